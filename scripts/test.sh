@@ -6,5 +6,7 @@ cd "$NX_ROOT"
 
 nx_install_packages
 nx_build "$NX_ROOT/build"
+trap nx_logdb_stop EXIT
+nx_logdb_start "$NX_ROOT/build/logdb-test"
 cd "$NX_ROOT/build"
 ctest --output-on-failure -j"$(nproc)"
