@@ -1,24 +1,29 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-// One row of the talk, terminal or user log, or of the talk-recording list. Filled both from
-// the central server's JSON answers and from the log database. Texts hold the bytes as
-// delivered (UTF-8); fields a log does not fill stay empty and 0.
-struct NxLogRecord
+// One row of the talk, terminal or user log, or of the talk-recording list.
+// Filled both from the server's JSON answers and from the log database; a
+// field that a log does not carry stays empty or 0.
+class NxLogRecord
 {
-    int32_t id = 0;
-    int32_t terminalId = 0;
-    std::string name;
+public:
+    NxLogRecord() = default;
+    NxLogRecord(const NxLogRecord &) = default;
+    NxLogRecord &operator=(const NxLogRecord &) = default;
+    ~NxLogRecord() = default;
+
+    int id = 0;
+    int terminalId = 0;       // terminal log
+    std::string name;         // terminal name (terminal log) or user name (user log)
     std::string ip;
-    std::string date;
-    std::string endTime;
-    int32_t callerId = 0;
-    int32_t calledId = 0;
-    std::string callerName;
-    std::string calledName;
-    std::string type;
-    std::string content;
-    std::string recordFile;
+    std::string date;         // talk log: begin time; others: event time
+    std::string endTime;      // talk log
+    int callerId = 0;         // talk log
+    int calledId = 0;         // talk log
+    std::string callerName;   // talk log
+    std::string calledName;   // talk log
+    std::string type;         // call type code (talk log) or raw type text (terminal log)
+    std::string content;      // source name, action or content depending on the log
+    std::string recordFile;   // server path of the talk recording
 };
