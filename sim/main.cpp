@@ -1,9 +1,11 @@
+#include "sim/SimIdTable.h"
 #include "sim/SimServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -25,6 +27,8 @@ int main(int argc, char *argv[])
     }
 
     SimServer server;
+    server.addHandler(std::make_shared<SimRegionTable>());
+    server.addHandler(std::make_shared<SimMicGroupTable>());
     for (const QString &account : parser.values(accountOption)) {
         const int colon = account.indexOf(':');
         if (colon <= 0) {

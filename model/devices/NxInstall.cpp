@@ -1,8 +1,15 @@
 #include "model/devices/NxInstall.h"
 
+#include "core/NxManageCenter.h"
+#include "model/devices/NxMicGroupManage.h"
+#include "model/devices/NxRegionManage.h"
+
 void nxInstallManagers(NxManageCenter *centre)
 {
-    (void)centre;
+    if (!centre)
+        return;
+    centre->addManager(new NxRegionManage);
+    centre->addManager(new NxMicGroupManage);
 }
 
 NxViewHolders nxViewHolders()
