@@ -50,3 +50,16 @@ nx_logdb_start() {
 nx_logdb_stop() {
     [ -n "${NX_LOGDB_DIR:-}" ] && "$NX_ROOT/scripts/logdb.sh" stop || true
 }
+
+# nx_logdb_demo <config.ini>: starts the demo's log database (build/logdb, port 8666 unless
+# NX_LOGDB_PORT says otherwise), fills it with demo rows on its first start, and writes the port
+# and the account into the console's config.ini. Stop it with nx_logdb_stop.
+nx_logdb_demo() {
+    export NX_LOGDB_DIR=${NX_LOGDB_DIR:-$NX_ROOT/build/logdb}
+    export NX_LOGDB_PORT=${NX_LOGDB_PORT:-8666}
+    local fresh=0
+    [ -d "$NX_LOGDB_DIR/data/mysql" ] || fresh=1
+    "$NX_ROOT/scripts/logdb.sh" start
+    [ "$fresh" = 0 ] || "$NX_ROOT/scripts/logdb.sh" seed demo
+    "$NX_ROOT/scripts/logdb.sh" config "$1"
+}
