@@ -1,11 +1,9 @@
-#include "sim/SimIdTable.h"
 #include "sim/SimServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -27,8 +25,6 @@ int main(int argc, char *argv[])
     }
 
     SimServer server;
-    server.addHandler(std::make_shared<SimRegionTable>());
-    server.addHandler(std::make_shared<SimMicGroupTable>());
     for (const QString &account : parser.values(accountOption)) {
         const int colon = account.indexOf(':');
         if (colon <= 0) {

@@ -1,5 +1,6 @@
 #include "model/devices/NxMicGroupListMgr.h"
 
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxMicGroupManage.h"
 #include "model/devices/NxViewCtrCenter.h"
 
@@ -46,7 +47,7 @@ int NxMicGroupListMgr::getMaxGroupId() const
 
 int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)
 {
-    const int result = centerModMicGroup(center, group, action);
+    const int result = centerModMicGroup(center, &group, action);
     if (result < 0)
         return -1;
     return applyIfDone(result, [&] { applyGroupChange(group, action); });

@@ -1,7 +1,8 @@
 #include "model/devices/NxMicGroupManage.h"
 
-#include "core/NxManageCenter.h"
+#include "core/NxRequestCodes.h"
 #include "core/NxStringUtil.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
 namespace {
@@ -39,7 +40,7 @@ NxResultCallback NxMicGroupManage::callback() const
 
 std::string NxMicGroupManage::buildGroupListRequest(int cseq)
 {
-    return m_request.buildSqlConfigQuery(cseq, "MicGroupList", "select * from callservergroup");
+    return buildSqlConfigRequest("MicGroupList", "select * from callservergroup", cseq);
 }
 
 std::string NxMicGroupManage::joinIds(const std::vector<int> &ids)
@@ -48,7 +49,7 @@ std::string NxMicGroupManage::joinIds(const std::vector<int> &ids)
     for (size_t i = 0; i < ids.size(); ++i) {
         if (i > 0)
             out += ' ';
-        out += std::to_string(ids[i]);
+        out += intToString(ids[i]);
     }
     return out;
 }
@@ -57,11 +58,11 @@ std::string NxMicGroupManage::buildGroupCommit(int cseq, const NxMicGroup &group
 {
     Json::Value body(Json::objectValue);
     body["Action"] = actionName(action);
-    body["CallWaitRule"] = std::to_string(group.callWaitRule);
+    body["CallWaitRule"] = intToString(group.callWaitRule);
     body["Dsk61Id"] = joinIds(group.members);
-    body["Id"] = std::to_string(group.id);
+    body["Id"] = intToString(group.id);
     body["Name"] = group.name;
-    body["RingTime"] = std::to_string(group.ringTime);
+    body["RingTime"] = intToString(group.ringTime);
     return m_request.buildPost(cseq, "CallService", NxJson::write(body));
 }
 
@@ -120,30 +121,22 @@ void NxMicGroupManage::onRemoved(int id)
     (void)id;
 }
 
-int centerSetMicGroupCallback(NxManageCenter *center, const NxResultCallback &callback)
+int centerSetMicGroupCallback(NxManageCenter *centre, const NxResultCallback &callback)
 {
-    NxMicGroupManage *manager = center ? center->findManager<NxMicGroupManage>() : nullptr;
-    if (!manager)
-        return -1;
-    manager->setCallback(callback);
-    return 0;
+    return nxCenterSetCallback<NxMicGroupManage>(centre, [&](NxMicGroupManage &m) { m.setCallback(callback); });
 }
 
-int centerGetMicGroupList(NxManageCenter *center)
+int centerGetMicGroupList(NxManageCenter *centre)
 {
-    NxMicGroupManage *manager = center ? center->findManager<NxMicGroupManage>() : nullptr;
-    if (!manager)
-        return -1;
-    return center->requestBuilt(NxMicGroupCode::List,
-                                [manager](int cseq) { return manager->buildGroupListRequest(cseq); });
+    return nxCenterRequest<NxMicGroupManage>(centre, NxCode::MicGroupList,
+                                           [](NxMicGroupManage &m, int cseq) { return m.buildGroupListRequest(cseq); });
 }
 
-int centerModMicGroup(NxManageCenter *center, const NxMicGroup &group, int action)
+int centerModMicGroup(NxManageCenter *centre, const NxMicGroup *group, int action)
 {
-    NxMicGroupManage *manager = center ? center->findManager<NxMicGroupManage>() : nullptr;
-    if (!manager)
+    if (!group)
         return -1;
-    return center->requestBuilt(NxMicGroupCode::Commit, [&](int cseq) {
-        return manager->buildGroupCommit(cseq, group, action);
+    return nxCenterRequest<NxMicGroupManage>(centre, NxCode::MicGroupMod, [&](NxMicGroupManage &m, int cseq) {
+        return m.buildGroupCommit(cseq, *group, action);
     });
 }

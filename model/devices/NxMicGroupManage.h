@@ -2,25 +2,24 @@
 #define NXMICGROUPMANAGE_H
 
 #include "core/NxBaseMgr.h"
-#include "core/NxCommandRequest.h"
 #include "core/NxMsgCheck.h"
+#include "core/NxRequestCodes.h"
+#include "model/devices/NxTermBaseManage.h"
 #include "model/devices/NxMicGroup.h"
 
 #include <mutex>
 #include <string>
 #include <vector>
 
-class NxManageCenter;
-
 // Request codes of the call groups.
 namespace NxMicGroupCode {
-enum : unsigned { List = 222, Deleted = 224, Commit = 225 };
+enum : unsigned { List = NxCode::MicGroupList, Commit = NxCode::MicGroupMod, Deleted = 224 };
 }
 
 // Builds the call-group requests and reads the list answer and the "MicGroup" DELETE notice.
 // The list answer reaches the callback as (222, std::vector<NxMicGroup>*), a delete notice as
 // (224, int*); both only during the call, on the receive thread.
-class NxMicGroupManage : public NxBaseMgr
+class NxMicGroupManage : public NxTermBaseManage, public NxBaseMgr
 {
 public:
     NxMicGroupManage();
@@ -44,14 +43,10 @@ public:
 private:
     NxResultCallback callback() const;
 
-    NxCommandRequest m_request;  // GUI thread only
     mutable std::mutex m_callbackLock;
     NxResultCallback m_callback;
     NxMsgCheck m_msgCheck;
 };
 
-int centerSetMicGroupCallback(NxManageCenter *center, const NxResultCallback &callback);
-int centerGetMicGroupList(NxManageCenter *center);
-int centerModMicGroup(NxManageCenter *center, const NxMicGroup &group, int action);
 
 #endif

@@ -1,5 +1,6 @@
 #include "model/devices/NxRegionListMgr.h"
 
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxRegionManage.h"
 #include "model/devices/NxViewCtrCenter.h"
 
@@ -46,7 +47,7 @@ int NxRegionListMgr::getMaxRegionId() const
 
 int NxRegionListMgr::commitRegion(const NxRegion &region, int action)
 {
-    const int result = centerModRegion(center, region, action);
+    const int result = centerModRegion(center, &region, action);
     if (result < 0)
         return -1;
     return applyIfDone(result, [&] { applyRegionChange(region, action); });

@@ -1,7 +1,8 @@
 #include "model/devices/NxRegionManage.h"
 
-#include "core/NxManageCenter.h"
+#include "core/NxRequestCodes.h"
 #include "core/NxStringUtil.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
 namespace {
@@ -39,7 +40,7 @@ NxResultCallback NxRegionManage::callback() const
 
 std::string NxRegionManage::buildRegionListRequest(int cseq)
 {
-    return m_request.buildSqlConfigQuery(cseq, "RegionList", "select * from region");
+    return buildSqlConfigRequest("RegionList", "select * from region", cseq);
 }
 
 std::string NxRegionManage::joinTerminalIds(const std::vector<NxBaseTerminal> &members)
@@ -48,7 +49,7 @@ std::string NxRegionManage::joinTerminalIds(const std::vector<NxBaseTerminal> &m
     for (size_t i = 0; i < members.size(); ++i) {
         if (i > 0)
             out += ' ';
-        out += std::to_string(members[i].terminalId);
+        out += intToString(members[i].terminalId);
     }
     return out;
 }
@@ -57,7 +58,7 @@ std::string NxRegionManage::buildRegionCommit(int cseq, const NxRegion &region, 
 {
     Json::Value body(Json::objectValue);
     body["Action"] = actionName(action);
-    body["Id"] = std::to_string(region.id);
+    body["Id"] = intToString(region.id);
     body["Name"] = region.name;
     body["TerminalId"] = joinTerminalIds(region.members);
     return m_request.buildPost(cseq, "BroadRegion", NxJson::write(body));
@@ -122,30 +123,22 @@ void NxRegionManage::onRemoved(int id)
     (void)id;
 }
 
-int centerSetRegionCallback(NxManageCenter *center, const NxResultCallback &callback)
+int centerSetRegionCallback(NxManageCenter *centre, const NxResultCallback &callback)
 {
-    NxRegionManage *manager = center ? center->findManager<NxRegionManage>() : nullptr;
-    if (!manager)
-        return -1;
-    manager->setCallback(callback);
-    return 0;
+    return nxCenterSetCallback<NxRegionManage>(centre, [&](NxRegionManage &m) { m.setCallback(callback); });
 }
 
-int centerGetRegionList(NxManageCenter *center)
+int centerGetRegionList(NxManageCenter *centre)
 {
-    NxRegionManage *manager = center ? center->findManager<NxRegionManage>() : nullptr;
-    if (!manager)
-        return -1;
-    return center->requestBuilt(NxRegionCode::List,
-                                [manager](int cseq) { return manager->buildRegionListRequest(cseq); });
+    return nxCenterRequest<NxRegionManage>(centre, NxCode::RegionList,
+                                           [](NxRegionManage &m, int cseq) { return m.buildRegionListRequest(cseq); });
 }
 
-int centerModRegion(NxManageCenter *center, const NxRegion &region, int action)
+int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action)
 {
-    NxRegionManage *manager = center ? center->findManager<NxRegionManage>() : nullptr;
-    if (!manager)
+    if (!region)
         return -1;
-    return center->requestBuilt(NxRegionCode::Commit, [&](int cseq) {
-        return manager->buildRegionCommit(cseq, region, action);
+    return nxCenterRequest<NxRegionManage>(centre, NxCode::RegionMod, [&](NxRegionManage &m, int cseq) {
+        return m.buildRegionCommit(cseq, *region, action);
     });
 }

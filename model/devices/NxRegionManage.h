@@ -2,25 +2,24 @@
 #define NXREGIONMANAGE_H
 
 #include "core/NxBaseMgr.h"
-#include "core/NxCommandRequest.h"
 #include "core/NxMsgCheck.h"
+#include "core/NxRequestCodes.h"
+#include "model/devices/NxTermBaseManage.h"
 #include "model/devices/NxRegion.h"
 
 #include <mutex>
 #include <string>
 #include <vector>
 
-class NxManageCenter;
-
 // Request codes of the regions.
 namespace NxRegionCode {
-enum : unsigned { List = 140, Commit = 142, Deleted = 143 };
+enum : unsigned { List = NxCode::RegionList, Commit = NxCode::RegionMod, Deleted = 143 };
 }
 
 // Builds the region requests and reads the list answer and the "Region" DELETE notice.
 // The list answer reaches the callback as (140, std::vector<NxRegion>*), a delete notice as
 // (143, int*); both only during the call, on the receive thread.
-class NxRegionManage : public NxBaseMgr
+class NxRegionManage : public NxTermBaseManage, public NxBaseMgr
 {
 public:
     NxRegionManage();
@@ -44,14 +43,10 @@ public:
 private:
     NxResultCallback callback() const;
 
-    NxCommandRequest m_request;  // GUI thread only
     mutable std::mutex m_callbackLock;
     NxResultCallback m_callback;
     NxMsgCheck m_msgCheck;
 };
 
-int centerSetRegionCallback(NxManageCenter *center, const NxResultCallback &callback);
-int centerGetRegionList(NxManageCenter *center);
-int centerModRegion(NxManageCenter *center, const NxRegion &region, int action);
 
 #endif

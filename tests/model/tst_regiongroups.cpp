@@ -7,7 +7,9 @@
 #include "model/devices/NxRegionListMgr.h"
 #include "model/devices/NxRegionManage.h"
 #include "model/devices/NxViewCtrCenter.h"
-#include "sim/SimIdTable.h"
+#include "model/devices/NxCenterCalls.h"
+#include "sim/SimInstallation.h"
+#include "sim/SimMessage.h"
 #include "sim/SimServer.h"
 
 #include <QSignalSpy>
@@ -75,13 +77,27 @@ class TestRegionGroups : public QObject
     Q_OBJECT
 
     SimServer m_sim;
-    std::shared_ptr<SimRegionTable> m_regions = std::make_shared<SimRegionTable>();
-    std::shared_ptr<SimMicGroupTable> m_groups = std::make_shared<SimMicGroupTable>();
+    std::shared_ptr<SimInstallation> m_install = std::make_shared<SimInstallation>(false);
     NxManageCenter *m_centre = nullptr;
 
     // A request that has its answer only after every message the server sent before it, so a
     // DELETE notice sent with an earlier answer has been handled once this returns.
     void roundTrip() { QCOMPARE(centerGetMicGroupList(m_centre), 0); }
+
+    // Removes a row on the server's own initiative and sends its DELETE notice.
+    void serverRemoves(const char *table, const char *typeName, int id)
+    {
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_install->lock());
+            QVERIFY(m_install->table(table)->remove(id));
+        }
+        m_sim.push(SimText::remove(typeName, id));
+    }
+
+    std::string column(const char *table, int id, const char *key)
+    {
+        return SimInstallation::text(m_install->rowCopy(table, id), key);
+    }
 
 private slots:
     // ---- readers and builders, no server ----
@@ -206,10 +222,12 @@ private slots:
     void noCentre()
     {
         QCOMPARE(centerGetRegionList(nullptr), -1);
-        QCOMPARE(centerModRegion(nullptr, NxRegion(), 4), -1);
+        const NxRegion r;
+        QCOMPARE(centerModRegion(nullptr, &r, 4), -1);
         QCOMPARE(centerSetRegionCallback(nullptr, &NxRegionListMgr::onRegionResult), -1);
         QCOMPARE(centerGetMicGroupList(nullptr), -1);
-        QCOMPARE(centerModMicGroup(nullptr, NxMicGroup(), 4), -1);
+        const NxMicGroup g;
+        QCOMPARE(centerModMicGroup(nullptr, &g, 4), -1);
         QCOMPARE(centerSetMicGroupCallback(nullptr, &NxMicGroupListMgr::onGroupResult), -1);
     }
 
@@ -217,14 +235,17 @@ private slots:
 
     void connect()
     {
-        m_regions->setRows({SimRegionTable::makeRow(5, "Office", "106"),
-                            SimRegionTable::makeRow(1, "Hall", "101 102 103"),
-                            SimRegionTable::makeRow(2, "Playground", "")});
-        m_groups->setRows({SimMicGroupTable::makeRow(3, "Security", 5, 30, "603"),
-                           SimMicGroupTable::makeRow(1, "Front desk", 1, 60, "601 602")});
+        std::string error;
+        QVERIFY2(m_install->loadJson(R"({
+            "region": [{"regionId": "5", "name": "Office", "terminalId": "106"},
+                       {"regionId": "1", "name": "Hall", "terminalId": "101 102 103"},
+                       {"regionId": "2", "name": "Playground", "terminalId": ""}],
+            "callservergroup": [
+                {"groupId": "3", "name": "Security", "callWaitRule": "5", "ringTime": "30", "terminalId": "603"},
+                {"groupId": "1", "name": "Front desk", "callWaitRule": "1", "ringTime": "60", "terminalId": "601 602"}]
+        })", &error), error.c_str());
         m_sim.addAccount("admin", "secret");
-        m_sim.addHandler(m_regions);
-        m_sim.addHandler(m_groups);
+        m_sim.addHandler(m_install);
         QVERIFY(m_sim.start(0));
         m_centre = new NxManageCenter;
         nxInstallManagers(m_centre);
@@ -262,7 +283,7 @@ private slots:
         QCOMPARE(changed.count(), 1);  // emitted before the commit returns
         QCOMPARE(changed.takeFirst().at(0).toInt(), 9);
         QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1, 2, 9}));
-        QCOMPARE(m_regions->row(9)["terminalId"].asString(), std::string("107 108"));
+        QCOMPARE(column("region", 9, "terminalId"), std::string("107 108"));
         QCOMPARE(cache->getMaxRegionId(), 9);
 
         QCOMPARE(cache->commitRegion(region(1, "Main hall", {}), 5), 0);
@@ -271,14 +292,15 @@ private slots:
         QVERIFY(cache->getRegion(1, hall));
         QCOMPARE(hall.name, std::string("Main hall"));
         QVERIFY(hall.members.empty());
-        QCOMPARE(m_regions->row(1)["terminalId"].asString(), std::string());
+        QCOMPARE(column("region", 1, "name"), std::string("Main hall"));
+        QCOMPARE(column("region", 1, "terminalId"), std::string());
         QCOMPARE(changed.count(), 1);
         changed.clear();
 
         QCOMPARE(cache->commitRegion(region(9, "Gym", {}), 6), 0);
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1, 2}));
-        QVERIFY(m_regions->row(9).isNull());
+        QVERIFY(m_install->rowCopy("region", 9).isNull());
         roundTrip();  // the server's DELETE notice for 9 finds nothing more to remove
         QCOMPARE(deleted.count(), 1);
     }
@@ -328,7 +350,7 @@ private slots:
         NxRegionListMgr *cache = NxRegionListMgr::instance();
         QSignalSpy deleted(cache, &NxRegionListMgr::regionDeleted);
         m_sim.push(SimText::remove("MicGroup", 2));  // not a region
-        QVERIFY(m_regions->removeRow(2));
+        serverRemoves("region", "Region", 2);
         QVERIFY(deleted.wait(5000));
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).toInt(), 2);
@@ -361,10 +383,9 @@ private slots:
         QCOMPARE(cache->commitGroup(group(8, "Night", 2, 45, {604, 605}), 4), 0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(ids(cache->getGroupList()), (QList<int>{3, 1, 8}));
-        const Json::Value row = m_groups->row(8);
-        QCOMPARE(row["terminalId"].asString(), std::string("604 605"));
-        QCOMPARE(row["callWaitRule"].asString(), std::string("2"));
-        QCOMPARE(row["ringTime"].asString(), std::string("45"));
+        QCOMPARE(column("callservergroup", 8, "terminalId"), std::string("604 605"));
+        QCOMPARE(column("callservergroup", 8, "callWaitRule"), std::string("2"));
+        QCOMPARE(column("callservergroup", 8, "ringTime"), std::string("45"));
 
         QCOMPARE(cache->commitGroup(group(3, "Guards", 4, 20, {}), 5), 0);
         QCOMPARE(ids(cache->getGroupList()), (QList<int>{3, 1, 8}));
@@ -395,7 +416,7 @@ private slots:
         QSignalSpy deleted(cache, &NxMicGroupListMgr::groupDeleted);
         m_sim.push(SimText::remove("MicGroup", 99));  // not held: nothing
         m_sim.push(SimText::remove("Region", 8));     // not a group
-        QVERIFY(m_groups->removeRow(8));
+        serverRemoves("callservergroup", "MicGroup", 8);
         QVERIFY(deleted.wait(5000));
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).toInt(), 8);
