@@ -3,13 +3,15 @@
 
 #include <string>
 
-// Arguments of the centre's list, book and parameter operations.
+// Parameters of the list, book and parameter operations, and the form in
+// which some managers report a refused request (id holds the flag 1, text the
+// server's answer).
 struct NxRequestParam
 {
-    int code = 0;      // request code: selects the operation and is the pending code
-    int id = 0;        // terminal or record id
-    std::string text;  // first text argument (a name, a list, a value)
-    std::string text2; // second text argument
+    int code = 0;
+    int id = 0;
+    std::string text;
+    std::string text2;
 };
 
-#endif // NXREQUESTPARAM_H
+#endif

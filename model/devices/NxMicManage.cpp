@@ -1,6 +1,7 @@
 #include "model/devices/NxMicManage.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
 #include "core/NxMsgCheck.h"
 #include "model/devices/NxJsonRows.h"
 
@@ -200,7 +201,7 @@ std::string NxMicManage::subListSql(int code, int terminalId)
 std::string NxMicManage::buildMicListRequest(int cseq)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_request.buildSqlConfigQuery(cseq, "MicList", micListSql);
+    return buildSqlConfigRequest("MicList", micListSql, cseq);
 }
 
 std::string NxMicManage::buildMicSubListRequest(int cseq, int terminalId, int code)
@@ -209,26 +210,26 @@ std::string NxMicManage::buildMicSubListRequest(int cseq, int terminalId, int co
     if (sql.empty())
         return std::string();
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_request.buildSqlConfigQuery(cseq, subListName(code), sql);
+    return buildSqlConfigRequest(subListName(code), sql, cseq);
 }
 
 std::string NxMicManage::buildMicRequest(int cseq, int terminalId)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_request.buildDataQuery(cseq, "Mic", terminalId);
+    return buildDataIdRequest(terminalId, "Mic", cseq);
 }
 
 std::string NxMicManage::buildMicSetCommit(int cseq, const NxMic &mic)
 {
     Json::Value body(Json::objectValue);
-    body["Id"] = std::to_string(mic.terminalId);
+    body["Id"] = intToString(mic.terminalId);
     body["Name"] = mic.name;
-    body["CapVol"] = std::to_string(mic.capVol);
-    body["CallVol"] = std::to_string(mic.callVol);
-    body["BellVol"] = std::to_string(mic.bellVol);
-    body["BroVol"] = std::to_string(mic.broVol);
+    body["CapVol"] = intToString(mic.capVol);
+    body["CallVol"] = intToString(mic.callVol);
+    body["BellVol"] = intToString(mic.bellVol);
+    body["BroVol"] = intToString(mic.broVol);
     if (mic.pttMode != -1)
-        body["PttMode"] = std::to_string(mic.pttMode);
+        body["PttMode"] = intToString(mic.pttMode);
     std::lock_guard<std::mutex> lock(m_lock);
     return m_request.buildPost(cseq, "ModTalkTerminal", NxJson::write(body));
 }
@@ -240,7 +241,7 @@ std::string NxMicManage::buildMicBookCommit(int cseq, const NxRequestParam &para
             continue;
         Json::Value body(Json::objectValue);
         body["Action"] = "Mod";
-        body["Id"] = std::to_string(param.id);
+        body["Id"] = intToString(param.id);
         body[c.key] = param.text;
         std::lock_guard<std::mutex> lock(m_lock);
         return m_request.buildPost(cseq, c.packetType, NxJson::write(body));
@@ -349,21 +350,21 @@ int centerModMic(NxManageCenter *centre, const NxMic *mic)
     return sendBuilt(centre, NxMicCode::Settings, [m, mic](int cseq) { return m->buildMicSetCommit(cseq, *mic); });
 }
 
-int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam &param)
+int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param)
 {
     NxMicManage *m = micManager(centre);
-    if (!m)
+    if (!m || !param)
         return -1;
-    return sendBuilt(centre, param.code,
-                     [m, &param](int cseq) { return m->buildMicSubListRequest(cseq, param.id, param.code); });
+    return sendBuilt(centre, param->code,
+                     [m, param](int cseq) { return m->buildMicSubListRequest(cseq, param->id, param->code); });
 }
 
-int centerModMicBook(NxManageCenter *centre, const NxRequestParam &param)
+int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param)
 {
     NxMicManage *m = micManager(centre);
-    if (!m)
+    if (!m || !param)
         return -1;
-    return sendBuilt(centre, param.code, [m, &param](int cseq) { return m->buildMicBookCommit(cseq, param); });
+    return sendBuilt(centre, param->code, [m, param](int cseq) { return m->buildMicBookCommit(cseq, *param); });
 }
 
 int centerSetMicCallback(NxManageCenter *centre, const NxResultCallback &callback)

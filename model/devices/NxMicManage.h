@@ -6,6 +6,7 @@
 #include "core/NxRequestParam.h"
 #include "model/devices/NxBookItem.h"
 #include "model/devices/NxMic.h"
+#include "model/devices/NxTermBaseManage.h"
 
 #include <mutex>
 #include <string>
@@ -39,7 +40,7 @@ enum : int {
 
 // Protocol manager of the server microphones: the list, seven sub-lists, the settings commit
 // and five book commits. Type name "MIC".
-class NxMicManage : public NxBaseMgr
+class NxMicManage : public NxTermBaseManage, public NxBaseMgr
 {
 public:
     NxMicManage();
@@ -74,7 +75,6 @@ private:
     void report(unsigned int code, void *record);
 
     std::mutex m_lock; // guards the request builder and the callback
-    NxCommandRequest m_request;
     NxResultCallback m_callback;
 };
 
@@ -83,8 +83,8 @@ private:
 int centerGetMicList(NxManageCenter *centre);
 int centerGetMic(NxManageCenter *centre, int terminalId);
 int centerModMic(NxManageCenter *centre, const NxMic *mic);
-int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam &param);
-int centerModMicBook(NxManageCenter *centre, const NxRequestParam &param);
+int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param);
+int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param);
 int centerSetMicCallback(NxManageCenter *centre, const NxResultCallback &callback);
 
 #endif // NXMICMANAGE_H

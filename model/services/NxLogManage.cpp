@@ -1,6 +1,7 @@
 #include "model/services/NxLogManage.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
 #include <cstdio>

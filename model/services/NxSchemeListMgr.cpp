@@ -91,7 +91,7 @@ int NxSchemeListMgr::addScheme(NxScheme &scheme, int kind)
     m_mutex.lock();
     const unsigned before = m_deliveries;
     m_mutex.unlock();
-    const int result = centerAddScheme(centre(), scheme, kind);
+    const int result = centerAddScheme(centre(), &scheme, kind);
     if (result != NxResult::Done)
         return result;
     QMutexLocker lock(&m_mutex);
@@ -106,7 +106,7 @@ int NxSchemeListMgr::modScheme(NxScheme &scheme, int kind)
     m_mutex.lock();
     const unsigned before = m_deliveries;
     m_mutex.unlock();
-    const int result = centerModScheme(centre(), scheme, kind);
+    const int result = centerModScheme(centre(), &scheme, kind);
     if (result != NxResult::Done)
         return result;
     QMutexLocker lock(&m_mutex);
@@ -121,7 +121,8 @@ int NxSchemeListMgr::switchScheme(NxScheme &scheme, int kind)
     const unsigned before = m_deliveries;
     m_mutex.unlock();
     NxScheme sent = scheme;
-    const int result = centerToggleScheme(centre(), sent, kind);
+    const int result = centerToggleScheme(centre(), &scheme, kind);
+    sent.enable = sent.enable == 0 ? 1 : 0;
     if (result != NxResult::Done)
         return result;
     QMutexLocker lock(&m_mutex);
@@ -145,7 +146,7 @@ int NxSchemeListMgr::switchScheme(NxScheme &scheme, int kind)
 
 int NxSchemeListMgr::delScheme(NxScheme &scheme, int kind)
 {
-    return centerDelScheme(centre(), scheme, kind);
+    return centerDelScheme(centre(), &scheme, kind);
 }
 
 int NxSchemeListMgr::onSchemeList(std::vector<NxScheme> *list, int kind)

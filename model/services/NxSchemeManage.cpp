@@ -1,6 +1,7 @@
 #include "model/services/NxSchemeManage.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
 #include "core/NxMsgCheck.h"
 #include "model/devices/NxJsonRows.h"
 
@@ -269,40 +270,41 @@ int centerGetSchemeList(NxManageCenter *centre, int kind)
     return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::List), m->buildListRequest(cseq, kind));
 }
 
-int centerAddScheme(NxManageCenter *centre, const NxScheme &scheme, int kind)
+int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
 {
     NxSchemeManage *m = schemeManager(centre, kind);
-    if (!m)
+    if (!m || !scheme)
         return -1;
     const int cseq = centre->nextCSeq();
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Add), m->buildAddRequest(cseq, scheme));
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Add), m->buildAddRequest(cseq, *scheme));
 }
 
-int centerModScheme(NxManageCenter *centre, const NxScheme &scheme, int kind)
+int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
 {
     NxSchemeManage *m = schemeManager(centre, kind);
-    if (!m)
+    if (!m || !scheme)
         return -1;
     const int cseq = centre->nextCSeq();
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildModRequest(cseq, scheme));
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildModRequest(cseq, *scheme));
 }
 
-int centerToggleScheme(NxManageCenter *centre, NxScheme &scheme, int kind)
+int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
 {
     NxSchemeManage *m = schemeManager(centre, kind);
-    if (!m)
+    if (!m || !scheme)
         return -1;
+    NxScheme toggled = *scheme;
     const int cseq = centre->nextCSeq();
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildSwitchRequest(cseq, scheme));
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildSwitchRequest(cseq, toggled));
 }
 
-int centerDelScheme(NxManageCenter *centre, const NxScheme &scheme, int kind)
+int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
 {
     NxSchemeManage *m = schemeManager(centre, kind);
-    if (!m)
+    if (!m || !scheme)
         return -1;
     const int cseq = centre->nextCSeq();
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Del), m->buildDelRequest(cseq, scheme));
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Del), m->buildDelRequest(cseq, *scheme));
 }
 
 int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback &list,

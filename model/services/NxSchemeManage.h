@@ -72,11 +72,11 @@ private:
 
 // Flat calls (kind 0..3): -1 without a centre or manager or for another kind, else the request result.
 int centerGetSchemeList(NxManageCenter *centre, int kind);
-int centerAddScheme(NxManageCenter *centre, const NxScheme &scheme, int kind);
-int centerModScheme(NxManageCenter *centre, const NxScheme &scheme, int kind);
-// Sends the change with the enable field of `scheme` inverted (in place).
-int centerToggleScheme(NxManageCenter *centre, NxScheme &scheme, int kind);
-int centerDelScheme(NxManageCenter *centre, const NxScheme &scheme, int kind);
+int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+// Sends the change with the enable field inverted; `scheme` itself is left as it is.
+int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback &list,
                              const NxSchemeCallback &added, const NxSchemeCallback &changed,
                              const NxSchemeDeletedCallback &deleted);

@@ -1,6 +1,7 @@
 #include "model/services/NxServerConfigManage.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
 namespace {
@@ -143,24 +144,24 @@ void NxServerConfigManage::report(unsigned int code, void *record)
         callback(code, record);
 }
 
-int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam &param)
+int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam *param)
 {
-    if (!centre)
+    if (!centre || !param)
         return -1;
     NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
     if (!manager)
         return -1;
-    return sendBuilt(centre, param.code, [&](int cseq) { return manager->buildGetRequest(cseq, param); });
+    return sendBuilt(centre, param->code, [&](int cseq) { return manager->buildGetRequest(cseq, *param); });
 }
 
-int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam &param)
+int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam *param)
 {
-    if (!centre)
+    if (!centre || !param)
         return -1;
     NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
     if (!manager)
         return -1;
-    return sendBuilt(centre, param.code, [&](int cseq) { return manager->buildSetRequest(cseq, param); });
+    return sendBuilt(centre, param->code, [&](int cseq) { return manager->buildSetRequest(cseq, *param); });
 }
 
 int centerSetServerConfigCallback(NxManageCenter *centre, const NxResultCallback &callback)

@@ -77,8 +77,8 @@ public:
 };
 
 // Flat calls: -1 without a centre or manager, else the request result.
-int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam &param);
-int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam &param);
+int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam *param);
+int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam *param);
 int centerSetServerConfigCallback(NxManageCenter *centre, const NxResultCallback &callback);
 
 #endif // NXSERVERCONFIGMANAGE_H

@@ -33,7 +33,7 @@ int NxServerConfigMgr::send(int code, const std::string &text, const std::string
         param.code = code;
         param.text = text;
         param.text2 = text2;
-        return query ? centerQueryServerConfig(center, param) : centerSetServerConfig(center, param);
+        return query ? centerQueryServerConfig(center, &param) : centerSetServerConfig(center, &param);
     });
 }
 
