@@ -4,6 +4,11 @@
 #include "model/devices/NxMicGroupManage.h"
 #include "model/devices/NxRegionManage.h"
 #include "model/devices/NxTerminalManage.h"
+#include "model/devices/NxMicManage.h"
+#include "model/services/NxLogManage.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "model/services/NxSchemeManage.h"
+#include "model/services/NxServerConfigManage.h"
 #include "model/services/NxSsTaskManage.h"
 
 void nxInstallManagers(NxManageCenter *centre)
@@ -18,14 +23,20 @@ void nxInstallManagers(NxManageCenter *centre)
     //  14 plan tasks, 15 call groups, 16 sound-source tasks, 17 mobile terminals,
     //  18 fire alarms, 19 schemes.
     centre->addManager(new NxTerminalManage);
+    centre->addManager(new NxMicManage);
     centre->addManager(new NxRegionManage);
+    centre->addManager(new NxLogManage);
+    centre->addManager(new NxServerConfigManage);
+    centre->addManager(new NxBackupMng);
     centre->addManager(new NxMicGroupManage);
     centre->addManager(new NxSsTaskManage);
+    centre->addManager(new NxSchemeManage);
 }
 
 NxViewHolders nxViewHolders()
 {
     NxViewHolders holders;
     // The capture-unit, timer-plan and level holders are set here by their kinds.
+    holders.planHolder = NxSchemeListMgr::instance();
     return holders;
 }
