@@ -1,0 +1,75 @@
+#include "core/NxLoginConfig.h"
+
+#include "core/NxIniFile.h"
+
+#include <cstdlib>
+
+namespace {
+NxLoginConfig* loginConfig = nullptr;
+const char* const section = "Setting";
+
+void readText(NxIniFile* doc, const char* key, std::string& out)
+{
+    const char* value = doc->get(section, key, nullptr);
+    if (value)
+        out = value;
+}
+
+void readInt(NxIniFile* doc, const char* key, int& out)
+{
+    const char* value = doc->get(section, key, nullptr);
+    if (value)
+        out = std::atoi(value);
+}
+
+// True when the document holds a value for key that differs from text.
+bool differs(NxIniFile* doc, const char* key, const std::string& text)
+{
+    const char* value = doc->get(section, key, nullptr);
+    return value && text != value;
+}
+}
+
+NxLoginConfig::NxLoginConfig(const std::string& path)
+    : m_path(path)
+{
+    NxIniStore::instance().load(path.c_str());
+    load();
+}
+
+NxLoginConfig* NxLoginConfig::instance()
+{
+    return loginConfig;
+}
+
+void NxLoginConfig::setInstance(NxLoginConfig* config)
+{
+    loginConfig = config;
+}
+
+void NxLoginConfig::load()
+{
+    NxIniStore& store = NxIniStore::instance();
+    NxIniFile* doc = store.lockDocument();
+    readText(doc, "User", m_user);
+    readText(doc, "Passwd", m_password);
+    readText(doc, "ServerIp", m_serverIp);
+    readInt(doc, "ServerPort", m_serverPort);
+    readText(doc, "FtpUser", m_ftpUser);
+    readText(doc, "FtpPasswd", m_ftpPassword);
+    readInt(doc, "FtpPort", m_ftpPort);
+    store.unlockDocument(doc);
+}
+
+void NxLoginConfig::save()
+{
+    NxIniStore& store = NxIniStore::instance();
+    NxIniFile* doc = store.lockDocument();
+    const bool rewrite = differs(doc, "ServerIp", m_serverIp) || differs(doc, "User", m_user);
+    doc->setText(section, "ServerIp", m_serverIp.c_str());
+    doc->setInt(section, "ServerPort", m_serverPort);
+    doc->setText(section, "User", m_user.c_str());
+    if (rewrite)
+        doc->write(m_path.c_str());
+    store.unlockDocument(doc);
+}
