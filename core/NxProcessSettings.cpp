@@ -10,6 +10,7 @@ int g_mySqlPort = 8666;
 int g_recordDownPort = 8906;
 int g_windowMode = 1;
 QString g_loginPassword;
+NxManageCenter* g_manageCenter = nullptr;
 
 namespace {
 std::vector<std::string> storedArgs;

@@ -20,3 +20,7 @@ const char* commandLineValue(const char* option);
 // the default.
 void loadPortSettings();
 void loadPortSettings(const QString& path);
+
+class NxManageCenter;
+// The central protocol object, created at start-up.
+extern NxManageCenter* g_manageCenter;
