@@ -1,6 +1,10 @@
 #include "core/NxLoginConfig.h"
 
 #include "core/NxIniFile.h"
+#include "core/NxLoginNetHandle.h"
+#include "core/NxManageCenter.h"
+
+#include <QThread>
 
 #include <cstdlib>
 
@@ -72,4 +76,30 @@ void NxLoginConfig::save()
     if (rewrite)
         doc->write(m_path.c_str());
     store.unlockDocument(doc);
+}
+
+bool NxLoginConfig::isLoginRefused() const
+{
+    return m_center && m_center->loginResult() == NxLoginNetHandle::Refused;
+}
+
+int NxLoginConfig::connectAndLogin()
+{
+    if (!m_center)
+        return -1;
+    m_center->setServer(m_serverIp, m_serverPort);
+    m_center->setUser(m_user, m_password);
+    // start() joins the previous attempt's thread and resets its state, so a retry after a
+    // refusal never reads the old result.
+    m_center->start();
+    for (;;) {
+        QThread::msleep(100);
+        const int state = m_center->state();
+        if (state == NxNetManage::StateOnline)
+            return 0;
+        if (state == NxNetManage::StateClosed)
+            return -1;
+        if (m_center->loginResult() == NxLoginNetHandle::Refused)
+            return -1;
+    }
 }

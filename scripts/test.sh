@@ -9,6 +9,7 @@ cd "$NX_ROOT"
 nx_install_packages
 nx_build "$NX_ROOT/build"
 (cd "$NX_ROOT/build" && ctest --output-on-failure -j"$(nproc)")
+bash "$NX_ROOT/scripts/smoke.sh" "$NX_ROOT/build"
 
 bash "$NX_ROOT/scripts/sanitize.sh"
 bash "$NX_ROOT/scripts/fuzz.sh"
