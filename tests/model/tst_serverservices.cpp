@@ -413,6 +413,9 @@ void TestServerServices::schemeManagerReports()
     QCOMPARE(int(m.schemeList().size()), 1); // scheme 5 of the 87 answer; 2 was not held
     m.onResponse(82, "");
     QVERIFY(!m.onXmlPush("<?xml version=\"1.0\"?><Other Id=\"1\"/>"));
+    // A SET of a scheme root that is no well-formed XML is taken and reports nothing.
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"4"));
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme"));
     QVERIFY(m.onPush("SqlConfig_timerplan", "[{\"timerplanId\":\"12\"},{\"timerplanId\":\"13\"}]"));
     QVERIFY(m.onPush("SqlConfig_timerplan", "garbage"));
     QVERIFY(!m.onPush("SqlConfig_timerplanx", "[]"));
