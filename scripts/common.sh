@@ -81,13 +81,11 @@ nx_set_server_port() {
         }' "$file" > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
-# nx_start_sim <build dir> <log file> [ovp-sim options...]: starts ovp-sim on a free loopback
-# port; sets NX_SIM_PID and NX_SIM_PORT.
+# nx_start_sim <build dir> <log file> [ovp-sim options...]: starts ovp-sim (with its built-in demo
+# installation unless --data is given) on a free loopback port; sets NX_SIM_PID and NX_SIM_PORT.
 nx_start_sim() {
     local dir=$1 log=$2; shift 2
-    local extra=()
-    if "$dir/ovp-sim" --help 2>/dev/null | grep -q -- '--demo'; then extra+=(--demo); fi
-    "$dir/ovp-sim" --port 0 "${extra[@]}" "$@" > "$log" 2>&1 &
+    "$dir/ovp-sim" --port 0 "$@" > "$log" 2>&1 &
     NX_SIM_PID=$!
     NX_SIM_PORT=
     for _ in $(seq 1 100); do

@@ -3,6 +3,8 @@
 #include "core/NxLoginConfig.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
+#include "model/devices/NxInstall.h"
+#include "model/devices/NxViewCtrl.h"
 #include "ui/base/LoginDialog.h"
 
 #include <QApplication>
@@ -39,7 +41,14 @@ int initNetwork()
 NxManageCenter* createManageCenter()
 {
     g_manageCenter = new NxManageCenter();
+    nxInstallManagers(g_manageCenter);
     return g_manageCenter;
+}
+
+void createViewCenters(NxManageCenter* center)
+{
+    NxCreateViewCtrMgr::create();
+    NxViewCtrCenter::create(center);
 }
 
 int runLogin()

@@ -18,6 +18,7 @@ int main(int argc, char* argv[])
     installTranslator();
     initNetwork();
     NxManageCenter* center = createManageCenter();
+    createViewCenters(center);
     NxNetLosssHandle::create(center, &app);
 
     int status = 1;

@@ -20,7 +20,7 @@ LoginDialog::LoginDialog(const QString& preset)
     // The login settings outlive the dialog: the media page reads the server address later.
     NxLoginConfig* previous = NxLoginConfig::instance();
     config = new NxLoginConfig("config.ini");
-    config->setCenter(previous ? previous->center() : g_manageCenter);
+    config->setCenter(g_manageCenter);
     NxLoginConfig::setInstance(config);
     delete previous;
 
