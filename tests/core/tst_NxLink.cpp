@@ -28,6 +28,7 @@ private slots:
     void connectFailure();
     void requestResults();
     void lateAnswerIsDropped();
+    void closedMidAnswer();
     void nestedRequestsKeepOwnOutcome();
     void staleEntriesAreDroppedAndRequestSent();
     void timedOutEntryIsNotReportedDone();
@@ -209,6 +210,16 @@ void tst_NxLink::lateAnswerIsDropped()
     f.sim.setAnswerDelayMs(0);
     QCOMPARE(f.post("Fail"), 1);
     QCOMPARE(f.post("Ok"), 0);
+}
+
+void tst_NxLink::closedMidAnswer()
+{
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    f.sim.setCloseMidMessage(20);
+    QCOMPARE(f.post("Ok"), 4);
+    QVERIFY(f.waitFor([&] { return f.lost.load() == 1; }));
 }
 
 void tst_NxLink::nestedRequestsKeepOwnOutcome()
