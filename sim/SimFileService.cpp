@@ -36,12 +36,12 @@ struct Faults
     QMap<QString, QByteArray> scripted;
 };
 
-// A plain file or folder name: no separator, not "", "." or "..".
+// A plain file or folder name: no "/", not "", "." or "..". A backslash is an
+// ordinary character here, as on the service's own disk.
 bool isPlainName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 QByteArray reply(QJsonObject o)
@@ -86,10 +86,8 @@ public:
         }
         if (root.isEmpty() || serverPath.contains(QChar(0)))
             return QString();
-        QString p = serverPath;
-        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
         QStringList parts;
-        for (const QString &part : p.split(QLatin1Char('/'))) {
+        for (const QString &part : serverPath.split(QLatin1Char('/'))) {
             if (part.isEmpty() || part == QLatin1String("."))
                 continue;
             if (part == QLatin1String("..")) {
