@@ -1,0 +1,40 @@
+#include "core/NxBaseMgr.h"
+
+#include <algorithm>
+
+NxBaseMgr::NxBaseMgr() = default;
+
+NxBaseMgr::~NxBaseMgr() = default;
+
+bool NxBaseMgr::onPush(std::string key, std::string body)
+{
+    (void)key;
+    return onXmlPush(std::move(body));
+}
+
+int NxBaseMgr::onFailure(int code, std::string body)
+{
+    (void)code;
+    (void)body;
+    return 0;
+}
+
+void NxBaseMgr::onDelete(std::string typeName, int id)
+{
+    if (typeName != m_typeName)
+        return;
+    onRemoved(id);
+    if (m_deleteCallback)
+        m_deleteCallback(id);
+}
+
+int NxBaseMgr::handlesCode(int code) const
+{
+    return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end() ? 0 : -1;
+}
+
+void NxBaseMgr::setDeleteCallback(const NxDeleteCallback &callback)
+{
+    if (callback)
+        m_deleteCallback = callback;
+}

@@ -1,0 +1,58 @@
+#ifndef NXCLOCK_H
+#define NXCLOCK_H
+
+#include <QtGlobal>
+
+#include <atomic>
+
+// The one time source of the server link. Every timing rule (pass sleep, answer wait, login and
+// heartbeat rule, silence limit, login time stamp) reads it, so tests can replace it with a
+// clock they move by hand and run the 300 s rules in moments.
+class NxClock
+{
+public:
+    virtual ~NxClock();
+
+    // Milliseconds since 1970 (UTC).
+    virtual qint64 nowMs() const = 0;
+    // Pauses the calling thread; a test clock may shorten it, but always yields.
+    virtual void sleepMs(int ms) = 0;
+
+    // The process-wide clock; the system clock unless a test installed another.
+    static NxClock *instance();
+    // Installs `clock` (not owned; null restores the system clock).
+    static void setInstance(NxClock *clock);
+
+    // Whole seconds since 1970, as the timing rules count them.
+    static qint64 nowSeconds();
+    static qint64 nowMilliseconds();
+    static void sleep(int ms);
+
+private:
+    static std::atomic<NxClock *> s_instance;
+};
+
+class NxSystemClock : public NxClock
+{
+public:
+    qint64 nowMs() const override;
+    void sleepMs(int ms) override;
+};
+
+// A clock that stands still until moved; sleeps still pause for real so threads do not spin.
+class NxManualClock : public NxClock
+{
+public:
+    explicit NxManualClock(qint64 startMs = 1700000000000LL);
+    qint64 nowMs() const override;
+    void sleepMs(int ms) override;
+
+    void advanceMs(qint64 ms);
+    void advanceSeconds(qint64 s) { advanceMs(s * 1000); }
+    void setMs(qint64 ms);
+
+private:
+    std::atomic<qint64> m_nowMs;
+};
+
+#endif // NXCLOCK_H

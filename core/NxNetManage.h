@@ -1,0 +1,154 @@
+#ifndef NXNETMANAGE_H
+#define NXNETMANAGE_H
+
+#include "core/NxServerRequest.h"
+#include "core/NxSocket.h"
+#include "core/NxUserInfo.h"
+
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+// Outcomes of synchronous requests, one per CSeq, carried from the receive thread to the waiting
+// GUI thread. Only CSeqs a waiter announced are recorded, so heartbeats and late answers leave
+// nothing behind and can never stand for another request's outcome.
+class NxMgrMsg
+{
+public:
+    enum Outcome { None = -1, Ok = 0, Failed = 1 };
+
+    void expect(int cseq);
+    void set(int cseq, bool ok);
+    // The recorded outcome of `cseq` (None when no answer was recorded); forgets it.
+    int take(int cseq);
+    void forget(int cseq);
+
+private:
+    std::mutex m_lock;
+    std::set<int> m_expected;
+    std::map<int, bool> m_outcomes;
+};
+
+// The one TCP link to the central server: connection, receive thread, the splitter that cuts the
+// byte stream into OVP/1.0 messages, CSeq numbering, the pending-request list and the synchronous
+// request of the GUI thread.
+class NxNetManage
+{
+public:
+    // Connection states.
+    enum State { StateNew = 0, StateConnecting = 1, StateOnline = 2, StateClosed = 5 };
+    // Request results.
+    enum Result { ResultOk = 0, ResultFailed = 1, ResultBusy = 2, ResultTimeout = 3, ResultClosed = 4 };
+    // Message kinds of classifyMessage.
+    enum Kind { KindNone = -1, KindOk = 0, KindFailed = 1, KindPush = 2, KindSet = 3, KindDelete = 4 };
+
+    // A Content-Length above this is a protocol error that closes the link.
+    static const int MaxContentLength = 64 * 1024 * 1024;
+    static const int PassSleepMs = 10;
+    static const int ReceiveWaitMs = 200;
+    static const int ConnectTimeoutMs = 3000;
+    static const int AnswerWaitSeconds = 2;
+
+    NxNetManage();
+    virtual ~NxNetManage();
+    NxNetManage(const NxNetManage &) = delete;
+    NxNetManage &operator=(const NxNetManage &) = delete;
+
+    virtual void run() = 0;
+    virtual void onConnected();
+    virtual void onLoginResult(bool accepted);
+    virtual void stop();
+    virtual void onMatchedResponse(int code, bool ok);
+    virtual void onUnmatchedResponse(int cseq, bool ok);
+    virtual int onMessage(std::string message) = 0;
+    virtual int spareHook() = 0;
+    virtual int sendLogin() = 0;
+
+    // 0, or -1 when the text is no dotted IPv4 address or the port is out of range.
+    int setServer(const std::string &ip, int port);
+    // 0, or -1 when the name is longer than 19 or the password longer than 32 bytes.
+    int setUser(const std::string &user, const std::string &password);
+    // A null callback leaves the old one.
+    void setNetLostCallback(const std::function<void()> &callback);
+
+    // Starts the receive thread running run(); an earlier thread is stopped and joined first.
+    void start();
+    // Sets the stop flag and joins the receive thread (not from the receive thread itself).
+    void stopAndWait();
+
+    int nextCSeq();
+    int connectServer();
+    std::string receive();
+    // Appends a chunk and hands every complete message to onMessage. 0 waiting for body bytes,
+    // -1 no further header end buffered, -2 protocol error (the link is being stopped).
+    int splitStream(const std::string &chunk);
+    int sendText(const std::string &text);
+    int sendRequest(const std::string &text, int code);
+    int sendHeartbeatText(const std::string &text);
+    int sendUnmatched(const std::string &text);
+    int request(const std::string &text, int code);
+    int waitResult(int cseq);
+    int matchResponse(int cseq, bool ok);
+    void closeSocket();
+
+    // Classifies a message by its first line only.
+    static int classifyMessage(const std::string &message);
+
+    int state() const { return m_state.load(); }
+    bool stopRequested() const { return m_stop.load(); }
+    int pendingCount() const;
+    bool isPending(int cseq) const;
+    std::string serverAddress() const;
+    int serverPort() const;
+    const NxUserInfo &loginUser() const { return m_user; }
+
+protected:
+    // Called by start() before the thread runs, to reset what a new attempt must not inherit.
+    virtual void prepareStart();
+    void setState(int state) { m_state.store(state); }
+    void clearStop() { m_stop.store(false); }
+    // Runs the connection-lost callback when one is set.
+    void notifyNetLost();
+    // Drops every pending entry (answer time-out).
+    void clearPending();
+
+    NxServerRequest m_current;
+
+private:
+    struct Pending {
+        int cseq;
+        int code;
+    };
+
+    void processEventsWhileWaiting();
+
+    mutable std::recursive_mutex m_mutex;
+    sockaddr_in m_address;
+    bool m_addressValid;
+    NxSocket m_socket;
+    int m_cseq;
+    std::list<Pending> m_pending;
+    std::atomic<int> m_pendingCount;
+    std::string m_buffer;
+    std::string m_message;
+    int m_splitState;
+    int m_bodyLength;
+    std::function<void()> m_netLost;
+    std::mutex m_callbackLock;
+    NxUserInfo m_user;
+    std::string m_ip;
+    int m_port;
+    std::atomic<int> m_state;
+    std::atomic<bool> m_stop;
+    NxMgrMsg m_outcomes;
+    std::thread m_thread;
+};
+
+#endif // NXNETMANAGE_H

@@ -1,0 +1,67 @@
+#ifndef SIMSERVER_H
+#define SIMSERVER_H
+
+#include "sim/SimHandler.h"
+
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class SimWorker;
+class QThread;
+
+// The simulated central server: listens on a loopback port and speaks OVP/1.0 from the server's
+// side, on its own thread, so a client blocked in a synchronous wait on the caller's thread is
+// still served. Every public function may be called from any thread.
+class SimServer
+{
+public:
+    SimServer();
+    ~SimServer();
+    SimServer(const SimServer &) = delete;
+    SimServer &operator=(const SimServer &) = delete;
+
+    // Accounts whose login digest is accepted.
+    void addAccount(const std::string &name, const std::string &password);
+    // Appends a handler (shared with the caller) to the handler chain.
+    void addHandler(std::shared_ptr<SimHandler> handler);
+
+    // Starts listening on 127.0.0.1:`port` (0: a free port); false when it cannot listen.
+    bool start(quint16 port = 0);
+    void stop();
+    quint16 port() const;
+
+    // Fault modes.
+    void setRefuseLogins(bool on);      // every login gets "400 FAILED"
+    void setNeverAnswer(bool on);       // no request gets any answer
+    void setSilentHeartbeats(bool on);  // heartbeats get no answer
+    void setAnswerDelayMs(int ms);      // every answer goes out this much later
+    // The next message the server sends goes out only up to `bytes` bytes (-1: half of it) and
+    // the connection is then closed; 0 switches the mode off.
+    void setCloseMidMessage(int bytes = -1);
+    // Value of "SystemTime" in GetSystemTime answers; empty: the current time in seconds.
+    void setSystemTime(const std::string &text);
+
+    // Sends bytes as they are to every connected client.
+    void sendRaw(const std::string &bytes);
+    // Sends a whole message (see SimText) to every logged-in client.
+    void push(const std::string &message);
+    // Closes every client connection.
+    void closeClients();
+
+    // Everything received so far, in order.
+    std::vector<SimRequest> received() const;
+    // Received requests whose method is `method` (and Packet-Type `packetType` unless empty).
+    std::vector<SimRequest> received(const std::string &method, const std::string &packetType = std::string()) const;
+    void clearReceived();
+    int clientCount() const;
+    int loggedInCount() const;
+
+private:
+    SimWorker *m_worker;
+    QThread *m_thread;
+};
+
+#endif // SIMSERVER_H
