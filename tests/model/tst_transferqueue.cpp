@@ -297,6 +297,7 @@ private slots:
         QTest::newRow("wav becomes mp3") << "a b.wav" << "a b.mp3";
         QTest::newRow("mp3 stays") << "c.mp3" << "c.mp3";
         QTest::newRow("upper-case WAV stays") << "d.WAV" << "d.WAV";
+        QTest::newRow("quotes and blanks") << "it's \"a\" & $(x).wav" << "it's \"a\" & $(x).mp3";
     }
 
     void encodedNames()
