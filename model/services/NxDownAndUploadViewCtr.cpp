@@ -320,8 +320,9 @@ int NxDownAndUploadViewCtr::removeJob(int id)
     for (auto it = mJobList.begin(); it != mJobList.end(); ++it) {
         if (it->id != id)
             continue;
-        if (it->isUpload())
-            QDir(tempFolder() + QString::number(id)).removeRecursively();
+        // Only an upload has an encode folder, named by its id; it goes also when
+        // the upload failed and the job is no longer in an upload state.
+        QDir(tempFolder() + QString::number(id)).removeRecursively();
         mJobList.erase(it);
         return 0;
     }

@@ -34,7 +34,6 @@ struct NxTransferJob
     NxTranscodeProcess *transcoder = nullptr;
 
     void init() { *this = NxTransferJob(); }
-    bool isUpload() const { return state == Uploading || state == WaitingEncode || state == Encoding; }
 
     // Hash of the name: h = h * 33 + c from 5381 over the bytes as signed
     // values, 32-bit wrapping, low 31 bits.

@@ -463,8 +463,9 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         return;
     }
     const qint64 length = file.size();
+    const Endpoint ep = mediaEndpoint();
     QTcpSocket s;
-    s.connectToHost(mediaEndpoint().host, quint16(mediaEndpoint().port));
+    s.connectToHost(ep.host, quint16(ep.port));
     if (!s.waitForConnected(lim.connect)) {
         fail();
         return;

@@ -290,6 +290,30 @@ private slots:
         QCOMPARE(QDir("temp_mp3").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
+    void refusedUploadFailsAndTakesItsFileAlong()
+    {
+        if (!toolMissing().isEmpty())
+            QFAIL(qPrintable(toolMissing() + " is not on PATH"));
+        QTemporaryDir src;
+        QVERIFY(nxWriteToneWav(src.filePath("r.wav"), 0.3));
+        sim.setRefusedCommands({"PostFile"});
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        QCOMPARE(ctr.addUploadJob("r.wav", src.filePath("r.wav").toLocal8Bit().constData(),
+                                  (kRoot + "/news/r.wav").toUtf8().constData(), 1),
+                 0);
+        const int id = ctr.jobs().front().id;
+        QTRY_COMPARE_WITH_TIMEOUT(ctr.jobs().front().state, int(NxTransferJob::Failed), 10000);
+        sim.clearFaults();
+        QVERIFY(QFileInfo::exists(QString("temp_mp3/%1/r.mp3").arg(id)));
+        for (int tick = 0; tick < 12; ++tick)
+            ctr.refresh();
+        QCOMPARE(table.rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(QString("temp_mp3/%1").arg(id)));
+    }
+
     void encodedNames_data()
     {
         QTest::addColumn<QString>("source");
