@@ -1,6 +1,9 @@
 #include "model/devices/NxInstall.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxD52Manage.h"
+#include "model/devices/NxD54Manage.h"
+#include "model/devices/NxD62Manage.h"
 #include "model/devices/NxTerminalManage.h"
 #include "model/services/NxSsTaskManage.h"
 
@@ -16,7 +19,10 @@ void nxInstallManagers(NxManageCenter *centre)
     //  14 plan tasks, 15 call groups, 16 sound-source tasks, 17 mobile terminals,
     //  18 fire alarms, 19 schemes.
     centre->addManager(new NxTerminalManage);
+    centre->addManager(new NxD52Manage);
+    centre->addManager(new NxD54Manage);
     centre->addManager(new NxSsTaskManage);
+    centre->addManager(new NxD62Manage);
 }
 
 NxViewHolders nxViewHolders()
