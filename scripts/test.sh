@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. Exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test: the suite, the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target over its corpus.
+# Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$NX_ROOT"
 
 nx_install_packages
 nx_build "$NX_ROOT/build"
-cd "$NX_ROOT/build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$NX_ROOT/build" && ctest --output-on-failure -j"$(nproc)")
+
+bash "$NX_ROOT/scripts/sanitize.sh"
+bash "$NX_ROOT/scripts/fuzz.sh"

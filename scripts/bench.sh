@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark in bench/; each prints its figure, its baseline and the ratio.
+# Benchmarks never decide a pass or a failure.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+cd "$NX_ROOT"
+nx_install_packages
+nx_build "$NX_ROOT/build"
+for b in "$NX_ROOT"/build/bench/bench_*; do
+    [ -x "$b" ] || continue
+    echo "== $(basename "$b")"
+    (cd "$NX_ROOT/build" && "$b") || echo "(benchmark $(basename "$b") did not complete)"
+done
