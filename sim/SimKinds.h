@@ -12,5 +12,8 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds();
 // One maker per kind file.
 std::unique_ptr<SimKind> simPlayTerminals();
 std::unique_ptr<SimKind> simSsTasks();
+std::unique_ptr<SimKind> simCallMics();
+std::unique_ptr<SimKind> simLedMics();
+std::unique_ptr<SimKind> simMobiles();
 
 #endif
