@@ -15,5 +15,12 @@ std::unique_ptr<SimKind> simSsTasks();
 std::unique_ptr<SimKind> simCallMics();
 std::unique_ptr<SimKind> simLedMics();
 std::unique_ptr<SimKind> simMobiles();
+std::unique_ptr<SimKind> simServerMics();
+std::unique_ptr<SimKind> simServerParams();
+std::unique_ptr<SimKind> simServiceLogs();
+std::unique_ptr<SimKind> simSchemes();
+
+// Sets the "Talk_Log_Server" parameter ("host:port"); false without the parameter table.
+bool simSetTalkLogServer(SimInstallation &installation, const std::string &value);
 
 #endif

@@ -5,6 +5,11 @@
 #include "model/devices/NxD54Manage.h"
 #include "model/devices/NxD62Manage.h"
 #include "model/devices/NxTerminalManage.h"
+#include "model/devices/NxMicManage.h"
+#include "model/services/NxLogManage.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "model/services/NxSchemeManage.h"
+#include "model/services/NxServerConfigManage.h"
 #include "model/services/NxSsTaskManage.h"
 
 void nxInstallManagers(NxManageCenter *centre)
@@ -19,15 +24,21 @@ void nxInstallManagers(NxManageCenter *centre)
     //  14 plan tasks, 15 call groups, 16 sound-source tasks, 17 mobile terminals,
     //  18 fire alarms, 19 schemes.
     centre->addManager(new NxTerminalManage);
+    centre->addManager(new NxMicManage);
+    centre->addManager(new NxLogManage);
+    centre->addManager(new NxServerConfigManage);
+    centre->addManager(new NxBackupMng);
     centre->addManager(new NxD52Manage);
     centre->addManager(new NxD54Manage);
     centre->addManager(new NxSsTaskManage);
     centre->addManager(new NxD62Manage);
+    centre->addManager(new NxSchemeManage);
 }
 
 NxViewHolders nxViewHolders()
 {
     NxViewHolders holders;
     // The capture-unit, timer-plan and level holders are set here by their kinds.
+    holders.planHolder = NxSchemeListMgr::instance();
     return holders;
 }
