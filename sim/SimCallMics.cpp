@@ -44,7 +44,7 @@ public:
             Json::Value row(Json::objectValue);
             row["startCall"] = events[k][0];
             row["stopCall"] = events[k][1];
-            row["dsk61Id"] = k == 0 ? "1101" : "0";
+            row["dsk61Id"] = k == 0 ? "1601" : "0";
             row["groupId"] = k == 1 ? "1" : "0";
             SimTalk::insertOwned(*calls, 1201, row);
         }

@@ -42,7 +42,7 @@ public:
         Json::Value call(Json::objectValue);
         call["startCall"] = "ButtonPushDown";
         call["stopCall"] = "ButtonLongPress";
-        call["dsk61Id"] = "1101";
+        call["dsk61Id"] = "1601";
         call["groupId"] = "0";
         SimTalk::insertOwned(*installation.table("d54buttoncall"), 1301, call);
     }
