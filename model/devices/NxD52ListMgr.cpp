@@ -5,11 +5,9 @@
 #include "model/devices/NxViewCtrCenter.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace {
 std::atomic<NxD52ListMgr *> s_instance{nullptr};
-std::once_flag s_once;
 
 NxListRules d52Rules()
 {
@@ -29,14 +27,17 @@ NxD52ListMgr::NxD52ListMgr(NxManageCenter *centre)
 
 NxD52ListMgr *NxD52ListMgr::instance()
 {
-    std::call_once(s_once, [] {
-        NxViewCtrCenter *view = NxViewCtrCenter::instance();
-        NxD52ListMgr *cache = new NxD52ListMgr(view ? view->manageCenter() : nullptr);
-        s_instance = cache;
-        centerSetD52Callback(cache->center, &NxD52ListMgr::onD52Result);
-        NxRetry::whileBusy(0, [cache] { return centerGetD52List(cache->center); });
-    });
-    return s_instance;
+    // Created on the GUI thread only. The pointer is set before the first
+    // request, so a slot that runs while that request waits (events are
+    // processed meanwhile) gets the cache instead of creating a second one.
+    if (NxD52ListMgr *cache = s_instance)
+        return cache;
+    NxViewCtrCenter *view = NxViewCtrCenter::instance();
+    NxD52ListMgr *cache = new NxD52ListMgr(view ? view->manageCenter() : nullptr);
+    s_instance = cache;
+    centerSetD52Callback(cache->center, &NxD52ListMgr::onD52Result);
+    NxRetry::whileBusy(0, [cache] { return centerGetD52List(cache->center); });
+    return cache;
 }
 
 int NxD52ListMgr::modD52(const NxMic &mic)

@@ -5,11 +5,9 @@
 #include "model/devices/NxViewCtrCenter.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace {
 std::atomic<NxD54ListMgr *> s_instance{nullptr};
-std::once_flag s_once;
 
 NxListRules d54Rules()
 {
@@ -28,14 +26,17 @@ NxD54ListMgr::NxD54ListMgr(NxManageCenter *centre)
 
 NxD54ListMgr *NxD54ListMgr::instance()
 {
-    std::call_once(s_once, [] {
-        NxViewCtrCenter *view = NxViewCtrCenter::instance();
-        NxD54ListMgr *cache = new NxD54ListMgr(view ? view->manageCenter() : nullptr);
-        s_instance = cache;
-        centerSetD54Callback(cache->center, &NxD54ListMgr::onD54Result);
-        NxRetry::whileBusy(0, [cache] { return centerGetD54List(cache->center); });
-    });
-    return s_instance;
+    // Created on the GUI thread only. The pointer is set before the first
+    // request, so a slot that runs while that request waits (events are
+    // processed meanwhile) gets the cache instead of creating a second one.
+    if (NxD54ListMgr *cache = s_instance)
+        return cache;
+    NxViewCtrCenter *view = NxViewCtrCenter::instance();
+    NxD54ListMgr *cache = new NxD54ListMgr(view ? view->manageCenter() : nullptr);
+    s_instance = cache;
+    centerSetD54Callback(cache->center, &NxD54ListMgr::onD54Result);
+    NxRetry::whileBusy(0, [cache] { return centerGetD54List(cache->center); });
+    return cache;
 }
 
 int NxD54ListMgr::modD54(const NxMic &mic, int mode)
