@@ -12,6 +12,9 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds();
 // One maker per kind file.
 std::unique_ptr<SimKind> simPlayTerminals();
 std::unique_ptr<SimKind> simSsTasks();
+std::unique_ptr<SimKind> simCallMics();
+std::unique_ptr<SimKind> simLedMics();
+std::unique_ptr<SimKind> simMobiles();
 std::unique_ptr<SimKind> simServerMics();
 std::unique_ptr<SimKind> simServerParams();
 std::unique_ptr<SimKind> simServiceLogs();

@@ -1,6 +1,9 @@
 #include "model/devices/NxInstall.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxD52Manage.h"
+#include "model/devices/NxD54Manage.h"
+#include "model/devices/NxD62Manage.h"
 #include "model/devices/NxTerminalManage.h"
 #include "model/devices/NxMicManage.h"
 #include "model/services/NxLogManage.h"
@@ -25,7 +28,10 @@ void nxInstallManagers(NxManageCenter *centre)
     centre->addManager(new NxLogManage);
     centre->addManager(new NxServerConfigManage);
     centre->addManager(new NxBackupMng);
+    centre->addManager(new NxD52Manage);
+    centre->addManager(new NxD54Manage);
     centre->addManager(new NxSsTaskManage);
+    centre->addManager(new NxD62Manage);
     centre->addManager(new NxSchemeManage);
 }
 
