@@ -426,7 +426,7 @@ void TestServerServices::schemeManagerReports()
     const std::vector<QString> expected = {
         "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
         "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
-    QCOMPARE(calls, expected);
+    QCOMPARE(QStringList(calls.begin(), calls.end()).join(", "), QStringList(expected.begin(), expected.end()).join(", "));
 }
 
 void TestServerServices::schemeCacheCallbacks()
