@@ -1,0 +1,106 @@
+#include "core/NxStringUtil.h"
+
+#include <QTextCodec>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+bool isValidFileName(const std::string &name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    static const char *const forbidden[] = {"/", "\\", ":", "*", "?", "\"", "<", ">", "|", "'", "&"};
+    for (const char *f : forbidden) {
+        if (name.find(f) != std::string::npos)
+            return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+std::string fileNameOf(const std::string &path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return path;
+    return path.substr(slash + 1);
+}
+
+std::string formatTime(int seconds)
+{
+    const time_t t = seconds;
+    struct tm parts;
+    if (!localtime_r(&t, &parts))
+        return "1900-01-01 00:00:00";
+    char buf[64];
+    snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d", parts.tm_year + 1900, parts.tm_mon + 1,
+             parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return buf;
+}
+
+std::string formatMegabytes(uint64_t bytes)
+{
+    // Single precision, as the tables have always shown it.
+    const float mb = static_cast<float>(bytes) * (1.0f / 1048576.0f);
+    char buf[64];
+    snprintf(buf, sizeof buf, "%0.2fMB", static_cast<double>(mb));
+    return buf;
+}
+
+std::string formatHms(unsigned int seconds)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%02u:%02u:%02u", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    return buf;
+}
+
+int randomStep()
+{
+    srand(static_cast<unsigned>(time(nullptr)));
+    return rand() % 11;
+}
+
+QString localToQString(const char *text)
+{
+    if (!text)
+        return QString();
+    return QTextCodec::codecForLocale()->toUnicode(text);
+}
+
+namespace {
+
+template <typename Append>
+void splitPieces(const std::string &text, const std::string &separator, Append append)
+{
+    if (text.empty())
+        return;
+    if (separator.empty()) {
+        append(text);
+        return;
+    }
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type at = text.find(separator, start);
+        if (at == std::string::npos)
+            break;
+        append(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    if (start < text.size())
+        append(text.substr(start));
+}
+
+} // namespace
+
+void splitInts(const std::string &text, std::vector<int> &out, const std::string &separator)
+{
+    splitPieces(text, separator, [&out](const std::string &piece) { out.push_back(atoi(piece.c_str())); });
+}
+
+void splitString(const std::string &text, std::vector<std::string> &out, const std::string &separator)
+{
+    splitPieces(text, separator, [&out](const std::string &piece) { out.push_back(piece); });
+}

@@ -1,0 +1,38 @@
+#ifndef NXSTRINGUTIL_H
+#define NXSTRINGUTIL_H
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small text helpers shared by the model and the screens.
+
+// False for names the file service cannot take as a file or folder name:
+// empty, "." or "..", a control character, or one of / \ : * ? " < > | ' &.
+bool isValidFileName(const std::string &name);
+
+// The text after the last "/" of a path; the whole text when it has none.
+std::string fileNameOf(const std::string &path);
+
+// Local time as "Y/M/D h:mm:ss"; "1900-01-01 00:00:00" when it cannot be converted.
+std::string formatTime(int seconds);
+
+// The byte count in megabytes with two decimals, e.g. "1.00MB".
+std::string formatMegabytes(uint64_t bytes);
+
+// "hh:mm:ss"; the hours are not wrapped (300 h give "300").
+std::string formatHms(unsigned int seconds);
+
+// A pseudo-random number from 0 to 10, seeded with the current second.
+int randomStep();
+
+// Decodes an 8-bit text with the locale codec (UTF-8 after start-up).
+QString localToQString(const char *text);
+
+// Append the pieces of text cut at every separator: every piece that ends at a
+// separator (empty ones included), then the rest when it is not empty.
+void splitInts(const std::string &text, std::vector<int> &out, const std::string &separator);
+void splitString(const std::string &text, std::vector<std::string> &out, const std::string &separator);
+
+#endif

@@ -1,0 +1,12 @@
+#include "model/devices/NxInstall.h"
+
+void nxInstallManagers(NxManageCenter *centre)
+{
+    (void)centre;
+}
+
+NxViewHolders nxViewHolders()
+{
+    NxViewHolders holders;
+    return holders;
+}

@@ -1,0 +1,274 @@
+#ifndef NXLISTCACHE_H
+#define NXLISTCACHE_H
+
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <vector>
+
+// Request results shared by every cache operation.
+namespace NxResult {
+enum : int { NoCentre = -1, Done = 0, Refused = 1, Busy = 2, NoAnswer = 3, Closed = 4 };
+}
+
+// Busy retries of the cache operations. Every request is synchronous; a busy
+// result (another request still pending) is repeated after a pause.
+namespace NxRetry {
+
+using Sleeper = void (*)(int ms);
+// The pause between tries; tests install their own to count pauses without waiting.
+void setSleeper(Sleeper sleeper);
+void pause(int ms);
+
+// Calls call() and pauses pauseMs after each call (none for 0) while the result
+// is busy; returns the last result.
+template <typename Call>
+int whileBusy(int pauseMs, Call call)
+{
+    int result;
+    do {
+        result = call();
+        if (pauseMs > 0)
+            pause(pauseMs);
+    } while (result == NxResult::Busy);
+    return result;
+}
+
+// One call, then one pause; a busy result is returned as it is.
+template <typename Call>
+int once(int pauseMs, Call call)
+{
+    const int result = call();
+    if (pauseMs > 0)
+        pause(pauseMs);
+    return result;
+}
+
+} // namespace NxRetry
+
+// How a list cache orders its records.
+enum class NxListSort { None, IdAscending, IdDescending };
+// Where a changed record goes: over the old one, or to the end (then sorted by changeSort).
+enum class NxChangePlace { InPlace, MoveToEnd };
+
+struct NxListRules
+{
+    NxListSort listSort = NxListSort::None;    // applied to a received full list
+    NxListSort changeSort = NxListSort::None;  // applied after every single change
+    NxChangePlace changePlace = NxChangePlace::InPlace;
+    bool listAtStart = false;                  // false: no list (and pushes dropped) until the first answer
+};
+
+// Record id of the terminal kinds.
+struct NxTerminalIdOf
+{
+    template <typename Record>
+    int operator()(const Record &r) const { return r.terminalId; }
+};
+
+// Machinery every list cache shares: the records held under one recursive
+// mutex, a full list replacing them, single records replaced or appended,
+// removals, and the three notices. A kind derives a QObject class from it,
+// declares its signals and emits them in notifyList/notifyChanged/notifyDeleted
+// (called after the mutex is released, so the signals cross to the GUI thread
+// queued without the lock held).
+//
+// Lock rule: `mutex` guards the list and whether one exists; lockList() returns
+// with it held and the caller calls unlock() after reading.
+template <typename Record, typename IdOf = NxTerminalIdOf>
+class NxListCache
+{
+public:
+    enum PushResult { PushDropped, PushReplaced, PushAppended };
+
+    explicit NxListCache(const NxListRules &rules)
+        : m_rules(rules), m_hasList(rules.listAtStart) {}
+    virtual ~NxListCache() = default;
+
+    NxListCache(const NxListCache &) = delete;
+    NxListCache &operator=(const NxListCache &) = delete;
+
+    mutable QMutex mutex{QMutex::Recursive};
+
+    bool hasList() const
+    {
+        QMutexLocker lock(&mutex);
+        return m_hasList;
+    }
+
+    // The list with the mutex held; null, without locking, while there is none.
+    QList<Record> *lockList()
+    {
+        mutex.lock();
+        if (!m_hasList) {
+            mutex.unlock();
+            return nullptr;
+        }
+        return &m_list;
+    }
+    void unlock() { mutex.unlock(); }
+
+    // A copy taken under the mutex (empty while there is no list).
+    QList<Record> listCopy() const
+    {
+        QMutexLocker lock(&mutex);
+        return m_list;
+    }
+
+    int count() const
+    {
+        QMutexLocker lock(&mutex);
+        return m_list.size();
+    }
+
+    bool getRecord(int id, Record &out) const
+    {
+        QMutexLocker lock(&mutex);
+        const int at = indexOfLocked(id);
+        if (at < 0)
+            return false;
+        out = m_list.at(at);
+        return true;
+    }
+
+    // A new copy the caller deletes, or null.
+    Record *findRecord(int id) const
+    {
+        QMutexLocker lock(&mutex);
+        const int at = indexOfLocked(id);
+        return at < 0 ? nullptr : new Record(m_list.at(at));
+    }
+
+    // Replaces the whole list (creating it on first use). 0 always.
+    template <typename Container>
+    int storeList(const Container &records)
+    {
+        QMutexLocker lock(&mutex);
+        m_list.clear();
+        for (const Record &r : records)
+            m_list.append(r);
+        m_hasList = true;
+        sortLocked(m_rules.listSort);
+        return 0;
+    }
+
+    // Appends a copy; -1 without a list.
+    int addRecord(const Record &record)
+    {
+        QMutexLocker lock(&mutex);
+        if (!m_hasList)
+            return -1;
+        m_list.append(record);
+        sortLocked(m_rules.changeSort);
+        return 0;
+    }
+
+    // Replaces the record of the same id; -1 without a list or when absent.
+    int updateRecord(const Record &record)
+    {
+        QMutexLocker lock(&mutex);
+        const int at = indexOfLocked(IdOf()(record));
+        if (at < 0)
+            return -1;
+        if (m_rules.changePlace == NxChangePlace::InPlace) {
+            m_list[at] = record;
+        } else {
+            m_list.removeAt(at);
+            m_list.append(record);
+        }
+        sortLocked(m_rules.changeSort);
+        return 0;
+    }
+
+    // Removes the record of that id; -1 without a list or when absent.
+    int removeRecord(int id)
+    {
+        QMutexLocker lock(&mutex);
+        const int at = indexOfLocked(id);
+        if (at < 0)
+            return -1;
+        m_list.removeAt(at);
+        return 0;
+    }
+
+    // Replaces a held record or appends a new one; dropped while there is no list.
+    PushResult applyPush(const Record &record)
+    {
+        QMutexLocker lock(&mutex);
+        if (!m_hasList)
+            return PushDropped;
+        if (updateRecord(record) == 0)
+            return PushReplaced;
+        addRecord(record);
+        return PushAppended;
+    }
+
+    // The usual reactions to the server: a full list, a pushed record, a removal.
+    template <typename Container>
+    void receiveList(const Container &records)
+    {
+        storeList(records);
+        notifyList();
+    }
+    void receivePush(const Record &record)
+    {
+        const int id = IdOf()(record);
+        switch (applyPush(record)) {
+        case PushReplaced: notifyChanged(id); break;
+        case PushAppended: notifyAppended(id); break;
+        case PushDropped: break;
+        }
+    }
+    void receiveDelete(int id)
+    {
+        if (removeRecord(id) == 0)
+            notifyDeleted(id);
+    }
+
+    // Applies a change only when the request was done; returns the result unchanged.
+    template <typename Apply>
+    static int applyIfDone(int result, Apply apply)
+    {
+        if (result == NxResult::Done)
+            apply();
+        return result;
+    }
+
+protected:
+    virtual void notifyList() = 0;
+    virtual void notifyChanged(int id) = 0;
+    virtual void notifyDeleted(int id) = 0;
+    // A pushed record with a new id; most kinds announce it as a change.
+    virtual void notifyAppended(int id) { notifyChanged(id); }
+
+    int indexOfLocked(int id) const
+    {
+        if (!m_hasList)
+            return -1;
+        for (int i = 0; i < m_list.size(); ++i) {
+            if (IdOf()(m_list.at(i)) == id)
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    void sortLocked(NxListSort sort)
+    {
+        const IdOf idOf;
+        if (sort == NxListSort::IdAscending)
+            std::stable_sort(m_list.begin(), m_list.end(),
+                             [&idOf](const Record &a, const Record &b) { return idOf(a) < idOf(b); });
+        else if (sort == NxListSort::IdDescending)
+            std::stable_sort(m_list.begin(), m_list.end(),
+                             [&idOf](const Record &a, const Record &b) { return idOf(a) > idOf(b); });
+    }
+
+    const NxListRules m_rules;
+    bool m_hasList;
+    QList<Record> m_list;
+};
+
+#endif

@@ -1,0 +1,36 @@
+#include "model/devices/NxTerminal.h"
+
+#include "model/devices/NxJsonRows.h"
+
+#include <algorithm>
+
+bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxTerminal t;
+        const std::string idText = NxJson::text(row, "terminalId");
+        t.terminalId = atoi(idText.c_str());
+        t.status = NxJson::toInt(row, "status");
+        t.work = NxJson::text(row, "work");
+        t.name = NxJson::text(row, "name");
+        if (t.name.empty())
+            t.name = idText;
+        t.type = NxJson::text(row, "type");
+        t.exten = NxJson::text(row, "exten");
+        t.ver = NxJson::text(row, "ver");
+        t.ip = NxJson::text(row, "ip");
+        t.broVol = NxJson::toInt(row, "broVol");
+        t.input = NxJson::toInt(row, "input") != 0;
+        t.power = NxJson::toInt(row, "power") != 0;
+        t.ampTemp = NxJson::toInt(row, "ampTemp");
+        t.localTemp = NxJson::toInt(row, "localTemp");
+        t.speaker = NxJson::toInt(row, "speaker");
+        out.push_back(t);
+    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NxTerminal &a, const NxTerminal &b) { return a.terminalId < b.terminalId; });
+    return true;
+}

@@ -1,0 +1,125 @@
+#include "model/services/NxSsTask.h"
+
+#include "core/NxStringUtil.h"
+#include "model/devices/NxJsonRows.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void NxSsExecTime::setName(const std::string &text)
+{
+    size_t n = text.size() < sizeof name - 1 ? text.size() : sizeof name - 1;
+    // Do not leave half a UTF-8 character at the end of a cut name.
+    if (n < text.size()) {
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    memcpy(name, text.data(), n);
+    name[n] = '\0';
+}
+
+namespace {
+
+void splitExecTimes(const std::string &text, std::vector<NxSsExecTime> &out)
+{
+    std::vector<std::string> entries;
+    splitString(text, entries, "!!!");
+    for (const std::string &entry : entries) {
+        std::vector<std::string> parts;
+        splitString(entry, parts, "#$%");
+        if (parts.size() != 2)
+            continue;
+        NxSsExecTime e;
+        e.setName(parts[0]);
+        e.seconds = strtoll(parts[1].c_str(), nullptr, 10);
+        out.push_back(e);
+    }
+}
+
+void splitTerminalIds(const std::string &text, std::vector<int> &out)
+{
+    std::vector<std::string> pieces;
+    splitString(text, pieces, " ");
+    for (const std::string &p : pieces) {
+        if (!p.empty())
+            out.push_back(atoi(p.c_str()));
+    }
+}
+
+std::string dateText(int value)
+{
+    char buf[32];
+    snprintf(buf, sizeof buf, "%ld", static_cast<long>(value));
+    return buf;
+}
+
+} // namespace
+
+bool parseSsTaskList(const std::string &body, std::vector<NxSsTask> &out)
+{
+    Json::Value rows;
+    std::string errors;
+    if (!NxJson::parse(body, rows, &errors)) {
+        printf("\nreader.getFormatedErrorMessages: %s", errors.c_str());
+        return false;
+    }
+    if (!rows.isArray())
+        return false;
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxSsTask t;
+        t.id = NxJson::toInt(row, "sourceId");
+        t.name = NxJson::text(row, "name");
+        t.terminalIdText = NxJson::text(row, "terminalId");
+        if (t.name.empty())
+            t.name = "Task_" + t.terminalIdText;
+        t.state = NxJson::toInt(row, "status");
+        t.kind = NxJson::toInt(row, "sourceCategory");
+        t.broadcastType = NxJson::toInt(row, "sourceType");
+        // Read for nameless rows too, so that a timer task keeps its scheme.
+        t.schemeId = NxJson::toInt(row, "timerPlanId");
+        t.content = NxJson::text(row, "sourceContent");
+        t.volume = NxJson::toInt(row, "playVol");
+        t.playTimes = NxJson::toInt(row, "playTimes");
+        t.duration = NxJson::toInt(row, "duration");
+        t.openAmp = NxJson::toInt(row, "openAmp");
+        t.week = NxJson::toInt(row, "week");
+        t.startDate = NxJson::toInt(row, "startDate");
+        t.endDate = NxJson::toInt(row, "endDate");
+        t.executeTime = NxJson::text(row, "executeTime");
+        splitTerminalIds(t.terminalIdText, t.terminalIds);
+        splitExecTimes(t.executeTime, t.execTimes);
+        out.push_back(t);
+    });
+    return true;
+}
+
+const char *ssTaskPacketType(int op)
+{
+    return op >= NxSsTask::OpStart ? "SoundSourceSwitch" : "SoundSource";
+}
+
+std::string buildSsTaskBody(const NxSsTask &task, int op)
+{
+    static const char *const actions[] = {"Add", "Mod", "Del", "Start", "Stop"};
+    Json::Value body(Json::objectValue);
+    body["Action"] = (op >= 0 && op <= 4) ? actions[op] : "";
+    body["Id"] = std::to_string(task.id);
+    if (op < NxSsTask::OpStart) {
+        body["Duration"] = std::to_string(task.duration);
+        body["EndDate"] = dateText(task.endDate);
+        body["ExecuteTime"] = task.executeTime;
+        body["Name"] = task.name;
+        body["OpenAmp"] = std::to_string(task.openAmp);
+        body["PlayTimes"] = std::to_string(task.playTimes);
+        body["PlayVol"] = std::to_string(task.volume);
+        body["SourceCategory"] = std::to_string(task.kind);
+        body["SourceContent"] = task.content;
+        body["SourceType"] = std::to_string(task.broadcastType);
+        body["StartDate"] = dateText(task.startDate);
+        body["TerminalId"] = task.terminalIdText;
+        body["TimerPlanId"] = std::to_string(task.schemeId);
+        body["Week"] = std::to_string(task.week);
+    }
+    return NxJson::write(body);
+}

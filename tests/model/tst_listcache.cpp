@@ -1,0 +1,247 @@
+#include "model/devices/NxListCache.h"
+
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+
+struct Row
+{
+    int terminalId = 0;
+    QString tag;
+};
+
+// A kind that records which notices it got.
+class RowCache : public NxListCache<Row>
+{
+public:
+    explicit RowCache(const NxListRules &rules) : NxListCache<Row>(rules) {}
+    QStringList notices;
+    QList<int> ids() const
+    {
+        QList<int> out;
+        for (const Row &r : listCopy())
+            out << r.terminalId;
+        return out;
+    }
+
+protected:
+    void notifyList() override { notices << "list"; }
+    void notifyChanged(int id) override { notices << QString("changed %1").arg(id); }
+    void notifyDeleted(int id) override { notices << QString("deleted %1").arg(id); }
+};
+
+QList<Row> rows(const QList<int> &ids)
+{
+    QList<Row> out;
+    for (int id : ids)
+        out.append(Row{id, QString::number(id)});
+    return out;
+}
+
+NxListRules ascendingRules()
+{
+    NxListRules r;
+    r.listSort = NxListSort::IdAscending;
+    r.changeSort = NxListSort::IdAscending;
+    r.changePlace = NxChangePlace::MoveToEnd;
+    return r;
+}
+
+std::atomic<int> pauses{0};
+std::atomic<int> pausedMs{0};
+void countPause(int ms)
+{
+    ++pauses;
+    pausedMs += ms;
+}
+
+} // namespace
+
+class TestListCache : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pushBeforeListDropped();
+    void orders_data();
+    void orders();
+    void deleteNotice();
+    void lockListWithoutList();
+    void readersCopy();
+    void busyRetry_data();
+    void busyRetry();
+    void onlyDoneApplies_data();
+    void onlyDoneApplies();
+};
+
+void TestListCache::pushBeforeListDropped()
+{
+    RowCache cache(ascendingRules());
+    cache.receivePush(Row{4, "x"});
+    QVERIFY(!cache.hasList());
+    QVERIFY(cache.notices.isEmpty());
+    QCOMPARE(cache.addRecord(Row{4, "x"}), -1);
+    QCOMPARE(cache.updateRecord(Row{4, "x"}), -1);
+    QCOMPARE(cache.removeRecord(4), -1);
+
+    cache.receiveList(QList<Row>());
+    QVERIFY(cache.hasList());
+    QCOMPARE(cache.notices, QStringList{"list"});
+    cache.receivePush(Row{4, "x"});
+    QCOMPARE(cache.ids(), QList<int>{4});
+}
+
+void TestListCache::orders_data()
+{
+    QTest::addColumn<int>("rule"); // 0 ascending/move, 1 reply order/in place, 2 descending list, changes appended
+    QTest::addColumn<QList<int>>("listIds");
+    QTest::addColumn<QList<int>>("afterList");
+    QTest::addColumn<QList<int>>("afterPushes"); // after pushing 7 (held) and 4 (new)
+    QTest::newRow("ascending") << 0 << QList<int>{5, 7, 2, 9} << QList<int>{2, 5, 7, 9} << QList<int>{2, 4, 5, 7, 9};
+    QTest::newRow("reply order in place") << 1 << QList<int>{5, 7, 2, 9} << QList<int>{5, 7, 2, 9}
+                                          << QList<int>{5, 7, 2, 9, 4};
+    QTest::newRow("descending then appended") << 2 << QList<int>{5, 7, 2, 9} << QList<int>{9, 7, 5, 2}
+                                              << QList<int>{9, 5, 2, 7, 4};
+}
+
+void TestListCache::orders()
+{
+    QFETCH(int, rule);
+    QFETCH(QList<int>, listIds);
+    QFETCH(QList<int>, afterList);
+    QFETCH(QList<int>, afterPushes);
+    NxListRules rules = ascendingRules();
+    if (rule == 1) {
+        rules = NxListRules();
+    } else if (rule == 2) {
+        rules.listSort = NxListSort::IdDescending;
+        rules.changeSort = NxListSort::None;
+    }
+    RowCache cache(rules);
+    cache.receiveList(rows(listIds));
+    QCOMPARE(cache.ids(), afterList);
+    cache.receivePush(Row{7, "new"});
+    cache.receivePush(Row{4, "four"});
+    QCOMPARE(cache.ids(), afterPushes);
+    Row seven;
+    QVERIFY(cache.getRecord(7, seven));
+    QCOMPARE(seven.tag, QString("new"));
+    QCOMPARE(cache.notices, (QStringList{"list", "changed 7", "changed 4"}));
+}
+
+void TestListCache::deleteNotice()
+{
+    RowCache cache(ascendingRules());
+    cache.receiveList(rows({1, 2, 3}));
+    cache.receiveDelete(2);
+    cache.receiveDelete(8);
+    QCOMPARE(cache.ids(), (QList<int>{1, 3}));
+    QCOMPARE(cache.notices, (QStringList{"list", "deleted 2"}));
+}
+
+void TestListCache::lockListWithoutList()
+{
+    RowCache cache(ascendingRules());
+    QVERIFY(!cache.lockList());
+    // The mutex must be free again: another thread can take it.
+    bool taken = false;
+    QThread *t = QThread::create([&] {
+        taken = cache.mutex.tryLock(1000);
+        if (taken)
+            cache.mutex.unlock();
+    });
+    t->start();
+    t->wait();
+    delete t;
+    QVERIFY(taken);
+
+    cache.storeList(rows({3}));
+    QList<Row> *list = cache.lockList();
+    QVERIFY(list);
+    Row r;
+    QVERIFY(cache.getRecord(3, r)); // recursive: readers work while the list is held
+    QCOMPARE(list->size(), 1);
+    cache.unlock();
+}
+
+void TestListCache::readersCopy()
+{
+    RowCache cache(ascendingRules());
+    Row out{99, "untouched"};
+    QVERIFY(!cache.getRecord(1, out));
+    QCOMPARE(out.tag, QString("untouched"));
+    QVERIFY(!cache.findRecord(1));
+    cache.storeList(rows({1}));
+    Row *copy = cache.findRecord(1);
+    QVERIFY(copy);
+    copy->tag = "changed";
+    delete copy;
+    QVERIFY(cache.getRecord(1, out));
+    QCOMPARE(out.tag, QString("1"));
+}
+
+void TestListCache::busyRetry_data()
+{
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("pauses");
+    QTest::newRow("done at once") << QList<int>{0} << 100 << 1 << 0 << 1;
+    QTest::newRow("busy twice then done") << QList<int>{2, 2, 0} << 10 << 3 << 0 << 3;
+    QTest::newRow("busy then refused") << QList<int>{2, 1} << 100 << 2 << 1 << 2;
+    QTest::newRow("no pause") << QList<int>{2, 2, 3} << 0 << 3 << 3 << 0;
+    QTest::newRow("no centre") << QList<int>{-1} << 100 << 1 << -1 << 1;
+}
+
+void TestListCache::busyRetry()
+{
+    QFETCH(QList<int>, results);
+    QFETCH(int, pauseMs);
+    QFETCH(int, calls);
+    QFETCH(int, last);
+    QFETCH(int, pauses);
+    NxRetry::setSleeper(&countPause);
+    ::pauses = 0;
+    ::pausedMs = 0;
+    int made = 0;
+    const int result = NxRetry::whileBusy(pauseMs, [&] { return results.value(made++, 0); });
+    NxRetry::setSleeper(nullptr);
+    QCOMPARE(made, calls);
+    QCOMPARE(result, last);
+    QCOMPARE(::pauses.load(), pauses);
+    QCOMPARE(::pausedMs.load(), pauses * pauseMs);
+
+    // once: a busy result is not repeated
+    made = 0;
+    NxRetry::setSleeper(&countPause);
+    QCOMPARE(NxRetry::once(100, [&] { ++made; return 2; }), 2);
+    NxRetry::setSleeper(nullptr);
+    QCOMPARE(made, 1);
+}
+
+void TestListCache::onlyDoneApplies_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("done") << 0 << true;
+    QTest::newRow("refused") << 1 << false;
+    QTest::newRow("busy") << 2 << false;
+    QTest::newRow("no answer") << 3 << false;
+    QTest::newRow("closed") << 4 << false;
+    QTest::newRow("no centre") << -1 << false;
+}
+
+void TestListCache::onlyDoneApplies()
+{
+    QFETCH(int, result);
+    QFETCH(bool, applied);
+    bool ran = false;
+    QCOMPARE(RowCache::applyIfDone(result, [&] { ran = true; }), result);
+    QCOMPARE(ran, applied);
+}
+
+QTEST_GUILESS_MAIN(TestListCache)
+#include "tst_listcache.moc"
