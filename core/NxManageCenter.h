@@ -73,6 +73,9 @@ public:
     // Reads "SystemTime" from a JSON object body; anything else changes nothing.
     void parseSystemTime(const std::string &body);
 
+protected:
+    void prepareStart() override;
+
 private:
     mutable std::mutex m_managerLock;
     std::vector<std::unique_ptr<NxBaseMgr>> m_managers;

@@ -7,6 +7,7 @@
 
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <list>
 #include <map>
@@ -109,6 +110,8 @@ public:
     const NxUserInfo &loginUser() const { return m_user; }
 
 protected:
+    // Called by start() before the thread runs, to reset what a new attempt must not inherit.
+    virtual void prepareStart();
     void setState(int state) { m_state.store(state); }
     void clearStop() { m_stop.store(false); }
     // Runs the connection-lost callback when one is set.

@@ -1,7 +1,43 @@
+#include "sim/SimServer.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Simulated central server speaking OVP/1.0 on 127.0.0.1.");
+    parser.addHelpOption();
+    QCommandLineOption portOption("port", "TCP port to listen on (0: any free port).", "N", "0");
+    QCommandLineOption accountOption("account", "Account accepted at login (repeatable).", "NAME:PASSWORD");
+    parser.addOption(portOption);
+    parser.addOption(accountOption);
+    parser.process(app);
+
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "ovp-sim: bad port %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    SimServer server;
+    for (const QString &account : parser.values(accountOption)) {
+        const int colon = account.indexOf(':');
+        if (colon <= 0) {
+            std::fprintf(stderr, "ovp-sim: --account wants NAME:PASSWORD\n");
+            return 2;
+        }
+        server.addAccount(account.left(colon).toStdString(), account.mid(colon + 1).toStdString());
+    }
+    if (!server.start(static_cast<quint16>(port))) {
+        std::fprintf(stderr, "ovp-sim: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
+    std::fflush(stdout);
+    return app.exec();
 }

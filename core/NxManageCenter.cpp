@@ -1,0 +1,270 @@
+#include "core/NxManageCenter.h"
+
+#include "core/NxClock.h"
+#include "core/NxCommandRequest.h"
+#include "core/NxLog.h"
+#include "core/NxLoginNetHandle.h"
+
+#include <json/json.h>
+
+#include <exception>
+#include <memory>
+
+NxManageCenter::NxManageCenter()
+    : m_login(new NxLoginNetHandle(this))
+    , m_systemTimeCSeq(-1)
+{
+}
+
+NxManageCenter::~NxManageCenter()
+{
+    // The receive thread runs our run(); it must end before any member goes.
+    stopAndWait();
+}
+
+void NxManageCenter::addManager(NxBaseMgr *manager)
+{
+    if (!manager)
+        return;
+    std::lock_guard<std::mutex> guard(m_managerLock);
+    m_managers.emplace_back(manager);
+}
+
+std::vector<NxBaseMgr *> NxManageCenter::managers() const
+{
+    std::lock_guard<std::mutex> guard(m_managerLock);
+    std::vector<NxBaseMgr *> list;
+    list.reserve(m_managers.size());
+    for (const auto &m : m_managers)
+        list.push_back(m.get());
+    return list;
+}
+
+int NxManageCenter::requestCode(int code, const std::string &text)
+{
+    return request(text, code);
+}
+
+int NxManageCenter::requestBuilt(int code, const std::function<std::string(int)> &build)
+{
+    if (!build)
+        return -1;
+    if (state() == StateClosed)
+        return ResultClosed;
+    return request(build(nextCSeq()), code);
+}
+
+int NxManageCenter::getSystemTime()
+{
+    const int cseq = nextCSeq();
+    m_systemTimeCSeq.store(cseq);
+    return sendUnmatched(NxCommandRequest::buildSystemTimeRequest(cseq)) == 0 ? 0 : -1;
+}
+
+std::string NxManageCenter::systemTime() const
+{
+    std::lock_guard<std::mutex> guard(m_timeLock);
+    return m_systemTime;
+}
+
+int NxManageCenter::loginResult() const
+{
+    return m_login ? m_login->loginResult() : 1;
+}
+
+void NxManageCenter::setConflictCallback(const NxConflictCallback &callback)
+{
+    if (!callback)
+        return;
+    std::lock_guard<std::mutex> guard(m_conflictLock);
+    m_conflict = callback;
+}
+
+void NxManageCenter::prepareStart()
+{
+    m_login->setLoginState(NxLoginNetHandle::Connecting);
+    m_login->resetTimers();
+}
+
+void NxManageCenter::run()
+{
+    setState(StateConnecting);
+    m_login->setLoginState(NxLoginNetHandle::Connecting);
+    m_login->resetTimers();
+    while (!stopRequested()) {
+        try {
+            m_login->tick();
+            const std::string chunk = receive();
+            if (!chunk.empty()) {
+                qCDebug(nxLink, "received [len = %d]", static_cast<int>(chunk.size()));
+                splitStream(chunk);
+            }
+            NxClock::sleep(PassSleepMs);
+        } catch (const std::exception &e) {
+            qCWarning(nxLink, "receive loop ended: %s", e.what());
+            break;
+        } catch (...) {
+            qCWarning(nxLink, "receive loop ended");
+            break;
+        }
+    }
+    setState(StateClosed);
+    closeSocket();
+    if (m_login->loginState() != NxLoginNetHandle::LoggingIn)
+        notifyNetLost();
+}
+
+void NxManageCenter::onConnected()
+{
+    setState(StateConnecting);
+    m_login->setLoginState(NxLoginNetHandle::LoggingIn);
+}
+
+void NxManageCenter::onLoginResult(bool accepted)
+{
+    if (!accepted)
+        return;
+    setState(StateOnline);
+    m_login->setLoginState(NxLoginNetHandle::Online);
+    m_login->resetTimers();
+}
+
+void NxManageCenter::onMatchedResponse(int code, bool ok)
+{
+    if (ok)
+        dispatchSuccess(code);
+    else
+        dispatchFailure(code);
+}
+
+void NxManageCenter::onUnmatchedResponse(int cseq, bool ok)
+{
+    // Only the answer to our own system-time request carries the time; any other stray
+    // "200 OK" is dropped.
+    if (!ok || cseq < 0)
+        return;
+    int expected = cseq;
+    if (m_systemTimeCSeq.compare_exchange_strong(expected, -1))
+        parseSystemTime(m_current.body());
+}
+
+int NxManageCenter::onMessage(std::string message)
+{
+    try {
+        m_current.parse(message);
+        qCDebug(nxLink, "message %s [len = %d]", m_current.headerText().c_str(),
+                static_cast<int>(message.size()));
+        switch (classifyMessage(message)) {
+        case KindOk:
+            matchResponse(m_current.cseq(), true);
+            break;
+        case KindFailed:
+            matchResponse(m_current.cseq(), false);
+            break;
+        case KindPush:
+            if (m_current.packetType() == "TerminalConflict") {
+                NxConflictCallback callback;
+                {
+                    std::lock_guard<std::mutex> guard(m_conflictLock);
+                    callback = m_conflict;
+                }
+                if (callback) {
+                    std::string body = m_current.body();
+                    callback(0, &body);
+                }
+            } else {
+                dispatchPush(m_current.packetType() + "_" + m_current.packetSubtype(), m_current.body());
+            }
+            break;
+        case KindSet:
+            if (!m_current.setKey().empty())
+                dispatchPush(m_current.setKey(), m_current.setBody());
+            else
+                dispatchSet(m_current.setBody());
+            break;
+        case KindDelete:
+            dispatchDelete(m_current.deleteTypeName(), m_current.id());
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception &e) {
+        // A malformed body costs only its own message, never the link.
+        qCWarning(nxLink, "dropped message %s [len = %d]: %s", m_current.headerText().c_str(),
+                  static_cast<int>(message.size()), e.what());
+    } catch (...) {
+        qCWarning(nxLink, "dropped message %s [len = %d]", m_current.headerText().c_str(),
+                  static_cast<int>(message.size()));
+    }
+    return -1;
+}
+
+int NxManageCenter::spareHook()
+{
+    return 0;
+}
+
+int NxManageCenter::sendLogin()
+{
+    return m_login ? m_login->sendLogin() : -1;
+}
+
+void NxManageCenter::dispatchSuccess(int code)
+{
+    const std::string body = m_current.body();
+    m_login->onResponse(code, body);
+    for (NxBaseMgr *m : managers())
+        m->onResponse(code, body);
+}
+
+void NxManageCenter::dispatchFailure(int code)
+{
+    const std::string body = m_current.body();
+    m_login->onFailure(code, body);
+    for (NxBaseMgr *m : managers())
+        m->onFailure(code, body);
+}
+
+bool NxManageCenter::dispatchPush(const std::string &key, const std::string &body)
+{
+    for (NxBaseMgr *m : managers()) {
+        if (m->onPush(key, body))
+            return true;
+    }
+    return false;
+}
+
+bool NxManageCenter::dispatchSet(const std::string &body)
+{
+    for (NxBaseMgr *m : managers()) {
+        if (m->onXmlPush(body))
+            return true;
+    }
+    return false;
+}
+
+void NxManageCenter::dispatchDelete(const std::string &typeName, int id)
+{
+    for (NxBaseMgr *m : managers())
+        m->onDelete(typeName, id);
+}
+
+void NxManageCenter::parseSystemTime(const std::string &body)
+{
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) || !root.isObject())
+        return;
+    const Json::Value &value = root["SystemTime"];
+    std::string text;
+    if (value.isString())
+        text = value.asString();
+    else if (value.isIntegral())
+        text = value.asString();
+    else if (!value.isNull())
+        return;
+    std::lock_guard<std::mutex> guard(m_timeLock);
+    m_systemTime = text.empty() ? "----" : text;
+}
