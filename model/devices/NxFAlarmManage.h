@@ -18,6 +18,9 @@ public:
         FAlarmDetailCode = 290,
         FAlarmNameCode = 291,
         FAlarmDeletedCode = 292,
+        // A fixed code of the manager's own range for channel changes: registering them under
+        // the interface's id would let an id such as 289 pass the answer off as a list.
+        FAlarmTriggerCode = 293,
     };
 
     NxFAlarmManage();

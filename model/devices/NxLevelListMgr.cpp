@@ -1,6 +1,6 @@
 #include "model/devices/NxLevelListMgr.h"
 
-#include "core/NxManageCenter.h"
+#include "model/devices/NxDevxCenterCalls.h"
 #include "model/devices/NxViewCtrl.h"
 
 namespace {
@@ -22,9 +22,8 @@ NxLevelListMgr* NxLevelListMgr::instance()
 
 void NxLevelListMgr::registerCallbacks(NxManageCenter* centre)
 {
-    NxLevelManage* manager = centre ? centre->findManager<NxLevelManage>() : nullptr;
-    if (manager)
-        manager->setCallbacks(&NxLevelListMgr::onLevelList, nullptr, nullptr);
+    if (centre)
+        centerSetLevelCallback(centre, &NxLevelListMgr::onLevelList, nullptr, nullptr);
 }
 
 int NxLevelListMgr::findLevelByType(NxLevel& out, int type)

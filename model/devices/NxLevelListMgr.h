@@ -19,6 +19,7 @@ public:
 
     void lock() override { mutex.lock(); }
     void unlock() override { NxListCache::unlock(); }
+    using NxListCache::count;
 
     // Registers onLevelList with the centre's level manager (nothing without a centre).
     void registerCallbacks(NxManageCenter* centre) override;
