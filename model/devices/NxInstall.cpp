@@ -1,12 +1,27 @@
 #include "model/devices/NxInstall.h"
 
+#include "core/NxManageCenter.h"
+#include "model/devices/NxTerminalManage.h"
+#include "model/services/NxSsTaskManage.h"
+
 void nxInstallManagers(NxManageCenter *centre)
 {
-    (void)centre;
+    if (!centre)
+        return;
+    // Dispatch order: a push key two managers would take goes to the earlier one.
+    // Each kind adds its manager here, at its place in this order:
+    //  1 terminals, 2 server microphones, 3 capture units, 4 broadcast terminals,
+    //  5 regions, 6 levels, 7 play tasks, 8 service logs, 9 server parameters,
+    //  10 backups, 11 text to speech, 12 call microphones, 13 LED microphones,
+    //  14 plan tasks, 15 call groups, 16 sound-source tasks, 17 mobile terminals,
+    //  18 fire alarms, 19 schemes.
+    centre->addManager(new NxTerminalManage);
+    centre->addManager(new NxSsTaskManage);
 }
 
 NxViewHolders nxViewHolders()
 {
     NxViewHolders holders;
+    // The capture-unit, timer-plan and level holders are set here by their kinds.
     return holders;
 }

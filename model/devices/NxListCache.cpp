@@ -1,13 +1,13 @@
 #include "model/devices/NxListCache.h"
 
-#include <QThread>
+#include "core/NxClock.h"
 
 #include <atomic>
 
 namespace NxRetry {
 
 namespace {
-void threadSleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+void threadSleep(int ms) { NxClock::sleep(ms); }
 std::atomic<Sleeper> currentSleeper{&threadSleep};
 } // namespace
 

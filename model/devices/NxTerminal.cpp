@@ -28,6 +28,14 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
         t.ampTemp = NxJson::toInt(row, "ampTemp");
         t.localTemp = NxJson::toInt(row, "localTemp");
         t.speaker = NxJson::toInt(row, "speaker");
+        // The fields of the "Terminal" change come back in the rows once stored.
+        const std::string defVol = NxJson::text(row, "defaultVol");
+        if (!defVol.empty()) {
+            t.defaultVolume = atoi(defVol.c_str());
+            t.defaultPower = NxJson::toInt(row, "defaultPower") != 0;
+            t.defaultFlag = NxJson::toInt(row, "defaultFlag") != 0;
+            t.tcpTransport = NxJson::toInt(row, "tcpMode");
+        }
         out.push_back(t);
     });
     std::stable_sort(out.begin(), out.end(),

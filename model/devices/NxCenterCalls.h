@@ -1,0 +1,138 @@
+#ifndef NXCENTERCALLS_H
+#define NXCENTERCALLS_H
+
+#include "core/NxBaseMgr.h"
+#include "core/NxManageCenter.h"
+#include "core/NxRequestCodes.h"
+#include "core/NxRequestParam.h"
+
+#include <functional>
+#include <string>
+
+// The flat call interface: one function per operation, the centre first. A
+// request function returns -1 without centre, manager or needed record, else
+// the request result (0 done, 1 refused, 2 busy, 3 no answer in time, 4 closed).
+// Callback setters return -1 without centre or manager, else 0; a null
+// callback leaves the old one unless said otherwise.
+//
+// Each kind defines its own functions in its own file with nxCenterRequest and
+// nxCenterSetCallback below.
+
+// Sends the request that build(manager, cseq) writes, under `code`, through the
+// first manager of type M in the centre.
+template <class M, class Build>
+int nxCenterRequest(NxManageCenter *centre, int code, Build build)
+{
+    if (!centre)
+        return -1;
+    M *manager = centre->template findManager<M>();
+    if (!manager)
+        return -1;
+    return centre->requestBuilt(code, [&](int cseq) { return build(*manager, cseq); });
+}
+
+// Runs set(manager) on the first manager of type M.
+template <class M, class Set>
+int nxCenterSetCallback(NxManageCenter *centre, Set set)
+{
+    if (!centre)
+        return -1;
+    M *manager = centre->template findManager<M>();
+    if (!manager)
+        return -1;
+    set(*manager);
+    return 0;
+}
+
+class NxTerminal;
+class NxSsTask;
+class NxCap;
+class NxFAlarm;
+struct NxFAlarmTrigger;
+class NxMic;
+class NxD62;
+class NxTts;
+class NxMicGroup;
+class NxRegion;
+class NxScheme;
+class NxServerParam;
+class NxLogRecord;
+
+// Control.
+NxManageCenter *createManageCenter();
+int initNetwork();
+int centerSetServer(NxManageCenter *centre, const std::string &address, int port);
+int centerSetUser(NxManageCenter *centre, const std::string &user, const std::string &password);
+int centerStart(NxManageCenter *centre);
+int centerGetState(NxManageCenter *centre);
+int centerGetLoginResult(NxManageCenter *centre);
+int centerSetNetLostCallback(NxManageCenter *centre, const std::function<void()> &callback);
+int centerSetConflictCallback(NxManageCenter *centre, const NxConflictCallback &callback);
+int centerGetSystemTime(NxManageCenter *centre);
+
+// Play terminals and IP amplifiers; removal of any device.
+int centerGetPlayTermList(NxManageCenter *centre);
+int centerSetPlayTermPower(NxManageCenter *centre, int id, const char *text, int on);
+int centerModPlayTerm(NxManageCenter *centre, const NxTerminal *terminal);
+int centerRemoveDevice(NxManageCenter *centre, int id, const std::string &type);
+int centerPostPlayTerm(NxManageCenter *centre, const NxTerminal *terminal);
+int centerCheckPlayTermSpeaker(NxManageCenter *centre, const NxTerminal *terminal);
+int centerSetPlayTermConfig(NxManageCenter *centre, const NxTerminal *terminal);
+int centerSetPlayTermCallback(NxManageCenter *centre, const NxResultCallback &callback);
+
+// Sound-source tasks.
+int centerGetSsTaskList(NxManageCenter *centre);
+int centerModSsTask(NxManageCenter *centre, const NxSsTask *task, int op);
+int centerSetSsTaskCallback(NxManageCenter *centre, const NxResultCallback &callback);
+
+// Declared here for the kinds that define them in their own files.
+int centerGetCapList(NxManageCenter *centre);
+int centerModCap(NxManageCenter *centre, const NxCap *cap);
+int centerGetFAlarmList(NxManageCenter *centre);
+int centerModFAlarm(NxManageCenter *centre, const NxFAlarm *alarm);
+// Sent under NxCode::FAlarmTrigger.
+int centerSetFAlarmTrigger(NxManageCenter *centre, const NxFAlarmTrigger *trigger);
+int centerGetD52List(NxManageCenter *centre);
+int centerGetD52BtnCallList(NxManageCenter *centre, const NxMic *mic);
+int centerModD52(NxManageCenter *centre, const NxMic *mic);
+int centerModD52BtnCall(NxManageCenter *centre, const NxRequestParam *param);
+int centerGetD54List(NxManageCenter *centre);
+int centerGetD54BtnCallList(NxManageCenter *centre, const NxMic *mic);
+int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode);
+int centerModD54BtnCall(NxManageCenter *centre, const NxRequestParam *param);
+int centerGetD62List(NxManageCenter *centre);
+int centerGetD62(NxManageCenter *centre, int id);
+int centerModD62(NxManageCenter *centre, const NxD62 *terminal);
+int centerGetD62SubList(NxManageCenter *centre, const NxRequestParam *param);
+int centerModD62Book(NxManageCenter *centre, const NxRequestParam *param);
+int centerGetMicList(NxManageCenter *centre);
+int centerGetMic(NxManageCenter *centre, int id);
+int centerModMic(NxManageCenter *centre, const NxMic *mic);
+int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param);
+int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param);
+int centerGetMicGroupList(NxManageCenter *centre);
+int centerModMicGroup(NxManageCenter *centre, const NxMicGroup *group, int action);
+int centerGetRegionList(NxManageCenter *centre);
+int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action);
+int centerGetTtsList(NxManageCenter *centre);
+int centerModTts(NxManageCenter *centre, const NxTts *tts);
+int centerGetSchemeList(NxManageCenter *centre, int kind);
+int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerGetServiceLog(NxManageCenter *centre, int kind, int page);
+int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam *param);
+int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam *param);
+
+// Callback setters of the other kinds (each kind fixes its callback forms).
+int centerSetFAlarmCallback(NxManageCenter *centre, const NxResultCallback &callback);
+int centerSetD52Callback(NxManageCenter *centre, const NxResultCallback &callback);
+int centerSetD54Callback(NxManageCenter *centre, const NxResultCallback &callback);
+int centerSetD62Callback(NxManageCenter *centre, const NxResultCallback &callback);
+int centerSetMicCallback(NxManageCenter *centre, const NxResultCallback &callback);
+int centerSetMicGroupCallback(NxManageCenter *centre, const NxResultCallback &callback);
+int centerSetRegionCallback(NxManageCenter *centre, const NxResultCallback &callback);
+int centerSetTtsCallback(NxManageCenter *centre, const NxResultCallback &callback);
+
+#endif

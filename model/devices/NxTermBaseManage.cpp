@@ -1,0 +1,44 @@
+#include "model/devices/NxTermBaseManage.h"
+
+#include "model/devices/NxJsonRows.h"
+
+#include <cstdio>
+
+std::string intToString(int value)
+{
+    char buf[64];
+    snprintf(buf, sizeof buf, "%d", value);
+    return buf;
+}
+
+std::string NxTermBaseManage::buildSqlConfigRequest(const std::string &listName, const std::string &sql, int cseq)
+{
+    return m_request.buildSqlConfigQuery(cseq, listName, sql);
+}
+
+std::string NxTermBaseManage::buildDataIdRequest(int id, const std::string &dataName, int cseq)
+{
+    return m_request.buildDataQuery(cseq, dataName, id);
+}
+
+std::string NxTermBaseManage::buildRemoveDevice(int id, const std::string &type, int cseq)
+{
+    Json::Value body(Json::objectValue);
+    body["Id"] = intToString(id);
+    body["Type"] = type;
+    return m_request.buildPost(cseq, "RemoveDevice", NxJson::write(body));
+}
+
+std::string NxTermBaseManage::buildIdValueRequest(int id, const std::string &packetType, const std::string &key,
+                                                  int value, int cseq)
+{
+    Json::Value body(Json::objectValue);
+    body["Id"] = intToString(id);
+    body[key] = intToString(value);
+    return m_request.buildPost(cseq, packetType, NxJson::write(body));
+}
+
+std::string NxTermBaseManage::buildPostRequest(const std::string &packetType, const std::string &body, int cseq)
+{
+    return m_request.buildPost(cseq, packetType, body);
+}

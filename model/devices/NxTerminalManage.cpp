@@ -1,0 +1,115 @@
+#include "model/devices/NxTerminalManage.h"
+
+#include "core/NxRequestCodes.h"
+#include "core/NxRequestParam.h"
+#include "model/devices/NxJsonRows.h"
+
+NxTerminalManage::NxTerminalManage()
+{
+    setHandledCodes({3, 4, 5, 6, 7, 8, 9});
+    setTypeName("01");
+}
+
+std::string NxTerminalManage::buildListRequest(int cseq)
+{
+    return buildSqlConfigRequest("TerminalList", "select * from ipamp", cseq);
+}
+
+std::string NxTerminalManage::buildPowerRequest(int cseq, int id, bool on)
+{
+    return buildIdValueRequest(id, "IpAmpPower", "Power", on ? 1 : 0, cseq);
+}
+
+std::string NxTerminalManage::buildModRequest(int cseq, const NxTerminal &terminal)
+{
+    Json::Value body(Json::objectValue);
+    body["BroVol"] = intToString(terminal.broVol);
+    body["Id"] = intToString(terminal.terminalId);
+    body["Name"] = terminal.name;
+    return m_request.buildPost(cseq, "IpAmpSet", NxJson::write(body));
+}
+
+std::string NxTerminalManage::buildPostTerminal(int cseq, const NxTerminal &terminal)
+{
+    // The fields the default-setting and transport-mode dialogs edit.
+    Json::Value body(Json::objectValue);
+    body["DefaultFlag"] = intToString(terminal.defaultFlag ? 1 : 0);
+    body["DefaultPower"] = intToString(terminal.defaultPower ? 1 : 0);
+    body["DefaultVol"] = intToString(terminal.defaultVolume);
+    body["Id"] = intToString(terminal.terminalId);
+    body["TcpMode"] = intToString(terminal.tcpTransport);
+    return buildPostRequest("Terminal", NxJson::write(body), cseq);
+}
+
+std::string NxTerminalManage::buildSpeakerCheck(int cseq, int id)
+{
+    return buildIdValueRequest(id, "IpAmpSpkCheck", "SpkCheck", 1, cseq);
+}
+
+std::string NxTerminalManage::buildConfigRequest(int cseq, const NxTerminal &terminal)
+{
+    return m_request.buildPlayTermConfig(cseq, terminal.terminalId, terminal.warnTempThreshold,
+                                         terminal.fanTempThreshold, terminal.maxVolume);
+}
+
+void NxTerminalManage::setCallback(const NxResultCallback &callback)
+{
+    if (!callback)
+        return;
+    std::lock_guard<std::mutex> lock(m_callbackLock);
+    m_callback = callback;
+}
+
+void NxTerminalManage::report(unsigned int code, void *record)
+{
+    NxResultCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(m_callbackLock);
+        callback = m_callback;
+    }
+    if (callback)
+        callback(code, record);
+}
+
+void NxTerminalManage::onResponse(int code, std::string body)
+{
+    if (code != NxCode::PlayTermList)
+        return;
+    std::vector<NxTerminal> list;
+    if (parseTerminalList(body, list))
+        report(NxCode::PlayTermList, &list);
+}
+
+bool NxTerminalManage::onPush(std::string key, std::string body)
+{
+    if (key != "SqlConfig_ipamp")
+        return false;
+    std::vector<NxTerminal> list;
+    parseTerminalList(body, list);
+    for (NxTerminal &t : list) {
+        NxTerminal copy(t);
+        report(NxCode::PlayTermPost, &copy);
+    }
+    return true;
+}
+
+bool NxTerminalManage::onXmlPush(std::string)
+{
+    return false;
+}
+
+int NxTerminalManage::onFailure(int code, std::string body)
+{
+    if (code == NxCode::RemoveDevice) {
+        NxRequestParam param;
+        param.code = code;
+        param.id = 1;
+        param.text = body;
+        report(NxCode::RemoveDevice, &param);
+    }
+    return 0;
+}
+
+void NxTerminalManage::onRemoved(int)
+{
+}

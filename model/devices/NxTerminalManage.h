@@ -1,0 +1,44 @@
+#ifndef NXTERMINALMANAGE_H
+#define NXTERMINALMANAGE_H
+
+#include "core/NxBaseMgr.h"
+#include "model/devices/NxTermBaseManage.h"
+#include "model/devices/NxTerminal.h"
+
+#include <mutex>
+
+// Protocol manager of the play terminals and IP amplifiers (type name "01");
+// it also carries the removal request of every terminal kind.
+//
+// Callback codes: 3 with a std::vector<NxTerminal> (the list answer), 10 with
+// one NxTerminal per pushed row, 7 with an NxRequestParam (id 1, the server's
+// text) for a refused removal. The records live only during the call.
+class NxTerminalManage : public NxTermBaseManage, public NxBaseMgr
+{
+public:
+    NxTerminalManage();
+
+    std::string buildListRequest(int cseq);
+    std::string buildPowerRequest(int cseq, int id, bool on);
+    std::string buildModRequest(int cseq, const NxTerminal &terminal);
+    std::string buildPostTerminal(int cseq, const NxTerminal &terminal);
+    std::string buildSpeakerCheck(int cseq, int id);
+    std::string buildConfigRequest(int cseq, const NxTerminal &terminal);
+
+    // A null callback leaves the old one.
+    void setCallback(const NxResultCallback &callback);
+
+    void onResponse(int code, std::string body) override;
+    bool onPush(std::string key, std::string body) override;
+    bool onXmlPush(std::string body) override;
+    int onFailure(int code, std::string body) override;
+    void onRemoved(int id) override;
+
+private:
+    void report(unsigned int code, void *record);
+
+    std::mutex m_callbackLock; // the callback is set on the GUI thread and used on the receive thread
+    NxResultCallback m_callback;
+};
+
+#endif

@@ -1,0 +1,110 @@
+#include "model/services/NxSsTaskDataMgr.h"
+
+#include "core/NxRequestParam.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxViewCtrCenter.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+NxListRules taskRules()
+{
+    NxListRules rules;
+    rules.listSort = NxListSort::None;
+    rules.changeSort = NxListSort::None;
+    rules.changePlace = NxChangePlace::InPlace;
+    rules.listAtStart = true;
+    return rules;
+}
+
+} // namespace
+
+NxSsTaskDataMgr::NxSsTaskDataMgr()
+    : NxListCache<NxSsTask, NxTaskIdOf>(taskRules())
+{
+}
+
+namespace {
+// Published before the first list request goes out, so the answer's callback
+// on the receive thread finds the cache while instance() is still waiting.
+std::atomic<NxSsTaskDataMgr *> theTaskCache{nullptr};
+std::mutex taskCacheCreation;
+} // namespace
+
+NxSsTaskDataMgr *NxSsTaskDataMgr::instance()
+{
+    if (NxSsTaskDataMgr *cache = theTaskCache.load())
+        return cache;
+    std::lock_guard<std::mutex> lock(taskCacheCreation);
+    if (NxSsTaskDataMgr *cache = theTaskCache.load())
+        return cache;
+    NxSsTaskDataMgr *cache = new NxSsTaskDataMgr;
+    NxViewCtrCenter *view = NxViewCtrCenter::instance();
+    cache->m_centre = view ? view->manageCenter() : nullptr;
+    theTaskCache = cache;
+    NxManageCenter *centre = cache->m_centre;
+    centerSetSsTaskCallback(centre, &NxSsTaskDataMgr::onTaskResult);
+    NxRetry::whileBusy(0, [centre] { return centerGetSsTaskList(centre); });
+    return cache;
+}
+
+int NxSsTaskDataMgr::commitTask(const NxSsTask *task, int op)
+{
+    if (!task)
+        return -1;
+    if (op == NxSsTask::OpDel) {
+        QMutexLocker lock(&mutex);
+        m_pendingDelete = *task;
+    }
+    return centerModSsTask(m_centre, task, op);
+}
+
+QString NxSsTaskDataMgr::defaultDeleteFailedText()
+{
+    return tr("Delete failed");
+}
+
+void NxSsTaskDataMgr::onDeleteAnswer(bool ok, const std::string &text)
+{
+    int removedId = -1;
+    {
+        QMutexLocker lock(&mutex);
+        const int id = m_pendingDelete.id;
+        // Only an accepted delete without a refusal text removes the task.
+        if (ok && text.empty() && removeRecord(id) == 0)
+            removedId = id;
+        m_pendingDelete.id = 0;
+    }
+    if (removedId >= 0) {
+        emit taskDeleted(removedId);
+    } else if (!ok || !text.empty()) {
+        emit taskDeleteFailed(text.empty() ? defaultDeleteFailedText() : QString::fromUtf8(text.c_str()));
+    }
+}
+
+int NxSsTaskDataMgr::onTaskResult(unsigned int code, void *record)
+{
+    if (!record)
+        return 0;
+    NxSsTaskDataMgr *cache = theTaskCache.load();
+    if (!cache)
+        return 0;
+    switch (code) {
+    case NxCode::SsTaskList:
+        cache->receiveList(*static_cast<std::vector<NxSsTask> *>(record));
+        break;
+    case NxCode::SsTaskMod:
+        cache->receivePush(*static_cast<NxSsTask *>(record));
+        break;
+    case NxCode::SsTaskDel: {
+        const NxRequestParam *answer = static_cast<NxRequestParam *>(record);
+        cache->onDeleteAnswer(answer->id == 0, answer->text);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+#ifndef NXSSTASKDATAMGR_H
+#define NXSSTASKDATAMGR_H
+
+#include "model/devices/NxListCache.h"
+#include "model/services/NxSsTask.h"
+
+#include <QObject>
+#include <QString>
+
+class NxManageCenter;
+
+struct NxTaskIdOf
+{
+    int operator()(const NxSsTask &t) const { return t.id; }
+};
+
+// Process-wide cache of the sound-source tasks in server order: a pushed task
+// replaces its namesake in place or is appended. A delete is confirmed by the
+// answer to the delete request itself.
+class NxSsTaskDataMgr : public QObject, public NxListCache<NxSsTask, NxTaskIdOf>
+{
+    Q_OBJECT
+public:
+    // On first use: registers the callback and asks for the list, again at once while busy.
+    static NxSsTaskDataMgr *instance();
+
+    // A copy taken under the mutex.
+    QList<NxSsTask> getTaskList() const { return listCopy(); }
+    bool findTask(int id, NxSsTask &out) const { return getRecord(id, out); }
+
+    // Sends one operation (0 add, 1 change, 2 delete, 3 start, 4 stop) once and
+    // returns the request's result; -1 without centre, manager or task. The
+    // outcome reaches the cache only through the server's answer or push.
+    int commitTask(const NxSsTask *task, int op);
+
+    // The receive-thread side: 247 list, 250 pushed task, 251 answer to a delete.
+    static int onTaskResult(unsigned int code, void *record);
+
+    // Shown when a refused delete carries no text.
+    static QString defaultDeleteFailedText();
+
+signals:
+    void gotTaskList();
+    void taskChanged(int id);
+    void taskDeleted(int id);
+    void taskDeleteFailed(QString res);
+
+protected:
+    void notifyList() override { emit gotTaskList(); }
+    void notifyChanged(int id) override { emit taskChanged(id); }
+    void notifyDeleted(int id) override { emit taskDeleted(id); }
+
+private:
+    NxSsTaskDataMgr();
+    void onDeleteAnswer(bool ok, const std::string &text);
+
+    NxSsTask m_pendingDelete; // guarded by mutex
+    NxManageCenter *m_centre = nullptr;
+};
+
+#endif

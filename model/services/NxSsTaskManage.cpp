@@ -1,0 +1,94 @@
+#include "model/services/NxSsTaskManage.h"
+
+#include "core/NxRequestCodes.h"
+#include "core/NxRequestParam.h"
+
+std::string NxSsTaskManage::buildListRequest(int cseq)
+{
+    return buildSqlConfigRequest("SoundSourceList", "select * from soundsource", cseq);
+}
+
+std::string NxSsTaskManage::buildTaskRequest(int cseq, int op, const NxSsTask &task)
+{
+    return m_request.buildPost(cseq, ssTaskPacketType(op), buildSsTaskBody(task, op));
+}
+
+bool NxSsTaskManage::parseTaskList(const std::string &body, std::vector<NxSsTask> &out)
+{
+    parseSsTaskList(body, out);
+    return true;
+}
+
+void NxSsTaskManage::setCallback(const NxResultCallback &callback)
+{
+    if (!callback)
+        return;
+    std::lock_guard<std::mutex> lock(m_callbackLock);
+    m_callback = callback;
+}
+
+void NxSsTaskManage::report(unsigned int code, void *record)
+{
+    NxResultCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(m_callbackLock);
+        callback = m_callback;
+    }
+    if (callback)
+        callback(code, record);
+}
+
+void NxSsTaskManage::reportDelete(bool ok, const std::string &body)
+{
+    NxRequestParam answer;
+    answer.code = NxCode::SsTaskDel;
+    answer.id = ok ? 0 : 1;
+    answer.text = body;
+    report(NxCode::SsTaskDel, &answer);
+}
+
+void NxSsTaskManage::onResponse(int code, std::string body)
+{
+    if (code == NxCode::SsTaskList) {
+        std::vector<NxSsTask> list;
+        parseTaskList(body, list);
+        if (!list.empty())
+            report(NxCode::SsTaskList, &list);
+    } else if (code == NxCode::SsTaskDel) {
+        reportDelete(true, body);
+    }
+}
+
+bool NxSsTaskManage::onPush(std::string key, std::string body)
+{
+    if (key != "SqlConfig_soundsource")
+        return false;
+    std::vector<NxSsTask> list;
+    parseTaskList(body, list);
+    for (const NxSsTask &t : list) {
+        NxSsTask copy(t);
+        report(NxCode::SsTaskMod, &copy);
+    }
+    return true;
+}
+
+bool NxSsTaskManage::onXmlPush(std::string)
+{
+    return false;
+}
+
+int NxSsTaskManage::onFailure(int code, std::string body)
+{
+    if (code == NxCode::SsTaskDel)
+        reportDelete(false, body);
+    return 0;
+}
+
+void NxSsTaskManage::onDelete(std::string, int)
+{
+    // A removal is confirmed by the answer to the delete itself.
+}
+
+void NxSsTaskManage::onRemoved(int)
+{
+}

@@ -1,0 +1,44 @@
+#ifndef NXSSTASKMANAGE_H
+#define NXSSTASKMANAGE_H
+
+#include "core/NxBaseMgr.h"
+#include "model/devices/NxTermBaseManage.h"
+#include "model/services/NxSsTask.h"
+
+#include <mutex>
+
+// Protocol manager of the sound-source table. It registers no codes and no
+// type name and recognises its own answers.
+//
+// Callback codes: 247 with a std::vector<NxSsTask> (a list answer with rows),
+// 250 with one NxSsTask per row of a "SqlConfig_soundsource" push, 251 with an
+// NxRequestParam for every answer to a delete: id 0 for "200 OK", 1 for
+// "400 FAILED", text the answer's body.
+class NxSsTaskManage : public NxTermBaseManage, public NxBaseMgr
+{
+public:
+    NxSsTaskManage() = default;
+
+    std::string buildListRequest(int cseq);
+    std::string buildTaskRequest(int cseq, int op, const NxSsTask &task);
+    // Appends one task per row; always true (a body that is not JSON gives no rows).
+    bool parseTaskList(const std::string &body, std::vector<NxSsTask> &out);
+    // A null callback leaves the stored one.
+    void setCallback(const NxResultCallback &callback);
+
+    void onResponse(int code, std::string body) override;
+    bool onPush(std::string key, std::string body) override;
+    bool onXmlPush(std::string body) override;
+    int onFailure(int code, std::string body) override;
+    void onDelete(std::string typeName, int id) override;
+    void onRemoved(int id) override;
+
+private:
+    void report(unsigned int code, void *record);
+    void reportDelete(bool ok, const std::string &body);
+
+    std::mutex m_callbackLock;
+    NxResultCallback m_callback;
+};
+
+#endif
