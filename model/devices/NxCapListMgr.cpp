@@ -1,6 +1,6 @@
 #include "model/devices/NxCapListMgr.h"
 
-#include "model/devices/NxDevxCenterCalls.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 

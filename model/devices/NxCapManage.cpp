@@ -1,6 +1,7 @@
 #include "model/devices/NxCapManage.h"
 
 #include "core/NxMsgCheck.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
 NxCapManage::NxCapManage()
@@ -11,27 +12,27 @@ NxCapManage::NxCapManage()
 
 std::string NxCapManage::buildCapListRequest(int cseq)
 {
-    return m_request.buildSqlConfigQuery(cseq, "CapList", "select * from capd53");
+    return buildSqlConfigRequest("CapList", "select * from capd53", cseq);
 }
 
 std::string NxCapManage::buildCapSetCommit(const NxCap& cap, int cseq)
 {
-    return m_request.buildPost(cseq, "CapD53Set", buildCapSetJson(cap));
+    return buildPostRequest("CapD53Set", buildCapSetJson(cap), cseq);
 }
 
 std::string NxCapManage::buildCapSetJson(const NxCap& cap)
 {
     Json::Value body(Json::objectValue);
-    body["CapSamplerate"] = std::to_string(cap.capSamplerate);
-    body["CapVol"] = std::to_string(cap.capVol);
-    body["Id"] = std::to_string(cap.terminalId);
+    body["CapSamplerate"] = intToString(cap.capSamplerate);
+    body["CapVol"] = intToString(cap.capVol);
+    body["Id"] = intToString(cap.terminalId);
     body["Name"] = cap.name;
     return NxJson::write(body);
 }
 
 void NxCapManage::onResponse(int code, std::string body)
 {
-    if (code == CapListCode)
+    if (code == NxCode::CapList)
         onCapList(body);
 }
 
@@ -83,4 +84,27 @@ void NxCapManage::onCapPush(const std::string& body)
         if (m_changedCallback)
             m_changedCallback(cap);
     }
+}
+
+int centerGetCapList(NxManageCenter* centre)
+{
+    return nxCenterRequest<NxCapManage>(centre, NxCode::CapList, [](NxCapManage& m, int cseq) {
+        return m.buildCapListRequest(cseq);
+    });
+}
+
+int centerModCap(NxManageCenter* centre, const NxCap* cap)
+{
+    if (!cap)
+        return -1;
+    return nxCenterRequest<NxCapManage>(centre, NxCode::CapMod, [cap](NxCapManage& m, int cseq) {
+        return m.buildCapSetCommit(*cap, cseq);
+    });
+}
+
+int centerSetCapCallbacks(NxManageCenter* centre, const NxCapListCallback& onList,
+                          const NxDeleteCallback& onDeleted, const NxCapChangedCallback& onChanged)
+{
+    return nxCenterSetCallback<NxCapManage>(
+        centre, [&](NxCapManage& m) { m.setCallbacks(onList, onDeleted, onChanged); });
 }

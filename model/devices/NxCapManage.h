@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/NxBaseMgr.h"
-#include "core/NxCommandRequest.h"
 #include "model/devices/NxCap.h"
+#include "model/devices/NxTermBaseManage.h"
 
 #include <functional>
 #include <string>
@@ -13,9 +13,9 @@ using NxCapListCallback = std::function<int(NxCapList* list)>;
 using NxCapChangedCallback = std::function<int(const NxCap& cap)>;
 
 // Protocol manager of the capture units (type name "CAP").
-class NxCapManage : public NxBaseMgr {
+class NxCapManage : public NxTermBaseManage, public NxBaseMgr {
 public:
-    enum { CapListCode = 75, CapSetCode = 78, CapListIndex = 2 };
+    enum { CapListIndex = 2 };
 
     NxCapManage();
 
@@ -39,7 +39,11 @@ public:
     void onCapPush(const std::string& body);
 
 private:
-    NxCommandRequest m_request;
     NxCapListCallback m_listCallback;
     NxCapChangedCallback m_changedCallback;
 };
+
+class NxManageCenter;
+// The delete callback becomes the manager's NxBaseMgr delete callback; null ones are kept.
+int centerSetCapCallbacks(NxManageCenter* centre, const NxCapListCallback& onList,
+                          const NxDeleteCallback& onDeleted, const NxCapChangedCallback& onChanged);

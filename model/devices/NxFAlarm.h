@@ -35,10 +35,7 @@ struct NxFAlarmChannel {
 std::vector<NxFAlarmChannel> splitFAlarmChannels(const std::string& text);
 
 // One channel change, built by the settings dialog.
-class NxFAlarmTrigger {
-public:
-    virtual ~NxFAlarmTrigger() = default;
-
+struct NxFAlarmTrigger {
     int terminalId = 0;
     std::string channelName; // local 8-bit text
     int channel = 0;         // from 1

@@ -1,5 +1,6 @@
 #include "model/devices/NxFAlarmManage.h"
 
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 #include "model/devices/NxXmlRead.h"
 
@@ -8,7 +9,7 @@
 NxFAlarmManage::NxFAlarmManage()
 {
     std::vector<int> codes;
-    for (int code = 289; code <= 303; ++code)
+    for (int code = NxCode::FAlarmList; code <= NxCode::FAlarmLast; ++code)
         codes.push_back(code);
     setHandledCodes(codes);
     setTypeName("FAlarm");
@@ -16,31 +17,32 @@ NxFAlarmManage::NxFAlarmManage()
 
 std::string NxFAlarmManage::buildFAlarmListRequest(int cseq)
 {
-    return m_request.buildSqlConfigQuery(
-        cseq, "FAlarmList",
+    return buildSqlConfigRequest(
+        "FAlarmList",
         "select terminalId,type,status,name,ip,ver, shortCircuit, broadcast, broadcastTrigger, "
-        "stopBroadcast, triggerType from firealarm");
+        "stopBroadcast, triggerType from firealarm",
+        cseq);
 }
 
 std::string NxFAlarmManage::buildNameCommit(const NxFAlarm& alarm, int cseq)
 {
     Json::Value body(Json::objectValue);
-    body["Id"] = std::to_string(alarm.terminalId);
+    body["Id"] = intToString(alarm.terminalId);
     body["Name"] = alarm.name;
-    body["TriggerType"] = std::to_string(alarm.triggerType);
-    return m_request.buildPost(cseq, "SetFRName", NxJson::write(body));
+    body["TriggerType"] = intToString(alarm.triggerType);
+    return buildPostRequest("SetFRName", NxJson::write(body), cseq);
 }
 
 std::string NxFAlarmManage::buildTriggerCommit(const NxFAlarmTrigger& trigger, int cseq)
 {
     Json::Value body(Json::objectValue);
-    body["Channel"] = std::to_string(trigger.channel);
+    body["Channel"] = intToString(trigger.channel);
     body["ChannelName"] = trigger.channelName;
-    body["Id"] = std::to_string(trigger.terminalId);
-    body["SourceId"] = std::to_string(trigger.sourceId);
-    body["StopPlay"] = std::to_string(trigger.stopPlay);
-    body["TriggerSwitch"] = std::to_string(trigger.triggerSwitch);
-    return m_request.buildPost(cseq, "SetFRTrigger", NxJson::write(body));
+    body["Id"] = intToString(trigger.terminalId);
+    body["SourceId"] = intToString(trigger.sourceId);
+    body["StopPlay"] = intToString(trigger.stopPlay);
+    body["TriggerSwitch"] = intToString(trigger.triggerSwitch);
+    return buildPostRequest("SetFRTrigger", NxJson::write(body), cseq);
 }
 
 void NxFAlarmManage::onResponse(int code, std::string body)
@@ -110,4 +112,38 @@ void NxFAlarmManage::onFAlarmPush(const std::string& body)
         return;
     for (NxFAlarm alarm : list)
         report(FAlarmDetailCode, &alarm);
+}
+
+int centerGetFAlarmList(NxManageCenter* centre)
+{
+    return nxCenterRequest<NxFAlarmManage>(centre, NxCode::FAlarmList, [](NxFAlarmManage& m, int cseq) {
+        return m.buildFAlarmListRequest(cseq);
+    });
+}
+
+int centerModFAlarm(NxManageCenter* centre, const NxFAlarm* alarm)
+{
+    if (!alarm)
+        return -1;
+    return nxCenterRequest<NxFAlarmManage>(centre, NxCode::FAlarmMod, [alarm](NxFAlarmManage& m, int cseq) {
+        return m.buildNameCommit(*alarm, cseq);
+    });
+}
+
+// Under one fixed code rather than the interface's id, which could equal a code whose answer a
+// manager reads (an interface 289 would have its answer read as a list).
+int centerSetFAlarmTrigger(NxManageCenter* centre, const NxFAlarmTrigger* trigger)
+{
+    if (!trigger)
+        return -1;
+    return nxCenterRequest<NxFAlarmManage>(centre, NxCode::FAlarmTrigger,
+                                           [trigger](NxFAlarmManage& m, int cseq) {
+                                               return m.buildTriggerCommit(*trigger, cseq);
+                                           });
+}
+
+int centerSetFAlarmCallback(NxManageCenter* centre, const NxResultCallback& callback)
+{
+    return nxCenterSetCallback<NxFAlarmManage>(centre,
+                                               [&](NxFAlarmManage& m) { m.setResultCallback(callback); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/NxBaseMgr.h"
-#include "core/NxCommandRequest.h"
 #include "model/devices/NxFAlarm.h"
+#include "model/devices/NxTermBaseManage.h"
 
 #include <string>
 #include <vector>
@@ -11,17 +11,10 @@ using NxFAlarmList = std::vector<NxFAlarm>;
 
 // Protocol manager of the fire-alarm interfaces (type name "FAlarm"). Reports through one
 // result callback: 289 with an NxFAlarmList, 290 with one NxFAlarm, 292 with the removed id.
-class NxFAlarmManage : public NxBaseMgr {
+class NxFAlarmManage : public NxTermBaseManage, public NxBaseMgr {
 public:
-    enum {
-        FAlarmListCode = 289,
-        FAlarmDetailCode = 290,
-        FAlarmNameCode = 291,
-        FAlarmDeletedCode = 292,
-        // A fixed code of the manager's own range for channel changes: registering them under
-        // the interface's id would let an id such as 289 pass the answer off as a list.
-        FAlarmTriggerCode = 293,
-    };
+    // Callback codes.
+    enum { FAlarmListCode = 289, FAlarmDetailCode = 290, FAlarmDeletedCode = 292 };
 
     NxFAlarmManage();
 
@@ -46,6 +39,5 @@ public:
 private:
     void report(unsigned code, void* record);
 
-    NxCommandRequest m_request;
     NxResultCallback m_resultCallback;
 };

@@ -1,7 +1,13 @@
 #include "model/devices/NxInstall.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxCapManage.h"
+#include "model/devices/NxFAlarmManage.h"
+#include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxLevelManage.h"
 #include "model/devices/NxTerminalManage.h"
+#include "model/devices/NxTtsManage.h"
 #include "model/services/NxSsTaskManage.h"
 
 void nxInstallManagers(NxManageCenter *centre)
@@ -16,12 +22,18 @@ void nxInstallManagers(NxManageCenter *centre)
     //  14 plan tasks, 15 call groups, 16 sound-source tasks, 17 mobile terminals,
     //  18 fire alarms, 19 schemes.
     centre->addManager(new NxTerminalManage);
+    centre->addManager(new NxCapManage);
+    centre->addManager(new NxLevelManage);
+    centre->addManager(new NxTtsManage);
     centre->addManager(new NxSsTaskManage);
+    centre->addManager(new NxFAlarmManage);
 }
 
 NxViewHolders nxViewHolders()
 {
     NxViewHolders holders;
     // The capture-unit, timer-plan and level holders are set here by their kinds.
+    holders.capHolder = NxCapListMgr::instance();
+    holders.levelHolder = NxLevelListMgr::instance();
     return holders;
 }

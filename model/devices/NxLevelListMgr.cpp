@@ -1,6 +1,6 @@
 #include "model/devices/NxLevelListMgr.h"
 
-#include "model/devices/NxDevxCenterCalls.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrl.h"
 
 namespace {

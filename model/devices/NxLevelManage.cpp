@@ -1,13 +1,17 @@
 #include "model/devices/NxLevelManage.h"
 
 #include "core/NxMsgCheck.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
 
 NxLevelManage::NxLevelManage()
 {
-    setHandledCodes({144, 145, 146, 147, 148});
+    std::vector<int> codes;
+    for (int code = NxCode::LevelFirst; code <= NxCode::LevelLast; ++code)
+        codes.push_back(code);
+    setHandledCodes(codes);
 }
 
 void NxLevelManage::onResponse(int code, std::string body)
@@ -63,4 +67,11 @@ std::unique_ptr<NxLevelList> NxLevelManage::parseLevelList(const std::string& bo
         list->push_back(level);
     }
     return list;
+}
+
+void centerSetLevelCallback(NxManageCenter* centre, const NxLevelListCallback& onList,
+                            const NxDeleteCallback& onDeleted, const NxResultCallback& spare)
+{
+    nxCenterSetCallback<NxLevelManage>(centre,
+                                       [&](NxLevelManage& m) { m.setCallbacks(onList, onDeleted, spare); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/NxBaseMgr.h"
 #include "model/devices/NxLevel.h"
+#include "model/devices/NxTermBaseManage.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,7 @@ using NxLevelListCallback = std::function<int(NxLevelList* list)>;
 
 // Protocol manager of the permission levels. Levels arrive as a code 144 answer or as an XML
 // push or SET whose root is "LevelList" (or "Level"); the console sends no level request.
-class NxLevelManage : public NxBaseMgr {
+class NxLevelManage : public NxTermBaseManage, public NxBaseMgr {
 public:
     enum { LevelListCode = 144, LevelListIndex = 37, LevelIndex = 38 };
 
@@ -36,3 +37,8 @@ private:
     NxLevelListCallback m_listCallback;
     NxResultCallback m_spareCallback;
 };
+
+class NxManageCenter;
+// Replaces the manager's three callbacks; the second becomes its NxBaseMgr delete callback.
+void centerSetLevelCallback(NxManageCenter* centre, const NxLevelListCallback& onList,
+                            const NxDeleteCallback& onDeleted, const NxResultCallback& spare);

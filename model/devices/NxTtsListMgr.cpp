@@ -1,6 +1,6 @@
 #include "model/devices/NxTtsListMgr.h"
 
-#include "model/devices/NxDevxCenterCalls.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
 
 namespace {

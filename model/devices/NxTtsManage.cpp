@@ -1,20 +1,21 @@
 #include "model/devices/NxTtsManage.h"
 
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
 NxTtsManage::NxTtsManage() = default;
 
 std::string NxTtsManage::buildTtsListRequest(int cseq)
 {
-    return m_request.buildSqlConfigQuery(cseq, "TtsList", "select * from tts71");
+    return buildSqlConfigRequest("TtsList", "select * from tts71", cseq);
 }
 
 std::string NxTtsManage::buildTtsNameCommit(const NxTts& tts, int cseq)
 {
     Json::Value body(Json::objectValue);
-    body["Id"] = std::to_string(tts.terminalId);
+    body["Id"] = intToString(tts.terminalId);
     body["Name"] = tts.name;
-    return m_request.buildPost(cseq, "TTs71Name", NxJson::write(body));
+    return buildPostRequest("TTs71Name", NxJson::write(body), cseq);
 }
 
 int NxTtsManage::reportPlayTaskCommit(int code)
@@ -28,7 +29,7 @@ int NxTtsManage::reportPlayTaskCommit(int code)
 
 void NxTtsManage::onResponse(int code, std::string body)
 {
-    if (code == TtsListCode)
+    if (code == NxCode::TtsList)
         onTtsList(body);
 }
 
@@ -83,4 +84,25 @@ int NxTtsManage::onTtsPush(const std::string& body)
     for (NxTts tts : list)
         report(TtsNameCode, &tts);
     return 0;
+}
+
+int centerGetTtsList(NxManageCenter* centre)
+{
+    return nxCenterRequest<NxTtsManage>(centre, NxCode::TtsList, [](NxTtsManage& m, int cseq) {
+        return m.buildTtsListRequest(cseq);
+    });
+}
+
+int centerModTts(NxManageCenter* centre, const NxTts* tts)
+{
+    if (!tts)
+        return -1;
+    return nxCenterRequest<NxTtsManage>(centre, NxCode::TtsMod, [tts](NxTtsManage& m, int cseq) {
+        return m.buildTtsNameCommit(*tts, cseq);
+    });
+}
+
+int centerSetTtsCallback(NxManageCenter* centre, const NxResultCallback& callback)
+{
+    return nxCenterSetCallback<NxTtsManage>(centre, [&](NxTtsManage& m) { m.setResultCallback(callback); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/NxBaseMgr.h"
-#include "core/NxCommandRequest.h"
+#include "model/devices/NxTermBaseManage.h"
 #include "model/devices/NxTts.h"
 
 #include <string>
@@ -12,8 +12,9 @@ using NxTtsList = std::vector<NxTts>;
 // Protocol manager of the text-to-speech units. It keeps no type name or code list: its own
 // operations test the list code 254 and the DELETE type name "Tts". Reports through one result
 // callback: 254 with an NxTtsList, 257 with one NxTts, 258 with the removed id.
-class NxTtsManage : public NxBaseMgr {
+class NxTtsManage : public NxTermBaseManage, public NxBaseMgr {
 public:
+    // Callback codes.
     enum { TtsListCode = 254, TtsNameCode = 257, TtsDeletedCode = 258, TtsPlayCode = 259 };
 
     NxTtsManage();
@@ -39,6 +40,5 @@ public:
 private:
     void report(unsigned code, void* record);
 
-    NxCommandRequest m_request;
     NxResultCallback m_resultCallback;
 };
