@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-Q_LOGGING_CATEGORY(nxLink, "nx.link")
+Q_LOGGING_CATEGORY(nxLink, "nx.link", QtInfoMsg)
 
 void NxMgrMsg::expect(int cseq)
 {

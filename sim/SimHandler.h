@@ -3,7 +3,9 @@
 
 #include "sim/SimMessage.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SimServer;
@@ -28,9 +30,10 @@ struct SimReply
     std::vector<std::string> broadcastAfter;
 };
 
-// Extension point of the simulated server. Handlers are asked in the order they were added,
-// after the built-in login, heartbeat and system-time handling, until one returns true; a request
-// no handler takes is answered "400 FAILED". Handlers run on the server's own thread, one request
+// Extension point of the simulated server. The server itself answers LOGIN and ONLINE, and
+// refuses every other request before a login. Other requests go to the handlers in the order they
+// were added until one returns true; a GetSystemTime no handler took gets the built-in answer, and
+// any other request no handler takes is answered "400 FAILED". Handlers run on the server's own thread, one request
 // at a time, so a handler needs no lock for its own tables unless tests read them directly.
 class SimHandler
 {
@@ -51,6 +54,21 @@ public:
 
 protected:
     SimServer *m_server = nullptr;
+};
+
+// A handler made of one function, for small scripted answers.
+class SimFunctionHandler : public SimHandler
+{
+public:
+    using Function = std::function<bool(const SimRequest &, SimReply &)>;
+    explicit SimFunctionHandler(Function function) : m_function(std::move(function)) {}
+    bool handle(const SimRequest &request, SimReply &reply) override
+    {
+        return m_function && m_function(request, reply);
+    }
+
+private:
+    Function m_function;
 };
 
 #endif // SIMHANDLER_H

@@ -53,11 +53,14 @@ public:
 
     void shutdown()
     {
-        for (auto &c : clients) {
+        // Taken out first: abort() emits disconnected, whose handler edits the map.
+        std::map<int, std::unique_ptr<Client>> old;
+        old.swap(clients);
+        for (auto &c : old) {
+            QObject::disconnect(c.second->socket, nullptr, this, nullptr);
             c.second->socket->abort();
-            c.second->socket->deleteLater();
+            delete c.second->socket;
         }
-        clients.clear();
         delete server;
         server = nullptr;
     }
@@ -207,6 +210,22 @@ public:
         return true;
     }
 
+    std::string systemTimeBody()
+    {
+        std::string time;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            time = systemTime;
+        }
+        if (time.empty())
+            time = std::to_string(QDateTime::currentSecsSinceEpoch());
+        Json::Value body(Json::objectValue);
+        body["SystemTime"] = time;
+        Json::StreamWriterBuilder writer;
+        writer["indentation"] = "";
+        return Json::writeString(writer, body) + "\n";
+    }
+
     void handle(const SimRequest &request)
     {
         if (neverAnswer.load())
@@ -235,19 +254,6 @@ public:
             reply.status = client->loggedIn ? 200 : 400;
         } else if (!client->loggedIn) {
             reply.status = 400;
-        } else if (request.method == "GET" && request.packetType() == "GetSystemTime") {
-            std::string time;
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                time = systemTime;
-            }
-            if (time.empty())
-                time = std::to_string(QDateTime::currentSecsSinceEpoch());
-            Json::Value body(Json::objectValue);
-            body["SystemTime"] = time;
-            Json::StreamWriterBuilder writer;
-            writer["indentation"] = "";
-            reply.body = Json::writeString(writer, body) + "\n";
         } else {
             bool taken = false;
             for (const auto &h : handlers) {
@@ -255,6 +261,11 @@ public:
                     taken = true;
                     break;
                 }
+            }
+            if (!taken && request.method == "GET" && request.packetType() == "GetSystemTime") {
+                taken = true;
+                reply = SimReply();
+                reply.body = systemTimeBody();
             }
             if (!taken) {
                 reply = SimReply();

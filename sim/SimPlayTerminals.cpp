@@ -1,0 +1,120 @@
+#include "sim/SimKinds.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Play terminals and IP amplifiers: table "ipamp", keyed by "terminalId".
+class SimPlayTerminals : public SimKind
+{
+public:
+    void createTables(SimInstallation &installation) override
+    {
+        installation.addTable("ipamp", "terminalId", "01");
+    }
+
+    void fillDemo(SimInstallation &installation) override
+    {
+        SimTable *t = installation.table("ipamp");
+        static const char *const places[] = {"Hall", "Gate", "Library", "Canteen", "Yard", "Office"};
+        for (int i = 0; i < 30; ++i) {
+            const bool amp = i % 3 == 0;
+            Json::Value row(Json::objectValue);
+            row["terminalId"] = std::to_string(1001 + i);
+            row["name"] = i % 10 == 9 ? std::string() : std::string(places[i % 6]) + " " + std::to_string(i / 6 + 1);
+            row["type"] = amp ? "IP" : "PR";
+            row["status"] = i % 4 == 3 ? "0" : "1";
+            row["work"] = "0";
+            row["exten"] = i % 5 == 4 ? "DSK55" : "--";
+            row["ver"] = amp ? "3.2.1" : "2.0.7";
+            row["ip"] = "192.168.10." + std::to_string(101 + i);
+            row["broVol"] = std::to_string(40 + i % 5 * 10);
+            row["input"] = "0";
+            row["power"] = amp ? "1" : "0";
+            row["ampTemp"] = amp ? std::to_string(35 + i % 7) : "0";
+            row["localTemp"] = amp ? std::to_string(28 + i % 4) : "0";
+            row["speaker"] = "1";
+            t->insert(row);
+        }
+        // Two terminals of a cascaded installation (not local ids).
+        for (int i = 0; i < 2; ++i) {
+            Json::Value row(Json::objectValue);
+            row["terminalId"] = std::to_string(20001 + i);
+            row["name"] = "Remote " + std::to_string(i + 1);
+            row["type"] = "PR";
+            row["status"] = "1";
+            row["work"] = "0";
+            row["exten"] = "--";
+            row["ver"] = "2.0.7";
+            row["ip"] = "192.168.20." + std::to_string(11 + i);
+            row["broVol"] = "50";
+            row["input"] = "0";
+            row["power"] = "0";
+            row["ampTemp"] = "0";
+            row["localTemp"] = "0";
+            row["speaker"] = "1";
+            t->insert(row);
+        }
+    }
+
+    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+    {
+        SimTable &t = *installation.table("ipamp");
+        if (SimInstallation::isListQuery(request, "TerminalList", "ipamp")) {
+            SimInstallation::answerList(t, reply);
+            return true;
+        }
+        if (request.method == "SET" && request.header("Command") == "PlayTermConfig") {
+            Json::Value *row = t.find(request.intHeader("Id", -1));
+            if (!row) {
+                SimInstallation::refuse(reply, "Terminal does not exist");
+                return true;
+            }
+            (*row)["warnTemp"] = std::to_string(request.intHeader("WarnTempThreshold", -1));
+            (*row)["fanTemp"] = std::to_string(request.intHeader("FanTempThreshold", -1));
+            (*row)["maxVol"] = std::to_string(request.intHeader("MaxVol", -1));
+            reply.status = 200;
+            SimInstallation::pushChange(t, *row, reply);
+            return true;
+        }
+        if (request.method != "POST")
+            return false;
+        const std::string type = request.packetType();
+        if (type != "IpAmpPower" && type != "IpAmpSet" && type != "IpAmpSpkCheck" && type != "Terminal")
+            return false;
+
+        Json::Value body;
+        if (!SimInstallation::readBody(request, body, reply))
+            return true;
+        const int id = atoi(SimInstallation::text(body, "Id").c_str());
+        Json::Value *row = t.find(id);
+        if (!row) {
+            SimInstallation::refuse(reply, "Terminal " + std::to_string(id) + " does not exist");
+            return true;
+        }
+        if (type == "IpAmpPower") {
+            (*row)["power"] = atoi(SimInstallation::text(body, "Power").c_str()) != 0 ? "1" : "0";
+        } else if (type == "IpAmpSet") {
+            (*row)["broVol"] = std::to_string(atoi(SimInstallation::text(body, "BroVol").c_str()));
+            (*row)["name"] = SimInstallation::text(body, "Name");
+        } else if (type == "IpAmpSpkCheck") {
+            // The check passes at once.
+            (*row)["speaker"] = "1";
+        } else {
+            (*row)["defaultVol"] = std::to_string(atoi(SimInstallation::text(body, "DefaultVol").c_str()));
+            (*row)["defaultPower"] = SimInstallation::text(body, "DefaultPower") == "1" ? "1" : "0";
+            (*row)["defaultFlag"] = SimInstallation::text(body, "DefaultFlag") == "1" ? "1" : "0";
+            (*row)["tcpMode"] = SimInstallation::text(body, "TcpMode") == "1" ? "1" : "0";
+        }
+        reply.status = 200;
+        SimInstallation::pushChange(t, *row, reply);
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SimKind> simPlayTerminals()
+{
+    return std::make_unique<SimPlayTerminals>();
+}

@@ -1,0 +1,149 @@
+#include "sim/SimKinds.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Request keys of a task and the row members they fill.
+const char *const taskKeys[][2] = {
+    {"Name", "name"},
+    {"SourceCategory", "sourceCategory"},
+    {"SourceType", "sourceType"},
+    {"TimerPlanId", "timerPlanId"},
+    {"SourceContent", "sourceContent"},
+    {"PlayVol", "playVol"},
+    {"PlayTimes", "playTimes"},
+    {"Duration", "duration"},
+    {"OpenAmp", "openAmp"},
+    {"Week", "week"},
+    {"StartDate", "startDate"},
+    {"EndDate", "endDate"},
+    {"ExecuteTime", "executeTime"},
+    {"TerminalId", "terminalId"},
+};
+
+// Sound-source tasks: table "soundsource", keyed by "sourceId".
+class SimSsTasks : public SimKind
+{
+public:
+    void createTables(SimInstallation &installation) override
+    {
+        installation.addTable("soundsource", "sourceId", "SoundSource");
+    }
+
+    void fillDemo(SimInstallation &installation) override
+    {
+        SimTable *t = installation.table("soundsource");
+        struct Demo {
+            const char *name;
+            int category;
+            int sourceType;
+            int scheme;
+            const char *content;
+            const char *execute;
+            const char *terminals;
+        };
+        static const Demo demo[] = {
+            {"Morning music", 1, 1, -1, "/media/music/morning.mp3@#$%/media/music/march.mp3", "", "1001 1002 1003"},
+            {"Lunch break", 1, 1, -1, "/media/music/lunch.mp3", "", "1004 1005"},
+            {"Announcement", 1, 3, -1, "Please gather in the hall.", "", "1001 1007 1013"},
+            {"Gate microphone", 1, 2, -1, "1201", "", "1002 1008"},
+            {"Fire evacuation", 2, 1, -1, "/media/alarm/evacuate.mp3", "", "1001 1002 1003 1004 1005 1006"},
+            {"Manual bell", 2, 1, -1, "/media/bell/bell.mp3", "", "1010 1011"},
+            {"Class bell", 3, 1, 1, "/media/bell/bell.mp3", "Start#$%28800!!!Break#$%31500!!!Lunch#$%43200", "1001 1002 1003 1004"},
+            {"Evening news", 3, 3, 1, "The library closes in ten minutes.", "Close#$%75600", "1003 1009"},
+            {"Weekend music", 3, 1, 2, "/media/music/weekend.mp3", "Noon#$%43200", "1005 1006 1007"},
+            {"Exercise", 3, 1, 2, "/media/music/exercise.mp3", "Morning#$%25200!!!Afternoon#$%54000", "1012 1013 1014"},
+            {"Outside player", 4, 1, -1, "/media/music/outside.mp3", "", "1015"},
+            {"Visitor desk", 4, 4, -1, "", "", "1016 1017"},
+        };
+        int id = 1;
+        for (const Demo &d : demo) {
+            Json::Value row(Json::objectValue);
+            row["sourceId"] = std::to_string(id++);
+            row["name"] = d.name;
+            row["status"] = "2";
+            row["sourceCategory"] = std::to_string(d.category);
+            row["sourceType"] = std::to_string(d.sourceType);
+            row["timerPlanId"] = std::to_string(d.scheme);
+            row["sourceContent"] = d.content;
+            row["playVol"] = "70";
+            row["playTimes"] = "1";
+            row["duration"] = "0";
+            row["openAmp"] = "0";
+            row["week"] = d.category == 3 ? "31" : "0";
+            row["startDate"] = "1767225600";
+            row["endDate"] = "0";
+            row["executeTime"] = d.execute;
+            row["terminalId"] = d.terminals;
+            t->insert(row);
+        }
+    }
+
+    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+    {
+        SimTable &t = *installation.table("soundsource");
+        if (SimInstallation::isListQuery(request, "SoundSourceList", "soundsource")) {
+            SimInstallation::answerList(t, reply);
+            return true;
+        }
+        if (request.method != "POST")
+            return false;
+        const std::string type = request.packetType();
+        if (type != "SoundSource" && type != "SoundSourceSwitch")
+            return false;
+
+        Json::Value body;
+        if (!SimInstallation::readBody(request, body, reply))
+            return true;
+        const std::string action = SimInstallation::text(body, "Action");
+        const int id = atoi(SimInstallation::text(body, "Id").c_str());
+
+        if (type == "SoundSource" && action == "Add") {
+            Json::Value row(Json::objectValue);
+            row["sourceId"] = std::to_string(t.nextId());
+            row["status"] = "2";
+            copyFields(body, row);
+            Json::Value &stored = t.insert(row);
+            reply.status = 200;
+            SimInstallation::pushChange(t, stored, reply);
+            return true;
+        }
+
+        Json::Value *row = t.find(id);
+        if (!row) {
+            SimInstallation::refuse(reply, "Task " + std::to_string(id) + " does not exist");
+            return true;
+        }
+        if (type == "SoundSource" && action == "Mod") {
+            copyFields(body, *row);
+            reply.status = 200;
+            SimInstallation::pushChange(t, *row, reply);
+        } else if (type == "SoundSource" && action == "Del") {
+            t.remove(id);
+            reply.status = 200;
+            SimInstallation::pushDelete(t, id, reply);
+        } else if (type == "SoundSourceSwitch" && (action == "Start" || action == "Stop")) {
+            (*row)["status"] = action == "Start" ? "1" : "2";
+            reply.status = 200;
+            SimInstallation::pushChange(t, *row, reply);
+        } else {
+            SimInstallation::refuse(reply, "Unknown action " + action);
+        }
+        return true;
+    }
+
+private:
+    static void copyFields(const Json::Value &body, Json::Value &row)
+    {
+        for (const auto &key : taskKeys)
+            row[key[1]] = SimInstallation::text(body, key[0]);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SimKind> simSsTasks()
+{
+    return std::make_unique<SimSsTasks>();
+}

@@ -1,0 +1,88 @@
+#ifndef LINKFIXTURE_H
+#define LINKFIXTURE_H
+
+#include "core/NxClock.h"
+#include "core/NxCommandRequest.h"
+#include "core/NxLoginNetHandle.h"
+#include "core/NxManageCenter.h"
+#include "sim/SimServer.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// A console link to an in-process simulated server on a free loopback port, under a clock the
+// test moves by hand. Login "admin" / "secret".
+class LinkFixture
+{
+public:
+    NxManualClock clock;
+    SimServer sim;
+    std::unique_ptr<NxManageCenter> center;
+    std::atomic<int> lost{0};
+
+    LinkFixture()
+    {
+        NxClock::setInstance(&clock);
+        sim.addAccount("admin", "secret");
+        sim.start(0);
+        center.reset(new NxManageCenter);
+        center->setServer("127.0.0.1", sim.port());
+        center->setUser("admin", "secret");
+        center->setNetLostCallback([this] { ++lost; });
+    }
+
+    ~LinkFixture()
+    {
+        center.reset();
+        NxClock::setInstance(nullptr);
+    }
+
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor(condition, timeoutMs);
+    }
+
+    NxLoginNetHandle *login() const { return center->loginHandler(); }
+
+    // Starts the link and lets the first login go out; true once connected and logging in.
+    bool startLogin()
+    {
+        center->start();
+        if (!waitFor([this] { return login()->loginState() == NxLoginNetHandle::LoggingIn; }))
+            return false;
+        clock.advanceSeconds(1);
+        return true;
+    }
+
+    bool loginOnline()
+    {
+        return startLogin() && waitFor([this] { return center->state() == NxNetManage::StateOnline; });
+    }
+
+    // Answers requests by their Packet-Type: "Ok" 200, "Fail" 400, "Never" no answer.
+    void addScriptHandler()
+    {
+        sim.addHandler(std::make_shared<SimFunctionHandler>([](const SimRequest &r, SimReply &reply) {
+            const std::string type = r.packetType();
+            if (type == "Ok")
+                reply.status = 200;
+            else if (type == "Fail")
+                reply.status = 400;
+            else if (type == "Never")
+                reply.status = 0;
+            else
+                return false;
+            return true;
+        }));
+    }
+
+    int post(const std::string &type, const std::string &body = std::string(), int code = 500)
+    {
+        return center->requestBuilt(code, [&](int cseq) { return NxCommandRequest().buildPost(cseq, type, body); });
+    }
+};
+
+#endif // LINKFIXTURE_H

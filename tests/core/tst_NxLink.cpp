@@ -1,0 +1,378 @@
+#include "common/LinkFixture.h"
+
+#include "core/NxCommandRequest.h"
+#include "core/NxLoginNetHandle.h"
+#include "core/NxUserInfo.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+
+using Fixture = LinkFixture;
+
+class tst_NxLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loginAndHeartbeatTexts();
+    void loginRefused_data();
+    void loginRefused();
+    void loginNeverAnswered();
+    void heartbeatKeepsLinkAlive();
+    void heartbeatSilenceClosesLink();
+    void connectFailure_data();
+    void connectFailure();
+    void requestResults();
+    void lateAnswerIsDropped();
+    void nestedRequestsKeepOwnOutcome();
+    void staleEntriesAreDroppedAndRequestSent();
+    void timedOutEntryIsNotReportedDone();
+    void largeBodySentWhole();
+    void bodiesNeverLogged();
+    void oversizedContentLengthClosesLink();
+    void systemTime();
+    void secondAttemptStartsClean();
+};
+
+void tst_NxLink::loginAndHeartbeatTexts()
+{
+    Fixture f;
+    QVERIFY(f.startLogin());
+    const QString time = QDateTime::fromMSecsSinceEpoch(f.clock.nowMs()).toString("yyyy-MM-dd hh:mm:ss");
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateOnline; }));
+    QCOMPARE(f.center->loginResult(), 7);
+    QCOMPARE(f.sim.loggedInCount(), 1);
+
+    const auto logins = f.sim.received("LOGIN");
+    QCOMPARE(logins.size(), std::size_t(1));
+    NxUserInfo user;
+    user.setLogin("admin", "secret");
+    QCOMPARE(logins[0].raw, NxLoginNetHandle::buildLoginRequest(1, user, time.toStdString()));
+
+    // First heartbeat a second after the login, then every 21 s, each with the next CSeq.
+    f.clock.advanceSeconds(1);
+    QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == 1; }));
+    QCOMPARE(f.sim.received("ONLINE")[0].raw, std::string("ONLINE OVP/1.0\r\nCSeq: 2\r\n\r\n"));
+    f.clock.advanceSeconds(20);
+    QTest::qWait(300);
+    QCOMPARE(f.sim.received("ONLINE").size(), std::size_t(1));
+    f.clock.advanceSeconds(1);
+    QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == 2; }));
+    QCOMPARE(f.sim.received("ONLINE")[1].cseq(), 3);
+    QCOMPARE(f.lost.load(), 0);
+}
+
+void tst_NxLink::loginRefused_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("refuseAll");
+    QTest::newRow("wrong password") << "admin" << "wrong" << false;
+    QTest::newRow("unknown user") << "nobody" << "secret" << false;
+    QTest::newRow("empty password") << "admin" << "" << false;
+    QTest::newRow("server refuses") << "admin" << "secret" << true;
+}
+
+void tst_NxLink::loginRefused()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, refuseAll);
+    Fixture f;
+    f.sim.setRefuseLogins(refuseAll);
+    f.center->setUser(user.toStdString(), password.toStdString());
+    QVERIFY(f.startLogin());
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    QCOMPARE(f.center->loginResult(), 6);
+    // A refused login is reported by the result, not as a lost connection.
+    QCOMPARE(f.lost.load(), 0);
+    QCOMPARE(f.sim.loggedInCount(), 0);
+}
+
+void tst_NxLink::loginNeverAnswered()
+{
+    Fixture f;
+    f.sim.setNeverAnswer(true);
+    QVERIFY(f.startLogin());
+    QVERIFY(f.waitFor([&] { return f.sim.received("LOGIN").size() == 1; }));
+    f.clock.advanceSeconds(20);
+    QTest::qWait(300);
+    QCOMPARE(f.sim.received("LOGIN").size(), std::size_t(1));
+    f.clock.advanceSeconds(1);
+    QVERIFY(f.waitFor([&] { return f.sim.received("LOGIN").size() == 2; }));
+    const auto logins = f.sim.received("LOGIN");
+    QCOMPARE(logins[1].cseq(), logins[0].cseq() + 1);
+
+    // 300 s after the start of the attempt the link is still up; one second more ends it.
+    f.clock.advanceSeconds(300 - 22);
+    QTest::qWait(300);
+    QCOMPARE(f.center->state(), int(NxNetManage::StateConnecting));
+    f.clock.advanceSeconds(1);
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    QCOMPARE(f.center->loginResult(), 1);
+    QCOMPARE(f.lost.load(), 0);
+}
+
+void tst_NxLink::heartbeatKeepsLinkAlive()
+{
+    Fixture f;
+    QVERIFY(f.loginOnline());
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t before = f.sim.received("ONLINE").size();
+        f.clock.advanceSeconds(100);
+        QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == before + 1; }));
+        QVERIFY(f.waitFor([&] { return f.login()->lastReceive() == double(NxClock::nowSeconds()); }));
+    }
+    QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+    QCOMPARE(f.lost.load(), 0);
+}
+
+void tst_NxLink::heartbeatSilenceClosesLink()
+{
+    Fixture f;
+    QVERIFY(f.loginOnline());
+    f.sim.setSilentHeartbeats(true);
+    f.clock.advanceSeconds(300);
+    QVERIFY(f.waitFor([&] { return !f.sim.received("ONLINE").empty(); }));
+    QTest::qWait(300);
+    QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+    f.clock.advanceSeconds(1);
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    QVERIFY(f.waitFor([&] { return f.lost.load() == 1; }));
+    QCOMPARE(f.center->loginResult(), 7);
+}
+
+void tst_NxLink::connectFailure_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("nobody listening") << "127.0.0.1" << true;
+    QTest::newRow("not an address") << "255.255.255.2555" << false;
+    QTest::newRow("name, not dotted") << "localhost" << false;
+}
+
+void tst_NxLink::connectFailure()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    Fixture f;
+    const quint16 port = f.sim.port();
+    f.sim.stop();
+    QCOMPARE(f.center->setServer(address.toStdString(), port) == 0, accepted);
+    f.center->start();
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    // Failing to connect is a lost connection.
+    QVERIFY(f.waitFor([&] { return f.lost.load() == 1; }));
+    QCOMPARE(f.post("Ok"), 4);
+}
+
+void tst_NxLink::requestResults()
+{
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    QCOMPARE(f.post("Ok"), 0);
+    QCOMPARE(f.post("Fail"), 1);
+
+    QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
+    QCOMPARE(f.post("Never"), 3);
+    QCOMPARE(f.center->pendingCount(), 0);
+
+    f.sim.closeClients();
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    QCOMPARE(f.post("Ok"), 4);
+    QCOMPARE(f.lost.load(), 1);
+
+    // CSeq rises by one per login, heartbeat and request.
+    const auto all = f.sim.received();
+    for (std::size_t i = 1; i < all.size(); ++i)
+        QCOMPARE(all[i].cseq(), all[i - 1].cseq() + 1);
+}
+
+void tst_NxLink::lateAnswerIsDropped()
+{
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    f.sim.setAnswerDelayMs(300);
+    QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
+    QCOMPARE(f.post("Ok"), 3);
+    QTest::qWait(500);
+    f.sim.setAnswerDelayMs(0);
+    QCOMPARE(f.post("Fail"), 1);
+    QCOMPARE(f.post("Ok"), 0);
+}
+
+void tst_NxLink::nestedRequestsKeepOwnOutcome()
+{
+    // A second request issued from the event processing of the first one's wait must not lend
+    // its outcome to the first.
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    f.sim.setAnswerDelayMs(100);
+    int inner = -10;
+    QTimer::singleShot(20, [&] { inner = f.post("Ok"); });
+    QCOMPARE(f.post("Fail"), 1);
+    QCOMPARE(inner, 0);
+}
+
+void tst_NxLink::staleEntriesAreDroppedAndRequestSent()
+{
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    f.sim.setSilentHeartbeats(true);
+    f.clock.advanceSeconds(1);
+    QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == 1; }));
+    QCOMPARE(f.center->pendingCount(), 1);
+
+    QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
+    QCOMPARE(f.post("Ok"), 0);
+    QCOMPARE(f.sim.received("POST", "Ok").size(), std::size_t(1));
+}
+
+void tst_NxLink::timedOutEntryIsNotReportedDone()
+{
+    // The outer request is never answered; the nested one waits it out, drops it and is answered.
+    // The outer one must then report no answer, not the nested one's success.
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    int inner = -10;
+    QTimer::singleShot(20, [&] {
+        QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
+        inner = f.post("Ok");
+    });
+    QCOMPARE(f.post("Never"), 3);
+    QCOMPARE(inner, 0);
+}
+
+void tst_NxLink::largeBodySentWhole()
+{
+    Fixture f;
+    std::atomic<std::size_t> got{0};
+    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &) {
+        if (r.packetType() != "Big")
+            return false;
+        got = r.body.size();
+        return true;
+    }));
+    QVERIFY(f.loginOnline());
+    std::string body(3 * 1024 * 1024, 'x');
+    body.back() = 'y';
+    QCOMPARE(f.post("Big", body), 0);
+    QCOMPARE(got.load(), body.size());
+    QCOMPARE(f.sim.received("POST", "Big")[0].body, body);
+}
+
+static QMutex logLock;
+static QStringList logLines;
+static QtMessageHandler previousHandler = nullptr;
+
+static void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        QMutexLocker guard(&logLock);
+        logLines << text;
+    }
+    Q_UNUSED(type);
+    Q_UNUSED(context);
+}
+
+void tst_NxLink::bodiesNeverLogged()
+{
+    QLoggingCategory::setFilterRules("nx.link.debug=true");
+    previousHandler = qInstallMessageHandler(captureLog);
+    {
+        Fixture f;
+        f.sim.addHandler(std::make_shared<SimFunctionHandler>([](const SimRequest &r, SimReply &reply) {
+            if (r.packetType() != "Secret")
+                return false;
+            reply.body = "{\"Password\":\"ANSWERSECRET\"}\n";
+            return true;
+        }));
+        QVERIFY(f.loginOnline());
+        QCOMPARE(f.post("Secret", "{\"Password\":\"REQUESTSECRET\"}\n"), 0);
+    }
+    qInstallMessageHandler(previousHandler);
+    QLoggingCategory::setFilterRules(QString());
+    QMutexLocker guard(&logLock);
+    const QString all = logLines.join('\n');
+    QVERIFY2(all.contains("Packet-Type:Secret"), qPrintable(all));
+    QVERIFY(all.contains("[len = "));
+    QVERIFY(!all.contains("REQUESTSECRET"));
+    QVERIFY(!all.contains("ANSWERSECRET"));
+    // Nor the login digest.
+    QVERIFY(!all.contains("PassWord"));
+}
+
+void tst_NxLink::oversizedContentLengthClosesLink()
+{
+    Fixture f;
+    QVERIFY(f.loginOnline());
+    f.sim.sendRaw("POST OVP/1.0\r\nPacket-Type:X\r\nContent-Length:99999999999999999999\r\n\r\nabc");
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    QVERIFY(f.waitFor([&] { return f.lost.load() == 1; }));
+}
+
+void tst_NxLink::systemTime()
+{
+    Fixture f;
+    std::atomic<int> mode{0};
+    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
+        if (r.packetType() != "GetSystemTime" || mode.load() == 0)
+            return false;
+        reply.body = mode.load() == 1 ? "[1,2]" : (mode.load() == 2 ? "{\"SystemTime\":[3]}" : "{\"SystemTime\":\"\"}");
+        return true;
+    }));
+    f.sim.setSystemTime("1700000000");
+    QVERIFY(f.loginOnline());
+    QCOMPARE(f.center->systemTime(), std::string());
+    QCOMPARE(f.center->getSystemTime(), 0);
+    QVERIFY(f.waitFor([&] { return f.center->systemTime() == "1700000000"; }));
+    QCOMPARE(f.sim.received("GET", "GetSystemTime")[0].raw.substr(0, 18), std::string("GET OVP/1.0\r\nCSeq:"));
+
+    // A stray "200 OK" is no system-time answer.
+    f.sim.sendRaw(SimText::answer(9999, true, "{\"SystemTime\":\"5\"}"));
+    // Malformed answers to our own request change nothing and keep the link.
+    mode = 1;
+    QCOMPARE(f.center->getSystemTime(), 0);
+    mode = 2;
+    QCOMPARE(f.center->getSystemTime(), 0);
+    QVERIFY(f.waitFor([&] { return f.sim.received("GET", "GetSystemTime").size() == 3; }));
+    QTest::qWait(200);
+    QCOMPARE(f.center->systemTime(), std::string("1700000000"));
+    QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+
+    mode = 3;
+    QCOMPARE(f.center->getSystemTime(), 0);
+    QVERIFY(f.waitFor([&] { return f.center->systemTime() == "----"; }));
+}
+
+void tst_NxLink::secondAttemptStartsClean()
+{
+    Fixture f;
+    f.center->setUser("admin", "wrong");
+    QVERIFY(f.startLogin());
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    QCOMPARE(f.center->loginResult(), 6);
+
+    f.center->setUser("admin", "secret");
+    f.center->start();
+    // The new attempt never shows the old attempt's outcome.
+    QCOMPARE(f.center->loginResult(), 1);
+    QCOMPARE(f.center->state(), int(NxNetManage::StateConnecting));
+    QVERIFY(f.waitFor([&] { return f.login()->loginState() == NxLoginNetHandle::LoggingIn; }));
+    f.clock.advanceSeconds(1);
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateOnline; }));
+    QCOMPARE(f.center->loginResult(), 7);
+    QVERIFY(f.waitFor([&] { return f.sim.clientCount() == 1; }));
+}
+
+QTEST_GUILESS_MAIN(tst_NxLink)
+#include "tst_NxLink.moc"
