@@ -1,3 +1,4 @@
+#include "sim/SimInstallation.h"
 #include "sim/SimServer.h"
 
 #include <QCommandLineParser>
@@ -14,7 +15,9 @@ int main(int argc, char *argv[])
     QCommandLineOption portOption("port", "TCP port to listen on (0: any free port).", "N", "0");
     QCommandLineOption accountOption("account", "Account accepted at login (repeatable).", "NAME:PASSWORD");
     parser.addOption(portOption);
+    QCommandLineOption dataOption("data", "Installation data (JSON); the built-in demo data without it.", "FILE");
     parser.addOption(accountOption);
+    parser.addOption(dataOption);
     parser.process(app);
 
     bool ok = false;
@@ -24,7 +27,17 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    auto installation = std::make_shared<SimInstallation>();
+    if (parser.isSet(dataOption)) {
+        std::string error;
+        if (!installation->loadFile(parser.value(dataOption).toStdString(), &error)) {
+            std::fprintf(stderr, "ovp-sim: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     SimServer server;
+    server.addHandler(installation);
     for (const QString &account : parser.values(accountOption)) {
         const int colon = account.indexOf(':');
         if (colon <= 0) {

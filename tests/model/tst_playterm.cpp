@@ -1,0 +1,320 @@
+#include "core/NxRequestParam.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxTerminalManage.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "model/services/NxSsTaskManage.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// Managers and caches without a server: request texts, answers, pushes and
+// failures fed to them directly.
+class TestPlayTerm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void requestTexts_data();
+    void requestTexts();
+    void flatCallsWithoutCentre();
+    void terminalManagerAnswers();
+    void playTermCache();
+    void taskManagerAnswers();
+    void taskDeleteAnswers_data();
+    void taskDeleteAnswers();
+};
+
+namespace {
+
+NxTerminal sampleTerminal()
+{
+    NxTerminal t;
+    t.terminalId = 1203;
+    t.name = "Hall";
+    t.type = "CAP";
+    t.broVol = 65;
+    t.defaultVolume = 40;
+    t.defaultPower = true;
+    t.defaultFlag = true;
+    t.tcpTransport = 1;
+    t.warnTempThreshold = 70;
+    t.fanTempThreshold = 55;
+    t.maxVolume = -1;
+    return t;
+}
+
+std::string post(int cseq, const std::string &type, const std::string &body)
+{
+    return "POST OVP/1.0\r\nCSeq: " + std::to_string(cseq) + "\r\nPacket-Type:" + type +
+           "\r\nContent-Length:" + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+} // namespace
+
+void TestPlayTerm::requestTexts_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QByteArray>("text");
+    const std::string sql = "select * from ipamp";
+    QTest::newRow("3 list") << 0
+        << QByteArray(("GET OVP/1.0\r\nCSeq: 5\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: TerminalList\r\n"
+                       "Content-Length:19\r\n\r\n" + sql).c_str());
+    QTest::newRow("5 power") << 1 << QByteArray(post(5, "IpAmpPower", "{\"Id\":\"1203\",\"Power\":\"1\"}\n").c_str());
+    QTest::newRow("6 settings")
+        << 2 << QByteArray(post(5, "IpAmpSet", "{\"BroVol\":\"65\",\"Id\":\"1203\",\"Name\":\"Hall\"}\n").c_str());
+    QTest::newRow("7 remove") << 3 << QByteArray(post(5, "RemoveDevice", "{\"Id\":\"1203\",\"Type\":\"CAP\"}\n").c_str());
+    QTest::newRow("7 remove empty") << 4 << QByteArray(post(5, "RemoveDevice", "{\"Id\":\"0\",\"Type\":\"\"}\n").c_str());
+    QTest::newRow("10 terminal")
+        << 5 << QByteArray(post(5, "Terminal", "{\"DefaultFlag\":\"1\",\"DefaultPower\":\"1\",\"DefaultVol\":\"40\","
+                                               "\"Id\":\"1203\",\"TcpMode\":\"1\"}\n").c_str());
+    QTest::newRow("11 speaker") << 6 << QByteArray(post(5, "IpAmpSpkCheck", "{\"Id\":\"1203\",\"SpkCheck\":\"1\"}\n").c_str());
+    QTest::newRow("11 config")
+        << 7 << QByteArray("SET OVP/1.0\r\nCommand: PlayTermConfig\r\nCSeq: 5\r\nId: 1203\r\nType: IP\r\n"
+                           "WarnTempThreshold: 70\r\nFanTempThreshold: 55\r\nMaxVol: -1\r\n\r\n");
+    QTest::newRow("data query") << 8 << QByteArray("GET OVP/1.0\r\nCSeq: 5\r\nData: D62\r\nId: 1203\r\n\r\n");
+    QTest::newRow("negative value") << 9 << QByteArray(post(5, "IpAmpPower", "{\"Id\":\"-1\",\"Power\":\"0\"}\n").c_str());
+    QTest::newRow("247 task list")
+        << 10 << QByteArray("GET OVP/1.0\r\nCSeq: 5\r\nPacket-Type:SqlConfig\r\nPacket-Subtype: SoundSourceList\r\n"
+                            "Content-Length:25\r\n\r\nselect * from soundsource");
+    QTest::newRow("252 start") << 11 << QByteArray(post(5, "SoundSourceSwitch", "{\"Action\":\"Start\",\"Id\":\"9\"}\n").c_str());
+}
+
+void TestPlayTerm::requestTexts()
+{
+    QFETCH(int, which);
+    QFETCH(QByteArray, text);
+    NxTerminalManage m;
+    NxSsTaskManage tasks;
+    const NxTerminal t = sampleTerminal();
+    NxSsTask task;
+    task.id = 9;
+    std::string got;
+    switch (which) {
+    case 0: got = m.buildListRequest(5); break;
+    case 1: got = m.buildPowerRequest(5, 1203, true); break;
+    case 2: got = m.buildModRequest(5, t); break;
+    case 3: got = m.buildRemoveDevice(1203, "CAP", 5); break;
+    case 4: got = m.buildRemoveDevice(0, "", 5); break;
+    case 5: got = m.buildPostTerminal(5, t); break;
+    case 6: got = m.buildSpeakerCheck(5, 1203); break;
+    case 7: got = m.buildConfigRequest(5, t); break;
+    case 8: got = m.buildDataIdRequest(1203, "D62", 5); break;
+    case 9: got = m.buildPowerRequest(5, -1, false); break;
+    case 10: got = tasks.buildListRequest(5); break;
+    case 11: got = tasks.buildTaskRequest(5, NxSsTask::OpStart, task); break;
+    }
+    QCOMPARE(QByteArray(got.c_str()), text);
+}
+
+void TestPlayTerm::flatCallsWithoutCentre()
+{
+    const NxTerminal t = sampleTerminal();
+    NxSsTask task;
+    const QList<int> results{
+        centerGetPlayTermList(nullptr),          centerSetPlayTermPower(nullptr, 1, "x", 1),
+        centerModPlayTerm(nullptr, &t),          centerRemoveDevice(nullptr, 1, "IP"),
+        centerPostPlayTerm(nullptr, &t),         centerCheckPlayTermSpeaker(nullptr, &t),
+        centerSetPlayTermConfig(nullptr, &t),    centerGetSsTaskList(nullptr),
+        centerModSsTask(nullptr, &task, 1),      centerSetPlayTermCallback(nullptr, nullptr),
+        centerSetSsTaskCallback(nullptr, nullptr), centerSetServer(nullptr, "127.0.0.1", 1),
+        centerStart(nullptr),                    centerGetState(nullptr),
+        centerSetNetLostCallback(nullptr, nullptr), centerGetSystemTime(nullptr),
+    };
+    for (int r : results)
+        QCOMPARE(r, -1);
+    QCOMPARE(centerGetLoginResult(nullptr), 0);
+    // A centre without the model's managers gives -1 as well, and sends nothing.
+    NxManageCenter bare;
+    QCOMPARE(centerGetPlayTermList(&bare), -1);
+    QCOMPARE(centerModSsTask(&bare, &task, 0), -1);
+    QCOMPARE(centerSetPlayTermCallback(&bare, [](unsigned, void *) { return 0; }), -1);
+    QCOMPARE(NxPlayTermListMgr::instance()->setAmpPower(nullptr, 1, "x", 1), -1);
+    QCOMPARE(NxPlayTermListMgr::instance()->speakerCheck(&bare, nullptr), -1);
+    QCOMPARE(NxPlayTermListMgr::instance()->modPlayTerm(nullptr, &t), -1);
+}
+
+void TestPlayTerm::terminalManagerAnswers()
+{
+    NxTerminalManage m;
+    QStringList got;
+    m.setCallback([&got](unsigned code, void *record) {
+        if (code == 3)
+            got << QString("list %1").arg(static_cast<std::vector<NxTerminal> *>(record)->size());
+        else if (code == 10)
+            got << QString("push %1").arg(static_cast<NxTerminal *>(record)->terminalId);
+        else if (code == 7)
+            got << QString("refused %1 %2").arg(static_cast<NxRequestParam *>(record)->id)
+                       .arg(QString::fromStdString(static_cast<NxRequestParam *>(record)->text));
+        return 0;
+    });
+    m.setCallback(nullptr); // keeps the callback
+    m.onResponse(3, "[]");
+    m.onResponse(3, "no json");
+    m.onResponse(3, "{\"a\":1}");
+    m.onResponse(6, "[{\"terminalId\":\"1\"}]");
+    QVERIFY(m.onPush("SqlConfig_ipamp", "[{\"terminalId\":\"4\"},{\"terminalId\":\"2\"},7]"));
+    QVERIFY(!m.onPush("SqlConfig_dsk52", "[]"));
+    QVERIFY(!m.onPush("SqlConfig_ ipamp", "[]"));
+    m.onFailure(7, "Terminal is online");
+    m.onFailure(6, "ignored");
+    QCOMPARE(got, (QStringList{"list 0", "push 2", "push 4", "refused 1 Terminal is online"}));
+    QCOMPARE(m.handlesCode(7), 0);
+    QCOMPARE(m.handlesCode(10), -1);
+    QCOMPARE(m.typeName(), std::string("01"));
+}
+
+void TestPlayTerm::playTermCache()
+{
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    QSignalSpy lists(cache, &NxPlayTermListMgr::gotPlayTermList);
+    QSignalSpy changed(cache, &NxPlayTermListMgr::playTermChanged);
+    QSignalSpy deleted(cache, &NxPlayTermListMgr::playTermDeleted);
+    QSignalSpy refused(cache, &NxPlayTermListMgr::delTermError);
+
+    NxTerminal pushed;
+    pushed.terminalId = 4;
+    NxPlayTermListMgr::onPlayTermResult(10, &pushed);
+    QVERIFY(!cache->lockPlayTermList());
+    QCOMPARE(lists.count() + changed.count(), 0);
+    QCOMPARE(cache->setLocalPower(4, true), -1);
+
+    std::vector<NxTerminal> list;
+    parseTerminalList(R"([{"terminalId":"5"},{"terminalId":"2"},{"terminalId":"9"}])", list);
+    NxPlayTermListMgr::onPlayTermResult(3, &list);
+    QCOMPARE(lists.count(), 1);
+    QList<NxTerminal> *held = cache->lockPlayTermList();
+    QVERIFY(held);
+    QCOMPARE(held->size(), 3);
+    QCOMPARE(held->at(0).terminalId, 2);
+    QCOMPARE(held->at(2).terminalId, 9);
+    cache->unlock();
+
+    NxPlayTermListMgr::onPlayTermResult(10, &pushed); // new id: appended in order
+    QCOMPARE(lists.count(), 2);
+    pushed.terminalId = 5;
+    pushed.name = "renamed";
+    NxPlayTermListMgr::onPlayTermResult(10, &pushed); // held id: replaced
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 5);
+    QList<int> ids;
+    for (const NxTerminal &t : cache->listCopy())
+        ids << t.terminalId;
+    QCOMPARE(ids, (QList<int>{2, 4, 5, 9}));
+    NxTerminal five;
+    QVERIFY(cache->getPlayTerm(5, five));
+    QCOMPARE(five.name, std::string("renamed"));
+
+    QCOMPARE(cache->setLocalPower(4, true), 0);
+    QVERIFY(cache->getPlayTerm(4, five) && five.power);
+    QCOMPARE(cache->setLocalPower(77, true), -1);
+    NxTerminal absent;
+    absent.terminalId = 77;
+    QCOMPARE(cache->updatePlayTerm(&absent), -1);
+    QCOMPARE(cache->updatePlayTerm(nullptr), -1);
+
+    NxRequestParam refusal;
+    refusal.id = 1;
+    refusal.text = "Capture unit is online";
+    NxPlayTermListMgr::onPlayTermResult(7, &refusal);
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(cache->lastErrorText(), std::string("Capture unit is online"));
+
+    NxPlayTermListMgr::onPlayTermRemoved(9);
+    NxPlayTermListMgr::onPlayTermRemoved(9);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(cache->count(), 3);
+
+    std::vector<NxTerminal> empty;
+    NxPlayTermListMgr::onPlayTermResult(3, &empty);
+    QCOMPARE(lists.count(), 3);
+    QCOMPARE(cache->count(), 0);
+    QVERIFY(cache->hasList());
+}
+
+void TestPlayTerm::taskManagerAnswers()
+{
+    NxSsTaskManage m;
+    QStringList got;
+    m.setCallback([&got](unsigned code, void *record) {
+        if (code == 247)
+            got << QString("list %1").arg(static_cast<std::vector<NxSsTask> *>(record)->size());
+        else if (code == 250)
+            got << QString("push %1").arg(static_cast<NxSsTask *>(record)->id);
+        else if (code == 251)
+            got << QString("delete %1 %2").arg(static_cast<NxRequestParam *>(record)->id)
+                       .arg(QString::fromStdString(static_cast<NxRequestParam *>(record)->text));
+        return 0;
+    });
+    m.onResponse(247, "[]");       // no rows: nothing reported
+    m.onResponse(247, "not json"); // likewise
+    m.onResponse(247, "[{\"sourceId\":\"3\"},{\"sourceId\":\"1\"}]");
+    m.onResponse(250, "[{\"sourceId\":\"3\"}]"); // answers to changes are not read
+    QVERIFY(m.onPush("SqlConfig_soundsource", "[{\"sourceId\":\"8\"}]"));
+    QVERIFY(!m.onPush("SqlConfig_soundsourceX", "[]"));
+    m.onResponse(251, "");
+    m.onFailure(251, "in use");
+    m.onFailure(250, "ignored");
+    m.onDelete("SoundSource", 8);
+    QCOMPARE(got, (QStringList{"list 2", "push 8", "delete 0 ", "delete 1 in use"}));
+}
+
+void TestPlayTerm::taskDeleteAnswers_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("accepted") << true << "" << true << "";
+    QTest::newRow("accepted with a refusal text") << true << "Task is running" << false << "Task is running";
+    QTest::newRow("refused with text") << false << QString::fromUtf8("任务正在执行") << false
+                                       << QString::fromUtf8("任务正在执行");
+    QTest::newRow("refused without text") << false << "" << false << NxSsTaskDataMgr::defaultDeleteFailedText();
+}
+
+void TestPlayTerm::taskDeleteAnswers()
+{
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+    QFETCH(bool, removed);
+    QFETCH(QString, shown);
+    NxSsTaskDataMgr *cache = NxSsTaskDataMgr::instance(); // no centre: sends nothing
+    std::vector<NxSsTask> list(3);
+    list[0].id = 4;
+    list[1].id = 6;
+    list[2].id = 8;
+    NxSsTaskDataMgr::onTaskResult(247, &list);
+    QSignalSpy deleted(cache, &NxSsTaskDataMgr::taskDeleted);
+    QSignalSpy failed(cache, &NxSsTaskDataMgr::taskDeleteFailed);
+
+    QCOMPARE(cache->commitTask(&list[1], NxSsTask::OpDel), -1); // records the pending task; no centre
+    NxRequestParam answer;
+    answer.id = ok ? 0 : 1;
+    answer.text = text.toStdString();
+    NxSsTaskDataMgr::onTaskResult(251, &answer);
+
+    NxSsTask out;
+    QCOMPARE(cache->findTask(6, out), !removed);
+    QCOMPARE(deleted.count(), removed ? 1 : 0);
+    if (removed)
+        QCOMPARE(deleted.at(0).at(0).toInt(), 6);
+    QCOMPARE(failed.count(), removed ? 0 : 1);
+    if (!removed)
+        QCOMPARE(failed.at(0).at(0).toString(), shown);
+
+    // Pushes: a held id is overwritten in place, a new one appended; both announced.
+    QSignalSpy changed(cache, &NxSsTaskDataMgr::taskChanged);
+    NxSsTask pushed;
+    pushed.id = 4;
+    pushed.name = "new";
+    NxSsTaskDataMgr::onTaskResult(250, &pushed);
+    pushed.id = 2;
+    NxSsTaskDataMgr::onTaskResult(250, &pushed);
+    QCOMPARE(changed.count(), 2);
+    const QList<NxSsTask> tasks = cache->getTaskList();
+    QCOMPARE(tasks.first().id, 4);
+    QCOMPARE(tasks.first().name, std::string("new"));
+    QCOMPARE(tasks.last().id, 2);
+}
+
+QTEST_GUILESS_MAIN(TestPlayTerm)
+#include "tst_playterm.moc"
