@@ -24,4 +24,14 @@ std::string simLevelListSet(SimInstallation &installation);
 // The SET message that carries the broadcast-terminal table as a "BroadcastList" document.
 std::string simBroadcastListSet(SimInstallation &installation);
 
+std::unique_ptr<SimKind> simRegions();
+std::unique_ptr<SimKind> simMicGroups();
+std::unique_ptr<SimKind> simServerMics();
+std::unique_ptr<SimKind> simServerParams();
+std::unique_ptr<SimKind> simServiceLogs();
+std::unique_ptr<SimKind> simSchemes();
+
+// Sets the "Talk_Log_Server" parameter ("host:port"); false without the parameter table.
+bool simSetTalkLogServer(SimInstallation &installation, const std::string &value);
+
 #endif

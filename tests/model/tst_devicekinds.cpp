@@ -1,3 +1,4 @@
+#include "model/devices/NxBroadcastManage.h"
 #include "model/devices/NxCapManage.h"
 #include "model/devices/NxFAlarmManage.h"
 #include "model/devices/NxTtsManage.h"
@@ -42,6 +43,9 @@ private slots:
     void capManagerRoutes();
     void fAlarmManagerRoutes();
     void ttsManagerRoutes();
+    void broadcastDocument();
+    void broadcastBadDocuments_data();
+    void broadcastBadDocuments();
 };
 
 void TstDeviceKinds::capRows()
@@ -256,6 +260,84 @@ void TstDeviceKinds::ttsManagerRoutes()
     QCOMPARE(manager.reportPlayTaskCommit(259), 0);
     QCOMPARE(manager.reportPlayTaskCommit(300), 46);
     QCOMPARE(seen, (QList<QPair<unsigned, int>>{{254, 2}, {257, 3}, {258, 5}, {259, 0}}));
+}
+
+void TstDeviceKinds::broadcastDocument()
+{
+    const std::string doc = R"(<?xml version="1.0" encoding="UTF-8"?><BroadcastList>
+        <Broadcast id="2" name="two"/>
+        <B id="9" code="C9" name="nine" level="3" ip="10.0.0.9" status="1" mdir="/m" esrc="4"
+           em="1" ev="5" emm="0" emv="6" elm="2" elv="7">
+          <Region><R key="1" id="11"/><R key="3"/><R key="4" id="0"/><R key="5" id="15"/></Region>
+          <External><X id="21"/><X/><X id="-2"/></External>
+          <File><F i="12" n="/media/a b/&#x94C3;.mp3"/><F n="x"/></File>
+        </B>
+        <Broadcast id="4"/></BroadcastList>)";
+    std::unique_ptr<NxBroadcastList> list = NxBroadcastManage::parseBroadcastList(doc);
+    QVERIFY(list);
+    QList<int> ids;
+    for (const NxBroadcast& b : *list)
+        ids << b.id;
+    QCOMPARE(ids, (QList<int>{9, 4, 2}));
+    const NxBroadcast& b = list->front();
+    QCOMPARE(b.code + "|" + b.name + "|" + b.ip + "|" + b.mediaDir, std::string("C9|nine|10.0.0.9|/m"));
+    QCOMPARE(b.level, 3);
+    QCOMPARE(b.state, 1);
+    QCOMPARE(b.externalSource, 4);
+    QVERIFY(b.em && !b.emm && b.elm);
+    QCOMPARE(b.ev + b.emv + b.elv, 18);
+    QCOMPARE(int(b.regions.size()), 2);
+    QCOMPARE(b.regions.front().first, 1);
+    QCOMPARE(b.regions.front().second.id, 11);
+    QCOMPARE(b.regions.back().first, 5);
+    QCOMPARE(b.externalIds, (std::list<int32_t>{21, -2}));
+    QCOMPARE(int(b.files.size()), 2);
+    QCOMPARE(b.files.front().id, 12);
+    QCOMPARE(QString::fromStdString(b.files.front().name), QStringLiteral("/media/a b/铃.mp3"));
+    QCOMPARE(b.files.back().id, 0);
+
+    // A copy carries every list.
+    const NxBroadcast copy = b;
+    QCOMPARE(int(copy.regions.size() + copy.externalIds.size() + copy.files.size()), 6);
+
+    std::unique_ptr<NxBroadcast> first = NxBroadcastManage::parseFirstBroadcast(doc);
+    QVERIFY(first);
+    QCOMPARE(first->id, 2);
+
+    // Pushes whose root is "BroadcastList" are taken and carry the first terminal.
+    NxBroadcastManage manager;
+    int pushed = -1;
+    manager.pushCallback = [&](unsigned, void* r) { pushed = static_cast<NxBroadcast*>(r)->id; return 0; };
+    QVERIFY(manager.onXmlPush(doc));
+    QCOMPARE(pushed, 2);
+    QVERIFY(!manager.onXmlPush("<?xml version=\"1.0\"?><LevelList/>"));
+}
+
+void TstDeviceKinds::broadcastBadDocuments_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("count"); // -1: no list
+    QTest::newRow("empty list") << QByteArray("<?xml version=\"1.0\"?><BroadcastList/>") << 0;
+    QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><CapList><B id=\"1\"/></CapList>") << -1;
+    QTest::newRow("unclosed") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=\"1\">") << -1;
+    QTest::newRow("cut attribute") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=") << -1;
+    QTest::newRow("bad entity") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B name=\"&bogus;\"/></BroadcastList>") << 1;
+    QTest::newRow("text children") << QByteArray("<?xml version=\"1.0\"?><BroadcastList>x<B id=\"3\">y<Region>z</Region></B></BroadcastList>") << 1;
+    QTest::newRow("huge number") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=\"99999999999999999999\"/></BroadcastList>") << 1;
+    QTest::newRow("binary") << QByteArray("\x00\xff<<<>>>", 9) << -1;
+    QTest::newRow("empty") << QByteArray() << -1;
+}
+
+void TstDeviceKinds::broadcastBadDocuments()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, count);
+    std::unique_ptr<NxBroadcastList> list = NxBroadcastManage::parseBroadcastList(body.toStdString());
+    QCOMPARE(list ? int(list->size()) : -1, count);
+    NxBroadcastManage manager;
+    manager.onResponse(95, body.toStdString());
+    manager.onResponse(96, body.toStdString());
+    manager.onXmlPush(body.toStdString());
 }
 
 QTEST_MAIN(TstDeviceKinds)

@@ -3,6 +3,7 @@
 // link serve every test function, in order.
 #include "common/LinkFixture.h"
 #include "core/NxRequestCodes.h"
+#include "model/devices/NxBroadcastManage.h"
 #include "model/devices/NxCapListMgr.h"
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/devices/NxInstall.h"
@@ -67,6 +68,8 @@ private:
     // Answers "SetFRTrigger" with a body that reads as an interface list, as an odd server might.
     std::shared_ptr<SimFunctionHandler> oddTriggerAnswer;
     bool oddTrigger = false;
+    std::atomic<int> broadcastPushed{0};
+    std::atomic<int> broadcastFiles{0};
 };
 
 void TstDeviceUnits::initTestCase()
@@ -84,6 +87,14 @@ void TstDeviceUnits::initTestCase()
     link->sim.addHandler(installation);
     nxInstallManagers(link->center.get());
     NxViewCtrCenter::create(link->center.get());
+    // Nothing in the console registers here; the test watches what the parser makes of the
+    // document the server sends after login.
+    link->center->findManager<NxBroadcastManage>()->pushCallback = [this](unsigned, void* record) {
+        auto* b = static_cast<NxBroadcast*>(record);
+        broadcastFiles = int(b->files.size());
+        broadcastPushed = b->id;
+        return 0;
+    };
 
     // No capture list before the first answer: null, and the mutex left free for others.
     NxCapListMgr* caps = NxCapListMgr::instance();
@@ -107,6 +118,8 @@ void TstDeviceUnits::levelsArriveAfterLogin()
     NxLevelListMgr* levels = NxLevelListMgr::instance();
     NxLevel level;
     QTRY_COMPARE(levels->getTerminalLevel(level), 0);
+    QTRY_COMPARE(broadcastPushed.load(), 8001);
+    QCOMPARE(broadcastFiles.load(), 1);
     QCOMPARE(int(level.id), 1);
     QCOMPARE(int(level.level), 30);
     QCOMPARE(level.name, std::string("Operator"));
