@@ -33,18 +33,6 @@ void installTranslator()
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 }
 
-int initNetwork()
-{
-    return 0;
-}
-
-NxManageCenter* createManageCenter()
-{
-    g_manageCenter = new NxManageCenter();
-    nxInstallManagers(g_manageCenter);
-    return g_manageCenter;
-}
-
 void createViewCenters(NxManageCenter* center)
 {
     NxCreateViewCtrMgr::create();
