@@ -98,8 +98,12 @@ void NxManageCenter::run()
             if (!chunk.empty()) {
                 qCDebug(nxLink, "received [len = %d]", static_cast<int>(chunk.size()));
                 splitStream(chunk);
+            } else {
+                // Nothing came (receive waited its limit) or there is no socket yet: pause
+                // before the next pass. After data the next receive follows at once, so a
+                // large answer is not held up by a pause per 4096 bytes.
+                NxClock::sleep(PassSleepMs);
             }
-            NxClock::sleep(PassSleepMs);
         } catch (const std::exception &e) {
             qCWarning(nxLink, "receive loop ended: %s", e.what());
             break;

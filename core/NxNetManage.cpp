@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
+
 Q_LOGGING_CATEGORY(nxLink, "nx.link", QtInfoMsg)
 
 void NxMgrMsg::expect(int cseq)
@@ -46,9 +48,12 @@ NxNetManage::NxNetManage()
     , m_pendingCount(0)
     , m_splitState(0)
     , m_bodyLength(0)
+    , m_scanned(0)
     , m_port(0)
     , m_state(StateNew)
     , m_stop(false)
+    , m_wakeCount(0)
+    , m_wakeSeen(0)
 {
     std::memset(&m_address, 0, sizeof m_address);
 }
@@ -124,10 +129,7 @@ void NxNetManage::start()
 {
     // A new attempt must not see the old one's state, nor share its socket with its thread.
     stopAndWait();
-    m_buffer.clear();
-    m_message.clear();
-    m_splitState = 0;
-    m_bodyLength = 0;
+    resetSplitter();
     clearStop();
     setState(StateConnecting);
     prepareStart();
@@ -194,13 +196,31 @@ int NxNetManage::splitStream(const std::string &chunk)
 {
     static const std::string lengthKey = "Content-Length:";
     m_buffer += chunk;
+    // Bytes before `pos` are cut off already; they leave the buffer once, at the end, so a chunk
+    // of many small messages costs one move instead of one per message.
+    std::size_t pos = 0;
+    int result;
     for (;;) {
         if (m_splitState == 0) {
-            const std::size_t end = m_buffer.find("\r\n\r\n");
-            if (end == std::string::npos)
-                return -1;
-            m_message = m_buffer.substr(0, end + 4);
-            m_buffer.erase(0, end + 4);
+            // Bytes searched by an earlier call hold no header end; only the last three of them
+            // may start one.
+            std::size_t from = pos;
+            if (m_scanned > from + 3)
+                from = m_scanned - 3;
+            const std::size_t end = m_buffer.find("\r\n\r\n", from);
+            if (end == std::string::npos) {
+                m_scanned = m_buffer.size();
+                if (m_buffer.size() - pos > static_cast<std::size_t>(MaxHeaderLength)) {
+                    qCWarning(nxLink, "no header end within %d bytes; closing the link", MaxHeaderLength);
+                    resetSplitter();
+                    stop();
+                    return -2;
+                }
+                result = -1;
+                break;
+            }
+            m_message.assign(m_buffer, pos, end + 4 - pos);
+            pos = end + 4;
             const std::size_t at = m_message.find(lengthKey);
             if (at == std::string::npos) {
                 m_splitState = 2;
@@ -219,10 +239,7 @@ int NxNetManage::splitStream(const std::string &chunk)
                 }
                 if (tooLong) {
                     qCWarning(nxLink, "Content-Length beyond %d bytes; closing the link", MaxContentLength);
-                    m_buffer.clear();
-                    m_message.clear();
-                    m_splitState = 0;
-                    m_bodyLength = 0;
+                    resetSplitter();
                     stop();
                     return -2;
                 }
@@ -231,20 +248,34 @@ int NxNetManage::splitStream(const std::string &chunk)
             }
         }
         if (m_splitState == 1) {
-            if (m_buffer.size() < static_cast<std::size_t>(m_bodyLength))
-                return 0;
-            m_message.append(m_buffer, 0, static_cast<std::size_t>(m_bodyLength));
-            m_buffer.erase(0, static_cast<std::size_t>(m_bodyLength));
+            if (m_buffer.size() - pos < static_cast<std::size_t>(m_bodyLength)) {
+                result = 0;
+                break;
+            }
+            m_message.append(m_buffer, pos, static_cast<std::size_t>(m_bodyLength));
+            pos += static_cast<std::size_t>(m_bodyLength);
             m_splitState = 2;
         }
         if (m_splitState == 2) {
-            const std::string message = m_message;
-            m_message.clear();
+            std::string message;
+            message.swap(m_message);
             m_splitState = 0;
             m_bodyLength = 0;
-            onMessage(message);
+            onMessage(std::move(message));
         }
     }
+    m_buffer.erase(0, pos);
+    m_scanned = m_scanned > pos ? m_scanned - pos : 0;
+    return result;
+}
+
+void NxNetManage::resetSplitter()
+{
+    m_buffer.clear();
+    m_message.clear();
+    m_splitState = 0;
+    m_bodyLength = 0;
+    m_scanned = 0;
 }
 
 static std::string headerPart(const std::string &text)
@@ -259,7 +290,14 @@ int NxNetManage::sendText(const std::string &text)
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     if (!m_socket.isOpen())
         return -1;
-    return m_socket.sendAll(text.data(), text.size()) == 0 ? 0 : -1;
+    const int sent = m_socket.sendAll(text.data(), text.size(), NxClock::waitLimit(SendTimeoutMs));
+    if (sent == -2) {
+        // The server stopped reading; part of the text may be out, so the stream is no longer
+        // in step and the link ends.
+        qCWarning(nxLink, "send not taken within %d ms; closing the link", SendTimeoutMs);
+        stop();
+    }
+    return sent == 0 ? 0 : -1;
 }
 
 int NxNetManage::sendRequest(const std::string &text, int code)
@@ -287,6 +325,27 @@ int NxNetManage::sendUnmatched(const std::string &text)
     return sendText(text);
 }
 
+void NxNetManage::wakeWaiters()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        ++m_wakeCount;
+    }
+    m_wake.notify_all();
+}
+
+void NxNetManage::waitForProgress(int ms)
+{
+    // The waiter looks at the pending list before it sleeps; an answer that came between that
+    // look and this wait must still end the sleep at once, so the count is compared, not only
+    // waited on. A change the waiter already saw costs at most one extra pass.
+    std::unique_lock<std::mutex> lock(m_wakeLock);
+    const unsigned seen = m_wakeSeen;
+    m_wake.wait_for(lock, std::chrono::milliseconds(NxClock::waitLimit(ms)),
+                    [this, seen] { return m_wakeCount != seen; });
+    m_wakeSeen = m_wakeCount;
+}
+
 void NxNetManage::processEventsWhileWaiting()
 {
     if (QCoreApplication::instance())
@@ -306,7 +365,7 @@ int NxNetManage::request(const std::string &text, int code)
             clearPending();
             break;
         }
-        NxClock::sleep(PassSleepMs);
+        waitForProgress(PassSleepMs);
         processEventsWhileWaiting();
     }
     if (m_pendingCount.load() > 0)
@@ -331,7 +390,7 @@ int NxNetManage::waitResult(int cseq)
         return ResultClosed;
     }
     while (isPending(cseq)) {
-        NxClock::sleep(PassSleepMs);
+        waitForProgress(PassSleepMs);
         processEventsWhileWaiting();
         if (NxClock::nowSeconds() - waitStart > AnswerWaitSeconds) {
             clearPending();
@@ -375,14 +434,17 @@ int NxNetManage::matchResponse(int cseq, bool ok)
     // Dispatch and record before the entry goes, so the waiter sees the outcome in place.
     onMatchedResponse(code, ok);
     m_outcomes.set(cseq, ok);
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
-        if (it->cseq == cseq) {
-            m_pending.erase(it);
-            break;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+            if (it->cseq == cseq) {
+                m_pending.erase(it);
+                break;
+            }
         }
+        m_pendingCount.store(static_cast<int>(m_pending.size()));
     }
-    m_pendingCount.store(static_cast<int>(m_pending.size()));
+    wakeWaiters();
     return 0;
 }
 
@@ -391,6 +453,7 @@ void NxNetManage::clearPending()
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     m_pending.clear();
     m_pendingCount.store(0);
+    wakeWaiters();
 }
 
 void NxNetManage::closeSocket()

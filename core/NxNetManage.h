@@ -7,6 +7,7 @@
 
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -51,10 +52,14 @@ public:
 
     // A Content-Length above this is a protocol error that closes the link.
     static const int MaxContentLength = 64 * 1024 * 1024;
+    // So is a header that has not ended within this many bytes.
+    static const int MaxHeaderLength = MaxContentLength;
     static const int PassSleepMs = 10;
     static const int ReceiveWaitMs = 200;
     static const int ConnectTimeoutMs = 3000;
     static const int AnswerWaitSeconds = 2;
+    // A send the server has not taken within this limit fails and ends the link.
+    static const int SendTimeoutMs = 3000;
 
     NxNetManage();
     virtual ~NxNetManage();
@@ -87,7 +92,8 @@ public:
     int connectServer();
     std::string receive();
     // Appends a chunk and hands every complete message to onMessage. 0 waiting for body bytes,
-    // -1 no further header end buffered, -2 protocol error (the link is being stopped).
+    // -1 no further header end buffered, -2 protocol error (a Content-Length or an unended header
+    // beyond the caps; the buffer is dropped and the link is being stopped).
     int splitStream(const std::string &chunk);
     int sendText(const std::string &text);
     int sendRequest(const std::string &text, int code);
@@ -113,7 +119,11 @@ public:
 protected:
     // Called by start() before the thread runs, to reset what a new attempt must not inherit.
     virtual void prepareStart();
-    void setState(int state) { m_state.store(state); }
+    void setState(int state)
+    {
+        m_state.store(state);
+        wakeWaiters();
+    }
     void clearStop() { m_stop.store(false); }
     // Runs the connection-lost callback when one is set.
     void notifyNetLost();
@@ -129,6 +139,12 @@ private:
     };
 
     void processEventsWhileWaiting();
+    // Ends a waitForProgress of the GUI thread early: an entry left the pending list or the
+    // state changed.
+    void wakeWaiters();
+    // Sleeps at most `ms` of the GUI thread's poll period, less when a waiter is woken.
+    void waitForProgress(int ms);
+    void resetSplitter();
 
     mutable std::recursive_mutex m_mutex;
     sockaddr_in m_address;
@@ -141,6 +157,7 @@ private:
     std::string m_message;
     int m_splitState;
     int m_bodyLength;
+    std::size_t m_scanned; // buffered header bytes already searched for the header end
     std::function<void()> m_netLost;
     std::mutex m_callbackLock;
     NxUserInfo m_user;
@@ -149,6 +166,10 @@ private:
     std::atomic<int> m_state;
     std::atomic<bool> m_stop;
     NxMgrMsg m_outcomes;
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
+    unsigned m_wakeCount; // guarded by m_wakeLock; bumped by every wakeWaiters
+    unsigned m_wakeSeen;  // guarded by m_wakeLock; the count the last wait ended with
     std::thread m_thread;
 };
 

@@ -127,20 +127,32 @@ long NxSocket::receiveSome(char *buffer, std::size_t size)
     }
 }
 
-int NxSocket::sendAll(const char *data, std::size_t size)
+int NxSocket::sendAll(const char *data, std::size_t size, int timeoutMs)
 {
     const int fd = m_fd.load();
     if (fd < 0)
         return -1;
+    // Non-blocking sends with one deadline for the whole text: a peer that stops reading can
+    // hold the caller (and the link's mutex) no longer than the time-out.
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + timeoutMs;
     std::size_t sent = 0;
     while (sent < size) {
-        const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
+        const ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
         }
-        sent += static_cast<std::size_t>(n);
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        const qint64 left = deadline - QDateTime::currentMSecsSinceEpoch();
+        if (left <= 0)
+            return -2;
+        pollfd p{fd, POLLOUT, 0};
+        const int r = pollRetry(&p, static_cast<int>(left));
+        if (r < 0 || (r > 0 && (p.revents & (POLLERR | POLLNVAL))))
+            return -1;
     }
     return 0;
 }

@@ -27,8 +27,9 @@ public:
     int waitReadable(int timeoutMs);
     // Bytes read (> 0), 0 when the peer closed the connection, -1 on error.
     long receiveSome(char *buffer, std::size_t size);
-    // 0 when every byte was written, -1 otherwise.
-    int sendAll(const char *data, std::size_t size);
+    // 0 when every byte was written, -1 on an error, -2 when the peer took not all of them within
+    // `timeoutMs` (some may have gone out).
+    int sendAll(const char *data, std::size_t size, int timeoutMs);
     void close();
     bool isOpen() const { return m_fd.load() >= 0; }
 
