@@ -257,13 +257,26 @@ protected:
 private:
     void sortLocked(NxListSort sort)
     {
+        if (sort == NxListSort::None)
+            return;
         const IdOf idOf;
-        if (sort == NxListSort::IdAscending)
-            std::stable_sort(m_list.begin(), m_list.end(),
-                             [&idOf](const Record &a, const Record &b) { return idOf(a) < idOf(b); });
-        else if (sort == NxListSort::IdDescending)
-            std::stable_sort(m_list.begin(), m_list.end(),
-                             [&idOf](const Record &a, const Record &b) { return idOf(a) > idOf(b); });
+        const bool ascending = sort == NxListSort::IdAscending;
+        const auto before = [&idOf, ascending](const Record &a, const Record &b) {
+            return ascending ? idOf(a) < idOf(b) : idOf(a) > idOf(b);
+        };
+        // Records are large; the common cases move none or one of them. A list already in
+        // order stays as it is; when only the last record is out of place (a change moved to
+        // the end, an append) it goes where a stable sort puts it: after every record that
+        // does not order after it.
+        if (std::is_sorted(m_list.begin(), m_list.end(), before))
+            return;
+        const int last = m_list.size() - 1;
+        if (std::is_sorted(m_list.begin(), m_list.begin() + last, before)) {
+            const auto at = std::upper_bound(m_list.begin(), m_list.begin() + last, m_list.at(last), before);
+            m_list.move(last, int(at - m_list.begin()));
+            return;
+        }
+        std::stable_sort(m_list.begin(), m_list.end(), before);
     }
 
     const NxListRules m_rules;

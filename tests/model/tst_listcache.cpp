@@ -1,5 +1,6 @@
 #include "model/devices/NxListCache.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 
@@ -67,6 +68,7 @@ private slots:
     void pushBeforeListDropped();
     void orders_data();
     void orders();
+    void placementMatchesStableSort();
     void deleteNotice();
     void lockListWithoutList();
     void readersCopy();
@@ -129,6 +131,41 @@ void TestListCache::orders()
     QVERIFY(cache.getRecord(7, seven));
     QCOMPARE(seven.tag, QString("new"));
     QCOMPARE(cache.notices, (QStringList{"list", "changed 7", "changed 4"}));
+}
+
+// Whatever shortcut the cache takes, the order (equal ids included) is the one a stable sort of
+// the whole list gives.
+void TestListCache::placementMatchesStableSort()
+{
+    for (int descending = 0; descending < 2; ++descending) {
+        NxListRules rules = ascendingRules();
+        if (descending)
+            rules.listSort = rules.changeSort = NxListSort::IdDescending;
+        const auto before = [descending](const Row &a, const Row &b) {
+            return descending ? a.terminalId > b.terminalId : a.terminalId < b.terminalId;
+        };
+        for (int round = 0; round < 200; ++round) {
+            QRandomGenerator random{quint32(round)};
+            QList<Row> list;
+            const int n = random.bounded(8);
+            for (int i = 0; i < n; ++i)
+                list.append(Row{random.bounded(5), QString("l%1").arg(i)});
+            RowCache cache(rules);
+            cache.receiveList(list);
+            QList<Row> expected = list;
+            std::stable_sort(expected.begin(), expected.end(), before);
+            const Row added{random.bounded(5), "added"};
+            cache.addRecord(added);
+            expected.append(added);
+            std::stable_sort(expected.begin(), expected.end(), before);
+            QStringList got, want;
+            for (const Row &r : cache.listCopy())
+                got << QString("%1:%2").arg(r.terminalId).arg(r.tag);
+            for (const Row &r : expected)
+                want << QString("%1:%2").arg(r.terminalId).arg(r.tag);
+            QCOMPARE(got, want);
+        }
+    }
 }
 
 void TestListCache::deleteNotice()

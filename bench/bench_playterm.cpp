@@ -1,0 +1,177 @@
+// The play-terminal cache fed by the simulated server over loopback:
+//  - a list answer of 5,000 terminals (about 1.5 MB of JSON) from the request until the cache
+//    holds it, against a raw loopback transfer of the same bytes;
+//  - a burst of 10,000 change pushes: the longest time the GUI thread's event loop is blocked
+//    while they arrive (a 1 ms timer records its own lateness; its lateness on an idle loop is
+//    the baseline), and the time until the cache has applied them all (against a raw loopback
+//    transfer of the burst).
+
+#include "NxBenchSupport.h"
+
+#include "core/NxCommandRequest.h"
+#include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxInstall.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "sim/SimServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const int kTerminals = 5000;
+const int kPushes = 10000;
+
+// Records the largest gap between the firings of a 1 ms timer beyond its interval.
+class LatenessProbe
+{
+public:
+    LatenessProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = NxBench::nowMs();
+            if (m_last > 0)
+                m_worst = std::max(m_worst, now - m_last - 1.0);
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_worst = 0;
+        m_last = 0;
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return m_worst;
+    }
+
+private:
+    QTimer m_timer;
+    double m_last = 0;
+    double m_worst = 0;
+};
+
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    auto installation = std::make_shared<SimInstallation>();
+    NxBench::fillTerminals(*installation, kTerminals);
+    SimServer sim;
+    sim.addAccount("admin", "secret");
+    sim.addHandler(installation);
+    if (!sim.start(0)) {
+        std::printf("cannot start the simulated server\n");
+        return 1;
+    }
+    auto *centre = new NxManageCenter; // lives as long as the process, as the caches do
+    nxInstallManagers(centre);
+    NxViewCtrCenter::create(centre);
+    centre->setServer("127.0.0.1", sim.port());
+    centre->setUser("admin", "secret");
+    centre->start();
+    if (!QTest::qWaitFor([centre] { return centre->state() == NxNetManage::StateOnline; }, 10000)) {
+        std::printf("no login\n");
+        return 1;
+    }
+
+    // 2. List answer until the cache holds it.
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    if (cache->requestPlayTermList() != 0 || cache->count() != kTerminals) {
+        std::printf("list request failed\n");
+        return 1;
+    }
+    const std::string answer = SimText::answer(2, true, SimInstallation::rowsText(installation->rowsCopy("ipamp")));
+    const std::string request = NxCommandRequest().buildSqlConfigQuery(2, "TerminalList", "select * from ipamp");
+    std::printf("list answer: %zu bytes\n", answer.size());
+    std::vector<double> listMs, rawListMs;
+    for (int rep = 0; rep < 11; ++rep) {
+        cache->storeList(std::vector<NxTerminal>());
+        const double t0 = NxBench::nowMs();
+        const int result = centerGetPlayTermList(centre);
+        if (result != 0 || !QTest::qWaitFor([cache] { return cache->count() == kTerminals; }, 30000)) {
+            std::printf("list request failed: %d\n", result);
+            return 1;
+        }
+        listMs.push_back(NxBench::nowMs() - t0);
+    }
+    {
+        NxBench::RawPeer peer(request.size(), answer);
+        for (int rep = 0; rep < 11; ++rep) {
+            const double t0 = NxBench::nowMs();
+            if (!peer.exchange(request))
+                return 1;
+            rawListMs.push_back(NxBench::nowMs() - t0);
+        }
+    }
+    NxBench::report("5,000-terminal list answer until cached (median of 11)", NxBench::median(listMs), "ms",
+                    "raw loopback transfer", NxBench::median(rawListMs));
+
+    // 4. A burst of change pushes; the GUI side reads each changed record as a view would.
+    std::string burst;
+    for (int k = 0; k < kPushes; ++k) {
+        Json::Value one(Json::arrayValue);
+        one.append(NxBench::terminalRow(1001 + k % kTerminals, k % 100));
+        burst += SimText::push("SqlConfig", "ipamp", SimInstallation::rowsText(one));
+    }
+    std::printf("burst: %d pushes, %zu bytes\n", kPushes, burst.size());
+    int changed = 0;
+    QObject receiver;
+    QObject::connect(cache, &NxPlayTermListMgr::playTermChanged, &receiver, [&changed, cache](int id) {
+        NxTerminal t;
+        cache->getPlayTerm(id, t);
+        ++changed;
+    });
+    LatenessProbe probe;
+    std::vector<double> idleLate, burstLate, burstMs, rawBurstMs;
+    for (int rep = 0; rep < 5; ++rep) {
+        probe.start();
+        spin(300);
+        idleLate.push_back(probe.stop());
+
+        changed = 0;
+        probe.start();
+        const double t0 = NxBench::nowMs();
+        sim.sendRaw(burst);
+        if (!QTest::qWaitFor([&changed] { return changed == kPushes; }, 120000)) {
+            std::printf("only %d of %d pushes arrived\n", changed, kPushes);
+            return 1;
+        }
+        burstMs.push_back(NxBench::nowMs() - t0);
+        burstLate.push_back(probe.stop());
+    }
+    {
+        NxBench::RawPeer peer(1, burst);
+        for (int rep = 0; rep < 5; ++rep) {
+            const double t0 = NxBench::nowMs();
+            if (!peer.exchange("x"))
+                return 1;
+            rawBurstMs.push_back(NxBench::nowMs() - t0);
+        }
+    }
+    NxBench::report("10,000-push burst: longest GUI event-loop block (median of 5)", NxBench::median(burstLate), "ms",
+                    "idle event loop", NxBench::median(idleLate));
+    NxBench::report("10,000-push burst until all applied (median of 5)", NxBench::median(burstMs), "ms",
+                    "raw loopback transfer", NxBench::median(rawBurstMs));
+    centre->stopAndWait();
+    std::fflush(stdout);
+    // The caches and the centre live until the process ends, as in the console.
+    std::_Exit(0);
+}
