@@ -5,6 +5,9 @@
 #include "core/NxUserInfo.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QStringList>
@@ -35,6 +38,8 @@ private slots:
     void largeBodySentWhole();
     void bodiesNeverLogged();
     void oversizedContentLengthClosesLink();
+    void unendedHeaderJoinsNextMessage();
+    void peerStopsReading();
     void systemTime();
     void secondAttemptStartsClean();
     void answersByLoginState_data();
@@ -333,6 +338,42 @@ void tst_NxLink::oversizedContentLengthClosesLink()
     f.sim.sendRaw("POST OVP/1.0\r\nPacket-Type:X\r\nContent-Length:99999999999999999999\r\n\r\nabc");
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
     QVERIFY(f.waitFor([&] { return f.lost.load() == 1; }));
+}
+
+void tst_NxLink::unendedHeaderJoinsNextMessage()
+{
+    // A megabyte without a header end is held until the next header end and becomes the front
+    // of that message's first line; the kind is found inside it, so the answer still matches.
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    f.sim.sendRaw(std::string(1024 * 1024, 'x'));
+    QCOMPARE(f.post("Fail"), 1);
+    QCOMPARE(f.post("Ok"), 0);
+    QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+}
+
+void tst_NxLink::peerStopsReading()
+{
+    // A server that accepts and never reads: once the socket buffers are full the send gives up
+    // at its deadline, the request reports the failed send and the link ends.
+    QTcpServer mute;
+    QVERIFY(mute.listen(QHostAddress::LocalHost));
+    Fixture f;
+    f.center->setServer("127.0.0.1", mute.serverPort());
+    QVERIFY(f.startLogin());
+    QVERIFY(f.waitFor([&] { return f.center->pendingCount() == 1; })); // the login, unanswered
+    QVERIFY(mute.hasPendingConnections() || mute.waitForNewConnection(5000));
+    QTcpSocket *peer = mute.nextPendingConnection();
+    peer->setReadBufferSize(1); // Qt stops reading from the socket once this is full
+
+    QElapsedTimer timer;
+    timer.start();
+    QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); }); // lets the pending login go
+    QCOMPARE(f.post("Big", std::string(64 * 1024 * 1024, 'x')), 4);
+    QVERIFY2(timer.elapsed() < 3 * NxNetManage::SendTimeoutMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
+    QCOMPARE(f.post("Ok"), 4);
 }
 
 void tst_NxLink::systemTime()
