@@ -139,9 +139,9 @@ void TestD62Cache::changeAndPushesMoveToEnd()
     QTRY_COMPARE(changed.count(), 2);
     QCOMPARE(changed.at(1).at(0).toInt(), 4);
     QCOMPARE(ids(), (QList<int>{9, 3, 5, 4}));
+    QSignalSpy deleted(cache, &NxD62ListMgr::d62Deleted);
     f->sim.push(SimText::push("SqlConfig", "d62", "not json"));
     f->sim.push(SimText::remove("D62", 4));
-    QSignalSpy deleted(cache, &NxD62ListMgr::d62Deleted);
     QTRY_COMPARE(deleted.count(), 1);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(ids(), (QList<int>{9, 3, 5}));

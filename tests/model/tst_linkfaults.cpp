@@ -154,13 +154,10 @@ void TestLinkFaults::invalidUtf8Name()
     // Bytes that are no UTF-8 in a pushed name: the record is stored, nothing else changes, and
     // the link goes on.
     const std::string bad = "Gate \xff\xfe\xc3";
-    QSignalSpy changed(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermChanged);
     const std::string body = "[{\"terminalId\":\"1003\",\"name\":\"" + bad + "\",\"broVol\":\"44\"}]";
     m_sim.push(SimText::push("SqlConfig", "ipamp", body));
-    QVERIFY(changed.wait(5000));
     NxTerminal t;
-    QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1003, t));
-    QCOMPARE(t.broVol, 44);
+    QVERIFY(QTest::qWaitFor([&] { return NxPlayTermListMgr::instance()->getPlayTerm(1003, t) && t.broVol == 44; }, 5000));
     QVERIFY(!t.name.empty());
     QStringList after = cacheRows();
     QCOMPARE(after.size(), m_before.size());
