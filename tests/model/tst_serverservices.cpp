@@ -413,6 +413,9 @@ void TestServerServices::schemeManagerReports()
     QCOMPARE(int(m.schemeList().size()), 1); // scheme 5 of the 87 answer; 2 was not held
     m.onResponse(82, "");
     QVERIFY(!m.onXmlPush("<?xml version=\"1.0\"?><Other Id=\"1\"/>"));
+    // A SET of a scheme root that is no well-formed XML is taken and reports nothing.
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"4"));
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme"));
     QVERIFY(m.onPush("SqlConfig_timerplan", "[{\"timerplanId\":\"12\"},{\"timerplanId\":\"13\"}]"));
     QVERIFY(m.onPush("SqlConfig_timerplan", "garbage"));
     QVERIFY(!m.onPush("SqlConfig_timerplanx", "[]"));
@@ -423,7 +426,7 @@ void TestServerServices::schemeManagerReports()
     const std::vector<QString> expected = {
         "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
         "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
-    QCOMPARE(calls, expected);
+    QCOMPARE(QStringList(calls.begin(), calls.end()).join(", "), QStringList(expected.begin(), expected.end()).join(", "));
 }
 
 void TestServerServices::schemeCacheCallbacks()
