@@ -462,13 +462,14 @@ SimFileService::SimFileService()
     , m_thread(new QThread)
 {
     m_worker->moveToThread(m_thread);
+    // The worker and its sockets go with the thread, on the thread.
+    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
 }
 
 SimFileService::~SimFileService()
 {
     stop();
-    QMetaObject::invokeMethod(m_worker, "deleteLater", Qt::QueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
