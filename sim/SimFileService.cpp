@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray kTerminator("\r\n\r\n");
 const int kHeaderCap = 64 * 1024;
-const qint64 kChunk = 256 * 1024;
+const qint64 kChunk = 1024 * 1024;
 
 struct Faults
 {
