@@ -12,6 +12,7 @@ nx_build "$NX_ROOT/build"
 trap nx_logdb_stop EXIT
 nx_logdb_start "$NX_ROOT/build/logdb-test"
 (cd "$NX_ROOT/build" && ctest --output-on-failure -j"$(nproc)")
+bash "$NX_ROOT/scripts/smoke.sh" "$NX_ROOT/build"
 
 bash "$NX_ROOT/scripts/sanitize.sh"
 bash "$NX_ROOT/scripts/fuzz.sh"
