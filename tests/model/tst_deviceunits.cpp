@@ -138,6 +138,12 @@ void TstDeviceUnits::levelsArriveAfterLogin()
     link->sim.push(simLevelListSet(*installation));
     QTRY_VERIFY(levels->getTerminalLevel(level) == 0 && level.id == 9);
     QCOMPARE(int(level.level), 15);
+
+    // The same document as a push under any key reaches the level manager as well.
+    link->sim.push(SimText::push("Level", "List", std::string("<?xml version=\"1.0\"?><LevelList>")
+                                                      + "<Level id=\"4\" lv=\"12\" type=\"5\"/></LevelList>"));
+    QTRY_VERIFY(levels->getTerminalLevel(level) == 0 && level.id == 4);
+    QCOMPARE(levels->getAdvancedLevel(level), -1);
 }
 
 void TstDeviceUnits::captureUnits()
