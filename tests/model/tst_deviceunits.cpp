@@ -193,8 +193,9 @@ void TstDeviceUnits::captureUnits()
     QCOMPARE(caps->delCap(link->center.get(), cap), 0);
     QVERIFY(!caps->getCap(3003, cap));
     // A DELETE notice from the server removes and notifies.
-    link->sim.push(SimText::remove("CAP", 3100));
+    // Sent in this order, so the other spelling was handled once the real notice is in.
     link->sim.push(SimText::remove("Cap", 3001));
+    link->sim.push(SimText::remove("CAP", 3100));
     QTRY_VERIFY(view.saw("del:3100"));
     QVERIFY(caps->getCap(3001, cap));
     QVERIFY(!view.saw("del:3001"));
