@@ -62,6 +62,13 @@ public:
         return answered() ? NxResult::Done : NxResult::NoCentre;
     }
 
+    // The rows with `mutex` held; the caller reads them and unlocks `mutex`.
+    QList<Row> *lockRows()
+    {
+        mutex.lock();
+        return &m_rows;
+    }
+
 private:
     QList<Row> m_rows;
     bool m_answered = false;

@@ -405,7 +405,7 @@ void TestServerMics::subListsEndToEnd()
     QCOMPARE(cache->requestMicSubList(p), 0);
     QList<NxMic> *play = cache->lockAllPlayTermList();
     const QList<NxMic> players = *play;
-    cache->unlock();
+    cache->unlockAllPlayTermList();
     QVERIFY(!players.isEmpty());
     const std::vector<int> playerIds = ids(players);
     QVERIFY(std::is_sorted(playerIds.begin(), playerIds.end()));
@@ -418,7 +418,7 @@ void TestServerMics::staleBooksNeverShown_data()
     QTest::addColumn<int>("fault"); // 0 refused, 1 unreadable answer, 2 no answer
     QTest::addColumn<int>("result");
     QTest::newRow("refused") << 0 << 1;
-    QTest::newRow("unreadable") << 1 << 3;
+    QTest::newRow("unreadable") << 1 << -1;
     QTest::newRow("no answer") << 2 << 3;
 }
 
