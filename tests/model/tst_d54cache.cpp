@@ -157,7 +157,11 @@ void TestD54Cache::refusedChangeKeepsRecord()
     QVERIFY(cache->getD54(27, after));
     QCOMPARE(after.name, before.name);
     QCOMPARE(after.broVol, before.broVol);
-    QCOMPARE(changed.count(), 0);
+    // Only this record counts: the server's push of the previous test's change may land now.
+    int ownChanges = 0;
+    for (const QList<QVariant> &args : changed)
+        ownChanges += args.at(0).toInt() == 27;
+    QCOMPARE(ownChanges, 0);
 }
 
 void TestD54Cache::pushesAndDeletes()
