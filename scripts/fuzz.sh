@@ -32,6 +32,10 @@ run_one() {  # run_one <target>: 0 clean, 1 on any report
         return 1
     fi
 }
+# Full malloc stacks, so leak suppressions can match frames inside Qt (built without frame
+# pointers); the suppressions are the sanitizer run's (scripts/lsan.supp).
+export ASAN_OPTIONS="fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="suppressions=$NX_ROOT/scripts/lsan.supp:print_suppressions=0"
 export -f run_one
 export work seconds BUILD NX_ROOT
 
