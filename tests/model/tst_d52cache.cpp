@@ -161,6 +161,8 @@ void TestD52Cache::changeAppliedOnlyWhenDone()
         QCOMPARE(after.name, mic.name);
         QCOMPARE(after.bellVol, 33);
         QCOMPARE(f->installation->rowCopy("dsk52", 3)["bellVol"].asString(), std::string("33"));
+        // Then the server's push; waited for, so it cannot land in the next row.
+        QTRY_VERIFY(changed.count() >= 2);
     } else {
         QCOMPARE(changed.count(), 0);
         QCOMPARE(after.name, before.name);

@@ -173,7 +173,11 @@ void TestD62Cache::refusedChange()
     QVERIFY(cache->getD62(3, after));
     QCOMPARE(after.name, before.name);
     QCOMPARE(ids(), (QList<int>{3, 5, 9}));
-    QCOMPARE(changed.count(), 0);
+    // Only this record counts: the server's push of the previous test's change may land now.
+    int ownChanges = 0;
+    for (const QList<QVariant> &args : changed)
+        ownChanges += args.at(0).toInt() == 3;
+    QCOMPARE(ownChanges, 0);
 }
 
 void TestD62Cache::removal()
