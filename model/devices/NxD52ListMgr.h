@@ -14,6 +14,10 @@ class NxManageCenter;
 // records in place, new ones appended) and the key assignments of the
 // microphone asked for last. Signals reach the pages queued when the change
 // came from the server.
+//
+// Lock rule: the list is guarded by NxListCache::mutex, each key-row list by
+// its own mutex; no operation holds two of them or holds one while it waits
+// for a request.
 class NxD52ListMgr : public QObject, public NxListCache<NxMic>
 {
     Q_OBJECT

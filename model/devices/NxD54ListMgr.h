@@ -11,6 +11,9 @@ class NxManageCenter;
 // Process-wide cache of the LED microphones: the list in reply order (changed
 // records in place, new ones appended) and the key assignment of the
 // microphone asked for last.
+//
+// Lock rule: the list is guarded by NxListCache::mutex, the key rows by their
+// own mutex; no operation holds both or holds one while it waits for a request.
 class NxD54ListMgr : public QObject, public NxListCache<NxMic>
 {
     Q_OBJECT

@@ -62,7 +62,9 @@ int NxD62ListMgr::requestD62SubList(const NxRequestParam &param)
 {
     takeCenter();
     NxManageCenter *c = center;
-    auto call = [c, &param] { return NxRetry::whileBusy(ListPauseMs, [c, &param] { return centerGetD62SubList(c, &param); }); };
+    auto call = [c, &param] {
+        return NxRetry::whileBusy(ListPauseMs, [c, &param] { return centerGetD62SubList(c, &param); });
+    };
     if (param.code == NxD62Code::AllCall)
         return allCallD62List.request(call);
     NxAnswerList<NxBookItem> *book = bookFor(param.code);

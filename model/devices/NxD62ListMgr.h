@@ -15,6 +15,10 @@ class NxManageCenter;
 // Process-wide cache of the mobile terminals: the list in descending terminal
 // id after a full list (a changed terminal moves to the end), the three books
 // of the terminal asked for last and every callable terminal.
+//
+// Lock rule: the list is guarded by NxListCache::mutex, each book and the
+// callable list by its own mutex; no operation holds two of them, and only
+// lockD62List returns with one held.
 class NxD62ListMgr : public QObject, public NxListCache<NxD62>
 {
     Q_OBJECT

@@ -14,7 +14,7 @@ struct SubList
 {
     int code;
     const char *listName;
-    const char *sql; // %d: the terminal id
+    const char *sql; // %d: the terminal id (the callable-terminal query has none)
 };
 
 const SubList SubLists[] = {
@@ -101,9 +101,11 @@ std::string NxD62Manage::buildD62SubListRequest(int cseq, int terminalId, int co
     for (const SubList &s : SubLists) {
         if (s.code != code)
             continue;
+        if (code == NxD62Code::AllCall)
+            return buildSqlConfigRequest(s.listName, s.sql, cseq);
         char sql[256];
         snprintf(sql, sizeof sql, s.sql, terminalId);
-        return buildSqlConfigRequest(s.listName, code == NxD62Code::AllCall ? s.sql : sql, cseq);
+        return buildSqlConfigRequest(s.listName, sql, cseq);
     }
     return std::string();
 }
