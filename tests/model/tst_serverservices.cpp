@@ -8,6 +8,7 @@
 #include "model/services/NxServerConfigManage.h"
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/NxServiceLogMgr.h"
+#include "sim/SimKinds.h"
 #include "sim/SimMessage.h"
 
 #include <QSignalSpy>
@@ -529,6 +530,10 @@ void TestServerServices::logServerKeptWithoutRows()
     fx.refuse("TbLogServer");
     QCOMPARE(cfg->requestLogServer(host), 3306);
     fx.clearFaults();
+    // The simulator's --talk-log-server option points the parameter at a log database.
+    QVERIFY(simSetTalkLogServer(*fx.installation, "127.0.0.1:8666"));
+    QCOMPARE(cfg->requestLogServer(host), 8666);
+    QCOMPARE(qb(host), QByteArray("127.0.0.1"));
     QCOMPARE(cfg->sendSetRequest("127.0.0.1:0", 179), 0);
 }
 
