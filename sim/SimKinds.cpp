@@ -17,6 +17,13 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds()
     kinds.push_back(simCallMics());
     kinds.push_back(simPlayTerminals());
     kinds.push_back(simSsTasks());
+    kinds.push_back(simCaptureUnits());
+    kinds.push_back(simFireAlarms());
+    kinds.push_back(simTtsUnits());
+    kinds.push_back(simLevels());
+    kinds.push_back(simBroadcastTerminals());
+    kinds.push_back(simRegions());
+    kinds.push_back(simMicGroups());
     kinds.push_back(simServerParams());
     kinds.push_back(simServiceLogs());
     kinds.push_back(simSchemes());

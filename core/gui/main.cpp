@@ -1,7 +1,35 @@
+#include "core/NxManageCenter.h"
+#include "core/NxProcessSettings.h"
+#include "core/gui/NxNetLosssHandle.h"
+#include "core/gui/NxStartup.h"
+#include "model/devices/NxCenterCalls.h"
+#include "ui/base/InfoCenterMgr.h"
+
 #include <QApplication>
 
-int main(int argc, char *argv[])
+#include <memory>
+
+int main(int argc, char* argv[])
 {
+    nxInitResources();
+    storeCommandLine(argc, argv);
     QApplication app(argc, argv);
-    return 0;
+    loadPortSettings();
+    applyStyleSheet();
+    installTranslator();
+    initNetwork();
+    NxManageCenter* center = createManageCenter();
+    g_manageCenter = center;
+    createViewCenters(center);
+    NxNetLosssHandle::create(center, &app);
+
+    int status = 1;
+    if (runLogin() == 0) {
+        auto window = std::make_unique<InfoCenterMgr>(g_windowMode);
+        window->show();
+        status = app.exec();
+    }
+    // The receive thread must not outlive main.
+    center->stopAndWait();
+    return status;
 }

@@ -1,12 +1,22 @@
 #include "model/devices/NxInstall.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxBroadcastManage.h"
+#include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxCapManage.h"
+#include "model/devices/NxFAlarmManage.h"
+#include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxLevelManage.h"
+#include "model/devices/NxMicGroupManage.h"
+#include "model/devices/NxMicManage.h"
+#include "model/devices/NxRegionManage.h"
 #include "model/devices/NxD52Manage.h"
 #include "model/devices/NxD54Manage.h"
 #include "model/devices/NxD62Manage.h"
 #include "model/devices/NxTerminalManage.h"
-#include "model/devices/NxMicManage.h"
+#include "model/devices/NxTtsManage.h"
 #include "model/services/NxLogManage.h"
+#include "model/services/NxTaskManage.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxSchemeManage.h"
 #include "model/services/NxServerConfigManage.h"
@@ -25,13 +35,22 @@ void nxInstallManagers(NxManageCenter *centre)
     //  18 fire alarms, 19 schemes.
     centre->addManager(new NxTerminalManage);
     centre->addManager(new NxMicManage);
+    centre->addManager(new NxCapManage);
+    centre->addManager(new NxBroadcastManage);
+    centre->addManager(new NxRegionManage);
+    centre->addManager(new NxLevelManage);
+    centre->addManager(new NxPlayTaskManage);
     centre->addManager(new NxLogManage);
     centre->addManager(new NxServerConfigManage);
     centre->addManager(new NxBackupMng);
+    centre->addManager(new NxTtsManage);
     centre->addManager(new NxD52Manage);
     centre->addManager(new NxD54Manage);
+    centre->addManager(new NxPlanManage);
+    centre->addManager(new NxMicGroupManage);
     centre->addManager(new NxSsTaskManage);
     centre->addManager(new NxD62Manage);
+    centre->addManager(new NxFAlarmManage);
     centre->addManager(new NxSchemeManage);
 }
 
@@ -39,6 +58,8 @@ NxViewHolders nxViewHolders()
 {
     NxViewHolders holders;
     // The capture-unit, timer-plan and level holders are set here by their kinds.
+    holders.capHolder = NxCapListMgr::instance();
+    holders.levelHolder = NxLevelListMgr::instance();
     holders.planHolder = NxSchemeListMgr::instance();
     return holders;
 }

@@ -1,0 +1,356 @@
+#include "core/NxIniFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A carriage return counts as a blank, so files written on Windows read the same.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+bool endsValue(char c)
+{
+    return isBlank(c) || c == '\n';
+}
+
+// What one line says, with the value's place in the line for in-place rewriting.
+struct LineInfo {
+    enum Kind { Ignored, Header, Item, Bad } kind = Ignored;
+    std::string name;  // section name or key
+    std::string value;
+    size_t valueBegin = 0;
+    size_t valueEnd = 0;
+};
+
+LineInfo classify(const std::string& line)
+{
+    LineInfo info;
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n && isBlank(line[i]))
+        ++i;
+    if (i == n || line[i] == '\n' || line[i] == '#' || line[i] == ';')
+        return info;
+    if (line[i] == '[') {
+        ++i;
+        while (i < n && isBlank(line[i]))
+            ++i;
+        const size_t begin = i;
+        while (i < n && line[i] != ']' && !isBlank(line[i]) && line[i] != '\n')
+            ++i;
+        info.name = line.substr(begin, i - begin);
+        while (i < n && isBlank(line[i]))
+            ++i;
+        info.kind = (i < n && line[i] == ']') ? LineInfo::Header : LineInfo::Bad;
+        return info;
+    }
+    const size_t begin = i;
+    while (i < n && line[i] != '=' && !isBlank(line[i]) && line[i] != '\n')
+        ++i;
+    info.name = line.substr(begin, i - begin);
+    while (i < n && isBlank(line[i]))
+        ++i;
+    if (i >= n || line[i] != '=') {
+        info.kind = LineInfo::Bad;
+        return info;
+    }
+    ++i;
+    while (i < n && isBlank(line[i]))
+        ++i;
+    info.valueBegin = i;
+    while (i < n && !endsValue(line[i]))
+        ++i;
+    info.valueEnd = i;
+    info.value = line.substr(info.valueBegin, info.valueEnd - info.valueBegin);
+    info.kind = LineInfo::Item;
+    return info;
+}
+
+// One piece of the file as the reader sees it: at most 4095 characters of a line, and where
+// the piece's line ends (the terminator belongs to the last piece of a line).
+struct Piece {
+    size_t begin;
+    size_t end;        // end of the text, before the terminator
+    size_t lineEnd;    // after the terminator
+};
+
+std::vector<Piece> splitPieces(const std::string& text)
+{
+    std::vector<Piece> pieces;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        const size_t end = nl == std::string::npos ? text.size() : nl;
+        const size_t lineEnd = nl == std::string::npos ? text.size() : nl + 1;
+        size_t p = pos;
+        do {
+            const size_t pieceEnd = std::min(end, p + 4095);
+            pieces.push_back({p, pieceEnd, pieceEnd == end ? lineEnd : pieceEnd});
+            p = pieceEnd;
+        } while (p < end);
+        pos = lineEnd;
+    }
+    return pieces;
+}
+
+} // namespace
+
+const NxIniSection::Item* NxIniSection::find(const std::string& key) const
+{
+    for (const Item& item : items)
+        if (item.key == key)
+            return &item;
+    return nullptr;
+}
+
+void NxIniSection::set(const std::string& key, const std::string& value)
+{
+    for (Item& item : items) {
+        if (item.key == key) {
+            item.value = value;
+            return;
+        }
+    }
+    items.push_back({key, value});
+}
+
+void NxIniFile::clear()
+{
+    sections.clear();
+    original.clear();
+    hasOriginal = false;
+}
+
+NxIniSection* NxIniFile::findSection(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (const auto& section : sections)
+        if (section->name == name)
+            return section.get();
+    return nullptr;
+}
+
+int NxIniFile::parseLine(const char* line)
+{
+    if (!line)
+        return -1;
+    const LineInfo info = classify(line);
+    switch (info.kind) {
+    case LineInfo::Ignored:
+        return 0;
+    case LineInfo::Header:
+        if (!findSection(info.name.c_str()))
+            sections.push_back(std::make_unique<NxIniSection>(info.name));
+        return 0;
+    case LineInfo::Item:
+        if (sections.empty())
+            return -1;
+        sections.back()->set(info.name, info.value);
+        return 0;
+    case LineInfo::Bad:
+        break;
+    }
+    return -1;
+}
+
+int NxIniFile::read(const char* path, int* lineCount)
+{
+    if (lineCount)
+        *lineCount = -1;
+    if (!path || !*path)
+        return -1;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return -1;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    clear();
+    original = buffer.str();
+    hasOriginal = true;
+
+    int lines = 0;
+    int result = 0;
+    for (const Piece& piece : splitPieces(original)) {
+        ++lines;
+        if (parseLine(original.substr(piece.begin, piece.end - piece.begin).c_str()) != 0) {
+            result = -1;
+            break;
+        }
+    }
+    if (lineCount)
+        *lineCount = lines;
+    return result;
+}
+
+std::string NxIniFile::render() const
+{
+    if (!hasOriginal) {
+        std::string out;
+        for (const auto& section : sections) {
+            out += "[" + section->name + "]\n";
+            for (const auto& item : section->items)
+                out += item.key + "=" + item.value + "\n";
+            out += "\n";
+        }
+        return out;
+    }
+
+    // Replay the reader over the original text to learn where each item and section stands.
+    struct Place {
+        size_t begin, end;
+        std::string value;
+    };
+    std::map<std::pair<std::string, std::string>, Place> itemPlace;
+    std::map<std::string, size_t> sectionEnd;  // after the last line that belongs to the section
+    std::vector<std::string> order;             // sections in the order the reader appended them
+    const std::vector<Piece> pieces = splitPieces(original);
+    for (const Piece& piece : pieces) {
+        const LineInfo info = classify(original.substr(piece.begin, piece.end - piece.begin));
+        if (info.kind == LineInfo::Bad)
+            break;
+        if (info.kind == LineInfo::Header) {
+            if (!sectionEnd.count(info.name)) {
+                order.push_back(info.name);
+                sectionEnd[info.name] = piece.lineEnd;
+            }
+        } else if (info.kind == LineInfo::Item) {
+            if (order.empty())
+                break;
+            const std::string& owner = order.back();
+            itemPlace[{owner, info.name}] = {piece.begin + info.valueBegin, piece.begin + info.valueEnd, info.value};
+            sectionEnd[owner] = piece.lineEnd;
+        }
+    }
+
+    const bool crlf = original.find("\r\n") != std::string::npos
+                      && original.find("\r\n") == original.find('\n') - 1;
+    const std::string eol = crlf ? "\r\n" : "\n";
+
+    struct Edit {
+        size_t begin, end;
+        std::string text;
+    };
+    std::vector<Edit> edits;
+    std::map<size_t, std::string> inserts;
+    std::string tail;
+    for (const auto& section : sections) {
+        const auto endIt = sectionEnd.find(section->name);
+        std::string added;
+        for (const auto& item : section->items) {
+            const auto placeIt = itemPlace.find({section->name, item.key});
+            if (placeIt != itemPlace.end()) {
+                if (placeIt->second.value != item.value)
+                    edits.push_back({placeIt->second.begin, placeIt->second.end, item.value});
+            } else {
+                added += item.key + "=" + item.value + eol;
+            }
+        }
+        if (endIt == sectionEnd.end()) {
+            tail += "[" + section->name + "]" + eol + added;
+        } else if (!added.empty()) {
+            const size_t at = endIt->second;
+            // A last line without a line end needs one before the new items.
+            if (at > 0 && original[at - 1] != '\n')
+                added = eol + added;
+            inserts[at] += added;
+        }
+    }
+    for (const auto& insert : inserts)
+        edits.push_back({insert.first, insert.first, insert.second});
+
+    std::string out = original;
+    if (!tail.empty()) {
+        if (!out.empty() && out.back() != '\n')
+            out += eol;
+        out += tail;
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
+    for (const Edit& edit : edits)
+        out.replace(edit.begin, edit.end - edit.begin, edit.text);
+    return out;
+}
+
+int NxIniFile::write(const char* path)
+{
+    if (!path || !*path)
+        return -1;
+    const std::string text = render();
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return -1;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !ok)
+        return -1;
+    original = text;
+    hasOriginal = true;
+    return 0;
+}
+
+const char* NxIniFile::get(const char* section, const char* key, const char* defaultValue) const
+{
+    const NxIniSection* found = findSection(section);
+    if (!found)
+        return defaultValue;
+    const NxIniSection::Item* item = key ? found->find(key) : nullptr;
+    return item ? item->value.c_str() : nullptr;
+}
+
+int NxIniFile::setText(const char* section, const char* key, const char* text)
+{
+    if (!section || !key)
+        return -1;
+    NxIniSection* found = findSection(section);
+    if (!found) {
+        sections.push_back(std::make_unique<NxIniSection>(section));
+        found = sections.back().get();
+    }
+    found->set(key, text ? text : "");
+    return 0;
+}
+
+int NxIniFile::setInt(const char* section, const char* key, int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", value);
+    return setText(section, key, text);
+}
+
+NxIniStore& NxIniStore::instance()
+{
+    static NxIniStore store;
+    return store;
+}
+
+void NxIniStore::load(const char* path)
+{
+    QMutexLocker locker(&lock);
+    std::snprintf(storePath, sizeof storePath, "%s", path ? path : "");
+    document.clear();
+    document.read(path);
+}
+
+NxIniFile* NxIniStore::lockDocument()
+{
+    lock.lock();
+    return &document;
+}
+
+void NxIniStore::unlockDocument(NxIniFile* doc)
+{
+    if (doc == &document)
+        lock.unlock();
+}
+
+std::string NxIniStore::path() const
+{
+    QMutexLocker locker(&lock);
+    return storePath;
+}

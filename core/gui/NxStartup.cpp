@@ -1,0 +1,65 @@
+#include "core/gui/NxStartup.h"
+
+#include "core/NxLoginConfig.h"
+#include "core/NxManageCenter.h"
+#include "core/NxProcessSettings.h"
+#include "model/devices/NxInstall.h"
+#include "model/devices/NxViewCtrl.h"
+#include "ui/base/LoginDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextCodec>
+#include <QTranslator>
+
+void nxInitResources()
+{
+    Q_INIT_RESOURCE(talkback);
+}
+
+void applyStyleSheet()
+{
+    QFile file(QStringLiteral(":/files/talkback_center.css"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
+}
+
+void installTranslator()
+{
+    static QTranslator translator;
+    if (translator.load(QStringLiteral("./translate/zh.qm")))
+        QCoreApplication::installTranslator(&translator);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+void createViewCenters(NxManageCenter* center)
+{
+    NxCreateViewCtrMgr::create();
+    NxViewCtrCenter::create(center);
+}
+
+int runLogin()
+{
+    const char* serverIp = commandLineValue("-serverip");
+    const char* user = commandLineValue("-user");
+    const char* password = commandLineValue("-password");
+    const int given = (serverIp ? 1 : 0) + (user ? 1 : 0) + (password ? 1 : 0);
+    if (password)
+        g_loginPassword = QString::fromLocal8Bit(password);
+    if (const char* mode = commandLineValue("-max"))
+        g_windowMode = QString::fromLatin1(mode).toInt();
+
+    LoginDialog dialog(g_loginPassword);
+    if (serverIp)
+        dialog.setServerIp(QString::fromLocal8Bit(serverIp));
+    if (user)
+        dialog.setUser(QString::fromLocal8Bit(user));
+    if (password)
+        dialog.setPassword(QString::fromLocal8Bit(password));
+    if (given == 3)
+        dialog.on_login_clicked();
+    else
+        dialog.exec();
+    return dialog.isAccepted() ? 0 : -1;
+}

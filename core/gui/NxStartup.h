@@ -1,0 +1,15 @@
+#pragma once
+
+class NxManageCenter;
+
+// Registers the compiled-in resources (style sheet and images).
+void nxInitResources();
+// Sets the application style sheet from :/files/talkback_center.css; nothing when missing.
+void applyStyleSheet();
+// Loads ./translate/zh.qm when present; sets UTF-8 as the locale text codec in any case.
+void installTranslator();
+// Creates the view-notice maker and the view-side centre on the protocol object.
+void createViewCenters(NxManageCenter* center);
+// Runs the login from the command line (all of -serverip, -user, -password) or the dialog:
+// 0 logged in, -1 not.
+int runLogin();

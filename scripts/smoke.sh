@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Real-window smoke test under Xvfb: the login dialog, then a console logged in to ovp-sim with
+# its main window shown. Screenshots go to <build>/smoke-login.png and <build>/smoke-main.png.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+BUILD=${1:-$NX_ROOT/build}
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+    local p
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+PIDS+=($!)
+for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset QT_QPA_PLATFORM
+
+nx_start_sim "$BUILD" "$WORK/sim.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD"
+PIDS+=("$NX_SIM_PID")
+
+# The console runs in a copy of what it reads from its working directory.
+mkdir -p "$WORK/run"
+cp -r "$BUILD/translate" "$BUILD/images" "$WORK/run/"
+nx_set_server_port "$WORK/run/config.ini" "$NX_SIM_PORT"
+cd "$WORK/run"
+
+# wait_window <min width> <seconds>: true once a mapped top-level window at least that wide shows.
+wait_window() {
+    local width=$1 limit=$2 i
+    for i in $(seq 1 $((limit * 5))); do
+        if xwininfo -root -children 2>/dev/null | grep -oE ' [0-9]+x[0-9]+\+' \
+            | awk -F'x' -v w="$width" '$1 + 0 >= w && $1 + 0 < 5000 { found = 1 } END { exit !found }'; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# 1. Without a password the login dialog waits for the operator.
+"$BUILD/talkback-console" -serverip 127.0.0.1 -user "$NX_DEMO_USER" > "$WORK/login.log" 2>&1 &
+LOGIN_PID=$!
+PIDS+=("$LOGIN_PID")
+wait_window 300 20 || fail "the login dialog did not show"
+sleep 1
+import -window root "$BUILD/smoke-login.png"
+kill -0 "$LOGIN_PID" 2>/dev/null || fail "the console ended at the login dialog"
+kill "$LOGIN_PID"; wait "$LOGIN_PID" 2>/dev/null || true
+
+# 2. With all three options it logs in and opens the main window.
+"$BUILD/talkback-console" -serverip 127.0.0.1 -user "$NX_DEMO_USER" -password "$NX_DEMO_PASSWORD" \
+    > "$WORK/console.log" 2>&1 &
+CONSOLE_PID=$!
+PIDS+=("$CONSOLE_PID")
+wait_window 1000 30 || { cat "$WORK/console.log" >&2; fail "the main window did not show"; }
+sleep 3
+import -window root "$BUILD/smoke-main.png"
+kill -0 "$CONSOLE_PID" 2>/dev/null || { cat "$WORK/console.log" >&2; fail "the console ended"; }
+echo "smoke: logged in, main window shown; screenshots in $BUILD/smoke-login.png and $BUILD/smoke-main.png"

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/base/BaseMessageDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+// Runs a test in its own temporary working directory, since the console reads and writes
+// config.ini and ./translate/ relative to it.
+class TempWorkDir
+{
+public:
+    TempWorkDir() : previous(QDir::currentPath()) { QDir::setCurrent(dir.path()); }
+    ~TempWorkDir() { QDir::setCurrent(previous); }
+    QString filePath(const QString& name) const { return dir.filePath(name); }
+    QString path() const { return dir.path(); }
+
+private:
+    QTemporaryDir dir;
+    QString previous;
+};
+
+// Watches for message boxes run modally (also from nested event loops), records their title and
+// text, and ends each one by clicking the button named in `button` ("ConfirmButton",
+// "cancelButton" or "dialogCloseBtn").
+class MessageWatcher : public QObject
+{
+public:
+    explicit MessageWatcher(const QString& button = QStringLiteral("ConfirmButton"))
+        : button(button)
+    {
+        connect(&timer, &QTimer::timeout, this, &MessageWatcher::poll);
+        timer.start(10);
+    }
+
+    QStringList titles;
+    QStringList texts;
+    QString button;
+    // While false, boxes are recorded but left open.
+    bool answer = true;
+    QPointer<BaseMessageDialog> open;
+
+    int count() const { return texts.size(); }
+
+private:
+    void poll()
+    {
+        auto* box = qobject_cast<BaseMessageDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box != open) {
+            open = box;
+            titles << box->title();
+            texts << box->text();
+        }
+        if (answer) {
+            if (auto* b = box->findChild<QPushButton*>(button))
+                b->click();
+            open = nullptr;
+        }
+    }
+
+    QTimer timer;
+};

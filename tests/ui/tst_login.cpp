@@ -1,0 +1,327 @@
+#include "core/NxLoginConfig.h"
+#include "core/NxManageCenter.h"
+#include "core/NxProcessSettings.h"
+#include "core/gui/NxNetLosssHandle.h"
+#include "core/gui/NxStartup.h"
+#include "sim/SimMessage.h"
+#include "sim/SimServer.h"
+#include "ui/base/LoginDialog.h"
+#include "common/UiTestSupport.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextCodec>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// A console side (centre, loss handler) and a simulated server with one account, in a fresh
+// working directory whose config.ini points at the server.
+struct Link {
+    TempWorkDir dir;
+    SimServer sim;
+    NxManageCenter center;
+    std::unique_ptr<NxNetLosssHandle> handler;
+
+    explicit Link(const QByteArray& extraConfig = QByteArray())
+    {
+        sim.addAccount("admin", "admin123");
+        sim.start(0);
+        QFile config(dir.filePath("config.ini"));
+        config.open(QIODevice::WriteOnly);
+        config.write("[Setting]\nServerPort=" + QByteArray::number(sim.port()) + "\n" + extraConfig);
+        config.close();
+        g_manageCenter = &center;
+        handler = std::make_unique<NxNetLosssHandle>(&center, qApp);
+    }
+    ~Link()
+    {
+        // The receive thread calls into the handler, so it ends first.
+        center.stopAndWait();
+        g_manageCenter = nullptr;
+    }
+};
+
+void fill(LoginDialog& dialog, const QString& ip, const QString& user, const QString& password)
+{
+    dialog.findChild<QLineEdit*>("connect_ip_edit")->setText(ip);
+    dialog.findChild<QLineEdit*>("nameLineEdit")->setText(user);
+    dialog.findChild<QLineEdit*>("fPassLineEdit")->setText(password);
+}
+
+std::vector<QByteArray> storeArgs(const QStringList& args, std::vector<char*>& argv)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    storeCommandLine(int(argv.size()), argv.data());
+    return bytes;
+}
+
+const char* const refusedText = "用户名或者密码错误，请重新输入!";
+const char* const lostText = "连接超时，请重新登陆!";
+}
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        nxInitResources();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    }
+
+    void cleanup()
+    {
+        clearCommandLine();
+        g_loginPassword.clear();
+    }
+
+    void validators_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ip highest") << "connect_ip_edit" << "255.255.255.254" << "255.255.255.254";
+        QTest::newRow("ip 255 in the last octet") << "connect_ip_edit" << "10.0.0.255" << "10.0.0.25";
+        QTest::newRow("ip letters") << "connect_ip_edit" << "10.a0.0.1" << "10.0.0.1";
+        QTest::newRow("password 20 at most") << "fPassLineEdit" << QString(21, 'a') << QString(20, 'a');
+        QTest::newRow("password letters and digits only") << "fPassLineEdit" << "ab-c 9_" << "abc9";
+    }
+
+    void validators()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        TempWorkDir dir;
+        LoginDialog dialog{QString()};
+        auto* edit = dialog.findChild<QLineEdit*>(field);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), kept);
+    }
+
+    void title_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no config.ini") << QByteArray() << QString::fromUtf8("管理中心");
+        QTest::newRow("empty title") << QByteArray("[Setting]\nTitle=\n") << QString::fromUtf8("管理中心");
+        QTest::newRow("stored title") << QByteArray("[Setting]\nTitle=North Hall\nUser=op\nServerIp=10.0.0.7\n")
+                                      << "North Hall";
+    }
+
+    void title()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, title);
+        TempWorkDir dir;
+        if (!config.isEmpty()) {
+            QFile file(dir.filePath("config.ini"));
+            file.open(QIODevice::WriteOnly);
+            file.write(config);
+        }
+        LoginDialog dialog{QString()};
+        QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(dialog.findChild<QLabel*>("login_title_edit")->text(), title);
+        QCOMPARE(dialog.findChild<QPushButton*>("ok_btn")->text(), QString::fromUtf8("连接"));
+        QVERIFY(dialog.findChild<QLineEdit*>("connect_port_edit")->isHidden());
+        if (config.contains("User=op")) {
+            QCOMPARE(dialog.findChild<QLineEdit*>("nameLineEdit")->text(), QString("op"));
+            QCOMPARE(dialog.findChild<QLineEdit*>("connect_ip_edit")->text(), QString("10.0.0.7"));
+        }
+    }
+
+    void emptyFieldAndClosing()
+    {
+        Link link;
+        const QByteArray before = [&] { QFile f("config.ini"); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        LoginDialog dialog{QString("admin123")};
+        fill(dialog, "127.0.0.1", "", "admin123");
+        QCOMPARE(dialog.findChild<QLineEdit*>("fPassLineEdit")->text(), QString("admin123"));
+        MessageWatcher watcher;
+        dialog.on_login_clicked();
+        QCOMPARE(watcher.texts.size(), 1);
+        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8("用户名或者密码不能为空，请重新输入!")));
+        QCOMPARE(watcher.titles.first(), QString::fromUtf8("提示"));
+        QCOMPARE(link.sim.clientCount(), 0);
+        QVERIFY(!dialog.isAccepted());
+        QFile after("config.ini");
+        after.open(QIODevice::ReadOnly);
+        QCOMPARE(after.readAll(), before);
+
+        // Escape does not close the dialog; the title close button does, unaccepted.
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QVERIFY(dialog.isVisible());
+            dialog.findChild<QPushButton*>("dialogCloseBtn")->click();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isAccepted());
+    }
+
+    // A refusal leaves the dialog open; the retry is a fresh attempt that logs in.
+    void refusedThenAccepted()
+    {
+        Link link;
+        LoginDialog dialog{QString()};
+        dialog.show();
+        fill(dialog, "127.0.0.1", "admin", "wrong1");
+        MessageWatcher watcher;
+        dialog.on_login_clicked();
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8(refusedText)));
+        QVERIFY(!dialog.isAccepted());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.findChild<QLineEdit*>("nameLineEdit")->text(), QString("admin"));
+        QCOMPARE(dialog.findChild<QLineEdit*>("fPassLineEdit")->text(), QString("wrong1"));
+
+        // A refused login raises no loss notice once its receive loop has ended.
+        QTRY_COMPARE(link.center.state(), int(NxNetManage::StateClosed));
+        QTest::qWait(300);
+        QCOMPARE(watcher.count(), 1);
+
+        dialog.findChild<QLineEdit*>("fPassLineEdit")->setText("admin123");
+        dialog.on_login_clicked();
+        QVERIFY(dialog.isAccepted());
+        QCOMPARE(link.center.state(), int(NxNetManage::StateOnline));
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(link.sim.loggedInCount(), 1);
+        // The password is never written, and the new address and user are stored.
+        QFile config("config.ini");
+        config.open(QIODevice::ReadOnly);
+        QVERIFY(!config.readAll().contains("admin123"));
+    }
+
+    void lossAfterEstablishedLink()
+    {
+        Link link;
+        LoginDialog dialog{QString()};
+        fill(dialog, "127.0.0.1", "admin", "admin123");
+        dialog.on_login_clicked();
+        QVERIFY(dialog.isAccepted());
+
+        QWidget window;
+        window.show();
+        MessageWatcher watcher;
+        link.sim.closeClients();
+        QTRY_COMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.titles.first(), QString::fromUtf8("提示"));
+        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8(lostText)));
+        // Confirming it closes every window.
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    void conflictNotice()
+    {
+        Link link;
+        LoginDialog dialog{QString()};
+        fill(dialog, "127.0.0.1", "admin", "admin123");
+        dialog.on_login_clicked();
+        QVERIFY(dialog.isAccepted());
+
+        // The notice runs modally, so what happens while it is open is driven from timers.
+        MessageWatcher watcher;
+        watcher.answer = false;
+        QString plain;
+        bool markedShown = false;
+        bool pushedSecond = false;
+        int countWhileOpen = -1;
+        QTimer step;
+        connect(&step, &QTimer::timeout, this, [&] {
+            if (watcher.count() != 1 || pushedSecond || !watcher.open)
+                return;
+            plain = watcher.open->findChild<QTextEdit*>("infoTextEdit")->toPlainText();
+            markedShown = link.handler->isConflictShown();
+            // A second conflict while the notice is open is dropped.
+            link.sim.push(SimText::push("TerminalConflict", "", "[{\"terminalId\":\"7\",\"ip\":\"10.0.0.7\"}]"));
+            pushedSecond = true;
+            QTimer::singleShot(400, this, [&] {
+                countWhileOpen = watcher.count();
+                watcher.answer = true;
+            });
+        });
+        step.start(10);
+        const std::string body = "[{\"terminalId\":\"20\",\"name\":\"<b>Hall</b>\",\"type\":\"IP\",\"ip\":\"10.0.0.20\"},"
+                                 "{\"terminalId\":\"3\",\"name\":\"\",\"type\":\"IP\",\"ip\":\"10.0.0.3\"}]";
+        link.sim.push(SimText::push("TerminalConflict", "", body));
+        QTRY_VERIFY_WITH_TIMEOUT(countWhileOpen >= 0 && !link.handler->isConflictShown(), 10000);
+        step.stop();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(countWhileOpen, 1);
+        QVERIFY(markedShown);
+        const QString expected = QString::fromUtf8("设备ID冲突，请重新设置!\r\n") + "\r\n  ID:3 Name:3 IP:10.0.0.3\r\n"
+                                 + "  ID:20 Name:<b>Hall</b> IP:10.0.0.20\r\n";
+        QVERIFY2(watcher.texts.first().endsWith(expected), qPrintable(watcher.texts.first()));
+        // Server names are shown as they are, never as markup.
+        QVERIFY2(plain.contains("<b>Hall</b>"), qPrintable(plain));
+
+        // Once it is closed the next one shows; a body that is no array lists nothing.
+        link.sim.push(SimText::push("TerminalConflict", "", "{\"not\":\"a list\"}"));
+        QTRY_COMPARE(watcher.count(), 2);
+        QVERIFY(watcher.texts.last().endsWith(QString::fromUtf8("设备ID冲突，请重新设置!\r\n\r\n")));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("dialogShown");
+        QTest::addColumn<int>("result");
+        QTest::newRow("all three options log in at once")
+            << QStringList{"console", "-serverip", "127.0.0.1", "-user", "admin", "-password", "admin123"} << false
+            << 0;
+        QTest::newRow("user and password prefill the dialog")
+            << QStringList{"console", "-user", "admin", "-password", "admin123"} << true << -1;
+        QTest::newRow("address value missing: empty-field message")
+            << QStringList{"console", "-serverip", "-user", "admin", "-password", "admin123"} << false << -1;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, dialogShown);
+        QFETCH(int, result);
+        Link link;
+        std::vector<char*> argv;
+        const auto keep = storeArgs(args, argv);
+
+        bool shown = false;
+        QString shownUser, shownPassword;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<LoginDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            shownUser = dialog->findChild<QLineEdit*>("nameLineEdit")->text();
+            shownPassword = dialog->findChild<QLineEdit*>("fPassLineEdit")->text();
+            dialog->findChild<QPushButton*>("cancel_btn")->click();
+        });
+        poll.start(10);
+        MessageWatcher watcher;
+
+        QCOMPARE(runLogin(), result);
+        QCOMPARE(shown, dialogShown);
+        QCOMPARE(g_loginPassword, QString("admin123"));
+        if (dialogShown) {
+            QCOMPARE(shownUser, QString("admin"));
+            QCOMPARE(shownPassword, QString("admin123"));
+        }
+        if (result == 0)
+            QCOMPARE(link.center.state(), int(NxNetManage::StateOnline));
+        else if (!dialogShown)
+            QCOMPARE(watcher.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,286 @@
+#include "core/gui/NxStartup.h"
+#include "ui/base/InfoCenterMgr.h"
+#include "ui/system/NxSystemSettingForm.h"
+#include "ui/tasks/NxSsTaskMgrForm.h"
+#include "common/UiTestSupport.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTextCodec>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+std::string serverTimeText;
+int timeRequests = 0;
+}
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempWorkDir> dir;
+
+    static QPushButton* button(InfoCenterMgr& w, const char* name) { return w.findChild<QPushButton*>(name); }
+    static QStackedWidget* pages(InfoCenterMgr& w) { return w.findChild<QStackedWidget*>("fCenterRightStacked"); }
+    static QStackedWidget* buttonPages(InfoCenterMgr& w) { return w.findChild<QStackedWidget*>("fCenterLeftStacked"); }
+    static int outerMargin(InfoCenterMgr& w)
+    {
+        return w.findChild<QGridLayout*>("centralWidgetGridLayout")->contentsMargins().left();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nxInitResources();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        InfoCenterMgr::setTimeSource([] { return serverTimeText; }, [] { ++timeRequests; });
+    }
+
+    void init()
+    {
+        dir = std::make_unique<TempWorkDir>();
+        serverTimeText.clear();
+        timeRequests = 0;
+    }
+
+    void cleanup() { dir.reset(); }
+
+    void startState()
+    {
+        InfoCenterMgr window(1);
+        QCOMPARE(window.titlesList()->currentRow(), 0);
+        QCOMPARE(window.titlesList()->count(), 5);
+        QVERIFY(window.titlesList()->item(4)->isHidden());
+        QCOMPARE(window.titlesList()->item(2)->text(), QString("Advanced Setup "));
+        QCOMPARE(buttonPages(window)->currentWidget()->objectName(), QString("fTaskWidget"));
+        QVERIFY(window.currentPage()->inherits("NxPlanTaskMgrForm"));
+        QCOMPARE(pages(window)->count(), 2 + 7);
+        QPushButton* ss = button(window, "fSsTaskMgrBtn");
+        QCOMPARE(window.currentPageButton(), ss);
+        QVERIFY(!ss->isEnabled());
+        QVERIFY(ss->font().bold());
+        QCOMPARE(ss->text(), QString::fromUtf8("预案管理"));
+        for (const char* hidden : {"fSdkTaskMgrBtn", "fCallMicMgrBtn", "fEmMicMgrBtn", "fD62MgrBtn",
+                                   "fMicGroupMgrBtn", "fTalkLogMgrBtn"})
+            QVERIFY2(button(window, hidden)->isHidden(), hidden);
+        // It starts maximised: the restore button shows instead of the maximise button.
+        QVERIFY(window.isMaximised());
+        QVERIFY(button(window, "max_btn")->isHidden());
+        QVERIFY(!button(window, "show_normal_btn")->isHidden());
+        QCOMPARE(outerMargin(window), 0);
+        QCOMPARE(window.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+        QCOMPARE(timeRequests, 1);
+    }
+
+    void pagesCreatedOnce_data()
+    {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("pageClass");
+        QTest::addColumn<int>("added");
+        QTest::newRow("capture") << "fCapMgrBtn" << "NxCapInfoForm" << 1;
+        QTest::newRow("text to speech") << "fTtsMgrBtn" << "NxTtsInfoForm" << 1;
+        QTest::newRow("fire alarm") << "fFAlarmMgrBtn" << "NxFAlarmInfoForm" << 1;
+        QTest::newRow("call mic (hidden)") << "fCallMicMgrBtn" << "NxD52InfoForm" << 1;
+        QTest::newRow("LED mic (hidden)") << "fEmMicMgrBtn" << "NxD54InfoForm" << 1;
+        QTest::newRow("regions") << "fRegionMgrBtn" << "NxRegionMgrForm" << 1;
+        QTest::newRow("timer tasks") << "fTimerTaskMgrBtn" << "NxTimerTaskMgrForm" << 1;
+        QTest::newRow("manual tasks") << "fManualTaskMgrBtn" << "NxSsTaskMgrForm" << 1;
+        QTest::newRow("user log") << "fUserLogMgrBtn" << "NxUserLogInfoForm" << 1;
+        QTest::newRow("terminal log") << "fTermLogMgrBtn" << "NxTermLogInfoForm" << 1;
+        QTest::newRow("talk records") << "fTalkRecordMgrBtn" << "NxTalkRecordForm" << 1;
+        QTest::newRow("player (at start)") << "fPlayerMgrBtn" << "NxPlayerInfoForm" << 0;
+        QTest::newRow("mobile (at start, hidden)") << "fD62MgrBtn" << "NxD62InfoForm" << 0;
+        QTest::newRow("call groups (at start)") << "fMicGroupMgrBtn" << "NxMicGroupInfoForm" << 0;
+        QTest::newRow("system (at start)") << "fSystemSetMgrBtn" << "NxSystemSettingForm" << 0;
+    }
+
+    void pagesCreatedOnce()
+    {
+        QFETCH(QString, buttonName);
+        QFETCH(QString, pageClass);
+        QFETCH(int, added);
+        InfoCenterMgr window(0);
+        const int before = pages(window)->count();
+        QPushButton* b = button(window, buttonName.toLatin1().constData());
+        b->click();
+        QWidget* page = window.currentPage();
+        QVERIFY2(page->inherits(pageClass.toLatin1().constData()), page->metaObject()->className());
+        QCOMPARE(pages(window)->count(), before + added);
+        QVERIFY(!b->isEnabled());
+
+        // Away and back: the same page object, nothing created.
+        button(window, "fSsTaskMgrBtn")->click();
+        b->click();
+        QCOMPARE(window.currentPage(), page);
+        QCOMPARE(pages(window)->count(), before + added);
+    }
+
+    void taskPageTypes()
+    {
+        InfoCenterMgr window(0);
+        button(window, "fManualTaskMgrBtn")->click();
+        QCOMPARE(qobject_cast<NxSsTaskMgrForm*>(window.currentPage())->taskType(), 2);
+        button(window, "fSdkTaskMgrBtn")->click();
+        QCOMPARE(qobject_cast<NxSsTaskMgrForm*>(window.currentPage())->taskType(), 4);
+    }
+
+    void buttonStates()
+    {
+        InfoCenterMgr window(0);
+        QPushButton* player = button(window, "fPlayerMgrBtn");
+        QPushButton* mic = button(window, "fMicMgrBtn");
+        player->click();
+        QVERIFY(button(window, "fSsTaskMgrBtn")->isEnabled());
+        mic->click();
+        QVERIFY(player->isEnabled());
+        QVERIFY(player->font().bold());
+        QVERIFY(!mic->isEnabled());
+        QCOMPARE(window.currentPageButton(), mic);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("buttonPage");
+        QTest::addColumn<QString>("pageClass");
+        QTest::newRow("terminals") << 1 << "fTerminalWidget" << "NxPlayerInfoForm";
+        QTest::newRow("advanced") << 2 << "fSettingWidget" << "NxMediaMgrForm";
+        QTest::newRow("logs") << 3 << "fLogCtrlWidget" << "NxUserLogInfoForm";
+        QTest::newRow("back to tasks") << 0 << "fTaskWidget" << "NxPlanTaskMgrForm";
+    }
+
+    void navigation()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, buttonPage);
+        QFETCH(QString, pageClass);
+        InfoCenterMgr window(0);
+        window.titlesList()->setCurrentRow(3);
+        window.titlesList()->setCurrentRow(row);
+        QCOMPARE(buttonPages(window)->currentWidget()->objectName(), buttonPage);
+        QVERIFY2(window.currentPage()->inherits(pageClass.toLatin1().constData()),
+                 window.currentPage()->metaObject()->className());
+    }
+
+    void windowStates()
+    {
+        InfoCenterMgr window(0);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(window.geometry(), available);
+        QWidget* title = window.findChild<QWidget*>("title_widget");
+
+        button(window, "show_normal_btn")->click();
+        QVERIFY(!window.isMaximised());
+        QCOMPARE(outerMargin(window), 6);
+        QVERIFY(!button(window, "max_btn")->isHidden());
+        QVERIFY(button(window, "show_normal_btn")->isHidden());
+
+        QTest::mouseDClick(title, Qt::LeftButton);
+        QVERIFY(window.isMaximised());
+        QCOMPARE(outerMargin(window), 0);
+        QCOMPARE(window.geometry(), available);
+
+        QTest::mouseDClick(title, Qt::LeftButton);
+        QVERIFY(!window.isMaximised());
+        QCOMPARE(outerMargin(window), 6);
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        QCOMPARE(window.pos(), QPoint((desktop.width() - window.width()) / 2, (desktop.height() - window.height()) / 2));
+    }
+
+    void clockWithoutServerTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no answer") << "";
+        QTest::newRow("empty answer") << "----";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("not a number") << "12ab";
+    }
+
+    // Anything that is not a positive number is no server time: the local time shows, never 1970.
+    void clockWithoutServerTime()
+    {
+        QFETCH(QString, text);
+        serverTimeText = text.toStdString();
+        InfoCenterMgr window(0);
+        for (int i = 0; i < 2; ++i) {
+            window.clockTick();
+            QCOMPARE(window.serverSeconds(), quint64(0));
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        auto* date = window.findChild<QLabel*>("mSrvDateLe");
+        auto* time = window.findChild<QLabel*>("mSrvTimeLe");
+        const QDateTime shown = QDateTime::fromString(date->text() + " " + time->text(), "yyyy-MM-dd hh:mm:ss");
+        QVERIFY2(shown.isValid() && qAbs(shown.secsTo(now)) <= 2, qPrintable(date->text() + " " + time->text()));
+    }
+
+    void clockWithServerTime()
+    {
+        auto shownText = [](InfoCenterMgr& w) {
+            return w.findChild<QLabel*>("mSrvDateLe")->text() + " " + w.findChild<QLabel*>("mSrvTimeLe")->text();
+        };
+        auto local = [](qint64 s) { return QDateTime::fromSecsSinceEpoch(s).toString("yyyy-MM-dd hh:mm:ss"); };
+
+        // Known at construction: counted from the next tick.
+        serverTimeText = "1700000000";
+        {
+            InfoCenterMgr window(0);
+            window.clockTick();
+            QCOMPARE(window.serverSeconds(), quint64(1700000001));
+            QCOMPARE(shownText(window), local(1700000001));
+        }
+
+        // Arriving later: taken one tick after it came, then counted; later answers change nothing.
+        serverTimeText.clear();
+        InfoCenterMgr window(0);
+        window.clockTick();
+        serverTimeText = "1700000000";
+        window.clockTick();
+        QCOMPARE(window.serverSeconds(), quint64(1700000001));
+        QVERIFY(shownText(window) != local(1700000001));
+        window.clockTick();
+        QCOMPARE(shownText(window), local(1700000002));
+        serverTimeText = "1800000000";
+        window.clockTick();
+        QCOMPARE(shownText(window), local(1700000003));
+    }
+
+    void title()
+    {
+        InfoCenterMgr window(0);
+        // At construction the system page has no name yet.
+        QCOMPARE(window.windowTitle(), QString());
+
+        auto* system = qobject_cast<NxSystemSettingForm*>(
+            window.findChild<QStackedWidget*>("fCenterRightStacked")->widget(2 + 6));
+        QVERIFY(system);
+        emit system->sendTitleString(QString::fromUtf8("北区 广播"));
+        QCOMPARE(window.windowTitle(), QString::fromUtf8("北区 广播"));
+        QCOMPARE(window.findChild<QLabel*>("title_name_le")->text(), QString::fromUtf8("北区 广播"));
+        QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("Setting/Title").toString(),
+                 QString::fromUtf8("北区 广播"));
+
+        // The same name again does not rewrite config.ini.
+        QFile file("config.ini");
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Append));
+        file.write("; operator note\n");
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        window.slot_setTitleName(QString::fromUtf8("北区 广播"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

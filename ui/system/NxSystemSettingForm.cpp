@@ -1,0 +1,9 @@
+#include "ui/system/NxSystemSettingForm.h"
+
+NxSystemSettingForm::NxSystemSettingForm()
+    : QWidget(nullptr)
+{
+    setObjectName(QStringLiteral("NxSystemSettingForm"));
+}
+
+NxSystemSettingForm::~NxSystemSettingForm() = default;

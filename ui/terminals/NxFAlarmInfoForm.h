@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/base/NxTerBaseCtr.h"
+
+#include <QWidget>
+
+class QTableWidget;
+
+// List page; its table and controls are filled in by the screen that owns it.
+class NxFAlarmInfoForm : public QWidget, public NxTerBaseCtr
+{
+    Q_OBJECT
+public:
+    NxFAlarmInfoForm();
+    ~NxFAlarmInfoForm() override;
+
+    QWidget* widget() override;
+    QTableWidget* tableWidget() override;
+    void updateRow(int row, int id) override;
+
+private:
+    QTableWidget* m_table;
+};
