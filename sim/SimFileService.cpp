@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray kTerminator("\r\n\r\n");
 const int kHeaderCap = 64 * 1024;
-const qint64 kChunk = 256 * 1024;
+const qint64 kChunk = 1024 * 1024;
 
 struct Faults
 {
@@ -462,13 +462,14 @@ SimFileService::SimFileService()
     , m_thread(new QThread)
 {
     m_worker->moveToThread(m_thread);
+    // The worker and its sockets go with the thread, on the thread.
+    QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread->start();
 }
 
 SimFileService::~SimFileService()
 {
     stop();
-    QMetaObject::invokeMethod(m_worker, "deleteLater", Qt::QueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete m_thread;

@@ -143,7 +143,7 @@ private:
     std::string mHost;
     std::string mUser;
     std::string mPassword;
-    int mPort = 0;
+    [[maybe_unused]] int mPort = 0;     // kept with the connection data; nothing reads it
     int mState = 1;         // 3 after an operation ended in an exception
     NxCFtpClient *mClient;
 };

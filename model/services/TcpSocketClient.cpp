@@ -2,6 +2,7 @@
 
 #include "model/services/NxFileProtocol.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
@@ -74,9 +75,27 @@ TcpSocketClient::~TcpSocketClient()
     qDeleteAll(mTaskList);
 }
 
+namespace {
+TcpSocketClient *processClient = nullptr;
+
+// At the end of the application the worker ends its current exchange (for a
+// few seconds at most) before Qt's own process-wide state goes away under it.
+void stopProcessClient()
+{
+    if (processClient && processClient->isRunning()) {
+        processClient->requestInterruption();
+        processClient->wait(3000);
+    }
+}
+} // namespace
+
 TcpSocketClient *TcpSocketClient::instance()
 {
-    static TcpSocketClient *client = new TcpSocketClient;
+    static TcpSocketClient *client = [] {
+        processClient = new TcpSocketClient;
+        qAddPostRoutine(&stopProcessClient);
+        return processClient;
+    }();
     return client;
 }
 

@@ -176,6 +176,10 @@ private slots:
         QCOMPARE(table.itemId(0, 1), content.size());
         QCOMPARE(table.rows[0][2].bar, 0);
         QCOMPARE(table.text(0, 3), QString("0.29MB"));
+        // A running transfer offers only the pause entry.
+        table.current = 0;
+        ctr.tableWidgetClick();
+        QCOMPARE(table.actions, (QList<bool>{false, false, true, false}));
         QTRY_COMPARE(table.rowCount(), 0);
         QVERIFY(ctr.jobs().empty());
         QCOMPARE(nxReadFile(local), content);
