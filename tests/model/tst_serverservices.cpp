@@ -8,6 +8,7 @@
 #include "model/services/NxServerConfigManage.h"
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/NxServiceLogMgr.h"
+#include "sim/SimKinds.h"
 #include "sim/SimMessage.h"
 
 #include <QSignalSpy>
@@ -416,6 +417,10 @@ void TestServerServices::schemeManagerReports()
     // A SET of a scheme root that is no well-formed XML is taken and reports nothing.
     QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"4"));
     QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme"));
+    // Deep nesting below the root costs nothing: only the root's attributes are read.
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"14\" SchemeName=\"a>b\">" +
+                        std::string(200000, '<') + "</Scheme>"));
+    QCOMPARE(qb(m.currentScheme().name), QByteArray("a>b"));
     QVERIFY(m.onPush("SqlConfig_timerplan", "[{\"timerplanId\":\"12\"},{\"timerplanId\":\"13\"}]"));
     QVERIFY(m.onPush("SqlConfig_timerplan", "garbage"));
     QVERIFY(!m.onPush("SqlConfig_timerplanx", "[]"));
@@ -425,7 +430,7 @@ void TestServerServices::schemeManagerReports()
 
     const std::vector<QString> expected = {
         "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
-        "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
+        "changed 0 14", "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
     QCOMPARE(QStringList(calls.begin(), calls.end()).join(", "), QStringList(expected.begin(), expected.end()).join(", "));
 }
 
@@ -525,6 +530,10 @@ void TestServerServices::logServerKeptWithoutRows()
     fx.refuse("TbLogServer");
     QCOMPARE(cfg->requestLogServer(host), 3306);
     fx.clearFaults();
+    // The simulator's --talk-log-server option points the parameter at a log database.
+    QVERIFY(simSetTalkLogServer(*fx.installation, "127.0.0.1:8666"));
+    QCOMPARE(cfg->requestLogServer(host), 8666);
+    QCOMPARE(qb(host), QByteArray("127.0.0.1"));
     QCOMPARE(cfg->sendSetRequest("127.0.0.1:0", 179), 0);
 }
 
