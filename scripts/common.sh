@@ -58,3 +58,47 @@ nx_start_sim() {
 # The account the demo and the smoke test log in with.
 NX_DEMO_USER=admin
 NX_DEMO_PASSWORD=admin123
+
+nx_free_port() {  # prints a TCP port nothing listens on at 127.0.0.1
+    local p
+    for _ in $(seq 1 200); do
+        p=$((20000 + RANDOM % 30000))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
+            echo "$p"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# nx_logdb_start <folder>: starts a private log database on a free port, seeds the test
+# fixtures, and exports NX_TEST_MYSQL_HOST/PORT/USER/PASSWORD for the tests. The caller stops
+# it with nx_logdb_stop (set a trap).
+nx_logdb_start() {
+    export NX_LOGDB_DIR=$1
+    NX_LOGDB_PORT=$(nx_free_port)
+    export NX_LOGDB_PORT
+    "$NX_ROOT/scripts/logdb.sh" start
+    "$NX_ROOT/scripts/logdb.sh" seed fixture
+    # shellcheck disable=SC1091
+    source "$NX_LOGDB_DIR/account"
+    export NX_TEST_MYSQL_HOST=127.0.0.1 NX_TEST_MYSQL_PORT=$NX_LOGDB_PORT
+    export NX_TEST_MYSQL_USER=$NX_LOGDB_USER NX_TEST_MYSQL_PASSWORD=$NX_LOGDB_PASSWORD
+}
+
+nx_logdb_stop() {
+    [ -n "${NX_LOGDB_DIR:-}" ] && "$NX_ROOT/scripts/logdb.sh" stop || true
+}
+
+# nx_logdb_demo <config.ini>: starts the demo's log database (build/logdb, port 8666 unless
+# NX_LOGDB_PORT says otherwise), fills it with demo rows on its first start, and writes the port
+# and the account into the console's config.ini. Stop it with nx_logdb_stop.
+nx_logdb_demo() {
+    export NX_LOGDB_DIR=${NX_LOGDB_DIR:-$NX_ROOT/build/logdb}
+    export NX_LOGDB_PORT=${NX_LOGDB_PORT:-8666}
+    local fresh=0
+    [ -d "$NX_LOGDB_DIR/data/mysql" ] || fresh=1
+    "$NX_ROOT/scripts/logdb.sh" start
+    [ "$fresh" = 0 ] || "$NX_ROOT/scripts/logdb.sh" seed demo
+    "$NX_ROOT/scripts/logdb.sh" config "$1"
+}

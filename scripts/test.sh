@@ -8,6 +8,9 @@ cd "$NX_ROOT"
 
 nx_install_packages
 nx_build "$NX_ROOT/build"
+# The log-database tests read a private MariaDB instance on a free port (NX_TEST_MYSQL_*).
+trap nx_logdb_stop EXIT
+nx_logdb_start "$NX_ROOT/build/logdb-test"
 (cd "$NX_ROOT/build" && ctest --output-on-failure -j"$(nproc)")
 bash "$NX_ROOT/scripts/smoke.sh" "$NX_ROOT/build"
 

@@ -272,6 +272,13 @@ bool SimInstallation::handleRemoveDevice(const SimRequest &request, SimReply &re
     return true;
 }
 
+void SimInstallation::onLogin(int, const std::string &, std::vector<std::string> &pushes)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (auto &kind : m_kinds)
+        kind->onLogin(*this, pushes);
+}
+
 bool SimInstallation::handle(const SimRequest &request, SimReply &reply)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

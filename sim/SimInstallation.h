@@ -54,6 +54,12 @@ public:
     // True when the kind took the request and filled the reply. Called with the
     // installation's lock held.
     virtual bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) = 0;
+    // Messages that greet a client after its login (the lock held). None by default.
+    virtual void onLogin(SimInstallation &installation, std::vector<std::string> &pushes)
+    {
+        (void)installation;
+        (void)pushes;
+    }
 };
 
 // The in-memory installation behind the simulated server: one table per kind,
@@ -75,6 +81,7 @@ public:
     void loadDemo();
 
     bool handle(const SimRequest &request, SimReply &reply) override;
+    void onLogin(int clientId, const std::string &user, std::vector<std::string> &pushes) override;
 
     // Table access for kinds (with the lock held) and tests (take lock() first,
     // or use the copying accessors).

@@ -4,7 +4,20 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds()
 {
     std::vector<std::unique_ptr<SimKind>> kinds;
     // A new kind: write sim/Sim<Kind>.cpp with its maker and add one line here.
+    // The server microphones answer their candidate-list queries, whose SQL names other kinds'
+    // tables, so they come before those kinds.
+    kinds.push_back(simServerMics());
     kinds.push_back(simPlayTerminals());
     kinds.push_back(simSsTasks());
+    kinds.push_back(simCaptureUnits());
+    kinds.push_back(simFireAlarms());
+    kinds.push_back(simTtsUnits());
+    kinds.push_back(simLevels());
+    kinds.push_back(simBroadcastTerminals());
+    kinds.push_back(simRegions());
+    kinds.push_back(simMicGroups());
+    kinds.push_back(simServerParams());
+    kinds.push_back(simServiceLogs());
+    kinds.push_back(simSchemes());
     return kinds;
 }

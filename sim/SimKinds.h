@@ -12,5 +12,26 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds();
 // One maker per kind file.
 std::unique_ptr<SimKind> simPlayTerminals();
 std::unique_ptr<SimKind> simSsTasks();
+std::unique_ptr<SimKind> simCaptureUnits();
+std::unique_ptr<SimKind> simFireAlarms();
+std::unique_ptr<SimKind> simTtsUnits();
+std::unique_ptr<SimKind> simLevels();
+std::unique_ptr<SimKind> simBroadcastTerminals();
+
+// The SET message (no Packet-Type) that carries the level table as a "LevelList" document; sent
+// after every login, and by tests after a change of the table.
+std::string simLevelListSet(SimInstallation &installation);
+// The SET message that carries the broadcast-terminal table as a "BroadcastList" document.
+std::string simBroadcastListSet(SimInstallation &installation);
+
+std::unique_ptr<SimKind> simRegions();
+std::unique_ptr<SimKind> simMicGroups();
+std::unique_ptr<SimKind> simServerMics();
+std::unique_ptr<SimKind> simServerParams();
+std::unique_ptr<SimKind> simServiceLogs();
+std::unique_ptr<SimKind> simSchemes();
+
+// Sets the "Talk_Log_Server" parameter ("host:port"); false without the parameter table.
+bool simSetTalkLogServer(SimInstallation &installation, const std::string &value);
 
 #endif

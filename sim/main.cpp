@@ -1,4 +1,5 @@
 #include "sim/SimInstallation.h"
+#include "sim/SimKinds.h"
 #include "sim/SimServer.h"
 
 #include <QCommandLineParser>
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
     QCommandLineOption dataOption("data", "Installation data (JSON); the built-in demo data without it.", "FILE");
     parser.addOption(accountOption);
     parser.addOption(dataOption);
+    QCommandLineOption logServerOption("talk-log-server",
+        "Value of the Talk_Log_Server parameter: the log database host and a port above 0 "
+        "(e.g. 127.0.0.1:8666), or a port of 0 to serve the logs through this server.", "HOST:PORT");
+    parser.addOption(logServerOption);
     parser.process(app);
 
     bool ok = false;
@@ -35,6 +40,9 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+
+    if (parser.isSet(logServerOption))
+        simSetTalkLogServer(*installation, parser.value(logServerOption).toStdString());
 
     SimServer server;
     server.addHandler(installation);

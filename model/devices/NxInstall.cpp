@@ -1,7 +1,21 @@
 #include "model/devices/NxInstall.h"
 
 #include "core/NxManageCenter.h"
+#include "model/devices/NxBroadcastManage.h"
+#include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxCapManage.h"
+#include "model/devices/NxFAlarmManage.h"
+#include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxLevelManage.h"
+#include "model/devices/NxMicGroupManage.h"
+#include "model/devices/NxMicManage.h"
+#include "model/devices/NxRegionManage.h"
 #include "model/devices/NxTerminalManage.h"
+#include "model/devices/NxTtsManage.h"
+#include "model/services/NxLogManage.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "model/services/NxSchemeManage.h"
+#include "model/services/NxServerConfigManage.h"
 #include "model/services/NxSsTaskManage.h"
 
 void nxInstallManagers(NxManageCenter *centre)
@@ -16,12 +30,27 @@ void nxInstallManagers(NxManageCenter *centre)
     //  14 plan tasks, 15 call groups, 16 sound-source tasks, 17 mobile terminals,
     //  18 fire alarms, 19 schemes.
     centre->addManager(new NxTerminalManage);
+    centre->addManager(new NxMicManage);
+    centre->addManager(new NxCapManage);
+    centre->addManager(new NxBroadcastManage);
+    centre->addManager(new NxRegionManage);
+    centre->addManager(new NxLevelManage);
+    centre->addManager(new NxLogManage);
+    centre->addManager(new NxServerConfigManage);
+    centre->addManager(new NxBackupMng);
+    centre->addManager(new NxTtsManage);
+    centre->addManager(new NxMicGroupManage);
     centre->addManager(new NxSsTaskManage);
+    centre->addManager(new NxFAlarmManage);
+    centre->addManager(new NxSchemeManage);
 }
 
 NxViewHolders nxViewHolders()
 {
     NxViewHolders holders;
     // The capture-unit, timer-plan and level holders are set here by their kinds.
+    holders.capHolder = NxCapListMgr::instance();
+    holders.levelHolder = NxLevelListMgr::instance();
+    holders.planHolder = NxSchemeListMgr::instance();
     return holders;
 }

@@ -1,51 +1,67 @@
 #include "model/devices/NxLevelListMgr.h"
 
-#include <QMutexLocker>
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxViewCtrl.h"
 
-#include <algorithm>
+namespace {
+NxListRules levelRules()
+{
+    NxListRules rules;
+    rules.listSort = NxListSort::IdDescending;
+    return rules;
+}
+} // namespace
+
+NxLevelListMgr::NxLevelListMgr() : NxListCache(levelRules()) {}
 
 NxLevelListMgr* NxLevelListMgr::instance()
 {
-    static NxLevelListMgr holder;
-    return &holder;
+    static NxLevelListMgr* holder = new NxLevelListMgr; // lives to the end of the process
+    return holder;
 }
 
 void NxLevelListMgr::registerCallbacks(NxManageCenter* centre)
 {
-    Q_UNUSED(centre);
+    if (centre)
+        centerSetLevelCallback(centre, &NxLevelListMgr::onLevelList, nullptr, nullptr);
 }
 
 int NxLevelListMgr::findLevelByType(NxLevel& out, int type)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_list)
+    const QList<NxLevel>* list = lockList();
+    if (!list)
         return -1;
-    for (const NxLevel& level : *m_list) {
+    int result = -1;
+    for (const NxLevel& level : *list) {
         if (level.type == type) {
             out.id = level.id;
             out.name = level.name;
             out.level = level.level;
             out.type = level.type;
-            return 0;
+            result = 0;
+            break;
         }
     }
-    return -1;
+    NxListCache::unlock();
+    return result;
 }
 
-int NxLevelListMgr::onLevelList(QList<NxLevel>* list)
+int NxLevelListMgr::onLevelList(NxLevelList* list)
 {
-    return instance()->setLevelList(list) < 0 ? -1 : 0;
+    return instance()->setLevelList(list);
 }
 
-int NxLevelListMgr::setLevelList(const QList<NxLevel>* list)
+int NxLevelListMgr::setLevelList(const NxLevelList* list)
 {
     if (!list)
         return -1;
-    QMutexLocker lock(&m_mutex);
-    if (!m_list)
-        m_list = new QList<NxLevel>;
-    *m_list = *list;
-    std::stable_sort(m_list->begin(), m_list->end(),
-                     [](const NxLevel& a, const NxLevel& b) { return a.id > b.id; });
+    receiveList(*list);
+    m_count = NxListCache::count();
     return 0;
+}
+
+void NxLevelListMgr::notifyList()
+{
+    if (NxQtViewCtrl* view = viewCtrl())
+        view->haveTerminals();
 }

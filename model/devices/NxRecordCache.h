@@ -16,8 +16,9 @@ public:
     NxRecordCache(const NxRecordCache &) = delete;
     NxRecordCache &operator=(const NxRecordCache &) = delete;
 
-    void lock() { m_mutex.lock(); }
-    void unlock() { m_mutex.unlock(); }
+    // Virtual so that a holder keeping its records in an NxListCache locks that cache's mutex.
+    virtual void lock() { m_mutex.lock(); }
+    virtual void unlock() { m_mutex.unlock(); }
 
     // Takes the controller (deleting the previous one).
     void setViewCtrl(NxQtViewCtrl *ctrl);

@@ -89,6 +89,7 @@ void tst_NxLink::loginRefused()
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
     QCOMPARE(f.center->loginResult(), 6);
     // A refused login is reported by the result, not as a lost connection.
+    f.center->stopAndWait();
     QCOMPARE(f.lost.load(), 0);
     QCOMPARE(f.sim.loggedInCount(), 0);
 }
@@ -114,6 +115,7 @@ void tst_NxLink::loginNeverAnswered()
     f.clock.advanceSeconds(1);
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
     QCOMPARE(f.center->loginResult(), 1);
+    f.center->stopAndWait();
     QCOMPARE(f.lost.load(), 0);
 }
 
@@ -185,7 +187,7 @@ void tst_NxLink::requestResults()
     f.sim.closeClients();
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
     QCOMPARE(f.post("Ok"), 4);
-    QCOMPARE(f.lost.load(), 1);
+    QVERIFY(f.waitFor([&] { return f.lost.load() == 1; }));
 
     // CSeq rises by one per login, heartbeat and request.
     const auto all = f.sim.received();

@@ -1,3 +1,9 @@
+#include "core/NxRequestCodes.h"
+#include "core/NxUserInfo.h"
+#include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxTerminal.h"
+#include "model/devices/NxViewCtrCenter.h"
 #include "ui/base/NxDataViewCtrl.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTermTbCtrl.h"
@@ -6,6 +12,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -17,7 +25,13 @@ public:
     QTableWidget* tableWidget() override { return &table; }
     void updateRow(int row, int id) override { updated << qMakePair(row, id); }
     void initColumnIndex() override { volumeColumn = 1, ampColumn = 2; }
-    int addTerminalRow(NxTerminal*) override { return -1; }
+    int addTerminalRow(NxTerminal* t) override
+    {
+        const int row = table.rowCount();
+        table.insertRow(row);
+        setItem(t->name.c_str(), row, 0, t->terminalId);
+        return row;
+    }
 
     QTableWidget table;
     QList<QPair<int, int>> updated;
@@ -43,6 +57,13 @@ void click(QTableWidget& t, int row)
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// The media page's kind of controller.
+class AdvancedPage : public NxAdvancedCtr {
+public:
+    QWidget* widget() override { return nullptr; }
+    QTableWidget* tableWidget() override { return nullptr; }
+};
+
 } // namespace
 
 class TstTableControllers : public QObject {
@@ -60,6 +81,8 @@ private slots:
     void choiceLayout();
     void singleChoice();
     void multiChoice();
+    void levelCheck();
+    void terminalsOfKind();
 };
 
 void TstTableControllers::localTerminalId_data()
@@ -146,6 +169,7 @@ void TstTableControllers::cellSetters()
 {
     Page page(2, 3);
     page.initColumnIndex();
+    page.setGeometry(QRect(0, 0, 10, 10)); // no widget of its own: nothing happens
     page.setItem("v", 0, 1, 0);
     page.setItem("a", 0, 2, 0);
     page.setVolumeCell(0, 65);
@@ -308,6 +332,62 @@ void TstTableControllers::multiChoice()
     all.setChecked(false);
     for (int row = 0; row < 4; ++row)
         QVERIFY(unchecked(table, row));
+}
+
+void TstTableControllers::levelCheck()
+{
+    Page page;
+    AdvancedPage advanced;
+    NxLevel level;
+    QCOMPARE(page.getLevel(nullptr, level), -1);
+    QVERIFY(!page.hasLevel()); // no view centre yet
+
+    NxViewCtrCenter::create(nullptr);
+    QVERIFY(!page.hasLevel()); // no levels yet
+    NxLevelList levels(2);
+    levels[0].id = 1, levels[0].type = 5, levels[0].level = 20;
+    levels[1].id = 2, levels[1].type = 4, levels[1].level = 10;
+    NxLevelListMgr::onLevelList(&levels);
+
+    NxUserInfo::current()->level = 15;
+    QVERIFY(page.hasLevel());
+    QVERIFY(!advanced.hasLevel());
+    QCOMPARE(advanced.getLevel(NxLevelListMgr::instance(), level), 0);
+    QCOMPARE(int(level.id), 2);
+    NxUserInfo::current()->level = 10; // not above the record's level
+    QVERIFY(advanced.hasLevel());
+    QVERIFY(advanced.checkLevel());
+    NxUserInfo::current()->level = 21;
+    QVERIFY(!page.checkLevel());
+}
+
+void TstTableControllers::terminalsOfKind()
+{
+    Page page(3, 2);
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    page.showTerminalsOfType(17); // no list yet: the table stays
+    QCOMPARE(page.table.rowCount(), 3);
+
+    std::vector<NxTerminal> terminals(4);
+    for (int i = 0; i < 4; ++i) {
+        terminals[i].terminalId = 10 + i;
+        terminals[i].name = "t" + std::to_string(i);
+        terminals[i].deviceKind = i % 2 ? 17 : 0;
+    }
+    NxPlayTermListMgr::onPlayTermResult(NxCode::PlayTermList, &terminals);
+    page.showTerminalsOfType(17);
+    QCOMPARE(page.table.rowCount(), 2);
+    QCOMPARE(page.itemId(0, 0), 11);
+    QCOMPARE(page.itemId(1, 0), 13);
+
+    bool free = false;
+    std::thread other([&] {
+        free = cache->mutex.tryLock();
+        if (free)
+            cache->mutex.unlock();
+    });
+    other.join();
+    QVERIFY2(free, "the play-terminal list is released");
 }
 
 QTEST_MAIN(TstTableControllers)

@@ -1,7 +1,9 @@
 #include "ui/base/NxBaseLevelCtr.h"
 
+#include "core/NxUserInfo.h"
 #include "model/devices/NxLevel.h"
 #include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
 
 NxBaseLevelCtr::~NxBaseLevelCtr() = default;
 
@@ -12,8 +14,13 @@ bool NxBaseLevelCtr::checkLevel()
 
 bool NxBaseLevelCtr::hasLevel()
 {
+    NxViewCtrCenter* centre = NxViewCtrCenter::instance();
+    if (!centre)
+        return false;
     NxLevel level;
-    return getLevel(NxLevelListMgr::instance(), level) == 0;
+    if (getLevel(dynamic_cast<NxLevelListMgr*>(centre->levelHolder()), level) != 0)
+        return false;
+    return NxUserInfo::current()->level <= level.level;
 }
 
 int NxAdvancedLevelCtr::getLevel(NxLevelListMgr* holder, NxLevel& out)

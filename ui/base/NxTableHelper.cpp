@@ -88,13 +88,3 @@ void NxTableHelper::setItemText(QTableWidgetItem* item, const char* localText, i
     item->setText(QString::fromLocal8Bit(localText ? localText : ""));
     item->setData(Qt::UserRole, id);
 }
-
-void setTableRowColor(QTableWidget* table, int row, const QColor& color)
-{
-    if (!table)
-        return;
-    for (int col = 0; col < table->columnCount(); ++col) {
-        if (QTableWidgetItem* item = table->item(row, col))
-            item->setBackground(color);
-    }
-}

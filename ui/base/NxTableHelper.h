@@ -4,7 +4,6 @@
 
 class QTableWidget;
 class QTableWidgetItem;
-class QColor;
 
 // Stateless cell and row functions of the list tables. Every row carries its record id in
 // role Qt::UserRole (256) of its column-0 item; a missing cell reads as id -1.
@@ -23,6 +22,3 @@ public:
     static int removeRow(QTableWidget* table, int row);
     static void setItemText(QTableWidgetItem* item, const char* localText, int id);
 };
-
-// Background of every existing cell of the row.
-void setTableRowColor(QTableWidget* table, int row, const QColor& color);

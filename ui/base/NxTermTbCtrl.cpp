@@ -1,5 +1,8 @@
 #include "ui/base/NxTermTbCtrl.h"
 
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxTerminal.h"
+
 #include <QTableWidget>
 
 QString NxTerTableWidgetStr::ampStateText(unsigned state) const
@@ -34,7 +37,19 @@ void NxTermTbCtrl::setAmpCell(int row, int state)
     item->setData(Qt::UserRole, state);
 }
 
+// Selects by the terminal's device-kind code, which the dialogs may set and no list answer fills.
 void NxTermTbCtrl::showTerminalsOfType(int kind)
 {
-    Q_UNUSED(kind);
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    QList<NxTerminal>* list = cache->lockPlayTermList();
+    if (!list)
+        return;
+    clearTable();
+    for (NxTerminal& terminal : *list) {
+        if (terminal.deviceKind == kind)
+            addTerminalRow(&terminal);
+    }
+    cache->unlock();
+    if (QTableWidget* table = tableWidget())
+        table->resizeColumnToContents(1);
 }

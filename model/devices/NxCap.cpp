@@ -1,0 +1,32 @@
+#include "model/devices/NxCap.h"
+
+#include "model/devices/NxJsonRows.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+bool parseCapList(const std::string& body, std::vector<NxCap>& out)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    NxJson::forEachRow(rows, [&out](const Json::Value& row) {
+        NxCap cap;
+        const std::string idText = NxJson::text(row, "terminalId");
+        cap.terminalId = atoi(idText.c_str());
+        cap.status = NxJson::toInt(row, "status");
+        cap.name = NxJson::text(row, "name");
+        if (cap.name.empty())
+            cap.name = "Cap_" + idText;
+        cap.type = NxJson::text(row, "type");
+        cap.exten = NxJson::text(row, "exten");
+        cap.ver = NxJson::text(row, "ver");
+        cap.ip = NxJson::text(row, "ip");
+        cap.capVol = NxJson::toInt(row, "capVol");
+        cap.capSamplerate = NxJson::toInt(row, "capSamplerate");
+        out.push_back(cap);
+    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NxCap& a, const NxCap& b) { return a.terminalId > b.terminalId; });
+    return true;
+}

@@ -1,0 +1,110 @@
+#include "model/devices/NxCapManage.h"
+
+#include "core/NxMsgCheck.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxJsonRows.h"
+
+NxCapManage::NxCapManage()
+{
+    setHandledCodes({75, 76, 77});
+    setTypeName("CAP");
+}
+
+std::string NxCapManage::buildCapListRequest(int cseq)
+{
+    return buildSqlConfigRequest("CapList", "select * from capd53", cseq);
+}
+
+std::string NxCapManage::buildCapSetCommit(const NxCap& cap, int cseq)
+{
+    return buildPostRequest("CapD53Set", buildCapSetJson(cap), cseq);
+}
+
+std::string NxCapManage::buildCapSetJson(const NxCap& cap)
+{
+    Json::Value body(Json::objectValue);
+    body["CapSamplerate"] = intToString(cap.capSamplerate);
+    body["CapVol"] = intToString(cap.capVol);
+    body["Id"] = intToString(cap.terminalId);
+    body["Name"] = cap.name;
+    return NxJson::write(body);
+}
+
+void NxCapManage::onResponse(int code, std::string body)
+{
+    if (code == NxCode::CapList)
+        onCapList(body);
+}
+
+bool NxCapManage::onPush(std::string key, std::string body)
+{
+    if (key != "SqlConfig_capd53")
+        return false;
+    onCapPush(body);
+    return true;
+}
+
+bool NxCapManage::onXmlPush(std::string body)
+{
+    if (NxMsgCheck::elementIndex(body) != CapListIndex)
+        return false;
+    // The rows are read as JSON, so an XML body yields no records.
+    onCapPush(body);
+    return true;
+}
+
+void NxCapManage::onRemoved(int) {}
+
+void NxCapManage::setCallbacks(const NxCapListCallback& onList, const NxDeleteCallback& onDeleted,
+                               const NxCapChangedCallback& onChanged)
+{
+    if (onList)
+        m_listCallback = onList;
+    setDeleteCallback(onDeleted);
+    if (onChanged)
+        m_changedCallback = onChanged;
+}
+
+int NxCapManage::onCapList(const std::string& body)
+{
+    NxCapList list;
+    if (!parseCapList(body, list))
+        return -1;
+    if (m_listCallback)
+        m_listCallback(&list);
+    return 0;
+}
+
+void NxCapManage::onCapPush(const std::string& body)
+{
+    NxCapList list;
+    if (!parseCapList(body, list))
+        return;
+    for (const NxCap& cap : list) {
+        if (m_changedCallback)
+            m_changedCallback(cap);
+    }
+}
+
+int centerGetCapList(NxManageCenter* centre)
+{
+    return nxCenterRequest<NxCapManage>(centre, NxCode::CapList, [](NxCapManage& m, int cseq) {
+        return m.buildCapListRequest(cseq);
+    });
+}
+
+int centerModCap(NxManageCenter* centre, const NxCap* cap)
+{
+    if (!cap)
+        return -1;
+    return nxCenterRequest<NxCapManage>(centre, NxCode::CapMod, [cap](NxCapManage& m, int cseq) {
+        return m.buildCapSetCommit(*cap, cseq);
+    });
+}
+
+int centerSetCapCallbacks(NxManageCenter* centre, const NxCapListCallback& onList,
+                          const NxDeleteCallback& onDeleted, const NxCapChangedCallback& onChanged)
+{
+    return nxCenterSetCallback<NxCapManage>(
+        centre, [&](NxCapManage& m) { m.setCallbacks(onList, onDeleted, onChanged); });
+}

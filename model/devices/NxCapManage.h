@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/NxBaseMgr.h"
+#include "model/devices/NxCap.h"
+#include "model/devices/NxTermBaseManage.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using NxCapList = std::vector<NxCap>;
+using NxCapListCallback = std::function<int(NxCapList* list)>;
+using NxCapChangedCallback = std::function<int(const NxCap& cap)>;
+
+// Protocol manager of the capture units (type name "CAP").
+class NxCapManage : public NxTermBaseManage, public NxBaseMgr {
+public:
+    enum { CapListIndex = 2 };
+
+    NxCapManage();
+
+    std::string buildCapListRequest(int cseq);
+    std::string buildCapSetCommit(const NxCap& cap, int cseq);
+    // {"CapSamplerate","CapVol","Id","Name"}, numbers as decimal texts.
+    static std::string buildCapSetJson(const NxCap& cap);
+
+    void onResponse(int code, std::string body) override;
+    bool onPush(std::string key, std::string body) override;
+    bool onXmlPush(std::string body) override;
+    void onRemoved(int id) override;
+
+    // Stores each callback that is not null; a null one keeps the one already stored.
+    void setCallbacks(const NxCapListCallback& onList, const NxDeleteCallback& onDeleted,
+                      const NxCapChangedCallback& onChanged);
+
+    // A list answer: the parsed list to the list callback; -1 when the body is not a JSON array.
+    int onCapList(const std::string& body);
+    // Every record of a push body, in order, to the changed callback.
+    void onCapPush(const std::string& body);
+
+private:
+    NxCapListCallback m_listCallback;
+    NxCapChangedCallback m_changedCallback;
+};
+
+class NxManageCenter;
+// The delete callback becomes the manager's NxBaseMgr delete callback; null ones are kept.
+int centerSetCapCallbacks(NxManageCenter* centre, const NxCapListCallback& onList,
+                          const NxDeleteCallback& onDeleted, const NxCapChangedCallback& onChanged);

@@ -1,0 +1,54 @@
+#ifndef NXMICGROUPLISTMGR_H
+#define NXMICGROUPLISTMGR_H
+
+#include "model/devices/NxListCache.h"
+#include "model/devices/NxMicGroup.h"
+
+#include <QList>
+#include <QObject>
+
+class NxManageCenter;
+
+// The process-wide call-group cache. It reads the list once, on first use; afterwards the list
+// changes through the console's own commits and the server's "MicGroup" DELETE notices.
+// Order: the server's reply order, added groups appended.
+class NxMicGroupListMgr : public QObject, public NxListCache<NxMicGroup, NxMicGroupIdOf>
+{
+    Q_OBJECT
+
+public:
+    // Creates the cache on first use and asks for the list (repeated at once while busy).
+    static NxMicGroupListMgr *instance();
+
+    QList<NxMicGroup> getGroupList() const { return listCopy(); }
+    bool getGroup(int id, NxMicGroup &out) const { return getRecord(id, out); }
+    // The largest group id, 0 when there is none above 0.
+    int getMaxGroupId() const;
+    // Sends the change (4 add, 5 change, 6 delete) once and applies it to the cache only when
+    // the server accepted it. Returns the request result: 0 done, -1 no centre, 1..4 failure.
+    int commitGroup(const NxMicGroup &group, int action);
+    // Applies a change to the cache: 5 overwrites a held group in place, 6 removes it, and a
+    // group not held is appended for any action but 6.
+    int applyGroupChange(const NxMicGroup &group, int action);
+    int setGroupList(const std::vector<NxMicGroup> *list);
+
+    static int onGroupResult(unsigned code, void *record);
+
+signals:
+    void gotGroupList();
+    void groupChanged(int id);
+    void groupDeleted(int id);
+    void buildGroupPlayTaskCommit(bool b);
+
+protected:
+    void notifyList() override { emit gotGroupList(); }
+    void notifyChanged(int id) override { emit groupChanged(id); }
+    void notifyDeleted(int id) override { emit groupDeleted(id); }
+
+private:
+    NxMicGroupListMgr();
+
+    NxManageCenter *center = nullptr;
+};
+
+#endif

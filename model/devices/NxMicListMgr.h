@@ -1,0 +1,93 @@
+#ifndef NXMICLISTMGR_H
+#define NXMICLISTMGR_H
+
+#include "core/NxRequestParam.h"
+#include "model/devices/NxBookItem.h"
+#include "model/devices/NxListCache.h"
+#include "model/devices/NxMic.h"
+
+#include <QList>
+#include <QObject>
+
+class NxManageCenter;
+
+// Process-wide cache of the server microphones, the books of the microphone last asked for and
+// the two candidate lists. Lock rule: `mutex` of the list-cache part (listMutex) guards the
+// microphone list, every book and both candidate lists.
+class NxMicListMgr : public QObject, public NxListCache<NxMic>
+{
+    Q_OBJECT
+public:
+    static NxMicListMgr *instance();
+
+    // 262, retried every 10 ms while busy; registers the result callback first.
+    int requestMicList();
+    // One sub-list (266, 267, 269, 270, 272, 274, 276) of microphone param.id, retried every
+    // 10 ms while busy. The matching list is emptied first; a done request whose answer could
+    // not be read returns 3, so no other microphone's rows are ever taken for this one's.
+    int requestMicSubList(NxRequestParam &param);
+    // The single-record query (263) unless the cached record is marked detailed.
+    int requestMicDetail(NxManageCenter *centre, int id);
+
+    // The lists with the mutex held; the caller reads and then calls unlock().
+    QList<NxMic> *lockMicList();
+    QList<NxMic> *lockAllPlayTermList();
+
+    QList<NxBookItem> getCallBook() const;
+    QList<NxBookItem> getTransferBook() const;
+    QList<NxBookItem> getMonitorBook() const;
+    QList<NxBookItem> getSoundSourceBook() const;
+    QList<NxBookItem> getBroadBook() const;
+    QList<NxMic> getAllCallMicList() const;
+    QList<NxMic> getAllPlayTermList() const;
+
+    bool getMic(int id, NxMic &out) const;
+    // A new copy the caller deletes, or null.
+    NxMic *findMic(int id) const;
+
+    // 264, 100 ms pause, repeated while busy; the cache takes `mic` only on 0.
+    int modMic(NxMic &mic);
+    // One book commit (268, 271, 273, 275, 277), sent once, then a 100 ms pause.
+    int modMicBook(NxRequestParam &param);
+    // Removal (code 7), 100 ms pause, repeated while busy; on 0 the record leaves without a signal.
+    int delMic(const NxMic &mic);
+
+    // Moves the microphone to the end with the new values; emits micChanged(id).
+    int updateMic(const NxMic &mic);
+    // -1 when absent.
+    int removeMic(int id);
+
+    // Receive-thread callback of the manager.
+    static int onMicResult(unsigned int code, void *record);
+
+signals:
+    void gotMicList();
+    void micChanged(int id);
+    void micDeleted(int id);
+
+protected:
+    void notifyList() override { emit gotMicList(); }
+    void notifyChanged(int id) override { emit micChanged(id); }
+    void notifyDeleted(int id) override { emit micDeleted(id); }
+
+private:
+    NxMicListMgr();
+    void takeCentre();
+    // The list a sub-list code fills (books and candidates), or null.
+    QList<NxBookItem> *bookOf(int code);
+    QList<NxMic> *candidatesOf(int code);
+    // Count of readable answers per sub-list code, to tell a fresh answer from none.
+    unsigned &answersOf(int code);
+
+    NxManageCenter *center = nullptr;
+    QList<NxBookItem> callBook;
+    QList<NxBookItem> transferBook;
+    QList<NxBookItem> monitorBook;
+    QList<NxBookItem> soundSourceBook;
+    QList<NxBookItem> broadBook;
+    QList<NxMic> allCallMicList;
+    QList<NxMic> allPlayTermList;
+    unsigned m_answers[7] = {};
+};
+
+#endif // NXMICLISTMGR_H

@@ -1,0 +1,377 @@
+#include "model/devices/NxMicManage.h"
+
+#include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
+#include "core/NxMsgCheck.h"
+#include "model/devices/NxJsonRows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct BookKeys
+{
+    int code;
+    const char *listName;
+    const char *table;
+    const char *itemKey;
+    const char *typeKey; // null: item type 0
+};
+
+const BookKeys books[] = {
+    {NxMicCode::CallBook, "MicCallList", "d61call", "contactId", "contactType"},
+    {NxMicCode::TransferBook, "FixTransferList", "d61transfercall", "transferId", "transferType"},
+    {NxMicCode::MonitorBook, "FixMonitorList", "d61monitor", "monitorId", "monitorType"},
+    {NxMicCode::SoundSourceBook, "FixSsTaskList", "d61soundsource", "sourceId", nullptr},
+    {NxMicCode::BroadBook, "FixRegionList", "d61broadcast", "regionId", nullptr},
+};
+
+const BookKeys *bookOf(int code)
+{
+    for (const BookKeys &b : books) {
+        if (b.code == code)
+            return &b;
+    }
+    return nullptr;
+}
+
+struct CommitKeys
+{
+    int code;
+    const char *packetType;
+    const char *key;
+};
+
+const CommitKeys commits[] = {
+    {NxMicCode::CallBookCommit, "D61CallBook", "Contacts"},
+    {NxMicCode::TransferCommit, "D61CallTransfer", "CallTransfer"},
+    {NxMicCode::MonitorCommit, "D61MonitorBook", "Monitor"},
+    {NxMicCode::SoundSourceCommit, "D61SoundSource", "SoundSource"},
+    {NxMicCode::BroadCommit, "D61BroadBook", "RegionId"},
+};
+
+const char *const micListSql =
+    "select terminalId,type,status,work,name,ip,capVol,callVol,bellVol,broVol,pttMode from dsk61";
+const char *const allCallSql =
+    "select terminalId,name,type from dsk52 union select terminalId,name,type from dsk54 union select "
+    "terminalId,name,type from dsk61 union select terminalId,name,type from d62 order by terminalId";
+const char *const allPlaySql =
+    "select terminalId,name,type,exten from dsk52 union select terminalId,name,type,exten from dsk54 union "
+    "select terminalId,name,type,exten from ipamp order by terminalId";
+
+NxMic micFromRow(const Json::Value &row)
+{
+    NxMic mic;
+    mic.terminalId = NxJson::toInt(row, "terminalId");
+    mic.status = NxJson::toInt(row, "status");
+    mic.work = NxJson::text(row, "work");
+    mic.name = NxJson::text(row, "name");
+    mic.type = NxJson::text(row, "type");
+    mic.exten = NxJson::text(row, "exten");
+    mic.ver = NxJson::text(row, "ver");
+    mic.ip = NxJson::text(row, "ip");
+    mic.broVol = NxJson::toInt(row, "broVol");
+    mic.capVol = NxJson::toInt(row, "capVol");
+    mic.bellVol = NxJson::toInt(row, "bellVol");
+    mic.callVol = NxJson::toInt(row, "callVol");
+    if (row.isMember("pttMode"))
+        mic.pttMode = NxJson::toInt(row, "pttMode");
+    if (mic.name.empty())
+        mic.name = "D61_" + NxJson::text(row, "terminalId");
+    return mic;
+}
+
+int sendBuilt(NxManageCenter *centre, int code, const std::function<std::string(int)> &build)
+{
+    const std::string text = build(centre->nextCSeq());
+    if (text.empty())
+        return -1;
+    return centre->requestCode(code, text);
+}
+
+} // namespace
+
+NxMicManage::NxMicManage()
+{
+    std::vector<int> codes;
+    for (int c = NxMicCode::First; c <= NxMicCode::Last; ++c)
+        codes.push_back(c);
+    setHandledCodes(codes);
+    setTypeName("MIC");
+}
+
+void NxMicManage::onResponse(int code, std::string body)
+{
+    if (handlesCode(code) != 0)
+        return;
+    switch (code) {
+    case NxMicCode::List: {
+        std::vector<NxMic> list;
+        if (parseMicList(body, list))
+            report(NxMicCode::List, &list);
+        break;
+    }
+    case NxMicCode::Detail: {
+        std::vector<NxMic> list;
+        if (parseMicList(body, list) && !list.empty())
+            report(NxMicCode::Detail, &list.front());
+        break;
+    }
+    case NxMicCode::AllCallMics:
+    case NxMicCode::AllPlayTerms: {
+        std::vector<NxMic> list;
+        if (parseCandidates(body, list))
+            report(static_cast<unsigned int>(code), &list);
+        break;
+    }
+    case NxMicCode::CallBook:
+    case NxMicCode::TransferBook:
+    case NxMicCode::MonitorBook:
+    case NxMicCode::SoundSourceBook:
+    case NxMicCode::BroadBook: {
+        std::vector<NxBookItem> rows;
+        if (parseBook(code, body, rows))
+            report(static_cast<unsigned int>(code), &rows);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool NxMicManage::onPush(std::string key, std::string body)
+{
+    if (key != "SqlConfig_dsk61")
+        return false;
+    std::vector<NxMic> list;
+    if (parseMicList(body, list)) {
+        for (NxMic &mic : list)
+            report(NxMicCode::Detail, &mic);
+    }
+    return true;
+}
+
+bool NxMicManage::onXmlPush(std::string body)
+{
+    if (NxMsgCheck::tagName(body) != "MicList")
+        return false;
+    std::vector<NxMic> list;
+    if (parseMicList(body, list)) {
+        for (NxMic &mic : list)
+            report(NxMicCode::Detail, &mic);
+    }
+    return true;
+}
+
+void NxMicManage::onDelete(std::string typeName, int id)
+{
+    if (typeName != this->typeName())
+        return;
+    report(NxMicCode::Deleted, &id);
+}
+
+void NxMicManage::onRemoved(int) {}
+
+std::string NxMicManage::subListName(int code)
+{
+    if (const BookKeys *b = bookOf(code))
+        return b->listName;
+    if (code == NxMicCode::AllCallMics)
+        return "AllCallMicList";
+    if (code == NxMicCode::AllPlayTerms)
+        return "AllPlayTerminalList";
+    return std::string();
+}
+
+std::string NxMicManage::subListSql(int code, int terminalId)
+{
+    if (code == NxMicCode::AllCallMics)
+        return allCallSql;
+    if (code == NxMicCode::AllPlayTerms)
+        return allPlaySql;
+    const BookKeys *b = bookOf(code);
+    if (!b)
+        return std::string();
+    char sql[256];
+    std::snprintf(sql, sizeof sql, "select * from %s where terminalId = %d", b->table, terminalId);
+    return sql;
+}
+
+std::string NxMicManage::buildMicListRequest(int cseq)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return buildSqlConfigRequest("MicList", micListSql, cseq);
+}
+
+std::string NxMicManage::buildMicSubListRequest(int cseq, int terminalId, int code)
+{
+    const std::string sql = subListSql(code, terminalId);
+    if (sql.empty())
+        return std::string();
+    std::lock_guard<std::mutex> lock(m_lock);
+    return buildSqlConfigRequest(subListName(code), sql, cseq);
+}
+
+std::string NxMicManage::buildMicRequest(int cseq, int terminalId)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return buildDataIdRequest(terminalId, "Mic", cseq);
+}
+
+std::string NxMicManage::buildMicSetCommit(int cseq, const NxMic &mic)
+{
+    Json::Value body(Json::objectValue);
+    body["Id"] = intToString(mic.terminalId);
+    body["Name"] = mic.name;
+    body["CapVol"] = intToString(mic.capVol);
+    body["CallVol"] = intToString(mic.callVol);
+    body["BellVol"] = intToString(mic.bellVol);
+    body["BroVol"] = intToString(mic.broVol);
+    if (mic.pttMode != -1)
+        body["PttMode"] = intToString(mic.pttMode);
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_request.buildPost(cseq, "ModTalkTerminal", NxJson::write(body));
+}
+
+std::string NxMicManage::buildMicBookCommit(int cseq, const NxRequestParam &param)
+{
+    for (const CommitKeys &c : commits) {
+        if (c.code != param.code)
+            continue;
+        Json::Value body(Json::objectValue);
+        body["Action"] = "Mod";
+        body["Id"] = intToString(param.id);
+        body[c.key] = param.text;
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_request.buildPost(cseq, c.packetType, NxJson::write(body));
+    }
+    return std::string();
+}
+
+void NxMicManage::setCallback(const NxResultCallback &callback)
+{
+    if (!callback)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_callback = callback;
+}
+
+bool NxMicManage::parseMicList(const std::string &body, std::vector<NxMic> &out)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) { out.push_back(micFromRow(row)); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NxMic &a, const NxMic &b) { return a.terminalId > b.terminalId; });
+    return true;
+}
+
+bool NxMicManage::parseCandidates(const std::string &body, std::vector<NxMic> &out)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxMic mic;
+        mic.terminalId = NxJson::toInt(row, "terminalId");
+        mic.type = NxJson::text(row, "type");
+        mic.exten = NxJson::text(row, "exten");
+        mic.name = NxJson::text(row, "name");
+        if (mic.name.empty()) {
+            const std::string id = NxJson::text(row, "terminalId");
+            if (!mic.exten.empty() && mic.exten != "--")
+                mic.name = mic.exten + "_" + id;
+            else
+                mic.name = mic.type + "_" + id;
+        }
+        out.push_back(mic);
+    });
+    return true;
+}
+
+bool NxMicManage::parseBook(int code, const std::string &body, std::vector<NxBookItem> &out)
+{
+    const BookKeys *keys = bookOf(code);
+    Json::Value rows;
+    if (!keys || !NxJson::parseArray(body, rows))
+        return false;
+    NxJson::forEachRow(rows, [&out, keys](const Json::Value &row) {
+        NxBookItem item;
+        item.terminalId = NxJson::toInt(row, "terminalId");
+        item.itemId = NxJson::toInt(row, keys->itemKey);
+        item.orderId = NxJson::toInt(row, "orderId");
+        item.itemType = keys->typeKey ? NxJson::toInt(row, keys->typeKey) : 0;
+        out.push_back(item);
+    });
+    return true;
+}
+
+void NxMicManage::report(unsigned int code, void *record)
+{
+    NxResultCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        callback = m_callback;
+    }
+    if (callback)
+        callback(code, record);
+}
+
+namespace {
+NxMicManage *micManager(NxManageCenter *centre)
+{
+    return centre ? centre->findManager<NxMicManage>() : nullptr;
+}
+} // namespace
+
+int centerGetMicList(NxManageCenter *centre)
+{
+    NxMicManage *m = micManager(centre);
+    if (!m)
+        return -1;
+    return sendBuilt(centre, NxMicCode::List, [m](int cseq) { return m->buildMicListRequest(cseq); });
+}
+
+int centerGetMic(NxManageCenter *centre, int terminalId)
+{
+    NxMicManage *m = micManager(centre);
+    if (!m)
+        return -1;
+    return sendBuilt(centre, NxMicCode::Detail, [m, terminalId](int cseq) { return m->buildMicRequest(cseq, terminalId); });
+}
+
+int centerModMic(NxManageCenter *centre, const NxMic *mic)
+{
+    NxMicManage *m = micManager(centre);
+    if (!m || !mic)
+        return -1;
+    return sendBuilt(centre, NxMicCode::Settings, [m, mic](int cseq) { return m->buildMicSetCommit(cseq, *mic); });
+}
+
+int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param)
+{
+    NxMicManage *m = micManager(centre);
+    if (!m || !param)
+        return -1;
+    return sendBuilt(centre, param->code,
+                     [m, param](int cseq) { return m->buildMicSubListRequest(cseq, param->id, param->code); });
+}
+
+int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param)
+{
+    NxMicManage *m = micManager(centre);
+    if (!m || !param)
+        return -1;
+    return sendBuilt(centre, param->code, [m, param](int cseq) { return m->buildMicBookCommit(cseq, *param); });
+}
+
+int centerSetMicCallback(NxManageCenter *centre, const NxResultCallback &callback)
+{
+    NxMicManage *m = micManager(centre);
+    if (!m)
+        return -1;
+    m->setCallback(callback);
+    return 0;
+}

@@ -1,0 +1,54 @@
+#ifndef NXREGIONLISTMGR_H
+#define NXREGIONLISTMGR_H
+
+#include "model/devices/NxListCache.h"
+#include "model/devices/NxRegion.h"
+
+#include <QList>
+#include <QObject>
+
+class NxManageCenter;
+
+// The process-wide region cache. It reads the list once, on first use; afterwards the list
+// changes through the console's own commits and the server's "Region" DELETE notices.
+// Order: the server's reply order, added regions appended.
+class NxRegionListMgr : public QObject, public NxListCache<NxRegion, NxRegionIdOf>
+{
+    Q_OBJECT
+
+public:
+    // Creates the cache on first use and asks for the list (repeated at once while busy).
+    static NxRegionListMgr *instance();
+
+    QList<NxRegion> getRegionList() const { return listCopy(); }
+    bool getRegion(int id, NxRegion &out) const { return getRecord(id, out); }
+    // The largest region id, 0 when there is none above 0.
+    int getMaxRegionId() const;
+    // Sends the change (4 add, 5 change, 6 delete) once and applies it to the cache only when
+    // the server accepted it. Returns the request result: 0 done, -1 no centre, 1..4 failure.
+    int commitRegion(const NxRegion &region, int action);
+    // Applies a change to the cache: 5 overwrites a held region in place, 6 removes it, and a
+    // region not held is appended for any action but 6.
+    int applyRegionChange(const NxRegion &region, int action);
+    int setRegionList(const std::vector<NxRegion> *list);
+
+    static int onRegionResult(unsigned code, void *record);
+
+signals:
+    void gotRegionList();
+    void regionChanged(int id);
+    void regionDeleted(int id);
+    void buildGroupPlayTaskCommit(bool b);
+
+protected:
+    void notifyList() override { emit gotRegionList(); }
+    void notifyChanged(int id) override { emit regionChanged(id); }
+    void notifyDeleted(int id) override { emit regionDeleted(id); }
+
+private:
+    NxRegionListMgr();
+
+    NxManageCenter *center = nullptr;
+};
+
+#endif

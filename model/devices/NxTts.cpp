@@ -1,0 +1,27 @@
+#include "model/devices/NxTts.h"
+
+#include "model/devices/NxJsonRows.h"
+
+#include <cstdlib>
+
+bool parseTtsList(const std::string& body, std::vector<NxTts>& out)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    NxJson::forEachRow(rows, [&out](const Json::Value& row) {
+        NxTts tts;
+        const std::string idText = NxJson::text(row, "terminalId");
+        tts.terminalId = atoi(idText.c_str());
+        tts.status = NxJson::toInt(row, "status");
+        tts.name = NxJson::text(row, "name");
+        if (tts.name.empty())
+            tts.name = idText;
+        tts.ver = NxJson::text(row, "ver");
+        tts.ip = NxJson::text(row, "ip");
+        tts.type = NxJson::text(row, "type");
+        tts.exten = NxJson::text(row, "exten");
+        out.push_back(tts);
+    });
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "model/devices/NxTtsListMgr.h"
+
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxViewCtrCenter.h"
+
+namespace {
+NxListRules ttsRules()
+{
+    NxListRules rules;
+    rules.listAtStart = true;
+    return rules;
+}
+} // namespace
+
+NxTtsListMgr::NxTtsListMgr() : NxListCache(ttsRules()) {}
+
+NxTtsListMgr* NxTtsListMgr::instance()
+{
+    static NxTtsListMgr* cache = nullptr;
+    if (!cache) {
+        cache = new NxTtsListMgr; // lives to the end of the process
+        NxViewCtrCenter* view = NxViewCtrCenter::instance();
+        cache->m_centre = view ? view->manageCenter() : nullptr;
+        NxManageCenter* centre = cache->m_centre;
+        centerSetTtsCallback(centre, &NxTtsListMgr::onTtsResult);
+        NxRetry::whileBusy(0, [centre] { return centerGetTtsList(centre); });
+    }
+    return cache;
+}
+
+QList<NxTts>& NxTtsListMgr::getTtsList(QList<NxTts>& out) const
+{
+    out = listCopy();
+    return out;
+}
+
+int NxTtsListMgr::commitTts(const NxTts& tts)
+{
+    if (!m_centre)
+        return NxResult::NoCentre;
+    const int result = centerModTts(m_centre, &tts);
+    if (result == NxResult::Done)
+        receivePush(tts);
+    return result;
+}
+
+int NxTtsListMgr::delTts(const NxTts& tts)
+{
+    if (!m_centre)
+        return NxResult::NoCentre;
+    const int result = centerRemoveDevice(m_centre, tts.terminalId, tts.type);
+    if (result == NxResult::Done)
+        receiveDelete(tts.terminalId);
+    return result;
+}
+
+int NxTtsListMgr::onTtsResult(unsigned code, void* record)
+{
+    if (!record)
+        return 0;
+    NxTtsListMgr* cache = instance();
+    switch (code) {
+    case NxTtsManage::TtsListCode:
+        cache->receiveList(*static_cast<const NxTtsList*>(record));
+        break;
+    case NxTtsManage::TtsNameCode:
+        cache->receivePush(*static_cast<const NxTts*>(record));
+        break;
+    case NxTtsManage::TtsDeletedCode:
+        cache->receiveDelete(*static_cast<const int*>(record));
+        break;
+    case 259:
+    case 260:
+        emit cache->buildTTsPlayTaskCommit(*static_cast<const char*>(record) != 0);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}

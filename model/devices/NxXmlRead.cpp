@@ -1,0 +1,65 @@
+#include "model/devices/NxXmlRead.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName)
+{
+    doc.Clear();
+    doc.Parse(body.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (doc.Error())
+        return nullptr;
+    return doc.FirstChildElement(rootName);
+}
+
+const TiXmlElement* nxXmlFirstChild(const TiXmlElement* parent)
+{
+    return parent ? parent->FirstChildElement() : nullptr;
+}
+
+const TiXmlElement* nxXmlNextSibling(const TiXmlElement* element)
+{
+    return element ? element->NextSiblingElement() : nullptr;
+}
+
+const TiXmlElement* nxXmlChild(const TiXmlElement* parent, const char* name)
+{
+    return parent ? parent->FirstChildElement(name) : nullptr;
+}
+
+bool nxXmlText(const TiXmlElement* element, const char* name, std::string& out)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    if (!value)
+        return false;
+    out = value;
+    return true;
+}
+
+int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    if (!value)
+        return def;
+    errno = 0;
+    const long long n = std::strtoll(value, nullptr, 10);
+    if (n > INT32_MAX)
+        return INT32_MAX;
+    if (n < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(n);
+}
+
+std::string nxUtf8Prefix(const std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    // Step back over continuation bytes (10xxxxxx) to the start of the cut character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}

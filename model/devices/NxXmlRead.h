@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+// Guarded readers of the server's XML bodies: a missing document, element or attribute is an
+// answer, never a null dereference.
+
+// Parses body into doc and answers its top-level element named rootName, or null.
+const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName);
+// First child element (any name) of parent, or null; the next sibling element, or null.
+const TiXmlElement* nxXmlFirstChild(const TiXmlElement* parent);
+const TiXmlElement* nxXmlNextSibling(const TiXmlElement* element);
+// Child element named name, or null.
+const TiXmlElement* nxXmlChild(const TiXmlElement* parent, const char* name);
+// True and the attribute's text in out when the element has it.
+bool nxXmlText(const TiXmlElement* element, const char* name, std::string& out);
+// The attribute read as a decimal (leading digits, 0 without any); def when it is absent.
+// Values outside the 32-bit range saturate.
+int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def);
+
+// The longest prefix of text of at most maxBytes bytes that does not split a UTF-8 character.
+std::string nxUtf8Prefix(const std::string& text, size_t maxBytes);

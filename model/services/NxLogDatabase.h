@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/services/NxLogRecord.h"
+
+#include <string>
+#include <vector>
+
+// The log database read by the log pages, the talk-recording page and the CSV export when the
+// talk-log server has a port of 1 or more. All calls share NxMySqlConnection::instance().
+
+// Connects to the database "talkbacklog" on host with the port (Setting/MySqlPort, 8666 when
+// absent or 0) and the account (Setting/MySqlUser, Setting/MySqlPassword) of ./config.ini.
+// Keeps an open connection with the same parameters; reconnects when they changed.
+// 0 connected; -1 failed, also when the account is not configured.
+int openLogDatabase(const std::string &host);
+// Reconnects with the last parameters when not connected; never connects before an open.
+bool ensureLogDbConnected();
+
+// Row counts; -1 when not connected or the query fails.
+int getTalkLogCount();
+int getTermLogCount();
+int getUserLogCount();
+
+// count rows from offset, newest first. The talk page replaces the list; the terminal and user
+// pages append to it. 0 done, -1 when not connected or the query fails (list left as it was).
+int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count);
+int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count);
+int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count);

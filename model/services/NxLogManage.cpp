@@ -1,0 +1,188 @@
+#include "model/services/NxLogManage.h"
+
+#include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxJsonRows.h"
+
+#include <cstdio>
+
+namespace {
+
+// The body's rows, or nothing when it is not an array of objects.
+bool readRows(const std::string &body, Json::Value &rows)
+{
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    for (Json::ArrayIndex i = 0; i < rows.size(); ++i) {
+        if (!rows[i].isObject())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+NxLogManage::NxLogManage() = default;
+
+void NxLogManage::onResponse(int code, std::string body)
+{
+    if (code < NxLogKind::FirstCode || code > NxLogKind::LastCode)
+        return;
+    if ((code - NxLogKind::FirstCode) % 2 == 0)
+        parseCount(code, body);
+    else
+        parseRows(code, body);
+}
+
+bool NxLogManage::onXmlPush(std::string) { return false; }
+void NxLogManage::onDelete(std::string, int) {}
+void NxLogManage::onRemoved(int) {}
+
+std::string NxLogManage::logSql(int kind, int offset)
+{
+    char sql[128];
+    switch (kind) {
+    case NxLogKind::UserCount:
+        return "select count(*) from userlog;";
+    case NxLogKind::TalkCount:
+    case NxLogKind::RecordCount:
+        return "select count(*) from talklog;";
+    case NxLogKind::TermCount:
+        return "select count(*) from terminallog;";
+    case NxLogKind::TalkPage:
+    case NxLogKind::RecordPage:
+        std::snprintf(sql, sizeof sql, "select * from talklog order by id DESC limit %d, 100", offset);
+        return sql;
+    case NxLogKind::TermPage:
+        std::snprintf(sql, sizeof sql, "select * from terminallog order by id DESC limit %d, 100", offset);
+        return sql;
+    default:
+        std::snprintf(sql, sizeof sql, "select * from userlog order by id DESC limit %d, 100 ", offset);
+        return sql;
+    }
+}
+
+std::string NxLogManage::buildLogRequest(int cseq, int kind, int offset)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_request.buildSqlLogQuery(cseq, "SqlLog", logSql(kind, offset));
+}
+
+int NxLogManage::setCallback(const NxLogCallback &callback)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_callback = callback;
+    return 0;
+}
+
+int NxLogManage::parseCount(int code, const std::string &body)
+{
+    int count = 0;
+    Json::Value rows;
+    if (readRows(body, rows) && rows.size() > 0)
+        count = NxJson::toInt(rows[0], "count(*)");
+    report(static_cast<unsigned int>(code - NxLogKind::FirstCode), &count);
+    return 0;
+}
+
+int NxLogManage::parseRows(int code, const std::string &body)
+{
+    std::vector<NxLogRecord> rows;
+    if (code == NxLogKind::FirstCode + NxLogKind::UserPage)
+        parseUserLogs(body, rows);
+    else if (code == NxLogKind::FirstCode + NxLogKind::TermPage)
+        parseTermLogs(body, rows);
+    else
+        parseTalkLogs(body, rows);
+    if (rows.empty())
+        return -1;
+    report(static_cast<unsigned int>(code - NxLogKind::FirstCode), &rows);
+    return 0;
+}
+
+void NxLogManage::parseUserLogs(const std::string &body, std::vector<NxLogRecord> &out)
+{
+    Json::Value rows;
+    if (!readRows(body, rows))
+        return;
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxLogRecord r;
+        r.id = NxJson::toInt(row, "id");
+        r.name = NxJson::text(row, "name");
+        r.ip = NxJson::text(row, "ip");
+        r.date = NxJson::text(row, "date");
+        r.content = NxJson::text(row, "content");
+        out.push_back(r);
+    });
+}
+
+void NxLogManage::parseTalkLogs(const std::string &body, std::vector<NxLogRecord> &out)
+{
+    Json::Value rows;
+    if (!readRows(body, rows))
+        return;
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxLogRecord r;
+        r.id = NxJson::toInt(row, "id");
+        r.date = NxJson::text(row, "begin_time");
+        r.endTime = NxJson::text(row, "end_time");
+        r.callerId = NxJson::toInt(row, "callerId");
+        r.calledId = NxJson::toInt(row, "calledId");
+        r.callerName = NxJson::text(row, "callerName");
+        r.calledName = NxJson::text(row, "calledName");
+        r.type = NxJson::text(row, "type");
+        r.content = NxJson::text(row, "source_name");
+        r.recordFile = NxJson::text(row, "recordfile");
+        out.push_back(r);
+    });
+}
+
+void NxLogManage::parseTermLogs(const std::string &body, std::vector<NxLogRecord> &out)
+{
+    Json::Value rows;
+    if (!readRows(body, rows))
+        return;
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxLogRecord r;
+        r.id = NxJson::toInt(row, "id");
+        r.terminalId = NxJson::toInt(row, "terminalId");
+        r.name = NxJson::text(row, "name");
+        r.ip = NxJson::text(row, "ip");
+        r.date = NxJson::text(row, "date");
+        r.type = NxJson::text(row, "type");
+        r.content = NxJson::text(row, "action");
+        out.push_back(r);
+    });
+}
+
+void NxLogManage::report(unsigned int kind, void *data)
+{
+    NxLogCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        callback = m_callback;
+    }
+    if (callback)
+        callback(kind, data, m_data.first, m_data.second);
+}
+
+int centerGetServiceLog(NxManageCenter *centre, int kind, int offset)
+{
+    if (!centre)
+        return -1;
+    NxLogManage *manager = centre->findManager<NxLogManage>();
+    if (!manager)
+        return -1;
+    const int cseq = centre->nextCSeq();
+    return centre->requestCode(NxLogKind::FirstCode + kind, manager->buildLogRequest(cseq, kind, offset));
+}
+
+int centerSetServiceLogCallback(NxManageCenter *centre, const NxLogCallback &callback)
+{
+    if (!centre)
+        return -1;
+    NxLogManage *manager = centre->findManager<NxLogManage>();
+    if (!manager)
+        return -1;
+    return manager->setCallback(callback);
+}

@@ -1,0 +1,67 @@
+#ifndef NXSCHEMELISTMGR_H
+#define NXSCHEMELISTMGR_H
+
+#include "model/devices/NxRecordCache.h"
+#include "model/services/NxScheme.h"
+
+#include <QList>
+
+#include <vector>
+
+class NxManageCenter;
+class NxQtViewCtrl;
+
+// Process-wide scheme cache: one list and one view controller per scheme kind 0..3. The
+// recursive mutex of NxRecordCache guards the lists and the current scheme; callbacks run on the
+// receive thread and notify the view controllers while they hold it.
+class NxSchemeListMgr : public NxRecordCache
+{
+public:
+    static NxSchemeListMgr *instance();
+
+    void registerCallbacks(NxManageCenter *centre) override;
+    int requestList() override;
+
+    // The list of that kind with the mutex held (release with unlock()), or null. While the kind
+    // has no list yet, requests it (retried every 10 ms while busy) and returns null unlocked.
+    QList<NxScheme> *getSchemeList(int kind);
+    // Copies the cached scheme; false when absent or for a kind outside 0..3.
+    bool findScheme(int id, int kind, NxScheme &out);
+    NxQtViewCtrl *getViewCtrl(int kind) const;
+
+    // The scheme the server delivered during the request is copied into `scheme` after 0.
+    int addScheme(NxScheme &scheme, int kind);
+    int modScheme(NxScheme &scheme, int kind);
+    // Sends `scheme` with its enable flag inverted; the record takes the new flag only after 0.
+    int switchScheme(NxScheme &scheme, int kind);
+    int delScheme(NxScheme &scheme, int kind);
+
+    int onSchemeList(std::vector<NxScheme> *list, int kind);
+    int onSchemeAdded(NxScheme *scheme, int kind);
+    int onSchemeChanged(NxScheme *scheme, int kind);
+    int onSchemeDeleted(int id, int kind);
+
+    NxScheme currentScheme();
+
+private:
+    NxSchemeListMgr();
+    ~NxSchemeListMgr() override;
+
+    static bool validKind(int kind) { return kind >= 0 && kind < 4; }
+    QList<NxScheme> *listOf(int kind);
+    // Stores the scheme; true when it replaced one of the same id.
+    bool store(const NxScheme &scheme, int kind);
+    // Notes a scheme the server delivered (for the request that may be waiting on it).
+    void deliver(const NxScheme &scheme, bool appended);
+    NxManageCenter *centre() const;
+
+    QList<NxScheme> *m_lists[4] = {};
+    NxQtViewCtrl *m_ctrls[4] = {};
+    bool m_listReceived[4] = {};
+    NxScheme m_current;
+    // Counts deliveries, so a request can tell whether one came while it waited.
+    unsigned m_deliveries = 0;
+    bool m_lastAppended = false;
+};
+
+#endif // NXSCHEMELISTMGR_H

@@ -1,0 +1,319 @@
+#include "model/services/NxSchemeManage.h"
+
+#include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
+#include "core/NxMsgCheck.h"
+#include "model/devices/NxJsonRows.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char *const setRoots[NxSchemeCode::KindCount] = {"Scheme", "AmpScheme", "PowerScheme", "VolumeScheme"};
+const char *const deleteNames[NxSchemeCode::KindCount] = {"SchemeData", "AmpSchemeData", "PowerSchemeData",
+                                                          "VolumeScheme"};
+
+} // namespace
+
+NxSchemeManage::NxSchemeManage() = default;
+
+void NxSchemeManage::onResponse(int code, std::string body)
+{
+    if (code < NxSchemeCode::First || code > NxSchemeCode::Last)
+        return;
+    const int kind = (code - NxSchemeCode::First) / 4;
+    const int operation = (code - NxSchemeCode::First) % 4;
+    std::unique_lock<std::mutex> lock(m_lock);
+    switch (operation) {
+    case NxSchemeCode::List: {
+        // Every kind sends the same query, so every list answer is read the same way.
+        std::vector<NxScheme> rows;
+        const bool parsed = parseSchemeList(body, rows);
+        if (parsed)
+            m_schemes = rows;
+        if (!parsed && body.empty())
+            return;
+        std::vector<NxScheme> list = m_schemes;
+        NxSchemeListCallback callback = m_list;
+        lock.unlock();
+        if (callback)
+            callback(&list, kind);
+        return;
+    }
+    case NxSchemeCode::Add:
+    case NxSchemeCode::Mod: {
+        // The answer body is not read; the scheme it concerns is the one a SET message delivered
+        // during the request, if any. A scheme reported once is not reported again.
+        if (body.empty() || !m_currentFresh)
+            return;
+        m_currentFresh = false;
+        NxScheme scheme = m_current;
+        NxSchemeCallback callback = operation == NxSchemeCode::Add ? m_added : m_changed;
+        lock.unlock();
+        if (callback)
+            callback(&scheme, kind);
+        return;
+    }
+    default: {
+        const int id = m_pendingDeleteId;
+        NxSchemeDeletedCallback callback = m_deleted;
+        lock.unlock();
+        if (callback && id > 0)
+            callback(id, kind);
+        return;
+    }
+    }
+}
+
+bool NxSchemeManage::onPush(std::string key, std::string body)
+{
+    if (key != "SqlConfig_timerplan")
+        return false;
+    std::vector<NxScheme> rows;
+    parseSchemeList(body, rows);
+    NxSchemeCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        callback = m_changed;
+    }
+    for (NxScheme scheme : rows) {
+        if (callback)
+            callback(&scheme, 0);
+    }
+    return true;
+}
+
+bool NxSchemeManage::onXmlPush(std::string body)
+{
+    const int kind = kindOfSetRoot(NxMsgCheck::tagName(body));
+    if (kind < 0)
+        return false;
+    TiXmlDocument doc;
+    doc.Parse(body.c_str());
+    const TiXmlElement *root = doc.RootElement();
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (root) {
+        const char *text = nullptr;
+        m_current.id = (text = root->Attribute("Id")) ? std::atoi(text) : 0;
+        m_current.name = (text = root->Attribute("SchemeName")) ? text : "";
+        m_current.enable = (text = root->Attribute("Status")) ? std::atoi(text) : 0;
+        m_current.remark = (text = root->Attribute("SchemeRemark")) ? text : "";
+        if ((text = root->Attribute("level")))
+            m_current.level = std::atoi(text);
+        if ((text = root->Attribute("type")))
+            m_current.type = std::atoi(text);
+        m_currentFresh = true;
+    }
+    NxScheme scheme = m_current;
+    NxSchemeCallback callback = m_changed;
+    lock.unlock();
+    if (callback && root)
+        callback(&scheme, kind);
+    return true;
+}
+
+void NxSchemeManage::onDelete(std::string typeName, int id)
+{
+    const int kind = kindOfDeleteName(typeName);
+    if (kind < 0)
+        return;
+    NxSchemeDeletedCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        callback = m_deleted;
+    }
+    if (callback)
+        callback(id, kind);
+}
+
+void NxSchemeManage::onRemoved(int) {}
+
+std::string NxSchemeManage::buildListRequest(int cseq, int)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const std::string sql = "select * from timerplan";
+    m_request.reset(m_request.getLine());
+    m_request.appendCSeq(cseq);
+    m_request.appendText(m_request.sqlConfigLine());
+    m_request.appendPacketSubtype("schemelist");
+    m_request.appendContentLength(static_cast<int>(sql.size()));
+    m_request.appendText(m_request.lineEnd());
+    m_request.appendText(sql);
+    return m_request.getRequestText();
+}
+
+std::string NxSchemeManage::buildPostBody(int cseq, const char *action, const NxScheme &scheme, bool add)
+{
+    Json::Value body(Json::objectValue);
+    body["Action"] = action;
+    body["Comment"] = scheme.comment;
+    body["Enable"] = add ? std::string("1") : std::to_string(scheme.enable);
+    body["Id"] = add ? std::string("-1") : std::to_string(scheme.id);
+    body["Name"] = scheme.name;
+    return m_request.buildPost(cseq, "TimerPlan", NxJson::write(body));
+}
+
+std::string NxSchemeManage::buildAddRequest(int cseq, const NxScheme &scheme)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_currentFresh = false;
+    return buildPostBody(cseq, "Add", scheme, true);
+}
+
+std::string NxSchemeManage::buildModRequest(int cseq, const NxScheme &scheme)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_currentFresh = false;
+    return buildPostBody(cseq, "Mod", scheme, false);
+}
+
+std::string NxSchemeManage::buildDelRequest(int cseq, const NxScheme &scheme)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (auto it = m_schemes.begin(); it != m_schemes.end(); ++it) {
+        if (it->id == scheme.id) {
+            m_schemes.erase(it);
+            break;
+        }
+    }
+    m_pendingDeleteId = scheme.id;
+    return buildPostBody(cseq, "Del", scheme, false);
+}
+
+std::string NxSchemeManage::buildSwitchRequest(int cseq, NxScheme &scheme)
+{
+    scheme.enable = scheme.enable == 0 ? 1 : 0;
+    return buildModRequest(cseq, scheme);
+}
+
+bool NxSchemeManage::parseSchemeList(const std::string &body, std::vector<NxScheme> &out)
+{
+    Json::Value rows;
+    std::string errors;
+    if (!NxJson::parse(body, rows, &errors)) {
+        std::printf("\nreader.getFormatedErrorMessages: %s", errors.c_str());
+        return false;
+    }
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxScheme scheme;
+        scheme.id = NxJson::toInt(row, "timerplanId");
+        scheme.name = NxJson::text(row, "name");
+        if (scheme.name.empty())
+            scheme.name = "Scheme_" + NxJson::text(row, "terminalId");
+        scheme.enable = NxJson::toInt(row, "enable");
+        scheme.comment = NxJson::text(row, "comment");
+        out.push_back(scheme);
+    });
+    return true;
+}
+
+int NxSchemeManage::kindOfSetRoot(const std::string &root)
+{
+    for (int k = 0; k < NxSchemeCode::KindCount; ++k) {
+        if (root == setRoots[k])
+            return k;
+    }
+    return -1;
+}
+
+int NxSchemeManage::kindOfDeleteName(const std::string &typeName)
+{
+    for (int k = 0; k < NxSchemeCode::KindCount; ++k) {
+        if (typeName == deleteNames[k])
+            return k;
+    }
+    return -1;
+}
+
+void NxSchemeManage::setCallbacks(const NxSchemeListCallback &list, const NxSchemeCallback &added,
+                                  const NxSchemeCallback &changed, const NxSchemeDeletedCallback &deleted)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_list = list;
+    m_added = added;
+    m_changed = changed;
+    m_deleted = deleted;
+}
+
+std::vector<NxScheme> NxSchemeManage::schemeList() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_schemes;
+}
+
+NxScheme NxSchemeManage::currentScheme() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_current;
+}
+
+namespace {
+
+NxSchemeManage *schemeManager(NxManageCenter *centre, int kind)
+{
+    if (!centre || kind < 0 || kind >= NxSchemeCode::KindCount)
+        return nullptr;
+    return centre->findManager<NxSchemeManage>();
+}
+
+} // namespace
+
+int centerGetSchemeList(NxManageCenter *centre, int kind)
+{
+    NxSchemeManage *m = schemeManager(centre, kind);
+    if (!m)
+        return -1;
+    const int cseq = centre->nextCSeq();
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::List), m->buildListRequest(cseq, kind));
+}
+
+int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
+{
+    NxSchemeManage *m = schemeManager(centre, kind);
+    if (!m || !scheme)
+        return -1;
+    const int cseq = centre->nextCSeq();
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Add), m->buildAddRequest(cseq, *scheme));
+}
+
+int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
+{
+    NxSchemeManage *m = schemeManager(centre, kind);
+    if (!m || !scheme)
+        return -1;
+    const int cseq = centre->nextCSeq();
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildModRequest(cseq, *scheme));
+}
+
+int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
+{
+    NxSchemeManage *m = schemeManager(centre, kind);
+    if (!m || !scheme)
+        return -1;
+    NxScheme toggled = *scheme;
+    const int cseq = centre->nextCSeq();
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildSwitchRequest(cseq, toggled));
+}
+
+int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
+{
+    NxSchemeManage *m = schemeManager(centre, kind);
+    if (!m || !scheme)
+        return -1;
+    const int cseq = centre->nextCSeq();
+    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Del), m->buildDelRequest(cseq, *scheme));
+}
+
+int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback &list,
+                             const NxSchemeCallback &added, const NxSchemeCallback &changed,
+                             const NxSchemeDeletedCallback &deleted)
+{
+    NxSchemeManage *m = schemeManager(centre, 0);
+    if (!m)
+        return -1;
+    m->setCallbacks(list, added, changed, deleted);
+    return 0;
+}

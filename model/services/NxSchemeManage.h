@@ -1,0 +1,84 @@
+#ifndef NXSCHEMEMANAGE_H
+#define NXSCHEMEMANAGE_H
+
+#include "core/NxBaseMgr.h"
+#include "core/NxCommandRequest.h"
+#include "model/services/NxScheme.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class NxManageCenter;
+
+// Request code = 79 + 4 x kind + operation (0 list, 1 add, 2 change or toggle, 3 delete).
+namespace NxSchemeCode {
+enum : int { First = 79, Last = 94, List = 0, Add = 1, Mod = 2, Del = 3, KindCount = 4 };
+inline int code(int kind, int operation) { return First + 4 * kind + operation; }
+}
+
+using NxSchemeListCallback = std::function<int(std::vector<NxScheme> *list, int kind)>;
+using NxSchemeCallback = std::function<int(NxScheme *scheme, int kind)>;
+using NxSchemeDeletedCallback = std::function<int(int id, int kind)>;
+
+// Protocol manager of the timer-plan table (four scheme kinds, one table on the server).
+class NxSchemeManage : public NxBaseMgr
+{
+public:
+    NxSchemeManage();
+
+    void onResponse(int code, std::string body) override;
+    bool onPush(std::string key, std::string body) override;
+    bool onXmlPush(std::string body) override;
+    void onDelete(std::string typeName, int id) override;
+    void onRemoved(int id) override;
+
+    std::string buildListRequest(int cseq, int kind);
+    std::string buildAddRequest(int cseq, const NxScheme &scheme);
+    std::string buildModRequest(int cseq, const NxScheme &scheme);
+    std::string buildDelRequest(int cseq, const NxScheme &scheme);
+    // Inverts the enable field of `scheme` (0 becomes 1, anything else 0), then builds the change.
+    std::string buildSwitchRequest(int cseq, NxScheme &scheme);
+
+    // Rows of a JSON array; false when the body is not JSON.
+    static bool parseSchemeList(const std::string &body, std::vector<NxScheme> &out);
+    // Kind of a SET root element or a DELETE type name; -1 for any other name.
+    static int kindOfSetRoot(const std::string &root);
+    static int kindOfDeleteName(const std::string &typeName);
+
+    void setCallbacks(const NxSchemeListCallback &list, const NxSchemeCallback &added,
+                      const NxSchemeCallback &changed, const NxSchemeDeletedCallback &deleted);
+
+    std::vector<NxScheme> schemeList() const;
+    NxScheme currentScheme() const;
+
+private:
+    std::string buildPostBody(int cseq, const char *action, const NxScheme &scheme, bool add);
+
+    mutable std::mutex m_lock; // guards everything below
+    NxCommandRequest m_request;
+    NxSchemeListCallback m_list;
+    NxSchemeCallback m_added;
+    NxSchemeCallback m_changed;
+    NxSchemeDeletedCallback m_deleted;
+    std::vector<NxScheme> m_schemes;
+    NxScheme m_current;
+    // The current scheme came from a SET message and has not been reported with an answer yet.
+    bool m_currentFresh = false;
+    // Id of the last delete request built, reported with its answer.
+    int m_pendingDeleteId = 0;
+};
+
+// Flat calls (kind 0..3): -1 without a centre or manager or for another kind, else the request result.
+int centerGetSchemeList(NxManageCenter *centre, int kind);
+int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+// Sends the change with the enable field inverted; `scheme` itself is left as it is.
+int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback &list,
+                             const NxSchemeCallback &added, const NxSchemeCallback &changed,
+                             const NxSchemeDeletedCallback &deleted);
+
+#endif // NXSCHEMEMANAGE_H

@@ -1,0 +1,176 @@
+#include "model/services/NxServerConfigManage.h"
+
+#include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxJsonRows.h"
+
+namespace {
+
+// POST packet type and body of one change request; false for a code that is no change.
+bool setRequestBody(const NxRequestParam &param, std::string &packetType, Json::Value &body)
+{
+    body = Json::Value(Json::objectValue);
+    const char *parameter = nullptr;
+    switch (param.code) {
+    case NxServerConfigCode::SetSystemName: parameter = "System_Name"; break;
+    case NxServerConfigCode::SetRecordServer: parameter = "Record_Server"; break;
+    case NxServerConfigCode::SetVadPttTimeOut: parameter = "Vad_Ptt_Time_Out"; break;
+    case NxServerConfigCode::SetLogServer: parameter = "Talk_Log_Server"; break;
+    case NxServerConfigCode::SetAdminPassword:
+        packetType = "ModTalkManagerInfo";
+        body["Action"] = "Mod";
+        body["Name"] = "admin";
+        body["PassWord"] = param.text;
+        return true;
+    case NxServerConfigCode::Backup:
+        packetType = "DataBackup";
+        body["BackupFile"] = param.text;
+        return true;
+    case NxServerConfigCode::Recovery:
+        packetType = "DataRecovery";
+        body["Md5"] = param.text2;
+        body["RecoveryFile"] = param.text;
+        return true;
+    default:
+        return false;
+    }
+    packetType = "SystemParameter";
+    body["Action"] = "Mod";
+    body["Name"] = parameter;
+    body["Value"] = param.text;
+    return true;
+}
+
+// Builds the text under the next CSeq and sends it; -1 for a code the manager builds nothing for.
+int sendBuilt(NxManageCenter *centre, int code, const std::function<std::string(int)> &build)
+{
+    const std::string text = build(centre->nextCSeq());
+    if (text.empty())
+        return -1;
+    return centre->requestCode(code, text);
+}
+
+} // namespace
+
+NxServerConfigManage::NxServerConfigManage() = default;
+
+void NxServerConfigManage::onResponse(int code, std::string body)
+{
+    if (!isOwnCode(code))
+        return;
+    if (code == NxServerConfigCode::GetParameters || code == NxServerConfigCode::GetLogServer) {
+        std::vector<NxServerParam> rows;
+        if (parseParameterList(body, rows))
+            report(static_cast<unsigned int>(code), &rows);
+    } else if (code == NxServerConfigCode::Backup) {
+        NxServerParam answer;
+        if (parseBackupAnswer(body, answer))
+            report(static_cast<unsigned int>(code), &answer);
+    }
+}
+
+bool NxServerConfigManage::onPush(std::string, std::string) { return false; }
+bool NxServerConfigManage::onXmlPush(std::string) { return false; }
+void NxServerConfigManage::onDelete(std::string, int) {}
+void NxServerConfigManage::onRemoved(int) {}
+
+std::string NxServerConfigManage::buildGetRequest(int cseq, const NxRequestParam &param)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (param.code == NxServerConfigCode::GetParameters)
+        return m_request.buildSqlConfigQuery(cseq, "SystemParameter", "select * from parameter");
+    if (param.code == NxServerConfigCode::GetLogServer)
+        return m_request.buildSqlConfigQuery(cseq, "TbLogServer",
+                                             "select value from parameter where name = 'Talk_Log_Server'");
+    return std::string();
+}
+
+std::string NxServerConfigManage::buildSetRequest(int cseq, const NxRequestParam &param)
+{
+    std::string packetType;
+    Json::Value body;
+    if (!setRequestBody(param, packetType, body))
+        return std::string();
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_request.buildPost(cseq, packetType, NxJson::write(body));
+}
+
+void NxServerConfigManage::setCallback(const NxResultCallback &callback)
+{
+    if (!callback)
+        return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_callback = callback;
+}
+
+bool NxServerConfigManage::parseParameterList(const std::string &body, std::vector<NxServerParam> &out)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    for (Json::ArrayIndex i = 0; i < rows.size(); ++i) {
+        if (!rows[i].isObject())
+            return false;
+    }
+    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+        NxServerParam param;
+        param.name = NxJson::text(row, "name");
+        param.value = NxJson::text(row, "value");
+        param.type = NxServerParam::typeOfName(param.name);
+        out.push_back(param);
+    });
+    return true;
+}
+
+bool NxServerConfigManage::parseBackupAnswer(const std::string &body, NxServerParam &out)
+{
+    Json::Value answer;
+    if (!NxJson::parse(body, answer) || !answer.isObject())
+        return false;
+    out.name = NxJson::text(answer, "BackupFile");
+    out.value = NxJson::text(answer, "Md5");
+    out.type = NxServerParam::BackupAnswer;
+    return true;
+}
+
+void NxServerConfigManage::report(unsigned int code, void *record)
+{
+    NxResultCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        callback = m_callback;
+    }
+    if (callback)
+        callback(code, record);
+}
+
+int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam *param)
+{
+    if (!centre || !param)
+        return -1;
+    NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
+    if (!manager)
+        return -1;
+    return sendBuilt(centre, param->code, [&](int cseq) { return manager->buildGetRequest(cseq, *param); });
+}
+
+int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam *param)
+{
+    if (!centre || !param)
+        return -1;
+    NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
+    if (!manager)
+        return -1;
+    return sendBuilt(centre, param->code, [&](int cseq) { return manager->buildSetRequest(cseq, *param); });
+}
+
+int centerSetServerConfigCallback(NxManageCenter *centre, const NxResultCallback &callback)
+{
+    if (!centre)
+        return -1;
+    NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
+    if (!manager)
+        return -1;
+    manager->setCallback(callback);
+    return 0;
+}

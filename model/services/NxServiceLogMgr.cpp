@@ -1,0 +1,105 @@
+#include "model/services/NxServiceLogMgr.h"
+
+#include "model/devices/NxListCache.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/services/NxLogManage.h"
+
+#include <QMutexLocker>
+
+namespace {
+NxManageCenter *centre()
+{
+    return NxViewCtrCenter::instance() ? NxViewCtrCenter::instance()->manageCenter() : nullptr;
+}
+} // namespace
+
+NxServiceLogMgr *NxServiceLogMgr::instance()
+{
+    static NxServiceLogMgr *cache = [] {
+        auto *c = new NxServiceLogMgr;
+        centerSetServiceLogCallback(centre(), &NxServiceLogMgr::onLogResult);
+        return c;
+    }();
+    return cache;
+}
+
+NxServiceLogMgr::NxServiceLogMgr() = default;
+
+int NxServiceLogMgr::requestLog(int kind, int offset)
+{
+    return NxRetry::whileBusy(10, [&] { return centerGetServiceLog(centre(), kind, offset); });
+}
+
+std::vector<NxLogRecord> NxServiceLogMgr::getUserLogList() const
+{
+    QMutexLocker lock(&mutex);
+    return userLogs;
+}
+
+std::vector<NxLogRecord> NxServiceLogMgr::getTalkLogList() const
+{
+    QMutexLocker lock(&mutex);
+    return talkLogs;
+}
+
+std::vector<NxLogRecord> NxServiceLogMgr::getTermLogList() const
+{
+    QMutexLocker lock(&mutex);
+    return termLogs;
+}
+
+std::vector<NxLogRecord> NxServiceLogMgr::getTalkRecordList() const
+{
+    QMutexLocker lock(&mutex);
+    return talkRecords;
+}
+
+bool NxServiceLogMgr::findTalkRecord(int id, NxLogRecord &record) const
+{
+    QMutexLocker lock(&mutex);
+    for (const NxLogRecord &r : talkRecords) {
+        if (r.id == id) {
+            record = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+int NxServiceLogMgr::onLogResult(unsigned int kind, void *data, int a, int b)
+{
+    NxServiceLogMgr *cache = instance();
+    if (!data)
+        return 0;
+    const int count = kind % 2 == 0 && kind <= NxLogKind::RecordCount ? *static_cast<int *>(data) : 0;
+    switch (kind) {
+    case NxLogKind::UserCount: emit cache->gotUserLogSize(count); break;
+    case NxLogKind::TalkCount: emit cache->gotTalkLogSize(count); break;
+    case NxLogKind::TermCount: emit cache->gotTermLogSize(count); break;
+    case NxLogKind::RecordCount: emit cache->gotTalkRecordSize(count); break;
+    case NxLogKind::UserPage:
+    case NxLogKind::TalkPage:
+    case NxLogKind::TermPage:
+    case NxLogKind::RecordPage:
+        cache->storeLogList(kind, static_cast<const std::vector<NxLogRecord> *>(data), a, b);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int NxServiceLogMgr::storeLogList(unsigned int kind, const std::vector<NxLogRecord> *list, int, int)
+{
+    if (!list)
+        return 0;
+    QMutexLocker lock(&mutex);
+    switch (kind) {
+    case NxLogKind::UserPage: userLogs = *list; emit gotUserLogList(); break;
+    case NxLogKind::TalkPage: talkLogs = *list; emit gotTalkLogList(); break;
+    case NxLogKind::TermPage: termLogs = *list; emit gotTermLogList(); break;
+    case NxLogKind::RecordPage: talkRecords = *list; emit gotTalkRecordList(); break;
+    default: break;
+    }
+    return 0;
+}

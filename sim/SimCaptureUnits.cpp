@@ -1,0 +1,68 @@
+#include "sim/SimKinds.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Capture units: table "capd53", keyed by "terminalId"; DELETE notices of type "CAP".
+class SimCaptureUnits : public SimKind
+{
+public:
+    void createTables(SimInstallation &installation) override
+    {
+        installation.addTable("capd53", "terminalId", "CAP");
+    }
+
+    void fillDemo(SimInstallation &installation) override
+    {
+        SimTable *t = installation.table("capd53");
+        static const char *const names[] = {"Line in A", "Line in B", "", "Chapel mic", "Remote line"};
+        static const int ids[] = {3001, 3002, 3003, 3004, 10003005};
+        for (int i = 0; i < 5; ++i) {
+            Json::Value row(Json::objectValue);
+            row["terminalId"] = std::to_string(ids[i]);
+            row["name"] = names[i];
+            row["type"] = "CAP";
+            row["status"] = i == 2 ? "0" : "1";
+            row["exten"] = "--";
+            row["ver"] = "1.4.2";
+            row["ip"] = "192.168.30." + std::to_string(11 + i);
+            row["capVol"] = std::to_string(50 + 10 * i);
+            row["capSamplerate"] = i % 2 ? "32000" : "16000";
+            t->insert(row);
+        }
+    }
+
+    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+    {
+        SimTable &t = *installation.table("capd53");
+        if (SimInstallation::isListQuery(request, "CapList", "capd53")) {
+            SimInstallation::answerList(t, reply);
+            return true;
+        }
+        if (request.method != "POST" || request.packetType() != "CapD53Set")
+            return false;
+        Json::Value body;
+        if (!SimInstallation::readBody(request, body, reply))
+            return true;
+        const int id = atoi(SimInstallation::text(body, "Id").c_str());
+        Json::Value *row = t.find(id);
+        if (!row) {
+            SimInstallation::refuse(reply, "Capture unit " + std::to_string(id) + " does not exist");
+            return true;
+        }
+        (*row)["name"] = SimInstallation::text(body, "Name");
+        (*row)["capVol"] = std::to_string(atoi(SimInstallation::text(body, "CapVol").c_str()));
+        (*row)["capSamplerate"] = std::to_string(atoi(SimInstallation::text(body, "CapSamplerate").c_str()));
+        reply.status = 200;
+        SimInstallation::pushChange(t, *row, reply);
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SimKind> simCaptureUnits()
+{
+    return std::make_unique<SimCaptureUnits>();
+}

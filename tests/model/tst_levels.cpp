@@ -1,0 +1,182 @@
+#include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxLevelManage.h"
+#include "model/devices/NxTerminalGroup.h"
+
+#include <QtTest>
+
+namespace {
+
+const char* const Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+std::string levelList(const std::string& children)
+{
+    return std::string(Decl) + "<LevelList>" + children + "</LevelList>";
+}
+
+// A tree node that counts its destructions.
+struct CountedGroup : NxTerminalGroup {
+    explicit CountedGroup(QMap<int, int>* freed, int id) : m_freed(freed) { this->id = id; }
+    ~CountedGroup() override { ++(*m_freed)[id]; }
+    QMap<int, int>* m_freed;
+};
+
+} // namespace
+
+class TstLevels : public QObject {
+    Q_OBJECT
+private slots:
+    void noLevelsBeforeAList();
+    void parse_data();
+    void parse();
+    void managerTakesItsRoots_data();
+    void managerTakesItsRoots();
+    void lookupByType();
+    void terminalGroupTree();
+};
+
+void TstLevels::noLevelsBeforeAList()
+{
+    NxLevel out;
+    QCOMPARE(NxLevelListMgr::instance()->getAdvancedLevel(out), -1);
+    QCOMPARE(NxLevelListMgr::instance()->getTerminalLevel(out), -1);
+    QCOMPARE(int(out.id), 0xFFFF);
+}
+
+void TstLevels::parse_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("count"); // -1: no list
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("lv");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("full") << QByteArray::fromStdString(levelList(
+        "<Level id=\"3\" name=\"Ops\" lv=\"20\" type=\"5\"/><Level id=\"7\" lv=\"30\" type=\"5\"/>"))
+                          << 2 << 3 << QByteArray("Ops") << 20 << 5;
+    QTest::newRow("no attributes") << QByteArray::fromStdString(levelList("<Level/>")) << 1
+                                   << 0xFFFF << QByteArray() << 10 << 1;
+    QTest::newRow("any element name, 16 bits")
+        << QByteArray::fromStdString(levelList("<X id=\"70000\" lv=\"-1\"/>")) << 1 << 4464
+        << QByteArray() << 0xFFFF << 1;
+    QTest::newRow("40 characters") << QByteArray::fromStdString(levelList(
+        "<Level name=\"" + std::string(40, 'n') + "\"/>"))
+                                   << 1 << 0xFFFF << QByteArray(32, 'n') << 10 << 1;
+    // 11 three-byte characters: 32 bytes would split the eleventh.
+    QTest::newRow("cut at a character") << QByteArray::fromStdString(levelList(
+        "<Level name=\"" + QString(11, QChar(0x7EA7)).toStdString() + "\"/>"))
+                                        << 1 << 0xFFFF
+                                        << QString(10, QChar(0x7EA7)).toUtf8() << 10 << 1;
+    QTest::newRow("empty list") << QByteArray::fromStdString(levelList("")) << 0 << 0
+                                << QByteArray() << 0 << 0;
+    QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><Level id=\"1\"/>") << -1
+                                << 0 << QByteArray() << 0 << 0;
+    QTest::newRow("malformed") << QByteArray("<?xml version=\"1.0\"?><LevelList><Level id=")
+                               << -1 << 0 << QByteArray() << 0 << 0;
+    QTest::newRow("not xml") << QByteArray("[{\"id\":\"1\"}]") << -1 << 0 << QByteArray() << 0
+                             << 0;
+    QTest::newRow("empty") << QByteArray() << -1 << 0 << QByteArray() << 0 << 0;
+}
+
+void TstLevels::parse()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, count);
+    std::unique_ptr<NxLevelList> list = NxLevelManage::parseLevelList(body.toStdString());
+    if (count < 0) {
+        QVERIFY(!list);
+        return;
+    }
+    QVERIFY(list);
+    QCOMPARE(int(list->size()), count);
+    if (count == 0)
+        return;
+    const NxLevel& first = list->front();
+    QTEST(int(first.id), "id");
+    QTEST(QByteArray::fromStdString(first.name), "name");
+    QTEST(int(first.level), "lv");
+    QTEST(int(first.type), "type");
+}
+
+void TstLevels::managerTakesItsRoots_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("delivered");
+    QTest::newRow("LevelList") << QByteArray::fromStdString(levelList("<Level id=\"1\"/>")) << true
+                               << 1;
+    // Without the declaration the first child names the body; still parsed.
+    QTest::newRow("no declaration") << QByteArray("<LevelList><Level id=\"1\"/></LevelList>")
+                                    << true << 1;
+    QTest::newRow("Level root") << QByteArray("<?xml version=\"1.0\"?><Level id=\"1\"/>") << true
+                                << 0;
+    QTest::newRow("CapList") << QByteArray("<?xml version=\"1.0\"?><CapList/>") << false << 0;
+}
+
+void TstLevels::managerTakesItsRoots()
+{
+    QFETCH(QByteArray, body);
+    NxLevelManage manager;
+    int delivered = 0;
+    manager.setCallbacks([&](NxLevelList*) { return ++delivered; }, nullptr, nullptr);
+    QTEST(manager.onXmlPush(body.toStdString()), "taken");
+    QTEST(delivered, "delivered");
+
+    // A list answer arrives only under code 144.
+    delivered = 0;
+    manager.onResponse(145, levelList("<Level/>"));
+    manager.onResponse(75, levelList("<Level/>"));
+    QCOMPARE(delivered, 0);
+    manager.onResponse(144, levelList("<Level/>"));
+    QCOMPARE(delivered, 1);
+    // A DELETE with the manager's empty type name finds no delete callback: nothing happens.
+    manager.onDelete("", 3);
+}
+
+void TstLevels::lookupByType()
+{
+    NxLevelListMgr* holder = NxLevelListMgr::instance();
+    QCOMPARE(holder->setLevelList(nullptr), -1);
+    std::unique_ptr<NxLevelList> list = NxLevelManage::parseLevelList(levelList(
+        "<Level id=\"3\" lv=\"20\" type=\"5\"/><Level id=\"7\" lv=\"30\" type=\"5\" name=\"t\"/>"
+        "<Level id=\"2\" lv=\"40\" type=\"4\"/>"));
+    QCOMPARE(NxLevelListMgr::onLevelList(list.get()), 0);
+
+    NxLevel out;
+    QCOMPARE(holder->getTerminalLevel(out), 0);
+    QCOMPARE(int(out.id), 7);
+    QCOMPARE(int(out.level), 30);
+    QCOMPARE(out.name, std::string("t"));
+    QCOMPARE(holder->getAdvancedLevel(out), 0);
+    QCOMPARE(int(out.id), 2);
+    QCOMPARE(holder->findLevelByType(out, 1), -1);
+
+    // A later list replaces the whole contents.
+    NxLevelList empty;
+    QCOMPARE(NxLevelListMgr::onLevelList(&empty), 0);
+    QCOMPARE(holder->getTerminalLevel(out), -1);
+}
+
+void TstLevels::terminalGroupTree()
+{
+    QMap<int, int> freed;
+    {
+        NxTerminalGroupManage holder;
+        QCOMPARE(holder.name(), std::string("TerminalGroups"));
+        NxTerminalGroup* root = holder.root();
+        QVERIFY(root);
+        QCOMPARE(root->id, 0);
+        QVERIFY(root->name.empty() && root->members.empty() && root->children.empty());
+
+        auto* a = new CountedGroup(&freed, 1);
+        auto* b = new CountedGroup(&freed, 2);
+        a->children.push_back(new CountedGroup(&freed, 11));
+        a->children.back()->children.push_back(new CountedGroup(&freed, 111));
+        a->children.push_back(new CountedGroup(&freed, 12));
+        root->children = {a, b};
+    }
+    QCOMPARE(freed, (QMap<int, int>{{1, 1}, {2, 1}, {11, 1}, {12, 1}, {111, 1}}));
+}
+
+QTEST_MAIN(TstLevels)
+#include "tst_levels.moc"
