@@ -3,7 +3,7 @@
 #include "core/NxLoginConfig.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
-#include "model/devices/NxInstall.h"
+#include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "ui/base/LoginDialog.h"
 
@@ -31,18 +31,6 @@ void installTranslator()
     if (translator.load(QStringLiteral("./translate/zh.qm")))
         QCoreApplication::installTranslator(&translator);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-}
-
-int initNetwork()
-{
-    return 0;
-}
-
-NxManageCenter* createManageCenter()
-{
-    g_manageCenter = new NxManageCenter();
-    nxInstallManagers(g_manageCenter);
-    return g_manageCenter;
 }
 
 void createViewCenters(NxManageCenter* center)

@@ -8,10 +8,6 @@ void nxInitResources();
 void applyStyleSheet();
 // Loads ./translate/zh.qm when present; sets UTF-8 as the locale text codec in any case.
 void installTranslator();
-// The socket layer needs no start-up on this platform: always 0.
-int initNetwork();
-// Creates the central protocol object with its managers and makes it the process-wide one.
-NxManageCenter* createManageCenter();
 // Creates the view-notice maker and the view-side centre on the protocol object.
 void createViewCenters(NxManageCenter* center);
 // Runs the login from the command line (all of -serverip, -user, -password) or the dialog:

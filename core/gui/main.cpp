@@ -2,6 +2,7 @@
 #include "core/NxProcessSettings.h"
 #include "core/gui/NxNetLosssHandle.h"
 #include "core/gui/NxStartup.h"
+#include "model/devices/NxCenterCalls.h"
 #include "ui/base/InfoCenterMgr.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     installTranslator();
     initNetwork();
     NxManageCenter* center = createManageCenter();
+    g_manageCenter = center;
     createViewCenters(center);
     NxNetLosssHandle::create(center, &app);
 
