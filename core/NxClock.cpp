@@ -35,6 +35,11 @@ void NxClock::sleep(int ms)
     instance()->sleepMs(ms);
 }
 
+int NxClock::waitLimit(int ms)
+{
+    return instance()->waitLimitMs(ms);
+}
+
 qint64 NxSystemClock::nowMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();

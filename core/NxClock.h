@@ -17,6 +17,8 @@ public:
     virtual qint64 nowMs() const = 0;
     // Pauses the calling thread; a test clock may shorten it, but always yields.
     virtual void sleepMs(int ms) = 0;
+    // Limit for a wait on the socket (receive and connect); a test clock may shorten it.
+    virtual int waitLimitMs(int ms) const { return ms; }
 
     // The process-wide clock; the system clock unless a test installed another.
     static NxClock *instance();
@@ -27,6 +29,7 @@ public:
     static qint64 nowSeconds();
     static qint64 nowMilliseconds();
     static void sleep(int ms);
+    static int waitLimit(int ms);
 
 private:
     static std::atomic<NxClock *> s_instance;

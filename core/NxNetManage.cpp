@@ -89,6 +89,12 @@ int NxNetManage::setServer(const std::string &ip, int port)
     return m_addressValid ? 0 : -1;
 }
 
+NxUserInfo NxNetManage::loginUser() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_user;
+}
+
 int NxNetManage::setUser(const std::string &user, const std::string &password)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -155,7 +161,7 @@ int NxNetManage::connectServer()
         address = m_address;
         valid = m_addressValid;
     }
-    if (valid && m_socket.connectTo(address, ConnectTimeoutMs) == 0)
+    if (valid && m_socket.connectTo(address, NxClock::waitLimit(ConnectTimeoutMs)) == 0)
         return 0;
     qCWarning(nxLink, "cannot connect to %s:%d", serverAddress().c_str(), serverPort());
     stop();
@@ -167,7 +173,7 @@ std::string NxNetManage::receive()
 {
     if (!m_socket.isOpen())
         return std::string();
-    const int ready = m_socket.waitReadable(ReceiveWaitMs);
+    const int ready = m_socket.waitReadable(NxClock::waitLimit(ReceiveWaitMs));
     if (ready < 0) {
         stop();
         return std::string();

@@ -107,7 +107,8 @@ public:
     bool isPending(int cseq) const;
     std::string serverAddress() const;
     int serverPort() const;
-    const NxUserInfo &loginUser() const { return m_user; }
+    // A copy of the login user record (taken under the mutex; the GUI thread may set it).
+    NxUserInfo loginUser() const;
 
 protected:
     // Called by start() before the thread runs, to reset what a new attempt must not inherit.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the simulated installation on loopback and the
-# console logged in to it. Closing the console stops the simulator.
+# console logged in to it, with a private log database. Closing the console stops both.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$NX_ROOT"
@@ -9,21 +9,27 @@ nx_install_packages
 nx_build "$NX_ROOT/build"
 BUILD=$NX_ROOT/build
 
-stop_all() {
-    kill "$NX_SIM_PID" 2>/dev/null || true
-    wait "$NX_SIM_PID" 2>/dev/null || true
+NX_SIM_PID=
+demo_stop() {
+    if [ -n "$NX_SIM_PID" ]; then
+        kill "$NX_SIM_PID" 2>/dev/null || true
+        wait "$NX_SIM_PID" 2>/dev/null || true
+    fi
     nx_logdb_stop
 }
-NX_SIM_PID=
-trap stop_all EXIT
-nx_start_sim "$BUILD" "$BUILD/ovp-sim-demo.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD"
+trap demo_stop EXIT
+
+# The log pages read a private log database with some thousands of rows; its port and the
+# console's account go into config.ini, and the server's talk-log parameter points at it.
+nx_logdb_demo "$BUILD/config.ini"
+nx_start_sim "$BUILD" "$BUILD/ovp-sim-demo.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD" \
+    --talk-log-server "127.0.0.1:$NX_LOGDB_PORT"
 echo "ovp-sim on 127.0.0.1:$NX_SIM_PORT (log: $BUILD/ovp-sim-demo.log)"
 
 # The console reads config.ini and ./translate/ from its working directory.
 cd "$BUILD"
 nx_set_server_port config.ini "$NX_SIM_PORT"
-# The log pages read the demo's log database; the console runs without it too.
-nx_logdb_demo "$BUILD/config.ini" || echo "demo: the log database did not start; log pages stay empty" >&2
+chmod 600 config.ini  # it holds the log-database password
 status=0
 ./talkback-console -serverip 127.0.0.1 -user "$NX_DEMO_USER" -password "$NX_DEMO_PASSWORD" || status=$?
 exit $status

@@ -104,7 +104,13 @@ bool SimInstallation::loadJson(const std::string &textIn, std::string *error)
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string message;
-    if (!reader->parse(textIn.data(), textIn.data() + textIn.size(), &doc, &message) || !doc.isObject()) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(textIn.data(), textIn.data() + textIn.size(), &doc, &message);
+    } catch (const std::exception &e) {
+        message = e.what();
+    }
+    if (!parsed || !doc.isObject()) {
         if (error)
             *error = message.empty() ? "the data is not a JSON object" : message;
         return false;
@@ -229,7 +235,13 @@ bool SimInstallation::readBody(const SimRequest &request, Json::Value &body, Sim
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string message;
     const char *begin = request.body.data();
-    if (!reader->parse(begin, begin + request.body.size(), &body, &message) || !body.isObject()) {
+    bool ok = false;
+    try {
+        ok = reader->parse(begin, begin + request.body.size(), &body, &message);
+    } catch (const std::exception &) {
+        ok = false; // nesting beyond the reader's limit
+    }
+    if (!ok || !body.isObject()) {
         refuse(reply, "Bad request body");
         return false;
     }

@@ -4,9 +4,17 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds()
 {
     std::vector<std::unique_ptr<SimKind>> kinds;
     // A new kind: write sim/Sim<Kind>.cpp with its maker and add one line here.
+    // The mobile terminals share the list names "FixSsTaskList" and "FixRegionList" with the
+    // server microphones, which refuse queries of other tables; the mobile terminals take only
+    // queries of their own tables, so they are asked first.
+    kinds.push_back(simMobiles());
     // The server microphones answer their candidate-list queries, whose SQL names other kinds'
     // tables, so they come before those kinds.
     kinds.push_back(simServerMics());
+    // The LED microphones share "IpAmpSet" with the play terminals, which refuse
+    // ids they do not hold, so they are asked first.
+    kinds.push_back(simLedMics());
+    kinds.push_back(simCallMics());
     kinds.push_back(simPlayTerminals());
     kinds.push_back(simSsTasks());
     kinds.push_back(simCaptureUnits());

@@ -26,6 +26,9 @@ std::string simBroadcastListSet(SimInstallation &installation);
 
 std::unique_ptr<SimKind> simRegions();
 std::unique_ptr<SimKind> simMicGroups();
+std::unique_ptr<SimKind> simCallMics();
+std::unique_ptr<SimKind> simLedMics();
+std::unique_ptr<SimKind> simMobiles();
 std::unique_ptr<SimKind> simServerMics();
 std::unique_ptr<SimKind> simServerParams();
 std::unique_ptr<SimKind> simServiceLogs();

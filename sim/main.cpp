@@ -1,9 +1,12 @@
+#include "sim/SimFileService.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimKinds.h"
 #include "sim/SimServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -23,6 +26,12 @@ int main(int argc, char *argv[])
         "Value of the Talk_Log_Server parameter: the log database host and a port above 0 "
         "(e.g. 127.0.0.1:8666), or a port of 0 to serve the logs through this server.", "HOST:PORT");
     parser.addOption(logServerOption);
+    QCommandLineOption filePortOption("file-port", "TCP port of the file service (0: any free port).", "N", "8906");
+    QCommandLineOption mediaRootOption("media-root",
+        "Folder the file service serves as its \"/\" (filled with a demo library when missing or empty; "
+        "default: a temporary demo library).", "DIR");
+    parser.addOption(filePortOption);
+    parser.addOption(mediaRootOption);
     parser.process(app);
 
     bool ok = false;
@@ -59,6 +68,30 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.port()));
+    std::fflush(stdout);
+
+    const uint filePort = parser.value(filePortOption).toUInt(&ok);
+    if (!ok || filePort > 65535) {
+        std::fprintf(stderr, "ovp-sim: bad file port %s\n", qPrintable(parser.value(filePortOption)));
+        return 2;
+    }
+    QTemporaryDir demoDir;
+    QString mediaFolder = parser.value(mediaRootOption);
+    if (mediaFolder.isEmpty())
+        mediaFolder = demoDir.path();
+    QDir().mkpath(mediaFolder);
+    if (QDir(mediaFolder).isEmpty()) {
+        QString error;
+        if (!SimFileService::createDemoLibrary(mediaFolder, &error))
+            std::fprintf(stderr, "ovp-sim: no demo media library: %s\n", qPrintable(error));
+    }
+    // A busy file port leaves the central server running without the file service.
+    SimFileService files;
+    if (files.start(mediaFolder, static_cast<quint16>(filePort)))
+        std::printf("file service on 127.0.0.1:%u serving %s\n", static_cast<unsigned>(files.port()),
+                    qPrintable(QDir(mediaFolder).absolutePath()));
+    else
+        std::fprintf(stderr, "ovp-sim: cannot serve files on 127.0.0.1:%u\n", filePort);
     std::fflush(stdout);
     return app.exec();
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The flat call interface: one function per operation, the centre first. A
 // request function returns -1 without centre, manager or needed record, else
@@ -50,6 +51,7 @@ class NxCap;
 class NxFAlarm;
 struct NxFAlarmTrigger;
 class NxMic;
+class NxMicBtnCall;
 class NxD62;
 class NxTts;
 class NxMicGroup;
@@ -95,11 +97,12 @@ int centerSetFAlarmTrigger(NxManageCenter *centre, const NxFAlarmTrigger *trigge
 int centerGetD52List(NxManageCenter *centre);
 int centerGetD52BtnCallList(NxManageCenter *centre, const NxMic *mic);
 int centerModD52(NxManageCenter *centre, const NxMic *mic);
-int centerModD52BtnCall(NxManageCenter *centre, const NxRequestParam *param);
+// Only the four rows of the settings dialog are sent; any other count gives -1.
+int centerModD52BtnCall(NxManageCenter *centre, const std::vector<NxMicBtnCall> *rows);
 int centerGetD54List(NxManageCenter *centre);
 int centerGetD54BtnCallList(NxManageCenter *centre, const NxMic *mic);
 int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode);
-int centerModD54BtnCall(NxManageCenter *centre, const NxRequestParam *param);
+int centerModD54BtnCall(NxManageCenter *centre, const NxMicBtnCall *row);
 int centerGetD62List(NxManageCenter *centre);
 int centerGetD62(NxManageCenter *centre, int id);
 int centerModD62(NxManageCenter *centre, const NxD62 *terminal);

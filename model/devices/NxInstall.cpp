@@ -10,9 +10,13 @@
 #include "model/devices/NxMicGroupManage.h"
 #include "model/devices/NxMicManage.h"
 #include "model/devices/NxRegionManage.h"
+#include "model/devices/NxD52Manage.h"
+#include "model/devices/NxD54Manage.h"
+#include "model/devices/NxD62Manage.h"
 #include "model/devices/NxTerminalManage.h"
 #include "model/devices/NxTtsManage.h"
 #include "model/services/NxLogManage.h"
+#include "model/services/NxTaskManage.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxSchemeManage.h"
 #include "model/services/NxServerConfigManage.h"
@@ -35,12 +39,17 @@ void nxInstallManagers(NxManageCenter *centre)
     centre->addManager(new NxBroadcastManage);
     centre->addManager(new NxRegionManage);
     centre->addManager(new NxLevelManage);
+    centre->addManager(new NxPlayTaskManage);
     centre->addManager(new NxLogManage);
     centre->addManager(new NxServerConfigManage);
     centre->addManager(new NxBackupMng);
     centre->addManager(new NxTtsManage);
+    centre->addManager(new NxD52Manage);
+    centre->addManager(new NxD54Manage);
+    centre->addManager(new NxPlanManage);
     centre->addManager(new NxMicGroupManage);
     centre->addManager(new NxSsTaskManage);
+    centre->addManager(new NxD62Manage);
     centre->addManager(new NxFAlarmManage);
     centre->addManager(new NxSchemeManage);
 }

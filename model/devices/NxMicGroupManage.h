@@ -48,5 +48,4 @@ private:
     NxMsgCheck m_msgCheck;
 };
 
-
 #endif

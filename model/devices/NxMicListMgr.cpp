@@ -17,10 +17,6 @@ NxListRules micRules()
     return rules;
 }
 
-const int subListCodes[7] = {NxMicCode::CallBook,     NxMicCode::AllCallMics,     NxMicCode::AllPlayTerms,
-                             NxMicCode::TransferBook, NxMicCode::MonitorBook,     NxMicCode::SoundSourceBook,
-                             NxMicCode::BroadBook};
-
 } // namespace
 
 NxMicListMgr *NxMicListMgr::instance()
@@ -46,17 +42,7 @@ int NxMicListMgr::requestMicList()
     return NxRetry::whileBusy(10, [this] { return centerGetMicList(center); });
 }
 
-unsigned &NxMicListMgr::answersOf(int code)
-{
-    for (int i = 0; i < 7; ++i) {
-        if (subListCodes[i] == code)
-            return m_answers[i];
-    }
-    static unsigned none;
-    return none;
-}
-
-QList<NxBookItem> *NxMicListMgr::bookOf(int code)
+NxAnswerList<NxBookItem> *NxMicListMgr::bookOf(int code)
 {
     switch (code) {
     case NxMicCode::CallBook: return &callBook;
@@ -68,7 +54,7 @@ QList<NxBookItem> *NxMicListMgr::bookOf(int code)
     }
 }
 
-QList<NxMic> *NxMicListMgr::candidatesOf(int code)
+NxAnswerList<NxMic> *NxMicListMgr::candidatesOf(int code)
 {
     if (code == NxMicCode::AllCallMics)
         return &allCallMicList;
@@ -80,20 +66,14 @@ QList<NxMic> *NxMicListMgr::candidatesOf(int code)
 int NxMicListMgr::requestMicSubList(NxRequestParam &param)
 {
     takeCentre();
-    unsigned before = 0;
-    {
-        QMutexLocker lock(&mutex);
-        if (QList<NxBookItem> *book = bookOf(param.code))
-            book->clear();
-        if (QList<NxMic> *list = candidatesOf(param.code))
-            list->clear();
-        before = answersOf(param.code);
-    }
-    const int result = NxRetry::whileBusy(10, [this, &param] { return centerGetMicSubList(center, &param); });
-    if (result != NxResult::Done)
-        return result;
-    QMutexLocker lock(&mutex);
-    return answersOf(param.code) == before ? NxResult::NoAnswer : result;
+    auto call = [this, &param] {
+        return NxRetry::whileBusy(10, [this, &param] { return centerGetMicSubList(center, &param); });
+    };
+    if (NxAnswerList<NxBookItem> *book = bookOf(param.code))
+        return book->request(call);
+    if (NxAnswerList<NxMic> *list = candidatesOf(param.code))
+        return list->request(call);
+    return call();
 }
 
 int NxMicListMgr::requestMicDetail(NxManageCenter *centre, int id)
@@ -115,50 +95,47 @@ QList<NxMic> *NxMicListMgr::lockMicList()
 
 QList<NxMic> *NxMicListMgr::lockAllPlayTermList()
 {
-    mutex.lock();
-    return &allPlayTermList;
+    return allPlayTermList.lockRows();
+}
+
+void NxMicListMgr::unlockAllPlayTermList()
+{
+    allPlayTermList.mutex.unlock();
 }
 
 QList<NxBookItem> NxMicListMgr::getCallBook() const
 {
-    QMutexLocker lock(&mutex);
-    return callBook;
+    return callBook.copy();
 }
 
 QList<NxBookItem> NxMicListMgr::getTransferBook() const
 {
-    QMutexLocker lock(&mutex);
-    return transferBook;
+    return transferBook.copy();
 }
 
 QList<NxBookItem> NxMicListMgr::getMonitorBook() const
 {
-    QMutexLocker lock(&mutex);
-    return monitorBook;
+    return monitorBook.copy();
 }
 
 QList<NxBookItem> NxMicListMgr::getSoundSourceBook() const
 {
-    QMutexLocker lock(&mutex);
-    return soundSourceBook;
+    return soundSourceBook.copy();
 }
 
 QList<NxBookItem> NxMicListMgr::getBroadBook() const
 {
-    QMutexLocker lock(&mutex);
-    return broadBook;
+    return broadBook.copy();
 }
 
 QList<NxMic> NxMicListMgr::getAllCallMicList() const
 {
-    QMutexLocker lock(&mutex);
-    return allCallMicList;
+    return allCallMicList.copy();
 }
 
 QList<NxMic> NxMicListMgr::getAllPlayTermList() const
 {
-    QMutexLocker lock(&mutex);
-    return allPlayTermList;
+    return allPlayTermList.copy();
 }
 
 bool NxMicListMgr::getMic(int id, NxMic &out) const
@@ -216,21 +193,12 @@ int NxMicListMgr::onMicResult(unsigned int code, void *record)
     case NxMicCode::Deleted:
         cache->receiveDelete(*static_cast<const int *>(record));
         break;
-    default: {
-        QMutexLocker lock(&cache->mutex);
-        if (QList<NxBookItem> *book = cache->bookOf(c)) {
-            book->clear();
-            for (const NxBookItem &item : *static_cast<const std::vector<NxBookItem> *>(record))
-                book->append(item);
-            ++cache->answersOf(c);
-        } else if (QList<NxMic> *list = cache->candidatesOf(c)) {
-            list->clear();
-            for (const NxMic &mic : *static_cast<const std::vector<NxMic> *>(record))
-                list->append(mic);
-            ++cache->answersOf(c);
-        }
+    default:
+        if (NxAnswerList<NxBookItem> *book = cache->bookOf(c))
+            book->store(*static_cast<const std::vector<NxBookItem> *>(record));
+        else if (NxAnswerList<NxMic> *list = cache->candidatesOf(c))
+            list->store(*static_cast<const std::vector<NxMic> *>(record));
         break;
-    }
     }
     return 0;
 }

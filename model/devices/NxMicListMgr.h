@@ -2,6 +2,7 @@
 #define NXMICLISTMGR_H
 
 #include "core/NxRequestParam.h"
+#include "model/devices/NxAnswerList.h"
 #include "model/devices/NxBookItem.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMic.h"
@@ -12,8 +13,8 @@
 class NxManageCenter;
 
 // Process-wide cache of the server microphones, the books of the microphone last asked for and
-// the two candidate lists. Lock rule: `mutex` of the list-cache part (listMutex) guards the
-// microphone list, every book and both candidate lists.
+// the two candidate lists. Lock rule: `mutex` of the list-cache part guards the microphone list;
+// each book and candidate list is an answer list with its own mutex.
 class NxMicListMgr : public QObject, public NxListCache<NxMic>
 {
     Q_OBJECT
@@ -24,14 +25,16 @@ public:
     int requestMicList();
     // One sub-list (266, 267, 269, 270, 272, 274, 276) of microphone param.id, retried every
     // 10 ms while busy. The matching list is emptied first; a done request whose answer could
-    // not be read returns 3, so no other microphone's rows are ever taken for this one's.
+    // not be read returns -1, so no other microphone's rows are ever taken for this one's.
     int requestMicSubList(NxRequestParam &param);
     // The single-record query (263) unless the cached record is marked detailed.
     int requestMicDetail(NxManageCenter *centre, int id);
 
-    // The lists with the mutex held; the caller reads and then calls unlock().
+    // The microphone list with the mutex held; the caller reads it and then calls unlock().
     QList<NxMic> *lockMicList();
+    // The all-play-terminal list with its own mutex held; release with unlockAllPlayTermList().
     QList<NxMic> *lockAllPlayTermList();
+    void unlockAllPlayTermList();
 
     QList<NxBookItem> getCallBook() const;
     QList<NxBookItem> getTransferBook() const;
@@ -74,20 +77,17 @@ private:
     NxMicListMgr();
     void takeCentre();
     // The list a sub-list code fills (books and candidates), or null.
-    QList<NxBookItem> *bookOf(int code);
-    QList<NxMic> *candidatesOf(int code);
-    // Count of readable answers per sub-list code, to tell a fresh answer from none.
-    unsigned &answersOf(int code);
+    NxAnswerList<NxBookItem> *bookOf(int code);
+    NxAnswerList<NxMic> *candidatesOf(int code);
 
     NxManageCenter *center = nullptr;
-    QList<NxBookItem> callBook;
-    QList<NxBookItem> transferBook;
-    QList<NxBookItem> monitorBook;
-    QList<NxBookItem> soundSourceBook;
-    QList<NxBookItem> broadBook;
-    QList<NxMic> allCallMicList;
-    QList<NxMic> allPlayTermList;
-    unsigned m_answers[7] = {};
+    NxAnswerList<NxBookItem> callBook;
+    NxAnswerList<NxBookItem> transferBook;
+    NxAnswerList<NxBookItem> monitorBook;
+    NxAnswerList<NxBookItem> soundSourceBook;
+    NxAnswerList<NxBookItem> broadBook;
+    NxAnswerList<NxMic> allCallMicList;
+    NxAnswerList<NxMic> allPlayTermList;
 };
 
 #endif // NXMICLISTMGR_H

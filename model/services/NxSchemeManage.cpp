@@ -93,7 +93,8 @@ bool NxSchemeManage::onXmlPush(std::string body)
         return false;
     TiXmlDocument doc;
     doc.Parse(body.c_str());
-    const TiXmlElement *root = doc.RootElement();
+    // A body that is no well-formed XML is taken (its root named a scheme kind) but read as nothing.
+    const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
     std::unique_lock<std::mutex> lock(m_lock);
     if (root) {
         const char *text = nullptr;

@@ -28,6 +28,11 @@ NxServerConfigMgr::NxServerConfigMgr()
 
 int NxServerConfigMgr::send(int code, const std::string &text, const std::string &text2, bool query)
 {
+    // A cache made before the centre existed takes it (and registers) on its first request.
+    if (!center && NxViewCtrCenter::instance() && NxViewCtrCenter::instance()->manageCenter()) {
+        center = NxViewCtrCenter::instance()->manageCenter();
+        centerSetServerConfigCallback(center, &NxServerConfigMgr::onResult);
+    }
     return NxRetry::whileBusy(RetryPauseMs, [&] {
         NxRequestParam param;
         param.code = code;

@@ -15,18 +15,26 @@ NxManageCenter *centre()
 
 NxServiceLogMgr *NxServiceLogMgr::instance()
 {
-    static NxServiceLogMgr *cache = [] {
-        auto *c = new NxServiceLogMgr;
-        centerSetServiceLogCallback(centre(), &NxServiceLogMgr::onLogResult);
-        return c;
-    }();
+    static NxServiceLogMgr *cache = new NxServiceLogMgr;
     return cache;
 }
 
-NxServiceLogMgr::NxServiceLogMgr() = default;
+NxServiceLogMgr::NxServiceLogMgr()
+{
+    registerWith(centre());
+}
+
+void NxServiceLogMgr::registerWith(NxManageCenter *c)
+{
+    if (c && centerSetServiceLogCallback(c, &NxServiceLogMgr::onLogResult) == 0)
+        m_registered = c;
+}
 
 int NxServiceLogMgr::requestLog(int kind, int offset)
 {
+    // A cache made before the centre existed registers on its first request.
+    if (m_registered != centre())
+        registerWith(centre());
     return NxRetry::whileBusy(10, [&] { return centerGetServiceLog(centre(), kind, offset); });
 }
 

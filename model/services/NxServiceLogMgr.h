@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class NxManageCenter;
+
 // Process-wide cache of the log pages read through the central server. Each list holds the last
 // page of its kind; `mutex` guards the four lists.
 class NxServiceLogMgr : public QObject
@@ -43,12 +45,14 @@ signals:
 
 private:
     NxServiceLogMgr();
+    void registerWith(NxManageCenter *centre);
 
     std::vector<NxLogRecord> userLogs;
     std::vector<NxLogRecord> talkLogs;
     std::vector<NxLogRecord> termLogs;
     std::vector<NxLogRecord> talkRecords;
     mutable QMutex mutex{QMutex::Recursive};
+    NxManageCenter *m_registered = nullptr; // the centre the callback is registered with (GUI thread)
 };
 
 #endif // NXSERVICELOGMGR_H

@@ -28,6 +28,7 @@ private slots:
     void connectFailure();
     void requestResults();
     void lateAnswerIsDropped();
+    void closedMidAnswer();
     void nestedRequestsKeepOwnOutcome();
     void staleEntriesAreDroppedAndRequestSent();
     void timedOutEntryIsNotReportedDone();
@@ -36,6 +37,8 @@ private slots:
     void oversizedContentLengthClosesLink();
     void systemTime();
     void secondAttemptStartsClean();
+    void answersByLoginState_data();
+    void answersByLoginState();
 };
 
 void tst_NxLink::loginAndHeartbeatTexts()
@@ -209,6 +212,16 @@ void tst_NxLink::lateAnswerIsDropped()
     QCOMPARE(f.post("Ok"), 0);
 }
 
+void tst_NxLink::closedMidAnswer()
+{
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    f.sim.setCloseMidMessage(20);
+    QCOMPARE(f.post("Ok"), 4);
+    QVERIFY(f.waitFor([&] { return f.lost.load() == 1; }));
+}
+
 void tst_NxLink::nestedRequestsKeepOwnOutcome()
 {
     // A second request issued from the event processing of the first one's wait must not lend
@@ -374,6 +387,53 @@ void tst_NxLink::secondAttemptStartsClean()
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateOnline; }));
     QCOMPARE(f.center->loginResult(), 7);
     QVERIFY(f.waitFor([&] { return f.sim.clientCount() == 1; }));
+}
+
+void tst_NxLink::answersByLoginState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("refreshed");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("stateAfter");
+    QTest::newRow("login accepted") << 1 << 1 << true << true << 7 << 2;
+    QTest::newRow("heartbeat answer while logging in") << 1 << 2 << true << false << 1 << 1;
+    QTest::newRow("login answer while online") << 2 << 1 << true << true << 1 << 2;
+    QTest::newRow("heartbeat answer online") << 2 << 2 << true << true << 1 << 2;
+    QTest::newRow("other code online") << 2 << 228 << true << false << 1 << 2;
+    QTest::newRow("login refused") << 1 << 1 << false << false << 6 << 1;
+    QTest::newRow("heartbeat refused online") << 2 << 2 << false << false << 1 << 2;
+    QTest::newRow("login refused online") << 2 << 1 << false << false << 1 << 2;
+}
+
+void tst_NxLink::answersByLoginState()
+{
+    QFETCH(int, state);
+    QFETCH(int, code);
+    QFETCH(bool, ok);
+    QFETCH(bool, refreshed);
+    QFETCH(int, result);
+    QFETCH(int, stateAfter);
+    NxManualClock clock;
+    NxClock::setInstance(&clock);
+    {
+        NxManageCenter center;
+        NxLoginNetHandle *login = center.loginHandler();
+        login->setLoginState(state);
+        login->resetTimers();
+        const double before = login->lastReceive();
+        clock.advanceSeconds(50);
+        if (ok)
+            login->onResponse(code, std::string());
+        else
+            login->onFailure(code, std::string());
+        QCOMPARE(login->lastReceive(), refreshed ? before + 50 : before);
+        QCOMPARE(login->loginResult(), result);
+        QCOMPARE(login->loginState(), stateAfter);
+        QCOMPARE(center.stopRequested(), result == 6);
+    }
+    NxClock::setInstance(nullptr);
 }
 
 QTEST_GUILESS_MAIN(tst_NxLink)

@@ -259,6 +259,24 @@ private slots:
         QCOMPARE(r.rowCount(), 0);
     }
 
+    void lostConnectionIsRestored()
+    {
+        NxMySqlConnection *c = NxMySqlConnection::instance();
+        NxMySqlResult r;
+        QCOMPARE(c->query("select connection_id()", r), 0);
+        const QByteArray first = r.getValue(0, 0);
+        // The server drops the session. The client library reconnects on its own; the first
+        // statement after the loss may still report it, the one after that runs.
+        c->query(("kill " + first).constData(), r);
+        int count = getTermLogCount();
+        if (count == -1)
+            count = getTermLogCount();
+        QCOMPARE(count, 205);
+        QVERIFY(c->isConnected());
+        QCOMPARE(c->query("select connection_id()", r), 0);
+        QVERIFY(QByteArray(r.getValue(0, 0)) != first);
+    }
+
     void concurrentUse()
     {
         // The GUI thread and the export thread share one connection.

@@ -248,6 +248,8 @@ void TestRecords::jsonTextNeverThrows()
     QCOMPARE(NxJson::text(rows[2], "a"), std::string());
     QVERIFY(!NxJson::parseArray("{\"a\":1}", rows));
     QVERIFY(!NxJson::parseArray("not json", rows));
+    // Nesting beyond the reader's depth limit is refused, not thrown.
+    QVERIFY(!NxJson::parseArray(std::string(5000, '[') + std::string(5000, ']'), rows));
     Json::Value body(Json::objectValue);
     body["Type"] = "CAP";
     body["Id"] = "1203";

@@ -1,0 +1,176 @@
+// Download and upload throughput of the file client against the simulated file
+// service on loopback: a 256 MiB download against a raw socket copy of the same
+// bytes, and a 16 MiB upload against 8192-byte blocks sent every 10 ms.
+
+#include "model/services/NxFileProtocol.h"
+#include "model/services/TcpSocketClient.h"
+#include "sim/SimFileService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const qint64 kDownloadSize = 256LL * 1024 * 1024;
+const qint64 kUploadSize = 16LL * 1024 * 1024;
+
+bool writePattern(const QString &path, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char(i * 31 + 7);
+    for (qint64 done = 0; done < size; done += block.size())
+        f.write(block.constData(), qMin<qint64>(block.size(), size - done));
+    return true;
+}
+
+// Runs the client until the job reports its end; milliseconds, -1 on failure.
+qint64 timeJob(TcpSocketClient *client, int jobId, qint64 size, const std::function<void()> &start)
+{
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(client, &TcpSocketClient::updateProgressIndicator, &loop,
+                     [&](int id, int bytes, int status) {
+                         if (id != jobId)
+                             return;
+                         if (status == -1 || bytes == size) {
+                             ok = status == 0;
+                             loop.quit();
+                         }
+                     });
+    QElapsedTimer t;
+    t.start();
+    start();
+    loop.exec();
+    return ok ? t.elapsed() : -1;
+}
+
+// A plain socket copy: one thread sends the file, this one writes what arrives.
+qint64 timeRawCopy(const QString &source, const QString &target)
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return -1;
+    const quint16 port = server.serverPort();
+    QThread *sender = QThread::create([&server, source] {
+        if (!server.waitForNewConnection(10000))
+            return;
+        QTcpSocket *s = server.nextPendingConnection();
+        QFile f(source);
+        f.open(QIODevice::ReadOnly);
+        while (!f.atEnd()) {
+            s->write(f.read(256 * 1024));
+            while (s->bytesToWrite() > 1024 * 1024)
+                s->waitForBytesWritten(10000);
+        }
+        while (s->bytesToWrite() > 0)
+            s->waitForBytesWritten(10000);
+        s->disconnectFromHost();
+        delete s;
+    });
+    server.moveToThread(sender);
+    QElapsedTimer t;
+    t.start();
+    sender->start();
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    s.waitForConnected(10000);
+    QFile out(target);
+    out.open(QIODevice::WriteOnly);
+    qint64 got = 0;
+    while (got < kDownloadSize && (s.bytesAvailable() > 0 || s.waitForReadyRead(10000))) {
+        const QByteArray chunk = s.readAll();
+        out.write(chunk);
+        got += chunk.size();
+    }
+    out.close();
+    const qint64 ms = t.elapsed();
+    sender->wait();
+    delete sender;
+    return got == kDownloadSize ? ms : -1;
+}
+
+// Sends the upload as 8192-byte blocks with a 10 ms pause after each.
+qint64 timePacedUpload(quint16 port, const QString &source, const QString &dir)
+{
+    QElapsedTimer t;
+    t.start();
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(3000))
+        return -1;
+    s.write(NxFileProtocol::postFile(dir, 1, QStringLiteral("paced.bin"), kUploadSize));
+    QFile f(source);
+    f.open(QIODevice::ReadOnly);
+    while (!f.atEnd()) {
+        s.write(f.read(8192));
+        s.flush();
+        QThread::msleep(10);
+    }
+    QByteArray answer;
+    while (!answer.contains("\r\n\r\n") && s.waitForReadyRead(10000))
+        answer += s.readAll();
+    return answer.contains("\r\n\r\n") ? t.elapsed() : -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QTemporaryDir local;
+    SimFileService sim;
+    if (!dir.isValid() || !local.isValid() || !sim.start(dir.path())) {
+        std::fprintf(stderr, "bench_file_transfer: cannot start the file service\n");
+        return 1;
+    }
+    const QString media = dir.path() + "/media/Mp3Root";
+    const QString big = media + "/big.bin";
+    const QString upload = local.filePath("upload.bin");
+    if (!writePattern(big, kDownloadSize) || !writePattern(upload, kUploadSize))
+        return 1;
+
+    TcpSocketClient client;
+    client.setServer(QStringLiteral("127.0.0.1"), sim.port());
+    client.start();
+
+    const qint64 raw = timeRawCopy(big, local.filePath("raw.bin"));
+    const qint64 down = timeJob(&client, 1, kDownloadSize, [&] {
+        client.addDownloadTask(QStringLiteral("/media/Mp3Root/big.bin"), local.filePath("big.bin"), 1);
+    });
+    const qint64 up = timeJob(&client, 2, kUploadSize, [&] {
+        client.addUploadTask(upload, QStringLiteral("/media/Mp3Root/upload.bin"), 2);
+    });
+    const qint64 paced = timePacedUpload(sim.port(), upload, media.mid(dir.path().size()));
+    if (raw <= 0 || down <= 0 || up <= 0 || paced <= 0) {
+        std::fprintf(stderr, "bench_file_transfer: a transfer failed (raw %lld, download %lld, upload %lld, "
+                             "paced %lld ms)\n",
+                     raw, down, up, paced);
+        return 1;
+    }
+    const double mib = 1024.0 * 1024.0;
+    std::printf("download 256 MiB: client %lld ms (%.0f MiB/s), raw socket copy %lld ms (%.0f MiB/s), "
+                "client/raw time ratio %.2f\n",
+                down, kDownloadSize / mib / (down / 1000.0), raw, kDownloadSize / mib / (raw / 1000.0),
+                double(down) / double(raw));
+    std::printf("upload 16 MiB: client %lld ms (%.1f MiB/s), 8192-byte blocks every 10 ms %lld ms "
+                "(%.2f MiB/s), paced/client time ratio %.1f\n",
+                up, kUploadSize / mib / (up / 1000.0), paced, kUploadSize / mib / (paced / 1000.0),
+                double(paced) / double(up));
+    client.requestInterruption();
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "model/devices/NxD52Manage.h"
+
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxJsonRows.h"
+
+#include <cstdio>
+
+namespace {
+const char *const PushKey = "SqlConfig_dsk52";
+const char *const TypeName = "D52";
+} // namespace
+
+std::string NxD52Manage::buildD52ListRequest(int cseq)
+{
+    return buildSqlConfigRequest("D52List", "select * from Dsk52", cseq);
+}
+
+std::string NxD52Manage::buildBtnCallListRequest(int cseq, const NxMic &mic)
+{
+    char sql[128];
+    snprintf(sql, sizeof sql, "select * from d52buttoncall where terminalId = %d", mic.terminalId);
+    return buildSqlConfigRequest("D52ButtonCall", sql, cseq);
+}
+
+std::string NxD52Manage::d52SetBody(const NxMic &mic)
+{
+    Json::Value body(Json::objectValue);
+    body["Id"] = intToString(mic.terminalId);
+    body["Name"] = mic.name;
+    body["CapVol"] = intToString(mic.capVol);
+    body["CallVol"] = intToString(mic.callVol);
+    body["BellVol"] = intToString(mic.bellVol);
+    body["BroVol"] = intToString(mic.broVol);
+    return NxJson::write(body);
+}
+
+std::string NxD52Manage::buildD52SetCommit(int cseq, const NxMic &mic)
+{
+    return m_request.buildPost(cseq, "ModTalkTerminal", d52SetBody(mic));
+}
+
+std::string NxD52Manage::btnCallBody(const std::vector<NxMicBtnCall> &rows)
+{
+    if (rows.empty())
+        return std::string();
+    Json::Value body(Json::objectValue);
+    body["Action"] = "Mod";
+    body["Id"] = intToString(rows.front().terminalId);
+    Json::Value &calls = body["ButtonCalls"]; // stays null for a single row
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const NxMicBtnCall &row = rows[i];
+        Json::Value item(Json::objectValue);
+        item["StartCall"] = row.startCall;
+        item["StopCall"] = row.stopCall;
+        item["Dsk61"] = intToString(row.dsk61Id);
+        item["CallServiceGroup"] = intToString(row.groupId);
+        calls.append(item);
+    }
+    if (rows.size() >= 4)
+        body["AlarmCall"] = rows[3].startCall + " " + rows[3].stopCall;
+    return NxJson::write(body);
+}
+
+std::string NxD52Manage::buildBtnCallCommit(int cseq, const std::vector<NxMicBtnCall> &rows)
+{
+    if (rows.empty())
+        return std::string();
+    return m_request.buildPost(cseq, "D52ButtonCall", btnCallBody(rows));
+}
+
+bool NxD52Manage::parseD52List(const std::string &body, std::vector<NxMic> &list)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    // One record reused for every row: fields the reader names are overwritten,
+    // the others keep their defaults.
+    NxMic mic;
+    NxJson::forEachRow(rows, [&](const Json::Value &row) {
+        mic.terminalId = NxJson::toInt(row, "terminalId");
+        mic.status = NxJson::toInt(row, "status");
+        mic.name = NxJson::text(row, "name");
+        if (mic.name.empty())
+            mic.name = "D52_" + NxJson::text(row, "terminalId");
+        mic.ver = NxJson::text(row, "ver");
+        mic.ip = NxJson::text(row, "ip");
+        mic.type = NxJson::text(row, "type");
+        mic.exten = NxJson::text(row, "exten");
+        mic.ppt = NxJson::toInt(row, "ppt");
+        mic.aec = NxJson::toInt(row, "aec");
+        mic.broVol = NxJson::toInt(row, "broVol");
+        mic.capVol = NxJson::toInt(row, "capVol");
+        mic.bellVol = NxJson::toInt(row, "bellVol");
+        mic.callVol = NxJson::toInt(row, "callVol");
+        list.push_back(mic);
+    });
+    return true;
+}
+
+bool NxD52Manage::parseBtnCallList(const std::string &body, std::vector<NxMicBtnCall> &rows)
+{
+    Json::Value array;
+    if (!NxJson::parseArray(body, array))
+        return false;
+    NxMicBtnCall call;
+    NxJson::forEachRow(array, [&](const Json::Value &row) {
+        call.terminalId = NxJson::toInt(row, "terminalId");
+        call.startCall = NxJson::text(row, "startCall");
+        call.stopCall = NxJson::text(row, "stopCall");
+        call.dsk61Id = NxJson::toInt(row, "dsk61Id");
+        call.groupId = NxJson::toInt(row, "groupId");
+        rows.push_back(call);
+    });
+    return true;
+}
+
+void NxD52Manage::onD52List(const std::string &body)
+{
+    std::vector<NxMic> list;
+    if (parseD52List(body, list) && !list.empty())
+        m_callback.report(NxD52Code::List, &list);
+}
+
+void NxD52Manage::onD52Push(const std::string &body)
+{
+    std::vector<NxMic> list;
+    if (!parseD52List(body, list))
+        return;
+    for (const NxMic &mic : list) {
+        NxMic copy(mic);
+        m_callback.report(NxD52Code::Set, &copy);
+    }
+}
+
+void NxD52Manage::onResponse(int code, std::string body)
+{
+    if (code == NxD52Code::List) {
+        onD52List(body);
+    } else if (code == NxD52Code::BtnCallList) {
+        std::vector<NxMicBtnCall> rows;
+        if (parseBtnCallList(body, rows))
+            m_callback.report(NxD52Code::BtnCallList, &rows);
+    }
+}
+
+bool NxD52Manage::onPush(std::string key, std::string body)
+{
+    if (key != PushKey)
+        return false;
+    onD52Push(body);
+    return true;
+}
+
+bool NxD52Manage::onXmlPush(std::string body)
+{
+    (void)body;
+    return false;
+}
+
+void NxD52Manage::onDelete(std::string typeName, int id)
+{
+    if (typeName == TypeName && m_callback.isSet())
+        m_callback.report(NxD52Code::Deleted, &id);
+}
+
+void NxD52Manage::onRemoved(int id)
+{
+    (void)id;
+}
+
+int centerSetD52Callback(NxManageCenter *centre, const NxResultCallback &callback)
+{
+    return nxCenterSetCallback<NxD52Manage>(centre, [&](NxD52Manage &m) { m.setCallback(callback); });
+}
+
+int centerGetD52List(NxManageCenter *centre)
+{
+    return nxCenterRequest<NxD52Manage>(centre, NxD52Code::List,
+                                        [](NxD52Manage &m, int cseq) { return m.buildD52ListRequest(cseq); });
+}
+
+int centerGetD52BtnCallList(NxManageCenter *centre, const NxMic *mic)
+{
+    if (!mic)
+        return -1;
+    return nxCenterRequest<NxD52Manage>(centre, NxD52Code::BtnCallList, [mic](NxD52Manage &m, int cseq) {
+        return m.buildBtnCallListRequest(cseq, *mic);
+    });
+}
+
+int centerModD52(NxManageCenter *centre, const NxMic *mic)
+{
+    if (!mic)
+        return -1;
+    return nxCenterRequest<NxD52Manage>(centre, NxD52Code::Set, [mic](NxD52Manage &m, int cseq) {
+        return m.buildD52SetCommit(cseq, *mic);
+    });
+}
+
+int centerModD52BtnCall(NxManageCenter *centre, const std::vector<NxMicBtnCall> *rows)
+{
+    // Only the dialog's four rows are sent: any other count would drop a key or
+    // write one twice on the server.
+    if (!rows || rows->size() != 4)
+        return -1;
+    return nxCenterRequest<NxD52Manage>(centre, NxD52Code::BtnCallSet, [rows](NxD52Manage &m, int cseq) {
+        return m.buildBtnCallCommit(cseq, *rows);
+    });
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/devices/NxAnswerList.h"
+#include "model/devices/NxListCache.h"
+#include "model/devices/NxMic.h"
+
+#include <QObject>
+
+class NxManageCenter;
+
+// Process-wide cache of the LED microphones: the list in reply order (changed
+// records in place, new ones appended) and the key assignment of the
+// microphone asked for last.
+//
+// Lock rule: the list is guarded by NxListCache::mutex, the key rows by their
+// own mutex; no operation holds both or holds one while it waits for a request.
+class NxD54ListMgr : public QObject, public NxListCache<NxMic>
+{
+    Q_OBJECT
+public:
+    // Created on first use (GUI thread): registers the result callback and
+    // asks for the list, again at once while the link is busy.
+    static NxD54ListMgr *instance();
+
+    QList<NxMic> getD54List() const { return listCopy(); }
+    bool getD54(int id, NxMic &out) const { return getRecord(id, out); }
+
+    // Mode 0 the settings, 1 the LED settings, 2 the broadcast volume; on result
+    // 0 the cache takes the whole record. 0 done, -1 any failure.
+    int modD54(const NxMic &mic, int mode);
+    // 0 done (also removed from the cache), -1 any failure.
+    int delD54(const NxMic &mic);
+
+    // The rows are emptied first; 0 only when a readable answer replaced them.
+    int requestD54BtnCallList(const NxMic *mic);
+    int requestD54BtnCallList(const NxMic &mic) { return requestD54BtnCallList(&mic); }
+    QList<NxMicBtnCall> getD54BtnCallList() const { return btnCallList.copy(); }
+    // 0 done, -1 any failure; the cache is not changed.
+    int modD54BtnCall(const NxMicBtnCall &row);
+
+    static int onD54Result(unsigned int code, void *record);
+
+signals:
+    void gotD54List();
+    void d54Changed(int id);
+    void d54Deleted(int id);
+    // Declared for the pages; nothing emits it.
+    void buildD54PlayTaskCommit(bool b);
+
+protected:
+    void notifyList() override { emit gotD54List(); }
+    void notifyChanged(int id) override { emit d54Changed(id); }
+    void notifyDeleted(int id) override { emit d54Deleted(id); }
+
+private:
+    explicit NxD54ListMgr(NxManageCenter *centre);
+
+    NxManageCenter *center;
+    NxAnswerList<NxMicBtnCall> btnCallList;
+};

@@ -1,0 +1,439 @@
+#include "model/services/NxDownAndUploadViewCtr.h"
+
+#include "model/services/NxFtpClient.h"
+#include "model/services/NxTranscodeProcess.h"
+#include "model/services/NxTransferTableView.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QTimerEvent>
+
+#include <cstring>
+
+namespace {
+
+const char kFailText[] = "网络传输错误！";
+const char kFailColour[] = "#fdf6ec";
+
+QString megabytes(qint64 bytes)
+{
+    return QString::asprintf("%0.2fMB", double(bytes) / 1048576.0);
+}
+
+QString local(const char *text)
+{
+    return QString::fromLocal8Bit(text);
+}
+
+// File name of a local path: the part after the last separator.
+QString fileNameOf(const char *path)
+{
+    const QString p = QDir::fromNativeSeparators(local(path));
+    return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+NxTransferTableView::~NxTransferTableView() = default;
+
+QString NxDownAndUploadViewCtr::tempFolder()
+{
+    return QStringLiteral("./temp_mp3/");
+}
+
+QString NxDownAndUploadViewCtr::noteFileName()
+{
+    return QStringLiteral("UploadAndDownloadNote");
+}
+
+NxDownAndUploadViewCtr::NxDownAndUploadViewCtr(NxTransferTableView *table, int tickMs)
+    : mTable(table)
+    , mNote(new NxFileNote("UploadAndDownloadNote"))
+{
+    mNote->open("rb");
+    // Each upload encodes into a folder of its own below the temporary folder.
+    QDir temp(tempFolder());
+    if (temp.exists()) {
+        for (const QFileInfo &fi : temp.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (fi.isDir() && !fi.isSymLink())
+                QDir(fi.filePath()).removeRecursively();
+            else
+                QFile::remove(fi.filePath());
+        }
+    }
+    QDir().mkpath(tempFolder());
+    if (tickMs > 0)
+        mTimer = startTimer(tickMs);
+    NxFtpManage::instance()->getClient()->setTransferView(this);
+}
+
+NxDownAndUploadViewCtr::~NxDownAndUploadViewCtr()
+{
+    mNote->close();
+    if (mNote->open("w+b") == 0) {
+        QMutexLocker lock(&mJobMutex);
+        for (const NxTransferJob &job : mJobList) {
+            const QByteArray data = NxFileNote::jobData(job);
+            mNote->write(data.constData(), unsigned(data.size()));
+        }
+    }
+    delete mNote;
+    {
+        QMutexLocker lock(&mJobMutex);
+        mJobList.clear();
+    }
+    mTranscodeList.clear();
+}
+
+std::list<NxTransferJob> NxDownAndUploadViewCtr::jobs() const
+{
+    QMutexLocker lock(&mJobMutex);
+    return mJobList;
+}
+
+void NxDownAndUploadViewCtr::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == mTimer)
+        refresh();
+}
+
+// A job whose name hashes to an id already in use takes the next free one, so
+// progress and removal always reach the right job.
+int NxDownAndUploadViewCtr::freeId(int id) const
+{
+    QMutexLocker lock(&mJobMutex);
+    auto used = [this](int candidate) {
+        for (const NxTransferJob &j : mJobList)
+            if (j.id == candidate)
+                return true;
+        for (const NxTransferJob &j : mTranscodeList)
+            if (j.id == candidate)
+                return true;
+        return false;
+    };
+    while (used(id))
+        id = (id + 1) & 0x7fffffff;
+    return id;
+}
+
+bool NxDownAndUploadViewCtr::findJob(int id, NxTransferJob *job) const
+{
+    QMutexLocker lock(&mJobMutex);
+    for (const NxTransferJob &j : mJobList) {
+        if (j.id == id) {
+            *job = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString NxDownAndUploadViewCtr::tempPathOf(const NxTransferJob &job)
+{
+    QString name = fileNameOf(job.srcPath);
+    if (name.endsWith(QLatin1String(".wav")))
+        name = name.left(name.size() - 4) + QLatin1String(".mp3");
+    return tempFolder() + QString::number(job.id) + QLatin1Char('/') + name;
+}
+
+int NxDownAndUploadViewCtr::addDownloadJob(const char *name, const char *remotePath, const char *localPath,
+                                           int size)
+{
+    if (!name || !remotePath || !localPath)
+        return -1;
+    NxTransferJob job;
+    job.id = freeId(NxTransferJob::idOfName(name));
+    job.state = NxTransferJob::Downloading;
+    job.setName(name);
+    if (!NxTransferJob::setField(job.srcPath, sizeof(job.srcPath), remotePath)
+        || !NxTransferJob::setField(job.dstPath, sizeof(job.dstPath), localPath))
+        return -1;
+    job.totalBytes = size;
+    if (startDownload(job) != 0)
+        return -1;
+    addJob(job);
+    return 0;
+}
+
+int NxDownAndUploadViewCtr::addUploadJob(const char *name, const char *localPath, const char *remotePath, int size)
+{
+    if (!name || !localPath || !remotePath)
+        return -1;
+    NxTransferJob job;
+    job.id = freeId(NxTransferJob::idOfName(name));
+    job.state = NxTransferJob::WaitingEncode;
+    job.setName(name);
+    if (!NxTransferJob::setField(job.srcPath, sizeof(job.srcPath), localPath)
+        || !NxTransferJob::setField(job.dstPath, sizeof(job.dstPath), remotePath)
+        || tempPathOf(job).toLocal8Bit().size() >= int(sizeof(job.srcPath)))
+        return -1;
+    job.totalBytes = size;
+    if (mTranscodeList.empty())
+        job.state = NxTransferJob::Encoding;
+    mTranscodeList.push_back(job);
+    if (job.state == NxTransferJob::Encoding) {
+        startTranscode(job);
+        mTranscodeList.back().transcoder = job.transcoder;
+    }
+    addJob(job);
+    return 0;
+}
+
+void NxDownAndUploadViewCtr::startTranscode(NxTransferJob &job)
+{
+    auto *t = new NxTranscodeProcess(this);
+    job.transcoder = t;
+    const QString out = tempPathOf(job);
+    QDir().mkpath(QFileInfo(out).path());
+    connect(t, &NxTranscodeProcess::transcode_finished, this, &NxDownAndUploadViewCtr::transcode_finished);
+    t->start(job.srcPath, out.toLocal8Bit().constData());
+}
+
+void NxDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
+{
+    if (auto *t = qobject_cast<NxTranscodeProcess *>(sender()))
+        t->deleteLater();
+    if (mTranscodeList.empty())
+        return;
+    NxTransferJob head = mTranscodeList.front();
+    head.transcoder = nullptr;
+    if (ret) {
+        const int deleted = NxTranscodeProcess::runTagger({QStringLiteral("-d"), fname});
+        const int tagged = NxTranscodeProcess::runTagger({QStringLiteral("-l"), QStringLiteral("Orvo System"), fname});
+        if (deleted != 0 || tagged != 0)
+            qDebug() << NxTranscodeProcess::taggerProgram() << "exit codes" << deleted << tagged;
+        NxTransferJob::setField(head.srcPath, sizeof(head.srcPath), fname.toLocal8Bit().constData());
+        head.totalBytes = QFileInfo(fname).size();
+        head.state = NxTransferJob::Uploading;
+        NxFtpManage::instance()->uploadFile(head.srcPath, head.dstPath, head.id);
+        const int row = findRowById(head.id);
+        if (row >= 0)
+            redrawRow(row, head);
+        {
+            QMutexLocker lock(&mJobMutex);
+            for (NxTransferJob &j : mJobList) {
+                if (j.id == head.id) {
+                    j = head;
+                    break;
+                }
+            }
+        }
+        mTranscodeList.pop_front();
+    } else {
+        removeJob(head.id);
+        mTranscodeList.pop_front();
+        const int row = findRowById(head.id);
+        if (row >= 0)
+            mTable->removeRow(row);
+    }
+    if (!mTranscodeList.empty()) {
+        NxTransferJob &next = mTranscodeList.front();
+        next.state = NxTransferJob::Encoding;
+        startTranscode(next);
+        const int row = findRowById(next.id);
+        if (row >= 0)
+            redrawRow(row, next);
+    }
+}
+
+void NxDownAndUploadViewCtr::slot_progressIndicator(int id, int size, int status)
+{
+    QMutexLocker lock(&mJobMutex);
+    for (NxTransferJob &j : mJobList) {
+        if (j.id == id) {
+            j.doneBytes = size;
+            if (status == -1)
+                j.state = NxTransferJob::Failed;
+            return;
+        }
+    }
+}
+
+void NxDownAndUploadViewCtr::refresh()
+{
+    for (int row = mTable->rowCount() - 1; row >= 0; --row) {
+        const int id = mTable->itemId(row, 0);
+        NxTransferJob job;
+        job.totalBytes = 0;
+        job.doneBytes = 0;
+        findJob(id, &job);
+        if (job.doneBytes == job.totalBytes) {
+            mTable->removeRow(row);
+            removeJob(id);
+            return;
+        }
+        if (job.state == NxTransferJob::Failed) {
+            QMutexLocker lock(&mJobMutex);
+            NxTransferJob *j = nullptr;
+            for (NxTransferJob &k : mJobList)
+                if (k.id == id && !j)
+                    j = &k;
+            if (!j)
+                return;
+            if (j->errorTicks == 0) {
+                mTable->removeProgressBar(row, 2);
+                mTable->setItem(row, 2, QString::fromUtf8(kFailText), id);
+                mTable->setItem(row, 0, NxTransferJob::stateText(NxTransferJob::Failed), id);
+                for (int col = 0; col < 4; ++col)
+                    mTable->setBackground(row, col, QLatin1String(kFailColour));
+                j->errorTicks = 1;
+                return;
+            }
+            if (j->errorTicks <= 10) {
+                ++j->errorTicks;
+                return;
+            }
+            lock.unlock();
+            mTable->removeRow(row);
+            removeJob(id);
+            return;
+        }
+        {
+            QMutexLocker lock(&mJobMutex);
+            for (NxTransferJob &k : mJobList) {
+                if (k.id == id) {
+                    k.shownBytes = k.doneBytes;
+                    break;
+                }
+            }
+        }
+        const int total = mTable->itemId(row, 1);
+        if (total != 0)
+            mTable->setProgressValue(row, 2, int(job.doneBytes * 100 / total));
+    }
+}
+
+void NxDownAndUploadViewCtr::addJob(const NxTransferJob &job)
+{
+    {
+        QMutexLocker lock(&mJobMutex);
+        mJobList.push_back(job);
+    }
+    addRow(job);
+}
+
+int NxDownAndUploadViewCtr::removeJob(int id)
+{
+    QMutexLocker lock(&mJobMutex);
+    for (auto it = mJobList.begin(); it != mJobList.end(); ++it) {
+        if (it->id != id)
+            continue;
+        // Only an upload has an encode folder, named by its id; it goes also when
+        // the upload failed and the job is no longer in an upload state.
+        QDir(tempFolder() + QString::number(id)).removeRecursively();
+        mJobList.erase(it);
+        return 0;
+    }
+    return -1;
+}
+
+int NxDownAndUploadViewCtr::findRowById(int id) const
+{
+    for (int row = 0; row < mTable->rowCount(); ++row)
+        if (mTable->itemId(row, 0) == id)
+            return row;
+    return -1;
+}
+
+void NxDownAndUploadViewCtr::addRow(const NxTransferJob &job)
+{
+    const int row = mTable->rowCount();
+    mTable->insertRow(row);
+    redrawRow(row, job);
+    mTable->setProgressBar(row, 2, job.totalBytes != 0 ? int(job.shownBytes * 100 / job.totalBytes) : 0);
+}
+
+void NxDownAndUploadViewCtr::redrawRow(int row, const NxTransferJob &job)
+{
+    mTable->setItem(row, 0, NxTransferJob::stateText(job.state), job.id);
+    mTable->setItem(row, 1, local(job.name), int(quint32(quint64(job.totalBytes) & 0xffffffffu)));
+    mTable->setItem(row, 3, megabytes(job.totalBytes), 0);
+}
+
+void NxDownAndUploadViewCtr::updateMenu(const NxTransferJob &job)
+{
+    const bool busy = job.id > 0 && (job.state == NxTransferJob::Downloading || job.state == NxTransferJob::Uploading);
+    mTable->setActionsEnabled(!busy, !busy, true, !busy);
+}
+
+bool NxDownAndUploadViewCtr::currentJob(int *row, NxTransferJob *job) const
+{
+    *row = mTable->currentRow();
+    if (*row < 0 || !mTable->hasItem(*row, 0))
+        return false;
+    return findJob(mTable->itemId(*row, 0), job) && job->name[0] != '\0';
+}
+
+int NxDownAndUploadViewCtr::startDownload(const NxTransferJob &job)
+{
+    if (job.state != NxTransferJob::Downloading)
+        return -1;
+    return NxFtpManage::instance()->downloadFile(job.srcPath, job.dstPath, job.id);
+}
+
+int NxDownAndUploadViewCtr::startUpload(const NxTransferJob &job)
+{
+    if (job.state != NxTransferJob::Uploading)
+        return -1;
+    return NxFtpManage::instance()->uploadFile(job.srcPath, job.dstPath, job.id);
+}
+
+void NxDownAndUploadViewCtr::downloadAction()
+{
+    int row = -1;
+    NxTransferJob job;
+    if (!currentJob(&row, &job) || startDownload(job) != 0)
+        return;
+    removeJob(job.id);
+    {
+        QMutexLocker lock(&mJobMutex);
+        mJobList.push_back(job);
+    }
+    redrawRow(row, job);
+    updateMenu(job);
+}
+
+void NxDownAndUploadViewCtr::uploadAction()
+{
+    int row = -1;
+    NxTransferJob job;
+    if (!currentJob(&row, &job) || startUpload(job) != 0)
+        return;
+    removeJob(job.id);
+    {
+        QMutexLocker lock(&mJobMutex);
+        mJobList.push_back(job);
+    }
+    redrawRow(row, job);
+    updateMenu(job);
+}
+
+void NxDownAndUploadViewCtr::pauseAction()
+{
+    int row = -1;
+    NxTransferJob job;
+    if (!currentJob(&row, &job) || NxFtpManage::instance()->stopTransfer(job.handle) != 0)
+        return;
+    removeJob(job.id);
+    job.state = NxTransferJob::Paused;
+    {
+        QMutexLocker lock(&mJobMutex);
+        mJobList.push_back(job);
+    }
+    redrawRow(row, job);
+    updateMenu(job);
+}
+
+void NxDownAndUploadViewCtr::deleteAction()
+{
+}
+
+void NxDownAndUploadViewCtr::tableWidgetClick()
+{
+    const int row = mTable->currentRow();
+    NxTransferJob job;
+    if (row >= 0 && findJob(mTable->itemId(row, 0), &job))
+        updateMenu(job);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/services/NxTransferJob.h"
+
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+
+#include <list>
+
+class NxTransferTableView;
+class NxTranscodeProcess;
+
+// The transfer queue of the media page: one job and one table row per
+// download or upload. Uploads are encoded to MP3 and tagged first, one encode
+// at a time, in the order they were added. Runs on the GUI thread.
+class NxDownAndUploadViewCtr : public QObject
+{
+    Q_OBJECT
+
+public:
+    // tickMs is the refresh period (200); 0 starts no timer, for callers that
+    // drive refresh() themselves.
+    explicit NxDownAndUploadViewCtr(NxTransferTableView *table, int tickMs = 200);
+    ~NxDownAndUploadViewCtr() override;
+
+    // 0 when queued; -1 for a null or over-long text or when the download
+    // cannot be queued.
+    int addDownloadJob(const char *name, const char *remotePath, const char *localPath, int size);
+    // 0 when added; -1 for a null or over-long text.
+    int addUploadJob(const char *name, const char *localPath, const char *remotePath, int size);
+
+    NxTransferTableView *tableWidget() const { return mTable; }
+    std::list<NxTransferJob> jobs() const;
+    int transcodeCount() const { return int(mTranscodeList.size()); }
+
+    // One refresh of the table (the timer's work).
+    void refresh();
+
+    static QString tempFolder();        // "./temp_mp3/"
+    static QString noteFileName();      // "UploadAndDownloadNote"
+
+public slots:
+    void downloadAction();
+    void uploadAction();
+    void pauseAction();
+    void deleteAction();
+    void tableWidgetClick();
+    void transcode_finished(bool ret, QString fname);
+    void slot_progressIndicator(int id, int size, int status);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    int freeId(int id) const;
+    bool findJob(int id, NxTransferJob *job) const;
+    void addJob(const NxTransferJob &job);
+    int removeJob(int id);
+    int findRowById(int id) const;
+    void addRow(const NxTransferJob &job);
+    void redrawRow(int row, const NxTransferJob &job);
+    void updateMenu(const NxTransferJob &job);
+    bool currentJob(int *row, NxTransferJob *job) const;
+    int startDownload(const NxTransferJob &job);
+    int startUpload(const NxTransferJob &job);
+    void startTranscode(NxTransferJob &job);
+    static QString tempPathOf(const NxTransferJob &job);
+
+    NxTransferTableView *mTable;
+    std::list<NxTransferJob> mJobList;
+    mutable QRecursiveMutex mJobMutex;      // guards mJobList
+    NxFileNote *mNote;
+    std::list<NxTransferJob> mTranscodeList;  // GUI thread only; first is being encoded
+    int mTimer = 0;
+};

@@ -1,0 +1,617 @@
+#include "model/services/TcpSocketClient.h"
+
+#include "model/services/NxFileProtocol.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QTcpSocket>
+
+#include <cstdio>
+#include <functional>
+
+using namespace NxFileProtocol;
+
+namespace {
+
+// Caps on buffered answer bytes: a peer that never sends the terminator
+// cannot make the client hold more than this.
+const int kListingCap = 32 * 1024 * 1024;
+const int kAnswerCap = 1024 * 1024;
+const int kHeaderCap = 64 * 1024;
+const int kUploadBlock = 8192;
+// An upload keeps at most this much unsent in the socket before it waits.
+const qint64 kUploadInFlight = 256 * 1024;
+
+// Reads until the terminator. With perWait each wait may last waitMs,
+// otherwise the whole answer must arrive within waitMs. On success *end is
+// the terminator's position; bytes behind it stay in *buf.
+bool readToTerminator(QTcpSocket &s, int waitMs, bool perWait, int cap, QByteArray *buf, int *end)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const int pos = buf->indexOf(terminator);
+        if (pos >= 0) {
+            *end = pos;
+            return true;
+        }
+        if (buf->size() > cap)
+            return false;
+        const qint64 left = perWait ? waitMs : waitMs - timer.elapsed();
+        if (left <= 0)
+            return false;
+        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(int(left)))
+            return false;
+        buf->append(s.readAll());
+    }
+}
+
+QJsonObject objectOf(const QByteArray &json, bool *ok)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    *ok = error.error == QJsonParseError::NoError && doc.isObject();
+    return doc.object();
+}
+
+} // namespace
+
+TcpSocketClient::TcpSocketClient()
+{
+    qRegisterMetaType<QList<NxMediaFile_t> *>("QList<NxMediaFile_t>*");
+}
+
+TcpSocketClient::~TcpSocketClient()
+{
+    requestInterruption();
+    wait();
+    qDeleteAll(mTaskList);
+}
+
+namespace {
+TcpSocketClient *processClient = nullptr;
+
+// At the end of the application the worker ends its current exchange (for a
+// few seconds at most) before Qt's own process-wide state goes away under it.
+void stopProcessClient()
+{
+    if (processClient && processClient->isRunning()) {
+        processClient->requestInterruption();
+        processClient->wait(3000);
+    }
+}
+} // namespace
+
+TcpSocketClient *TcpSocketClient::instance()
+{
+    static TcpSocketClient *client = [] {
+        processClient = new TcpSocketClient;
+        qAddPostRoutine(&stopProcessClient);
+        return processClient;
+    }();
+    return client;
+}
+
+void TcpSocketClient::enqueue(const NxFtpTask &task)
+{
+    QMutexLocker lock(&mMutex);
+    mTaskList.append(new NxFtpTask(task));
+}
+
+void TcpSocketClient::requestFileRoot()
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::MediaRoot;
+    enqueue(t);
+}
+
+void TcpSocketClient::addListTask(const QString &dir)
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::ListDir;
+    t.flag = 0;
+    t.secondPath = dir;
+    enqueue(t);
+}
+
+void TcpSocketClient::addDownloadTask(const QString &remotePath, const QString &localPath, int jobId)
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::Download;
+    t.jobId = jobId;
+    t.firstPath = remotePath;
+    t.secondPath = localPath;
+    enqueue(t);
+}
+
+void TcpSocketClient::addUploadTask(const QString &localPath, const QString &remotePath, int jobId)
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::Upload;
+    t.jobId = jobId;
+    t.firstPath = localPath;
+    t.secondPath = remotePath;
+    enqueue(t);
+    // List the target folder again afterwards, so the media page shows the file.
+    const int slash = remotePath.lastIndexOf(QLatin1Char('/'));
+    if (slash != 0)
+        addListTask(slash < 0 ? remotePath : remotePath.left(slash));
+}
+
+void TcpSocketClient::addDeleteTask(const QString &path, int isDir)
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::Delete;
+    t.flag = isDir;
+    t.secondPath = path;
+    enqueue(t);
+}
+
+void TcpSocketClient::addRenameTask(const QString &oldPath, const QString &newPath, int isDir)
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::Rename;
+    t.flag = isDir;
+    t.firstPath = oldPath;
+    t.secondPath = newPath;
+    enqueue(t);
+}
+
+void TcpSocketClient::addMakeDirTask(const QString &path)
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::MakeDir;
+    t.secondPath = path;
+    enqueue(t);
+}
+
+void TcpSocketClient::setServer(const QString &host, int port)
+{
+    QMutexLocker lock(&mMutex);
+    mHost = host;
+    mPort = port;
+}
+
+void TcpSocketClient::setRecordServer(const QString &host, int port)
+{
+    QMutexLocker lock(&mMutex);
+    mRecordHost = host;
+    mRecordPort = port;
+}
+
+QString TcpSocketClient::getMediaRoot() const
+{
+    QMutexLocker lock(&mMutex);
+    return mMediaRoot;
+}
+
+void TcpSocketClient::setMediaListCallback(NxMediaListCallback callback)
+{
+    QMutexLocker lock(&mMutex);
+    mMediaListCallback = callback;
+}
+
+void TcpSocketClient::setTaskListCallback(NxMediaListCallback callback)
+{
+    QMutexLocker lock(&mMutex);
+    mTaskListCallback = callback;
+}
+
+void TcpSocketClient::setTimeLimits(const NxFtpTimeLimits &limits)
+{
+    QMutexLocker lock(&mMutex);
+    mLimits = limits;
+}
+
+NxFtpTimeLimits TcpSocketClient::limits() const
+{
+    QMutexLocker lock(&mMutex);
+    return mLimits;
+}
+
+int TcpSocketClient::pendingCount() const
+{
+    QMutexLocker lock(&mMutex);
+    return mTaskList.size();
+}
+
+TcpSocketClient::Endpoint TcpSocketClient::mediaEndpoint() const
+{
+    QMutexLocker lock(&mMutex);
+    return Endpoint{mHost, mPort};
+}
+
+int TcpSocketClient::nextCSeq()
+{
+    return mCSeq.fetchAndAddOrdered(1);
+}
+
+void TcpSocketClient::slot_getPathListFinish()
+{
+}
+
+void TcpSocketClient::run()
+{
+    qDebug() << "当前线程对像地址：" << this;
+    while (!isInterruptionRequested()) {
+        NxFtpTask *task = nullptr;
+        {
+            QMutexLocker lock(&mMutex);
+            if (!mTaskList.isEmpty())
+                task = mTaskList.takeFirst();
+        }
+        if (!task) {
+            msleep(20);
+            continue;
+        }
+        runTask(*task);
+        delete task;
+    }
+}
+
+void TcpSocketClient::runTask(const NxFtpTask &task)
+{
+    switch (task.kind) {
+    case NxFtpTask::MediaRoot: doGetFileRoot(task); break;
+    case NxFtpTask::ListDir: doGetFileList(task); break;
+    case NxFtpTask::Download: doGetFile(task); break;
+    case NxFtpTask::Upload: doPostFile(task); break;
+    case NxFtpTask::Delete: doDelete(task); break;
+    case NxFtpTask::Rename: doRename(task); break;
+    case NxFtpTask::MakeDir: doCreateDir(task); break;
+    default: break;
+    }
+}
+
+int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArray &request,
+                              int waitMs, bool perWait, QByteArray *json)
+{
+    QTcpSocket s;
+    s.connectToHost(ep.host, quint16(ep.port));
+    if (!s.waitForConnected(connectMs))
+        return -1;
+    s.write(request);
+    s.flush();
+    QByteArray buf;
+    int end = 0;
+    const int cap = perWait ? kListingCap : kAnswerCap;
+    const bool ok = readToTerminator(s, waitMs, perWait, cap, &buf, &end);
+    s.abort();
+    if (!ok)
+        return buf.isEmpty() ? -1 : -2;
+    *json = buf.left(end);
+    return 0;
+}
+
+void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
+{
+    const NxFtpTimeLimits lim = limits();
+    QByteArray json;
+    if (exchange(mediaEndpoint(), lim.connect, getFileRoot(nextCSeq()), lim.answer, false, &json) != 0)
+        return;
+    bool ok = false;
+    const QJsonObject o = objectOf(json, &ok);
+    if (!ok)
+        return;
+    qDebug() << "Command : " << o.value(QLatin1String("Command")).toString()
+             << "CSeq : " << o.value(QLatin1String("CSeq")).toString();
+    if (o.value(QLatin1String("Command")).toString() != QLatin1String("PostFileRoot"))
+        return;
+    QString root;
+    {
+        QMutexLocker lock(&mMutex);
+        const QJsonValue v = o.value(QLatin1String("FileRoot"));
+        if (v.isString())
+            mMediaRoot = v.toString();
+        root = mMediaRoot;
+    }
+    qDebug() << "MediaRoot : " << root;
+    emit socketGetMediaPath(root);
+}
+
+void TcpSocketClient::doGetFileList(const NxFtpTask &task)
+{
+    const bool forTask = task.flag == 1;
+    QList<NxMediaFile_t> &target = forTask ? mTaskMediaInfoList : mMediaMgrInfoList;
+    NxMediaListCallback callback;
+    {
+        QMutexLocker lock(&mMutex);
+        callback = forTask ? mTaskListCallback : mMediaListCallback;
+    }
+    const NxFtpTimeLimits lim = limits();
+    QByteArray json;
+    const int rc = exchange(mediaEndpoint(), lim.connectList, getFileList(task.secondPath, nextCSeq()),
+                            lim.answerWait, true, &json);
+    if (rc != 0) {
+        emit ftpError(1, leafName(task.secondPath), -1);
+        return;
+    }
+    // An answer without a usable list delivers the previous content again.
+    parseListing(json, &target);
+    std::printf(forTask ? "\r\nmTaskMediaInfoList size: %d\r\n" : "\r\nmMediaMgrInfoList size: %d\r\n",
+                int(target.size()));
+    std::fflush(stdout);
+    sortListing(&target);
+    if (callback)
+        callback(&target);
+}
+
+void TcpSocketClient::listDirNow(const QString &dir)
+{
+    NxFtpTask t;
+    t.kind = NxFtpTask::ListDir;
+    t.flag = 1;
+    t.secondPath = dir;
+    doGetFileList(t);
+}
+
+int TcpSocketClient::hasSubDir(const QString &dir)
+{
+    const NxFtpTimeLimits lim = limits();
+    QByteArray json;
+    if (exchange(mediaEndpoint(), lim.connectList, getFileList(dir, nextCSeq()), lim.answerWait, true,
+                 &json) != 0)
+        return -1;
+    return listingHasSubDir(json);
+}
+
+void TcpSocketClient::doGetFile(const NxFtpTask &task)
+{
+    const QString remote = task.firstPath;
+    const QString local = task.secondPath;
+    const QString leaf = leafName(remote);
+    const bool record = remote.contains(QLatin1String("media/talk_record_file/"))
+        || remote.contains(QLatin1String("TalkServerData/record"));
+    Endpoint ep = mediaEndpoint();
+    if (record) {
+        QMutexLocker lock(&mMutex);
+        if (!mRecordHost.isEmpty() && mRecordHost != mHost && mRecordHost != QLatin1String("127.0.0.1"))
+            ep = Endpoint{mRecordHost, mRecordPort};
+    }
+    const NxFtpTimeLimits lim = limits();
+
+    int lastPercent = 0;
+    qint64 done = 0;
+    auto fail = [&]() {
+        if (record)
+            emit updateRecordDownloadMsgTip(leaf, lastPercent, -1);
+        else
+            emit updateProgressIndicator(task.jobId, int(done), -1);
+    };
+
+    if (!isSafeLocalPath(local)) {
+        qWarning() << "download refused, unusable local path" << local;
+        fail();
+        return;
+    }
+
+    QTcpSocket s;
+    s.connectToHost(ep.host, quint16(ep.port));
+    if (!s.waitForConnected(lim.connectDownload)) {
+        fail();
+        return;
+    }
+    const QByteArray request = getFile(nextCSeq(), parentPath(remote), leaf);
+    qDebug() << "GetFile request" << request.trimmed();
+    s.write(request);
+    s.flush();
+
+    QByteArray buf;
+    int end = 0;
+    if (!readToTerminator(s, lim.answerWait, true, kHeaderCap, &buf, &end)) {
+        fail();
+        return;
+    }
+    const QByteArray header = buf.left(end);
+    qDebug() << "GetFile header" << header;
+    qint64 length = 0;
+    if (!parseFileLen(header, &length)) {
+        fail();
+        return;
+    }
+
+    // Written under a temporary name and renamed on completion, so a failed
+    // download never replaces an existing file.
+    QSaveFile out(local);
+    if (!out.open(QIODevice::WriteOnly)) {
+        fail();
+        return;
+    }
+    const QByteArray first = buf.mid(end + terminator.size(), int(qMin<qint64>(length, buf.size())));
+    if (out.write(first) != first.size()) {
+        out.cancelWriting();
+        fail();
+        return;
+    }
+    qint64 remaining = length - first.size();
+    done = first.size();
+    if (length > 0)
+        lastPercent = int((length - remaining) * 100 / length);
+    while (remaining > 0) {
+        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(lim.answerWait)) {
+            out.cancelWriting();
+            fail();
+            return;
+        }
+        const QByteArray chunk = s.read(qMin(remaining, s.bytesAvailable()));
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            fail();
+            return;
+        }
+        remaining -= chunk.size();
+        done += chunk.size();
+        const int percent = int(done * 100 / length);
+        if (percent > lastPercent) {
+            lastPercent = percent;
+            if (record)
+                emit updateRecordDownloadMsgTip(leaf, percent, 0);
+            else
+                emit updateProgressIndicator(task.jobId, int(done), 0);
+        }
+    }
+    s.abort();
+    if (!out.commit()) {
+        fail();
+        return;
+    }
+    if (record)
+        emit updateRecordDownloadMsgTip(leaf, 100, 1);
+    else
+        emit updateProgressIndicator(task.jobId, int(length), 0);
+}
+
+void TcpSocketClient::doPostFile(const NxFtpTask &task)
+{
+    const QString local = task.firstPath;
+    const QString remote = task.secondPath;
+    const NxFtpTimeLimits lim = limits();
+    qint64 done = 0;
+    auto fail = [&]() { emit updateProgressIndicator(task.jobId, int(done), -1); };
+
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail();
+        return;
+    }
+    const qint64 length = file.size();
+    const Endpoint ep = mediaEndpoint();
+    QTcpSocket s;
+    s.connectToHost(ep.host, quint16(ep.port));
+    if (!s.waitForConnected(lim.connect)) {
+        fail();
+        return;
+    }
+    s.write(postFile(parentPath(remote), nextCSeq(), leafName(local), length));
+    // Blocks of 8192 bytes, one progress report each; the pace is set by how
+    // fast the peer takes the bytes. The report of the last block waits for
+    // the service's answer, so a job is complete only when the service has it.
+    QByteArray block(kUploadBlock, Qt::Uninitialized);
+    while (done < length) {
+        const qint64 n = file.read(block.data(), kUploadBlock);
+        if (n <= 0)
+            break;
+        if (s.write(block.constData(), n) != n) {
+            fail();
+            return;
+        }
+        while (s.bytesToWrite() > kUploadInFlight) {
+            if (!s.waitForBytesWritten(lim.writeStall)) {
+                fail();
+                return;
+            }
+        }
+        done += n;
+        if (done < length)
+            emit updateProgressIndicator(task.jobId, int(done), 0);
+    }
+    while (s.bytesToWrite() > 0) {
+        if (!s.waitForBytesWritten(lim.writeStall)) {
+            fail();
+            return;
+        }
+    }
+    if (done != length) {   // the file shrank or could not be read to its end
+        fail();
+        return;
+    }
+    QByteArray buf;
+    int end = 0;
+    if (!readToTerminator(s, lim.answer, false, kAnswerCap, &buf, &end)) {
+        fail();
+        return;
+    }
+    s.abort();
+    emit updateProgressIndicator(task.jobId, int(done), 0);
+}
+
+void TcpSocketClient::doDelete(const NxFtpTask &task)
+{
+    const QString path = task.secondPath;
+    const QString leaf = leafName(path);
+    const NxFtpTimeLimits lim = limits();
+    QByteArray json;
+    if (task.flag != 1) {
+        if (exchange(mediaEndpoint(), lim.connect, delFile(parentPath(path), leaf, nextCSeq()), lim.answer,
+                     false, &json) != 0) {
+            emit ftpError(2, leaf, -1);
+            return;
+        }
+    } else {
+        QString relative;
+        if (!rootRelative(path, QString::fromUtf8(mediaRootPath()), &relative)) {
+            qWarning() << "directory delete refused, path not below the media root" << path;
+            emit ftpError(3, leaf, -1);
+            return;
+        }
+        const int sub = hasSubDir(path);
+        if (sub != 0) {
+            emit ftpError(3, leaf, sub == 1 ? 1 : -1);
+            return;
+        }
+        if (exchange(mediaEndpoint(), lim.connect, deleteDir(relative, nextCSeq()), lim.answer, false,
+                     &json) != 0) {
+            emit ftpError(3, leaf, -1);
+            return;
+        }
+    }
+    bool ok = false;
+    const QJsonObject o = objectOf(json, &ok);
+    if (ok)
+        qDebug() << "Command : " << o.value(QLatin1String("Command")).toString()
+                 << "CSeq : " << o.value(QLatin1String("CSeq")).toString();
+}
+
+void TcpSocketClient::doRename(const NxFtpTask &task)
+{
+    const bool isDir = task.flag == 1;
+    const QString oldLeaf = leafName(task.firstPath);
+    const QString newLeaf = leafName(task.secondPath);
+    QString dir;
+    if (!renameDirPart(task.secondPath, getMediaRoot(), &dir)) {
+        qWarning() << "rename refused, path not below the media root" << task.secondPath;
+        emit ftpError(7, oldLeaf, isDir ? 1 : 0);
+        return;
+    }
+    const int cseq = nextCSeq();
+    const QByteArray request = isDir
+        ? renameDir(cseq, dir + QLatin1Char('/') + oldLeaf, dir + QLatin1Char('/') + newLeaf)
+        : renameFile(cseq, dir, oldLeaf, newLeaf);
+    const NxFtpTimeLimits lim = limits();
+    QByteArray json;
+    if (exchange(mediaEndpoint(), lim.connect, request, lim.answer, false, &json) != 0)
+        emit ftpError(7, oldLeaf, isDir ? 1 : 0);
+}
+
+void TcpSocketClient::doCreateDir(const NxFtpTask &task)
+{
+    const QString path = task.secondPath;
+    QString relative;
+    if (!rootRelative(path, QString::fromUtf8(mediaRootPath()), &relative)) {
+        qWarning() << "make directory refused, path not below the media root" << path;
+        emit ftpError(6, leafName(path), -1);
+        return;
+    }
+    const NxFtpTimeLimits lim = limits();
+    QByteArray json;
+    if (exchange(mediaEndpoint(), lim.connect, createDir(relative, nextCSeq()), lim.answer, false, &json)
+        != 0) {
+        emit ftpError(6, leafName(path), -1);
+        return;
+    }
+    bool ok = false;
+    const QJsonObject o = objectOf(json, &ok);
+    if (!ok)
+        return;
+    qDebug() << "Command : " << o.value(QLatin1String("Command")).toString()
+             << "CSeq : " << o.value(QLatin1String("CSeq")).toString();
+    if (o.value(QLatin1String("Command")).toString() == QLatin1String("CreatDIR"))
+        emit socketUpdateMedia();
+}

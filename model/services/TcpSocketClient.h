@@ -1,0 +1,126 @@
+#pragma once
+
+#include "model/services/NxFtpTask.h"
+#include "model/services/NxMediaFile.h"
+
+#include <QAtomicInt>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+class QTcpSocket;
+
+// Time limits of the exchanges, in milliseconds. Tests shorten them.
+struct NxFtpTimeLimits
+{
+    int connect = 3000;         // root, upload, delete, rename, make directory
+    int connectList = 5000;     // listing and directory probe
+    int connectDownload = 10000;
+    int answer = 5000;          // whole answer of the single-answer kinds
+    int answerWait = 30000;     // each wait of a listing or a download
+    int writeStall = 30000;     // an upload whose peer takes no bytes for this long fails
+};
+
+// The client of the file service: a worker thread that runs queued requests
+// one after the other, each over a TCP connection of its own.
+class TcpSocketClient : public QThread
+{
+    Q_OBJECT
+
+public:
+    TcpSocketClient();
+    ~TcpSocketClient() override;
+
+    // The process-wide worker, created on first use and never destroyed.
+    static TcpSocketClient *instance();
+
+    void requestFileRoot();
+    void addListTask(const QString &dir);
+    void addDownloadTask(const QString &remotePath, const QString &localPath, int jobId);
+    void addUploadTask(const QString &localPath, const QString &remotePath, int jobId);
+    void addDeleteTask(const QString &path, int isDir);
+    void addRenameTask(const QString &oldPath, const QString &newPath, int isDir);
+    void addMakeDirTask(const QString &path);
+
+    void setServer(const QString &host, int port);
+    void setRecordServer(const QString &host, int port);
+    QString getMediaRoot() const;
+
+    void setMediaListCallback(NxMediaListCallback callback);
+    void setTaskListCallback(NxMediaListCallback callback);
+    void setTimeLimits(const NxFtpTimeLimits &limits);
+
+    // Lists a directory at once on the calling thread for the task editors;
+    // returns when the listing and its callback are done.
+    void listDirNow(const QString &dir);
+
+    // 1 when the directory holds a subdirectory, 0 when not, -1 when no usable
+    // answer came.
+    int hasSubDir(const QString &dir);
+
+    // Number of requests waiting in the queue.
+    int pendingCount() const;
+
+signals:
+    void socketConnected(bool flag);
+    void socketUpdateMedia();
+    void socketUploadFinished();
+    void getPathListFinish(QList<NxMediaFile_t> *list);
+    void updateProgressIndicator(int id, int size, int status);
+    void updateRecordDownloadMsgTip(QString filename, int percent, int status);
+    void socketGetMediaPath(QString path);
+    void ftpError(int code, QString path, int status);
+    void startUploadFile();
+    void startGetFileList();
+    void startDoFtpWork();
+
+public slots:
+    void slot_getPathListFinish();
+
+protected:
+    void run() override;
+
+private:
+    struct Endpoint
+    {
+        QString host;
+        int port = 0;
+    };
+
+    void enqueue(const NxFtpTask &task);
+    void runTask(const NxFtpTask &task);
+    int nextCSeq();
+    Endpoint mediaEndpoint() const;
+    NxFtpTimeLimits limits() const;
+
+    // Connects, sends the request and reads the answer up to the terminator.
+    // 0: answer in *json; -1: no answer in time (or no connection); -2: the
+    // answer did not end properly (closed early or too large).
+    int exchange(const Endpoint &ep, int connectMs, const QByteArray &request, int waitMs,
+                 bool perWait, QByteArray *json);
+
+    void doGetFileRoot(const NxFtpTask &task);
+    void doGetFileList(const NxFtpTask &task);
+    void doGetFile(const NxFtpTask &task);
+    void doPostFile(const NxFtpTask &task);
+    void doDelete(const NxFtpTask &task);
+    void doRename(const NxFtpTask &task);
+    void doCreateDir(const NxFtpTask &task);
+
+    QAtomicInt mCSeq{1};
+    QString mHost;
+    int mPort = 0;
+    QString mRecordHost;
+    int mRecordPort = 0;
+    QString mMediaRoot;
+    NxMediaListCallback mMediaListCallback = nullptr;
+    NxMediaListCallback mTaskListCallback = nullptr;
+    NxFtpTimeLimits mLimits;
+    // Guards the queue, the endpoints, the media root, the callbacks and the
+    // limits; never held during an exchange.
+    mutable QMutex mMutex;
+    QList<NxMediaFile_t> mMediaMgrInfoList;     // worker thread only
+    QList<NxMediaFile_t> mTaskMediaInfoList;    // thread of listDirNow only
+    QList<NxFtpTask *> mTaskList;
+};

@@ -1,0 +1,65 @@
+#ifndef SIMFILESERVICE_H
+#define SIMFILESERVICE_H
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class SimFileWorker;
+class QThread;
+
+// The simulated file service: speaks the JSON file protocol from the service's
+// side over a real folder on disk, on a thread of its own. The folder is the
+// service's "/"; the media library is the folder mediaRoot() below it and talk
+// recordings live in /media/talk_record_file. No request can reach outside
+// the folder. Every public function may be called from any thread.
+class SimFileService
+{
+public:
+    SimFileService();
+    ~SimFileService();
+    SimFileService(const SimFileService &) = delete;
+    SimFileService &operator=(const SimFileService &) = delete;
+
+    // Serves `folder` on address:port (0: a free port); false when it cannot
+    // listen or the folder does not exist. Creates the media root folder.
+    bool start(const QString &folder, quint16 port = 0,
+               const QHostAddress &address = QHostAddress::LocalHost);
+    void stop();
+    quint16 port() const;
+    QString folder() const;
+
+    // Server path of the media library ("FileRoot" of the root answer).
+    void setMediaRoot(const QString &serverPath);
+    QString mediaRoot() const;
+    // Disk path of a server path below the folder; empty when it would leave it.
+    QString diskPath(const QString &serverPath) const;
+
+    // Fault modes.
+    void setReplyDelayMs(int ms);               // slow: every answer waits this long
+    void setSplitReplies(int pieceBytes);       // answers go out in pieces of this size, 0 off
+    void setTruncateDownloads(qint64 bytes);    // downloads stop after this many bytes and close, -1 off
+    void setRefusedCommands(const QStringList &commands);  // closed without answer ("*": all)
+    void setHostileListing(bool on);            // listings add entries with hostile names
+    // Sends these bytes as they are instead of the answer to `command`.
+    void setScriptedReply(const QString &command, const QByteArray &bytes);
+    void clearFaults();
+
+    // Every request header received (up to and with its terminator), in order.
+    QList<QByteArray> requests() const;
+    void clearRequests();
+    int connectionCount() const;
+
+    // Fills `folder` with a small library: folders, a few short MP3 files
+    // (sox tone encoded by lame) and two talk recordings. False with a reason
+    // when a tool is missing or fails.
+    static bool createDemoLibrary(const QString &folder, QString *error = nullptr);
+
+private:
+    SimFileWorker *m_worker;
+    QThread *m_thread;
+};
+
+#endif // SIMFILESERVICE_H

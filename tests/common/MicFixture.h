@@ -1,0 +1,40 @@
+#ifndef MICFIXTURE_H
+#define MICFIXTURE_H
+
+#include "common/LinkFixture.h"
+#include "model/devices/NxInstall.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "sim/SimInstallation.h"
+
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+// A console logged in to an in-process simulated installation holding the
+// tables a test loads, with the model's managers installed and the view-side
+// centre created (once per process, as the caches are).
+class MicFixture : public LinkFixture
+{
+public:
+    std::shared_ptr<SimInstallation> installation = std::make_shared<SimInstallation>(false);
+
+    explicit MicFixture(const std::string &tables)
+    {
+        std::string error;
+        if (!installation->loadJson(tables, &error))
+            qFatal("fixture tables: %s", error.c_str());
+        sim.addHandler(installation);
+        nxInstallManagers(center.get());
+        NxViewCtrCenter::create(center.get());
+    }
+
+    // Moves the clock past the answer limit while a request waits, so a
+    // request the server leaves unanswered ends with "no answer in time".
+    void expireWhileWaiting()
+    {
+        QTimer::singleShot(50, [this] { clock.advanceSeconds(3); });
+    }
+};
+
+#endif // MICFIXTURE_H

@@ -1,0 +1,96 @@
+#ifndef SIMINSTALLFIXTURE_H
+#define SIMINSTALLFIXTURE_H
+
+#include "core/NxManageCenter.h"
+#include "model/devices/NxInstall.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "sim/SimInstallation.h"
+#include "sim/SimServer.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+
+// The console's model logged in over loopback to an in-process simulated installation with its
+// demo data. The caches are process-wide, so a test program makes one fixture in initTestCase.
+// `refuse` names Packet-Subtypes or Packet-Types the server answers "400 FAILED" (`mute` those it
+// never answers, `answerPlain` those it answers 200 with a fixed body) until the test clears them.
+class SimInstallFixture
+{
+public:
+    SimServer sim;
+    std::shared_ptr<SimInstallation> installation = std::make_shared<SimInstallation>();
+    NxManageCenter *center = nullptr;
+
+    bool start()
+    {
+        sim.addAccount("admin", "secret");
+        sim.addHandler(std::make_shared<SimFunctionHandler>([this](const SimRequest &r, SimReply &reply) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const bool refused = m_refuse.count(r.packetSubtype()) || m_refuse.count(r.packetType());
+            const bool muted = m_mute.count(r.packetSubtype()) || m_mute.count(r.packetType());
+            const bool plain = m_plain.count(r.packetSubtype()) || m_plain.count(r.packetType());
+            if (!refused && !muted && !plain)
+                return false;
+            reply.status = muted ? 0 : refused ? 400 : 200;
+            if (plain)
+                reply.body = m_plainBody;
+            return true;
+        }));
+        sim.addHandler(installation);
+        if (!sim.start(0))
+            return false;
+        center = new NxManageCenter; // lives as long as the process, as the caches do
+        nxInstallManagers(center);
+        NxViewCtrCenter::create(center);
+        center->setServer("127.0.0.1", sim.port());
+        center->setUser("admin", "secret");
+        center->start();
+        return QTest::qWaitFor([this] { return center->state() == NxNetManage::StateOnline; }, 10000);
+    }
+
+    void refuse(const std::string &name)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_refuse.insert(name);
+    }
+    void mute(const std::string &name)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_mute.insert(name);
+    }
+    // Answered "200 OK" with `body` and nothing else (no change, no push).
+    void answerPlain(const std::string &name, const std::string &body)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_plain.insert(name);
+        m_plainBody = body;
+    }
+    void clearFaults()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_refuse.clear();
+        m_mute.clear();
+        m_plain.clear();
+    }
+
+    // Body of the last request received with that Packet-Type (and method), "" when none.
+    std::string lastBody(const std::string &method, const std::string &packetType)
+    {
+        const auto got = sim.received(method, packetType);
+        return got.empty() ? std::string() : got.back().body;
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<std::string> m_refuse;
+    std::set<std::string> m_mute;
+    std::set<std::string> m_plain;
+    std::string m_plainBody;
+};
+
+#endif // SIMINSTALLFIXTURE_H

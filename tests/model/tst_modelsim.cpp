@@ -1,0 +1,275 @@
+#include "common/LinkFixture.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxInstall.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "sim/SimInstallation.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The caches against the simulated installation over loopback.
+class TestModelSim : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void playTermList();
+    void playTermChanges();
+    void playTermRefusals();
+    void playTermRemoval();
+    void serverSideEdit();
+    void taskListAndChanges();
+    void taskDelete();
+
+private:
+    std::unique_ptr<LinkFixture> m_link;
+    std::shared_ptr<SimInstallation> m_installation;
+};
+
+void TestModelSim::initTestCase()
+{
+    m_link.reset(new LinkFixture);
+    m_installation = std::make_shared<SimInstallation>();
+    m_link->sim.addHandler(m_installation);
+    nxInstallManagers(m_link->center.get());
+    NxViewCtrCenter::create(m_link->center.get());
+    QVERIFY(m_link->loginOnline());
+}
+
+void TestModelSim::cleanupTestCase()
+{
+    m_link.reset();
+}
+
+void TestModelSim::playTermList()
+{
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    QSignalSpy lists(cache, &NxPlayTermListMgr::gotPlayTermList);
+    QCOMPARE(cache->requestPlayTermList(), 0);
+    QTRY_COMPARE(lists.count(), 1);
+    const QList<NxTerminal> terms = cache->listCopy();
+    QCOMPARE(terms.size(), m_installation->rowsCopy("ipamp").size() + 0);
+    for (int i = 1; i < terms.size(); ++i)
+        QVERIFY(terms[i - 1].terminalId < terms[i].terminalId);
+    NxTerminal nameless;
+    QVERIFY(cache->getPlayTerm(1010, nameless));
+    QCOMPARE(nameless.name, std::string("1010"));
+
+    const std::vector<SimRequest> sent = m_link->sim.received("GET", "SqlConfig");
+    QCOMPARE(sent.back().packetSubtype(), std::string("TerminalList"));
+    QCOMPARE(sent.back().body, std::string("select * from ipamp"));
+    QCOMPARE(cache->requestPlayTermList(), 0);
+    const std::vector<SimRequest> again = m_link->sim.received("GET", "SqlConfig");
+    QVERIFY(again.back().cseq() != sent.back().cseq());
+    QTRY_COMPARE(lists.count(), 2);
+}
+
+void TestModelSim::playTermChanges()
+{
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    NxManageCenter *centre = NxViewCtrCenter::instance()->manageCenter();
+    QSignalSpy changed(cache, &NxPlayTermListMgr::playTermChanged);
+
+    NxTerminal t;
+    QVERIFY(cache->getPlayTerm(1001, t));
+    t.broVol = 77;
+    t.name = "Main hall";
+    QCOMPARE(cache->setPlayTermVolume(t), 0);
+    QCOMPARE(QString::fromStdString(SimInstallation::text(m_installation->rowCopy("ipamp", 1001), "name")),
+             QString("Main hall"));
+    QTRY_VERIFY(changed.count() >= 1);
+    QCOMPARE(changed.last().at(0).toInt(), 1001);
+    NxTerminal back;
+    QVERIFY(cache->getPlayTerm(1001, back));
+    QCOMPARE(back.broVol, 77);
+    QCOMPARE(back.name, std::string("Main hall"));
+
+    // The "Terminal" change survives the push that follows it.
+    t.defaultVolume = 35;
+    t.defaultPower = true;
+    t.defaultFlag = true;
+    t.tcpTransport = 1;
+    changed.clear();
+    QCOMPARE(cache->modPlayTerm(centre, &t), 0);
+    QTRY_COMPARE(changed.count(), 1);
+    QVERIFY(cache->getPlayTerm(1001, back));
+    QCOMPARE(back.defaultVolume, 35);
+    QVERIFY(back.defaultPower && back.defaultFlag);
+    QCOMPARE(back.tcpTransport, 1);
+
+    changed.clear();
+    QCOMPARE(cache->setAmpPower(centre, 1001, "on", 0), 0);
+    QVERIFY(cache->getPlayTerm(1001, back));
+    QVERIFY(!back.power);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(SimInstallation::text(m_installation->rowCopy("ipamp", 1001), "power"), std::string("0"));
+
+    QCOMPARE(cache->speakerCheck(centre, &t), 0);
+    t.warnTempThreshold = 72;
+    t.fanTempThreshold = 50;
+    t.maxVolume = 90;
+    QCOMPARE(cache->setAmpConfig(centre, &t), 0);
+    const std::vector<SimRequest> sets = m_link->sim.received("SET");
+    QVERIFY(!sets.empty());
+    QCOMPARE(sets.back().header("Command"), std::string("PlayTermConfig"));
+    QCOMPARE(sets.back().intHeader("MaxVol"), 90);
+    QCOMPARE(SimInstallation::text(m_installation->rowCopy("ipamp", 1001), "warnTemp"), std::string("72"));
+}
+
+void TestModelSim::playTermRefusals()
+{
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    NxManageCenter *centre = NxViewCtrCenter::instance()->manageCenter();
+    NxTerminal ghost;
+    ghost.terminalId = 999;
+    ghost.name = "ghost";
+    const int before = cache->count();
+    QCOMPARE(cache->setPlayTermVolume(ghost), 1);
+    QCOMPARE(cache->modPlayTerm(centre, &ghost), 1);
+    QCOMPARE(cache->setAmpPower(centre, 999, "on", 1), 1);
+    QCOMPARE(cache->count(), before);
+    NxTerminal none;
+    QVERIFY(!cache->getPlayTerm(999, none));
+
+    // A refused change of a held terminal (gone on the server) leaves it as it was.
+    NxTerminal held;
+    QVERIFY(cache->getPlayTerm(1002, held));
+    const Json::Value row = m_installation->rowCopy("ipamp", 1002);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_installation->lock());
+        m_installation->table("ipamp")->remove(1002);
+    }
+    NxTerminal edited = held;
+    edited.name = "never stored";
+    edited.defaultVolume = 12;
+    QCOMPARE(cache->setPlayTermVolume(edited), 1);
+    QCOMPARE(cache->modPlayTerm(centre, &edited), 1);
+    QCOMPARE(cache->setAmpPower(centre, 1002, "on", !held.power), 1);
+    NxTerminal after;
+    QVERIFY(cache->getPlayTerm(1002, after));
+    QCOMPARE(after.name, held.name);
+    QCOMPARE(after.defaultVolume, held.defaultVolume);
+    QCOMPARE(after.power, held.power);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_installation->lock());
+        m_installation->table("ipamp")->insert(row);
+    }
+}
+
+void TestModelSim::playTermRemoval()
+{
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    QSignalSpy refused(cache, &NxPlayTermListMgr::delTermError);
+    QSignalSpy deleted(cache, &NxPlayTermListMgr::playTermDeleted);
+
+    NxTerminal online;
+    QVERIFY(cache->getPlayTerm(1001, online));
+    QVERIFY(online.status != 0);
+    QCOMPARE(cache->delPlayTerm(online), 1);
+    QTRY_COMPARE(refused.count(), 1);
+    QVERIFY(cache->lastErrorText().find("online") != std::string::npos);
+    QVERIFY(cache->getPlayTerm(1001, online));
+
+    NxTerminal offline;
+    QVERIFY(cache->getPlayTerm(1004, offline));
+    QCOMPARE(offline.status, 0);
+    QCOMPARE(cache->delPlayTerm(offline), 0);
+    QVERIFY(!cache->getPlayTerm(1004, offline));
+    QVERIFY(m_installation->rowCopy("ipamp", 1004).isNull());
+    const std::vector<SimRequest> removes = m_link->sim.received("POST", "RemoveDevice");
+    QCOMPARE(removes.back().body, std::string("{\"Id\":\"1004\",\"Type\":\"IP\"}\n"));
+
+    // A removal elsewhere reaches the cache as a DELETE notice.
+    // (The notice of our own removal may arrive before the answer is applied, so
+    // 1004 may be announced too.)
+    m_link->sim.push(SimText::remove("01", 1008));
+    QTRY_VERIFY(!deleted.isEmpty() && deleted.last().at(0).toInt() == 1008);
+    NxTerminal gone;
+    QVERIFY(!cache->getPlayTerm(1008, gone));
+    QCOMPARE(refused.count(), 1);
+}
+
+void TestModelSim::serverSideEdit()
+{
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    QSignalSpy changed(cache, &NxPlayTermListMgr::playTermChanged);
+    QVERIFY(m_installation->setValue("ipamp", 1005, "status", "0"));
+    QTRY_COMPARE(changed.count(), 1);
+    NxTerminal t;
+    QVERIFY(cache->getPlayTerm(1005, t));
+    QCOMPARE(t.status, 0);
+}
+
+void TestModelSim::taskListAndChanges()
+{
+    NxSsTaskDataMgr *cache = NxSsTaskDataMgr::instance();
+    QTRY_COMPARE(cache->getTaskList().size(), 12);
+    const QList<NxSsTask> tasks = cache->getTaskList();
+    QCOMPARE(tasks.first().id, 1);
+    QCOMPARE(tasks.at(6).execTimes.size(), size_t(3));
+
+    QSignalSpy changed(cache, &NxSsTaskDataMgr::taskChanged);
+    NxSsTask added;
+    added.name = "Added";
+    added.terminalIdText = "1001 1002";
+    added.executeTime = "Noon#$%43200";
+    QCOMPARE(cache->commitTask(&added, NxSsTask::OpAdd), 0);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 13);
+    QCOMPARE(cache->getTaskList().last().name, std::string("Added"));
+    QCOMPARE(cache->getTaskList().last().terminalIds, (std::vector<int>{1001, 1002}));
+
+    NxSsTask third;
+    QVERIFY(cache->findTask(3, third));
+    third.name = "Changed";
+    third.volume = 45;
+    QCOMPARE(cache->commitTask(&third, NxSsTask::OpMod), 0);
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(cache->getTaskList().at(2).name, std::string("Changed")); // in place
+    QCOMPARE(cache->getTaskList().at(2).volume, 45);
+
+    QCOMPARE(cache->commitTask(&third, NxSsTask::OpStart), 0);
+    QTRY_COMPARE(changed.count(), 3);
+    QVERIFY(cache->findTask(3, third));
+    QCOMPARE(third.state, 1);
+    const std::vector<SimRequest> switches = m_link->sim.received("POST", "SoundSourceSwitch");
+    QCOMPARE(switches.back().body, std::string("{\"Action\":\"Start\",\"Id\":\"3\"}\n"));
+
+    NxSsTask ghost;
+    ghost.id = 500;
+    QCOMPARE(cache->commitTask(&ghost, NxSsTask::OpMod), 1); // the real result
+    QCOMPARE(cache->commitTask(&ghost, 7), -1);
+}
+
+void TestModelSim::taskDelete()
+{
+    NxSsTaskDataMgr *cache = NxSsTaskDataMgr::instance();
+    QSignalSpy deleted(cache, &NxSsTaskDataMgr::taskDeleted);
+    QSignalSpy failed(cache, &NxSsTaskDataMgr::taskDeleteFailed);
+    NxSsTask task;
+    QVERIFY(cache->findTask(5, task));
+    QCOMPARE(cache->commitTask(&task, NxSsTask::OpDel), 0);
+    QTRY_COMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toInt(), 5);
+    QVERIFY(!cache->findTask(5, task));
+    QVERIFY(m_installation->rowCopy("soundsource", 5).isNull());
+
+    // Gone on the server but still held: the refusal keeps it and says why.
+    NxSsTask held;
+    QVERIFY(cache->findTask(6, held));
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_installation->lock());
+        m_installation->table("soundsource")->remove(6);
+    }
+    QCOMPARE(cache->commitTask(&held, NxSsTask::OpDel), 1);
+    QTRY_COMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains("does not exist"));
+    QVERIFY(cache->findTask(6, held));
+    QCOMPARE(deleted.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestModelSim)
+#include "tst_modelsim.moc"

@@ -1,0 +1,384 @@
+// The transfer queue with the real encoder and tagger, against the simulated file service.
+
+#include "common/NxFileTestSupport.h"
+#include "model/services/NxDownAndUploadViewCtr.h"
+#include "model/services/NxFtpClient.h"
+#include "model/services/NxTranscodeProcess.h"
+#include "model/services/NxTransferTableView.h"
+#include "model/services/TcpSocketClient.h"
+#include "sim/SimFileService.h"
+
+#include <QMap>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+namespace {
+
+const QString kRoot = QStringLiteral("/media/Mp3Root");
+
+// The transfer table without widgets: cells with text and id, progress bars,
+// backgrounds and the menu state.
+class FakeTable : public NxTransferTableView
+{
+public:
+    struct Cell
+    {
+        bool item = false;
+        QString text;
+        int id = 0;
+        int bar = -1;           // progress value, -1 without bar
+        QString background;
+    };
+    QList<QVector<Cell>> rows;
+    int current = -1;
+    QList<bool> actions{true, true, true, true};
+
+    int rowCount() const override { return rows.size(); }
+    int currentRow() const override { return current; }
+    void insertRow(int row) override { rows.insert(row, QVector<Cell>(4)); }
+    void removeRow(int row) override { rows.removeAt(row); }
+    bool hasItem(int row, int col) const override { return rows.value(row).value(col).item; }
+    int itemId(int row, int col) const override { return hasItem(row, col) ? rows[row][col].id : -1; }
+    void setItem(int row, int col, const QString &text, int id) override
+    {
+        Cell &c = rows[row][col];
+        c.item = true;
+        c.text = text;
+        c.id = id;
+    }
+    void setProgressBar(int row, int col, int percent) override { rows[row][col].bar = percent; }
+    void setProgressValue(int row, int col, int percent) override
+    {
+        if (rows[row][col].bar >= 0)
+            rows[row][col].bar = percent;
+    }
+    void removeProgressBar(int row, int col) override { rows[row][col].bar = -1; }
+    void setBackground(int row, int col, const QString &colour) override { rows[row][col].background = colour; }
+    void setActionsEnabled(bool d, bool u, bool p, bool r) override { actions = {d, u, p, r}; }
+
+    QString text(int row, int col) const { return rows.value(row).value(col).text; }
+};
+
+} // namespace
+
+class TestTransferQueue : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;         // working directory: ./temp_mp3 and the note file
+    QTemporaryDir dir;          // the file service's folder
+    SimFileService sim;
+
+    QString disk(const QString &p) const { return dir.path() + p; }
+
+    static QString toolMissing()
+    {
+        for (const QString &tool : {NxTranscodeProcess::encoderProgram(), NxTranscodeProcess::taggerProgram()})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                return tool;
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir::setCurrent(work.path()));
+        QVERIFY(sim.start(dir.path()));
+        QDir().mkpath(disk(kRoot + "/news"));
+        TcpSocketClient *worker = TcpSocketClient::instance();
+        NxFtpTimeLimits lim;
+        lim.answer = lim.answerWait = 1500;
+        worker->setTimeLimits(lim);
+        worker->setServer("127.0.0.1", sim.port());
+        worker->start();
+    }
+
+    void init()
+    {
+        QFile::remove(NxDownAndUploadViewCtr::noteFileName());
+    }
+
+    void jobIds_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("id");
+        QTest::newRow("abc") << QByteArray("abc") << 193485963;
+        QTest::newRow("empty") << QByteArray("") << 5381;
+        QTest::newRow("high byte counts negative") << QByteArray("\xff") << 5381 * 33 - 1;
+        QTest::newRow("wraps and keeps 31 bits") << QByteArray("abcdefghijklmnop") << 2014620301;
+        QTest::newRow("UTF-8 bytes count negative") << QByteArray("中") << 193344046;
+    }
+
+    void jobIds()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, id);
+        QCOMPARE(NxTransferJob::idOfName(name.constData()), id);
+    }
+
+    void constructionEmptiesTheTemporaryFolder()
+    {
+        QVERIFY(nxWriteFile("temp_mp3/old.mp3", "x"));
+        QVERIFY(nxWriteFile("temp_mp3/123/left.mp3", "x"));
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        QVERIFY(QFileInfo("temp_mp3").isDir());
+        QCOMPARE(QDir("temp_mp3").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(NxFtpManage::instance()->getClient()->transferView(), &ctr);
+    }
+
+    void refusedJobs()
+    {
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        const QByteArray longPath = "/m/" + QByteArray(253, 'p');
+        QCOMPARE(ctr.addDownloadJob(nullptr, "/m/a", "/tmp/a", 1), -1);
+        QCOMPARE(ctr.addDownloadJob("a", nullptr, "/tmp/a", 1), -1);
+        QCOMPARE(ctr.addUploadJob("a", "/tmp/a.wav", nullptr, 1), -1);
+        QCOMPARE(ctr.addDownloadJob("a", longPath.constData(), "/tmp/a", 1), -1);
+        QCOMPARE(ctr.addUploadJob("a", "/tmp/a.wav", longPath.constData(), 1), -1);
+        QCOMPARE(table.rowCount(), 0);
+        QVERIFY(ctr.jobs().empty());
+
+        // A long display name is cut at a character boundary, not refused.
+        QByteArray name;
+        for (int i = 0; i < 60; ++i)
+            name += "名";
+        QVERIFY(nxWriteFile(disk(kRoot + "/n.mp3"), "n"));
+        QCOMPARE(ctr.addDownloadJob(name.constData(), (kRoot + "/n.mp3").toUtf8().constData(),
+                                    QDir(work.path()).filePath("n.mp3").toUtf8().constData(), 1),
+                 0);
+        const QByteArray stored(ctr.jobs().front().name);
+        QCOMPARE(stored.size(), 126);
+        QVERIFY(name.startsWith(stored));
+    }
+
+    void downloadRunsToTheEnd()
+    {
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        const QByteArray content = nxPattern(300000);
+        QVERIFY(nxWriteFile(disk(kRoot + "/news/d.mp3"), content));
+        const QString local = QDir(work.path()).filePath("d.mp3");
+        QCOMPARE(ctr.addDownloadJob("d.mp3", (kRoot + "/news/d.mp3").toUtf8().constData(),
+                                    local.toUtf8().constData(), content.size()),
+                 0);
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.text(0, 0), QString("正在下载"));
+        QCOMPARE(table.itemId(0, 0), NxTransferJob::idOfName("d.mp3"));
+        QCOMPARE(table.text(0, 1), QString("d.mp3"));
+        QCOMPARE(table.itemId(0, 1), content.size());
+        QCOMPARE(table.rows[0][2].bar, 0);
+        QCOMPARE(table.text(0, 3), QString("0.29MB"));
+        // A running transfer offers only the pause entry.
+        table.current = 0;
+        ctr.tableWidgetClick();
+        QCOMPARE(table.actions, (QList<bool>{false, false, true, false}));
+        QTRY_COMPARE(table.rowCount(), 0);
+        QVERIFY(ctr.jobs().empty());
+        QCOMPARE(nxReadFile(local), content);
+    }
+
+    void failedDownloadIsShownThenRemoved()
+    {
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        QCOMPARE(ctr.addDownloadJob("gone.mp3", (kRoot + "/gone.mp3").toUtf8().constData(),
+                                    QDir(work.path()).filePath("gone.mp3").toUtf8().constData(), 10),
+                 0);
+        QTRY_COMPARE(ctr.jobs().front().state, int(NxTransferJob::Failed));
+        ctr.refresh();
+        QCOMPARE(table.text(0, 0), QString("下载错误"));
+        QCOMPARE(table.text(0, 2), QString("网络传输错误！"));
+        QCOMPARE(table.rows[0][2].bar, -1);
+        for (int col = 0; col < 4; ++col)
+            QCOMPARE(table.rows[0][col].background, QString("#fdf6ec"));
+
+        // The menu entries open for a failed job change nothing.
+        table.current = 0;
+        ctr.tableWidgetClick();
+        QCOMPARE(table.actions, (QList<bool>{true, true, true, true}));
+        ctr.downloadAction();
+        ctr.uploadAction();
+        ctr.pauseAction();
+        ctr.deleteAction();
+        QCOMPARE(ctr.jobs().size(), size_t(1));
+        QCOMPARE(ctr.jobs().front().state, int(NxTransferJob::Failed));
+
+        for (int tick = 2; tick <= 11; ++tick) {
+            ctr.refresh();
+            QCOMPARE(table.rowCount(), 1);
+        }
+        ctr.refresh();
+        QCOMPARE(table.rowCount(), 0);
+        QVERIFY(ctr.jobs().empty());
+    }
+
+    void sameNamesGetTheirOwnIds()
+    {
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        QVERIFY(nxWriteFile(disk(kRoot + "/s.mp3"), "s"));
+        const QByteArray remote = (kRoot + "/s.mp3").toUtf8();
+        QCOMPARE(ctr.addDownloadJob("s.mp3", remote.constData(), QDir(work.path()).filePath("s1.mp3").toUtf8().constData(), 100), 0);
+        QCOMPARE(ctr.addDownloadJob("s.mp3", remote.constData(), QDir(work.path()).filePath("s2.mp3").toUtf8().constData(), 100), 0);
+        const int id = NxTransferJob::idOfName("s.mp3");
+        QCOMPARE(table.itemId(0, 0), id);
+        QCOMPARE(table.itemId(1, 0), id + 1);
+        ctr.slot_progressIndicator(id + 1, 100, 0);
+        ctr.refresh();          // the second job is complete and goes; the first stays
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.itemId(0, 0), id);
+    }
+
+    void uploadsAreEncodedOneAtATime()
+    {
+        if (!toolMissing().isEmpty())
+            QFAIL(qPrintable(toolMissing() + " is not on PATH"));
+        QTemporaryDir source;
+        QVERIFY(nxWriteToneWav(source.filePath("tone.wav"), 1.0));
+        QDir().mkpath(source.filePath("other"));
+        QVERIFY(nxWriteToneWav(source.filePath("other/tone.wav"), 0.5, 22050, 660));
+        QDir().mkpath(disk(kRoot + "/up1"));
+        QDir().mkpath(disk(kRoot + "/up2"));
+
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        auto add = [&](const char *name, const QString &local, const QString &remote) {
+            return ctr.addUploadJob(name, local.toLocal8Bit().constData(), remote.toUtf8().constData(),
+                                    int(QFileInfo(local).size()));
+        };
+        QCOMPARE(add("tone.wav", source.filePath("tone.wav"), kRoot + "/up1/tone.wav"), 0);
+        // The encoder fails on a source that is gone.
+        QCOMPARE(add("bad.wav", source.filePath("gone.wav"), kRoot + "/up1/bad.wav"), 0);
+        QCOMPARE(add("tone.wav", source.filePath("other/tone.wav"), kRoot + "/up2/tone.wav"), 0);
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(table.text(0, 0), QString("正在转码"));
+        QCOMPARE(table.text(1, 0), QString("等待转码"));
+        QCOMPARE(table.text(2, 0), QString("等待转码"));
+        QCOMPARE(ctr.transcodeCount(), 3);
+        const int firstId = table.itemId(0, 0);
+        const int thirdId = table.itemId(2, 0);
+        QVERIFY(firstId != thirdId);
+
+        // Never more than one encode at a time, in the order added; the bad one drops out.
+        int maxEncoding = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                int encoding = 0;
+                for (int r = 0; r < table.rowCount(); ++r)
+                    encoding += table.text(r, 0) == "正在转码";
+                maxEncoding = qMax(maxEncoding, encoding);
+                return QFileInfo::exists(disk(kRoot + "/up1/tone.mp3"))
+                    && QFileInfo::exists(disk(kRoot + "/up2/tone.mp3")) && table.rowCount() == 0;
+            }(),
+            20000);
+        QCOMPARE(maxEncoding, 1);
+        QCOMPARE(ctr.transcodeCount(), 0);
+        QVERIFY(!QFileInfo::exists(disk(kRoot + "/up1/gone.mp3")));
+        // Each upload had its own encoded file; both went, and both are removed again.
+        const QByteArray one = nxReadFile(disk(kRoot + "/up1/tone.mp3"));
+        const QByteArray two = nxReadFile(disk(kRoot + "/up2/tone.mp3"));
+        QVERIFY(one.size() > 1000 && two.size() > 500);
+        QVERIFY(one != two);
+        QCOMPARE(QDir("temp_mp3").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void refusedUploadFailsAndTakesItsFileAlong()
+    {
+        if (!toolMissing().isEmpty())
+            QFAIL(qPrintable(toolMissing() + " is not on PATH"));
+        QTemporaryDir src;
+        QVERIFY(nxWriteToneWav(src.filePath("r.wav"), 0.3));
+        sim.setRefusedCommands({"PostFile"});
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        QCOMPARE(ctr.addUploadJob("r.wav", src.filePath("r.wav").toLocal8Bit().constData(),
+                                  (kRoot + "/news/r.wav").toUtf8().constData(), 1),
+                 0);
+        const int id = ctr.jobs().front().id;
+        QTRY_COMPARE_WITH_TIMEOUT(ctr.jobs().front().state, int(NxTransferJob::Failed), 10000);
+        sim.clearFaults();
+        QVERIFY(QFileInfo::exists(QString("temp_mp3/%1/r.mp3").arg(id)));
+        for (int tick = 0; tick < 12; ++tick)
+            ctr.refresh();
+        QCOMPARE(table.rowCount(), 0);
+        QVERIFY(!QFileInfo::exists(QString("temp_mp3/%1").arg(id)));
+    }
+
+    void encodedNames_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("wav becomes mp3") << "a b.wav" << "a b.mp3";
+        QTest::newRow("mp3 stays") << "c.mp3" << "c.mp3";
+        QTest::newRow("upper-case WAV stays") << "d.WAV" << "d.WAV";
+        QTest::newRow("quotes and blanks") << "it's \"a\" & $(x).wav" << "it's \"a\" & $(x).mp3";
+    }
+
+    void encodedNames()
+    {
+        if (!toolMissing().isEmpty())
+            QFAIL(qPrintable(toolMissing() + " is not on PATH"));
+        QFETCH(QString, source);
+        QFETCH(QString, encoded);
+        QTemporaryDir src;
+        QVERIFY(nxWriteToneWav(src.filePath(source), 0.3));
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        QCOMPARE(ctr.addUploadJob("x", src.filePath(source).toLocal8Bit().constData(),
+                                  (kRoot + "/news/" + source).toUtf8().constData(), 1),
+                 0);
+        const int id = ctr.jobs().front().id;
+        QTRY_COMPARE_WITH_TIMEOUT(ctr.jobs().front().state, int(NxTransferJob::Uploading), 10000);
+        QCOMPARE(QString(ctr.jobs().front().srcPath),
+                 QString("./temp_mp3/%1/%2").arg(id).arg(encoded));
+        QTRY_VERIFY(QFileInfo::exists(disk(kRoot + "/news/" + encoded)));
+    }
+
+    void noteFile()
+    {
+        {
+            FakeTable table;
+            NxDownAndUploadViewCtr ctr(&table, 0);
+            QVERIFY(nxWriteFile(disk(kRoot + "/n1.mp3"), "1"));
+            QCOMPARE(ctr.addDownloadJob("abc", (kRoot + "/missing.mp3").toUtf8().constData(),
+                                        QDir(work.path()).filePath("n1.mp3").toUtf8().constData(), 1000),
+                     0);
+            QCOMPARE(ctr.addDownloadJob("n2", (kRoot + "/missing2.mp3").toUtf8().constData(),
+                                        QDir(work.path()).filePath("n2.mp3").toUtf8().constData(), 5),
+                     0);
+        }
+        const QByteArray note = nxReadFile(NxDownAndUploadViewCtr::noteFileName());
+        QCOMPARE(note.size(), 2 * 695);
+        const QByteArray rec = note.left(695);
+        QCOMPARE(rec.left(7), QByteArray("classb:"));
+        QCOMPARE(note.mid(695, 7), QByteArray("classb:"));
+        QCOMPARE(qFromLittleEndian<qint32>(rec.constData() + 7), -193485963);
+        QCOMPARE(qFromLittleEndian<qint32>(rec.constData() + 11), 0);
+        QCOMPARE(qFromLittleEndian<qint32>(rec.constData() + 15), 0);
+        QCOMPARE(rec.mid(19, 4), QByteArray("abc\0", 4));
+        QCOMPARE(rec.mid(22, 125), QByteArray(125, '\0'));
+        QCOMPARE(qFromLittleEndian<qint64>(rec.constData() + 151), qint64(1000));
+        QCOMPARE(QByteArray(rec.constData() + 175), (kRoot + "/missing.mp3").toUtf8());
+        const QByteArray src = rec.mid(175, 256);
+        QCOMPARE(src.mid(src.indexOf('\0')), QByteArray(256 - src.indexOf('\0'), '\0'));
+        QCOMPARE(QByteArray(rec.constData() + 431), QDir(work.path()).filePath("n1.mp3").toUtf8());
+        QCOMPARE(rec.mid(687, 8), QByteArray(8, '\0'));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransferQueue)
+#include "tst_transferqueue.moc"

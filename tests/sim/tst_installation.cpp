@@ -1,0 +1,157 @@
+#include "sim/SimInstallation.h"
+#include "sim/SimMessage.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+// The simulated installation's tables, answered directly through its handler.
+class TestInstallation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dataFile();
+    void listQueries_data();
+    void listQueries();
+    void removeDevice_data();
+    void removeDevice();
+    void taskChanges();
+
+private:
+    static SimRequest request(const std::string &method, const std::string &type, const std::string &subtype,
+                              const std::string &body)
+    {
+        std::string raw = method + " OVP/1.0\r\nCSeq: 4\r\nPacket-Type:" + type + "\r\n";
+        if (!subtype.empty())
+            raw += "Packet-Subtype: " + subtype + "\r\n";
+        raw += "Content-Length:" + std::to_string(body.size()) + "\r\n\r\n" + body;
+        SimRequest r;
+        SimMessage::parse(raw, &r);
+        return r;
+    }
+};
+
+void TestInstallation::dataFile()
+{
+    SimInstallation demo;
+    QCOMPARE(demo.rowsCopy("ipamp").size(), 32u);
+    QCOMPARE(demo.rowsCopy("soundsource").size(), 12u);
+
+    SimInstallation fromFile;
+    std::string error;
+    const std::string sample = qgetenv("NX_SOURCE_DIR").toStdString() + "/sim/data/sample.json";
+    QVERIFY2(fromFile.loadFile(sample, &error), error.c_str());
+    QCOMPARE(fromFile.rowsCopy("ipamp").size(), 2u);
+    QCOMPARE(SimInstallation::text(fromFile.rowCopy("soundsource", 1), "name"), std::string("Bell"));
+
+    QTemporaryDir dir;
+    const std::string bad = dir.filePath("bad.json").toStdString();
+    for (const char *content : {"[1,2]", "{\"nosuchtable\":[]}", "{\"ipamp\":{}}", "not json"}) {
+        std::ofstream(bad) << content;
+        QVERIFY2(!fromFile.loadFile(bad, &error), content);
+        QVERIFY(!error.empty());
+        QCOMPARE(fromFile.rowsCopy("ipamp").size(), 2u); // unchanged
+    }
+    QVERIFY(!fromFile.loadFile(dir.filePath("missing.json").toStdString(), &error));
+    // Numbers in a data file are held as text; rows that are not objects are skipped.
+    QVERIFY(fromFile.loadJson("{\"ipamp\":[{\"terminalId\":7,\"status\":0},3]}", &error));
+    QCOMPARE(fromFile.rowsCopy("ipamp").size(), 1u);
+    QCOMPARE(fromFile.rowsCopy("soundsource").size(), 0u);
+    QCOMPARE(fromFile.rowCopy("ipamp", 7)["terminalId"], Json::Value("7"));
+}
+
+void TestInstallation::listQueries_data()
+{
+    QTest::addColumn<QString>("subtype");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("terminals by name") << "TerminalList" << "" << 32;
+    QTest::newRow("terminals by sql") << "Other" << "select * from ipamp" << 32;
+    QTest::newRow("tasks by name") << "SoundSourceList" << "select * from soundsource" << 12;
+    QTest::newRow("unknown list") << "NoSuchList" << "select * from nothing" << -1;
+}
+
+void TestInstallation::listQueries()
+{
+    QFETCH(QString, subtype);
+    QFETCH(QString, sql);
+    QFETCH(int, rows);
+    SimInstallation installation;
+    SimReply reply;
+    const bool taken = installation.handle(request("GET", "SqlConfig", subtype.toStdString(), sql.toStdString()), reply);
+    QCOMPARE(taken, rows >= 0);
+    if (!taken)
+        return;
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.body.back(), '\n');
+    Json::Value parsed;
+    std::istringstream in(reply.body);
+    in >> parsed;
+    QCOMPARE(int(parsed.size()), rows);
+}
+
+void TestInstallation::removeDevice_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("deleteNotice");
+    QTest::newRow("offline") << R"({"Id":"1004","Type":"IP"})" << 200 << true;
+    QTest::newRow("online") << R"({"Id":"1001","Type":"IP"})" << 400 << false;
+    QTest::newRow("unknown") << R"({"Id":"4242","Type":"PR"})" << 400 << false;
+    QTest::newRow("not an object") << R"(["1004"])" << 400 << false;
+}
+
+void TestInstallation::removeDevice()
+{
+    QFETCH(QString, body);
+    QFETCH(int, status);
+    QFETCH(bool, deleteNotice);
+    SimInstallation installation;
+    SimReply reply;
+    QVERIFY(installation.handle(request("POST", "RemoveDevice", "", body.toStdString()), reply));
+    QCOMPARE(reply.status, status);
+    QCOMPARE(reply.body.empty(), status == 200);
+    QCOMPARE(reply.broadcastAfter.size(), size_t(deleteNotice ? 1 : 0));
+    if (deleteNotice) {
+        QCOMPARE(reply.broadcastAfter[0], SimText::remove("01", 1004));
+        QVERIFY(installation.rowCopy("ipamp", 1004).isNull());
+    }
+    QCOMPARE(installation.rowsCopy("ipamp").size(), deleteNotice ? 31u : 32u);
+}
+
+void TestInstallation::taskChanges()
+{
+    SimInstallation installation;
+    SimReply reply;
+    QVERIFY(installation.handle(request("POST", "SoundSource", "",
+                                        R"({"Action":"Add","Id":"0","Name":"New","TerminalId":"1001"})" "\n"),
+                                reply));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(SimInstallation::text(installation.rowCopy("soundsource", 13), "name"), std::string("New"));
+    QCOMPARE(reply.broadcastAfter.size(), size_t(1));
+    QVERIFY(reply.broadcastAfter[0].find("Packet-Subtype:soundsource\r\n") != std::string::npos);
+
+    reply = SimReply();
+    installation.handle(request("POST", "SoundSourceSwitch", "", R"({"Action":"Start","Id":"13"})"), reply);
+    QCOMPARE(SimInstallation::text(installation.rowCopy("soundsource", 13), "status"), std::string("1"));
+
+    reply = SimReply();
+    installation.handle(request("POST", "SoundSource", "", R"({"Action":"Del","Id":"99"})"), reply);
+    QCOMPARE(reply.status, 400);
+    QVERIFY(reply.broadcastAfter.empty());
+
+    reply = SimReply();
+    installation.handle(request("POST", "SoundSource", "", R"({"Action":"Del","Id":"13"})"), reply);
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.body.empty());
+    QCOMPARE(reply.broadcastAfter[0], SimText::remove("SoundSource", 13));
+
+    reply = SimReply();
+    installation.handle(request("POST", "SoundSource", "", R"({"Action":"Jump","Id":"1"})"), reply);
+    QCOMPARE(reply.status, 400);
+}
+
+QTEST_GUILESS_MAIN(TestInstallation)
+#include "tst_installation.moc"

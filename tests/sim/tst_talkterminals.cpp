@@ -1,0 +1,125 @@
+#include "sim/SimInstallation.h"
+#include "sim/SimMessage.h"
+
+#include <QtTest>
+
+// Requests that the call microphones, LED microphones, mobile terminals and
+// other kinds share (packet types and list names) reach the kind that holds
+// the terminal; what the server refuses.
+class TestTalkTerminals : public QObject
+{
+    Q_OBJECT
+private slots:
+    void routing_data();
+    void routing();
+};
+
+namespace {
+
+SimRequest request(const std::string &method, const std::string &type, const std::string &subtype,
+                   const std::string &body)
+{
+    std::string raw = method + " OVP/1.0\r\nCSeq: 4\r\nPacket-Type:" + type + "\r\n";
+    if (!subtype.empty())
+        raw += "Packet-Subtype: " + subtype + "\r\n";
+    raw += "Content-Length:" + std::to_string(body.size()) + "\r\n\r\n" + body;
+    SimRequest r;
+    SimMessage::parse(raw, &r);
+    return r;
+}
+
+std::string talk(int id, const char *name = "N", const char *vol = "50")
+{
+    return std::string("{\"BellVol\":\"") + vol + "\",\"BroVol\":\"50\",\"CallVol\":\"50\",\"CapVol\":\"50\",\"Id\":\"" +
+           std::to_string(id) + "\",\"Name\":\"" + name + "\"}\n";
+}
+
+} // namespace
+
+void TestTalkTerminals::routing_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("subtype");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status"); // -1: no kind takes it (the server answers 400)
+    QTest::addColumn<QByteArray>("inBody");
+    QTest::addColumn<QByteArray>("notice"); // part of the message sent to every client
+    auto add = [](const char *name, const char *method, const char *type, const char *subtype, const std::string &body,
+                  int status, const char *inBody = "", const char *notice = "") {
+        QTest::newRow(name) << QByteArray(method) << QByteArray(type) << QByteArray(subtype)
+                            << QByteArray::fromStdString(body) << status << QByteArray(inBody) << QByteArray(notice);
+    };
+    add("mobile regions", "GET", "SqlConfig", "FixRegionList", "select * from d62broadcast where terminalId = 1401", 200,
+        "\"terminalId\":\"1401\"");
+    add("server-mic regions", "GET", "SqlConfig", "FixRegionList",
+        "select * from d61broadcast where terminalId = 1601", 200, "\"terminalId\":\"1601\"");
+    add("mobile sound sources", "GET", "SqlConfig", "FixSsTaskList",
+        "select * from d62soundsource where terminalId = 1401", 200, "[]");
+    add("call-mic keys", "GET", "SqlConfig", "D52ButtonCall", "select * from d52buttoncall where terminalId = 1201", 200,
+        "\"startCall\":\"BackupShortPress\"");
+    add("keys without id", "GET", "SqlConfig", "D54ButtonCall", "select * from d54buttoncall", 400);
+    add("callable", "GET", "SqlConfig", "AllCallD62List", "select terminalId,name,type from dsk52 union ...", 200,
+        "\"terminalId\":\"1601\"");
+    add("led volume", "POST", "IpAmpSet", "", "{\"BroVol\":\"30\",\"Id\":\"1301\",\"Name\":\"L\"}\n", 200, "",
+        "Packet-Subtype:dsk54");
+    add("amp volume", "POST", "IpAmpSet", "", "{\"BroVol\":\"30\",\"Id\":\"1001\",\"Name\":\"A\"}\n", 200, "",
+        "Packet-Subtype:ipamp");
+    add("call-mic settings", "POST", "ModTalkTerminal", "", talk(1201), 200, "", "Packet-Subtype:dsk52");
+    add("led settings", "POST", "ModTalkTerminal", "", talk(1301), 200, "", "Packet-Subtype:dsk54");
+    add("mobile name", "POST", "ModTalkTerminal", "", talk(1401), 200, "", "Packet-Subtype:d62");
+    add("server-mic settings", "POST", "ModTalkTerminal", "", talk(1601), 200, "", "Packet-Subtype:dsk61");
+    add("unknown terminal", "POST", "ModTalkTerminal", "", talk(4242), -1);
+    add("volume above 100", "POST", "ModTalkTerminal", "", talk(1201, "N", "101"), 400);
+    add("empty name", "POST", "ModTalkTerminal", "", talk(1401, ""), 400);
+    add("led text", "POST", "ModD54Led", "",
+        "{\"DisplayTime\":\"9\",\"Id\":\"1301\",\"LedColor\":\"252\",\"LedTxt\":\" a b \",\"SwitchMode\":\"3\"}\n", 200,
+        "", "\"ledTxt\":\" a b \"");
+    add("led switch time 0", "POST", "ModD54Led", "",
+        "{\"DisplayTime\":\"0\",\"Id\":\"1301\",\"LedColor\":\"252\",\"LedTxt\":\"\",\"SwitchMode\":\"3\"}\n", 400);
+    add("keys of another action", "POST", "D52ButtonCall", "", "{\"Action\":\"Add\",\"ButtonCalls\":null,\"Id\":\"1201\"}\n",
+        400);
+    add("keys not a list", "POST", "D52ButtonCall", "", "{\"Action\":\"Mod\",\"ButtonCalls\":\"x\",\"Id\":\"1201\"}\n",
+        400);
+    add("contact of unknown type", "POST", "D62CallBook", "", "{\"Action\":\"Mod\",\"Contacts\":\"XYZ_1\",\"Id\":\"1401\"}\n",
+        400);
+    add("region id not a number", "POST", "D62BroadBook", "", "{\"Action\":\"Mod\",\"Id\":\"1401\",\"RegionId\":\"1 x\"}\n",
+        400);
+    add("book of unknown phone", "POST", "D62SoundSource", "", "{\"Action\":\"Mod\",\"Id\":\"9\",\"SoundSource\":\"1\"}\n",
+        400);
+    add("remove call mic", "POST", "RemoveDevice", "", "{\"Id\":\"1204\",\"Type\":\"DSK52\"}\n", 200, "",
+        "DELETE OVP/1.0\r\nPacket-Type:D52\r\n");
+    add("remove led mic", "POST", "RemoveDevice", "", "{\"Id\":\"1303\",\"Type\":\"DSK54\"}\n", 200, "",
+        "Packet-Type:D54\r\n");
+    add("remove phone", "POST", "RemoveDevice", "", "{\"Id\":\"1402\",\"Type\":\"D62\"}\n", 200, "", "Packet-Type:D62\r\n");
+    add("remove online phone", "POST", "RemoveDevice", "", "{\"Id\":\"1401\",\"Type\":\"D62\"}\n", 400);
+}
+
+void TestTalkTerminals::routing()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, subtype);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QByteArray, inBody);
+    QFETCH(QByteArray, notice);
+    SimInstallation installation;
+    SimReply reply;
+    const bool taken = installation.handle(
+        request(method.toStdString(), type.toStdString(), subtype.toStdString(), body.toStdString()), reply);
+    QCOMPARE(taken, status >= 0);
+    if (!taken)
+        return;
+    QCOMPARE(reply.status, status);
+    QVERIFY2(QByteArray::fromStdString(reply.body).contains(inBody), reply.body.c_str());
+    if (notice.isEmpty()) {
+        QVERIFY(reply.broadcastAfter.empty());
+    } else {
+        QCOMPARE(reply.broadcastAfter.size(), size_t(1));
+        QVERIFY2(QByteArray::fromStdString(reply.broadcastAfter[0]).contains(notice), reply.broadcastAfter[0].c_str());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestTalkTerminals)
+#include "tst_talkterminals.moc"
