@@ -53,8 +53,11 @@ int NxRegionListMgr::commitRegion(const NxRegion &region, int action)
     return applyIfDone(result, [&] { applyRegionChange(region, action); });
 }
 
-int NxRegionListMgr::applyRegionChange(const NxRegion &region, int action)
+int NxRegionListMgr::applyRegionChange(const NxRegion &given, int action)
 {
+    // The cache keeps the member text the commit sent, so it matches the members.
+    NxRegion region(given);
+    region.terminalIds = NxRegionManage::joinTerminalIds(region.members);
     enum { None, Changed, Deleted } notice = None;
     {
         QMutexLocker lock(&mutex);
