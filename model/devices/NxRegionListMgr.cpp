@@ -48,9 +48,11 @@ int NxRegionListMgr::getMaxRegionId() const
 int NxRegionListMgr::commitRegion(const NxRegion &region, int action)
 {
     const int result = centerModRegion(center, &region, action);
-    if (result < 0)
+    // Any failure is -1 (callers tell only done from failed); the cache changes only when done.
+    if (result != NxResult::Done)
         return -1;
-    return applyIfDone(result, [&] { applyRegionChange(region, action); });
+    applyRegionChange(region, action);
+    return 0;
 }
 
 int NxRegionListMgr::applyRegionChange(const NxRegion &given, int action)

@@ -326,7 +326,7 @@ private slots:
         QSignalSpy changed(cache, &NxRegionListMgr::regionChanged);
         QSignalSpy deleted(cache, &NxRegionListMgr::regionDeleted);
         const QList<NxRegion> before = cache->getRegionList();
-        QCOMPARE(cache->commitRegion(region(id, "Refused", {1}), action), 1);
+        QCOMPARE(cache->commitRegion(region(id, "Refused", {1}), action), -1);
         QCOMPARE(ids(cache->getRegionList()), ids(before));
         NxRegion held;
         if (cache->getRegion(id, held))
@@ -401,8 +401,8 @@ private slots:
 
         // Refused: nothing changes, nothing is announced.
         changed.clear();
-        QCOMPARE(cache->commitGroup(group(50, "Unknown", 1, 60, {}), 5), 1);
-        QCOMPARE(cache->commitGroup(group(1, "Again", 1, 60, {}), 4), 1);
+        QCOMPARE(cache->commitGroup(group(50, "Unknown", 1, 60, {}), 5), -1);
+        QCOMPARE(cache->commitGroup(group(1, "Again", 1, 60, {}), 4), -1);
         QCOMPARE(ids(cache->getGroupList()), (QList<int>{3, 1, 8}));
         QVERIFY(cache->getGroup(1, g));
         QCOMPARE(g.name, std::string("Front desk"));
