@@ -259,7 +259,10 @@ void tst_NxLink::nestedRequestsKeepOwnOutcome()
     QVERIFY(f.loginOnline());
     int inner = -10;
     QTimer::singleShot(0, [&] {
-        QVERIFY(f.waitFor([&] { return held.load() >= 0; }));
+        if (!f.waitFor([&] { return held.load() >= 0; })) {
+            f.clock.advanceSeconds(3); // let the outer request fail instead of hang
+            return;
+        }
         f.sim.sendRaw(SimText::answer(held.load(), false));
         inner = f.post("Ok");
     });
