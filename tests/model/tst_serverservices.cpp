@@ -621,8 +621,13 @@ void TestServerServices::configPauses()
     cfg->requestLogServer(host);
     cfg->sendSetRequest("Main hall", 173);
     NxServiceLogMgr::instance()->requestLog(0, 0);
+    // The scheme list pauses 10 ms after its request; scheme changes are sent once, unpaused.
+    QVERIFY(!NxSchemeListMgr::instance()->getSchemeList(2));
+    NxScheme unknown;
+    unknown.id = 4242;
+    QCOMPARE(NxSchemeListMgr::instance()->delScheme(unknown, 0), 1);
     NxRetry::setSleeper(nullptr);
-    QCOMPARE(pauses, (std::vector<int>{100, 100, 100, 10}));
+    QCOMPARE(pauses, (std::vector<int>{100, 100, 100, 10, 10}));
 }
 
 // ---- service logs end to end ----
