@@ -393,6 +393,7 @@ void TestServerServices::schemeManagerReports()
 
     m.onResponse(79, "[{\"timerplanId\":\"1\"},{\"timerplanId\":\"2\"}]");
     m.onResponse(79, "broken");  // not JSON, not empty: the held list again
+    m.onResponse(79, "{\"timerplanId\":\"1\"}"); // an object is no list: the held list again
     m.onResponse(79, "");        // nothing
     m.onResponse(87, "[{\"timerplanId\":\"5\"}]");
     // Add and change answers carry no scheme of their own: nothing is reported for them.
@@ -431,7 +432,7 @@ void TestServerServices::schemeManagerReports()
     m.onDelete("Scheme", 7);
 
     const std::vector<QString> expected = {
-        "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
+        "list 0 2", "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
         "changed 0 14", "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
     QCOMPARE(QStringList(calls.begin(), calls.end()).join(", "), QStringList(expected.begin(), expected.end()).join(", "));
 }
