@@ -77,6 +77,18 @@ struct NxTerminalIdOf
 //
 // Lock rule: `mutex` guards the list and whether one exists; lockList() returns
 // with it held and the caller calls unlock() after reading.
+//
+// A kind plugs in like this (see NxPlayTermListMgr):
+//   class NxFooListMgr : public QObject, public NxListCache<NxFoo> {
+//       Q_OBJECT
+//   signals: void gotFooList(); void fooChanged(int id); void fooDeleted(int id);
+//   protected:
+//       void notifyList() override { emit gotFooList(); } ... (and the other two)
+//   };
+// construct the base with its NxListRules; in the static result callback call
+// receiveList / receivePush / receiveDelete; in a change operation
+//   int r = NxRetry::whileBusy(100, [&] { return centerModFoo(c, &foo); });
+//   return applyIfDone(r, [&] { if (updateRecord(foo) == 0) notifyChanged(foo.terminalId); });
 template <typename Record, typename IdOf = NxTerminalIdOf>
 class NxListCache
 {

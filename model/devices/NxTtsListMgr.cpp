@@ -3,6 +3,8 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
 
+#include <atomic>
+
 namespace {
 NxListRules ttsRules()
 {
@@ -14,11 +16,19 @@ NxListRules ttsRules()
 
 NxTtsListMgr::NxTtsListMgr() : NxListCache(ttsRules()) {}
 
+namespace {
+// Set once by the first instance() call, before the result callback is registered; the
+// callback reads it on the receive thread and never creates the cache (which would send a
+// request from that thread).
+std::atomic<NxTtsListMgr*> theCache{nullptr};
+} // namespace
+
 NxTtsListMgr* NxTtsListMgr::instance()
 {
-    static NxTtsListMgr* cache = nullptr;
+    NxTtsListMgr* cache = theCache.load();
     if (!cache) {
         cache = new NxTtsListMgr; // lives to the end of the process
+        theCache.store(cache);
         NxViewCtrCenter* view = NxViewCtrCenter::instance();
         cache->m_centre = view ? view->manageCenter() : nullptr;
         NxManageCenter* centre = cache->m_centre;
@@ -56,9 +66,9 @@ int NxTtsListMgr::delTts(const NxTts& tts)
 
 int NxTtsListMgr::onTtsResult(unsigned code, void* record)
 {
-    if (!record)
+    NxTtsListMgr* cache = theCache.load();
+    if (!record || !cache)
         return 0;
-    NxTtsListMgr* cache = instance();
     switch (code) {
     case NxTtsManage::TtsListCode:
         cache->receiveList(*static_cast<const NxTtsList*>(record));

@@ -6,9 +6,42 @@
 #include <climits>
 #include <cstdlib>
 
+namespace {
+
+// TinyXML parses nested elements recursively: a body nested deeper than this is refused, so that
+// a hostile document cannot exhaust the receive thread's stack.
+constexpr int MaxDepth = 256;
+
+bool nestedTooDeep(const std::string& body)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < body.size(); ++i) {
+        if (body[i] != '<')
+            continue;
+        const char next = body[i + 1];
+        if (next == '/') {
+            if (depth > 0)
+                --depth;
+            continue;
+        }
+        if (next == '?' || next == '!')
+            continue;
+        const size_t end = body.find('>', i);
+        if (end != std::string::npos && body[end - 1] == '/')
+            continue; // an empty element opens nothing
+        if (++depth > MaxDepth)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName)
 {
     doc.Clear();
+    if (nestedTooDeep(body))
+        return nullptr;
     doc.Parse(body.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error())
         return nullptr;

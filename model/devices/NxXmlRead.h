@@ -9,7 +9,8 @@ class TiXmlElement;
 // Guarded readers of the server's XML bodies: a missing document, element or attribute is an
 // answer, never a null dereference.
 
-// Parses body into doc and answers its top-level element named rootName, or null.
+// Parses body into doc and answers its top-level element named rootName, or null (also for a
+// body nested more than 256 elements deep).
 const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName);
 // First child element (any name) of parent, or null; the next sibling element, or null.
 const TiXmlElement* nxXmlFirstChild(const TiXmlElement* parent);

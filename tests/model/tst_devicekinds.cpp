@@ -324,6 +324,22 @@ void TstDeviceKinds::broadcastBadDocuments_data()
     QTest::newRow("bad entity") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B name=\"&bogus;\"/></BroadcastList>") << 1;
     QTest::newRow("text children") << QByteArray("<?xml version=\"1.0\"?><BroadcastList>x<B id=\"3\">y<Region>z</Region></B></BroadcastList>") << 1;
     QTest::newRow("huge number") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=\"99999999999999999999\"/></BroadcastList>") << 1;
+    // Nesting that would exhaust the parser's stack is refused; ordinary depth and many empty
+    // elements are not.
+    QByteArray deep = "<?xml version=\"1.0\"?><BroadcastList><B id=\"1\">";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    QTest::newRow("nested 200000 deep") << deep << -1;
+    QByteArray wide = "<?xml version=\"1.0\"?><BroadcastList>";
+    for (int i = 0; i < 1000; ++i)
+        wide += "<B id=\"" + QByteArray::number(i) + "\"/>";
+    QTest::newRow("1000 empty elements") << wide + "</BroadcastList>" << 1000;
+    QByteArray nested = "<?xml version=\"1.0\"?><BroadcastList><B id=\"1\">";
+    for (int i = 0; i < 100; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 100; ++i)
+        nested += "</a>";
+    QTest::newRow("nested 100 deep") << nested + "</B></BroadcastList>" << 1;
     QTest::newRow("binary") << QByteArray("\x00\xff<<<>>>", 9) << -1;
     QTest::newRow("empty") << QByteArray() << -1;
 }

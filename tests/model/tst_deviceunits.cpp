@@ -138,6 +138,12 @@ void TstDeviceUnits::levelsArriveAfterLogin()
     link->sim.push(simLevelListSet(*installation));
     QTRY_VERIFY(levels->getTerminalLevel(level) == 0 && level.id == 9);
     QCOMPARE(int(level.level), 15);
+
+    // The same document as a push under any key reaches the level manager as well.
+    link->sim.push(SimText::push("Level", "List", std::string("<?xml version=\"1.0\"?><LevelList>")
+                                                      + "<Level id=\"4\" lv=\"12\" type=\"5\"/></LevelList>"));
+    QTRY_VERIFY(levels->getTerminalLevel(level) == 0 && level.id == 4);
+    QCOMPARE(levels->getAdvancedLevel(level), -1);
 }
 
 void TstDeviceUnits::captureUnits()
@@ -187,8 +193,9 @@ void TstDeviceUnits::captureUnits()
     QCOMPARE(caps->delCap(link->center.get(), cap), 0);
     QVERIFY(!caps->getCap(3003, cap));
     // A DELETE notice from the server removes and notifies.
-    link->sim.push(SimText::remove("CAP", 3100));
+    // Sent in this order, so the other spelling was handled once the real notice is in.
     link->sim.push(SimText::remove("Cap", 3001));
+    link->sim.push(SimText::remove("CAP", 3100));
     QTRY_VERIFY(view.saw("del:3100"));
     QVERIFY(caps->getCap(3001, cap));
     QVERIFY(!view.saw("del:3001"));
