@@ -330,6 +330,12 @@ void TstDeviceKinds::broadcastBadDocuments_data()
     for (int i = 0; i < 200000; ++i)
         deep += "<a>";
     QTest::newRow("nested 200000 deep") << deep << -1;
+    // A '>' inside a quoted value does not end the tag, so these elements still nest.
+    QByteArray quoted = "<?xml version=\"1.0\"?><BroadcastList><B id=\"1\">";
+    for (int i = 0; i < 200000; ++i)
+        quoted += "<a x=\"/>\" y='/>'>";
+    QTest::newRow("quoted '/>' nested 200000 deep") << quoted << -1;
+    QTest::newRow("a million '<'") << QByteArray("<?xml version=\"1.0\"?><BroadcastList>") + QByteArray(1000000, '<') << -1;
     QByteArray wide = "<?xml version=\"1.0\"?><BroadcastList>";
     for (int i = 0; i < 1000; ++i)
         wide += "<B id=\"" + QByteArray::number(i) + "\"/>";
