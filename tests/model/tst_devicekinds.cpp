@@ -64,6 +64,13 @@ void TstDeviceKinds::capRows()
     QCOMPARE(c.capSamplerate, 16000);
     QCOMPARE(c.exten + "|" + c.ver + "|" + c.ip + "|" + c.type, std::string("x|1.2|10.0.0.3|CAP"));
     QCOMPARE(c.status, 1);
+
+    // Id texts: leading digits count; no digits or a value beyond 32 bits reads as 0 (not as
+    // the wrapped value 1).
+    caps.clear();
+    QVERIFY(parseCapList(R"([{"terminalId":"12ab"},{"terminalId":"x"},{"terminalId":"4294967297"},
+        {"terminalId":"-7"},{"terminalId":"2147483647"}])", caps));
+    QCOMPARE(idsOf(caps), (QList<int>{2147483647, 12, 0, 0, -7}));
 }
 
 void TstDeviceKinds::fAlarmRows()
