@@ -7,6 +7,8 @@
 #include "ui/base/NxDataViewCtrl.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTermTbCtrl.h"
+#include "ui/base/NxTipsInfo.h"
+#include "common/UiTestSupport.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -358,7 +360,21 @@ void TstTableControllers::levelCheck()
     QVERIFY(advanced.hasLevel());
     QVERIFY(advanced.checkLevel());
     NxUserInfo::current()->level = 21;
-    QVERIFY(!page.checkLevel());
+    {
+        // A refusal is shown in the modal message box before the answer.
+        MessageWatcher watcher;
+        QVERIFY(!page.checkLevel());
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.titles.first(), NxTipsInfo::tipsText());
+        QCOMPARE(watcher.texts.first().trimmed(), NxTipsInfo::noPermissionText());
+    }
+    {
+        // A granted check shows nothing.
+        MessageWatcher watcher;
+        NxUserInfo::current()->level = 10;
+        QVERIFY(page.checkLevel());
+        QCOMPARE(watcher.count(), 0);
+    }
 }
 
 void TstTableControllers::terminalsOfKind()

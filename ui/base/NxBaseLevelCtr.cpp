@@ -4,12 +4,18 @@
 #include "model/devices/NxLevel.h"
 #include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/BaseMessageDialog.h"
+#include "ui/base/NxTipsInfo.h"
 
 NxBaseLevelCtr::~NxBaseLevelCtr() = default;
 
 bool NxBaseLevelCtr::checkLevel()
 {
-    return hasLevel();
+    if (hasLevel())
+        return true;
+    BaseMessageDialog box(NxTipsInfo::tipsText(), NxTipsInfo::noPermissionText(), 1);
+    box.exec();
+    return false;
 }
 
 bool NxBaseLevelCtr::hasLevel()
