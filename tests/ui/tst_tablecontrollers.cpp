@@ -4,6 +4,7 @@
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxTerminal.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/NxMessageBox.h"
 #include "ui/base/NxDataViewCtrl.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTermTbCtrl.h"
@@ -14,6 +15,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
+#include <QTimer>
+#include <QLabel>
 
 #include <thread>
 
@@ -362,18 +365,32 @@ void TstTableControllers::levelCheck()
     NxUserInfo::current()->level = 21;
     {
         // A refusal is shown in the modal message box before the answer.
-        MessageWatcher watcher;
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<NxMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->findChild<QLabel*>(QStringLiteral("LblText"))->text();
+            box->accept();
+        });
         QVERIFY(!page.checkLevel());
-        QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.titles.first(), NxTipsInfo::tipsText());
-        QCOMPARE(watcher.texts.first().trimmed(), NxTipsInfo::noPermissionText());
+        QCOMPARE(title, NxTipsInfo::tipsText());
+        QCOMPARE(text, NxTipsInfo::noPermissionText());
     }
     {
         // A granted check shows nothing.
-        MessageWatcher watcher;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<NxMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                box->accept();
+            }
+        });
         NxUserInfo::current()->level = 10;
         QVERIFY(page.checkLevel());
-        QCOMPARE(watcher.count(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!shown);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "model/devices/NxLevel.h"
 #include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
-#include "ui/base/BaseMessageDialog.h"
+#include "ui/base/NxMessageBox.h"
 #include "ui/base/NxTipsInfo.h"
 
 NxBaseLevelCtr::~NxBaseLevelCtr() = default;
@@ -13,8 +13,7 @@ bool NxBaseLevelCtr::checkLevel()
 {
     if (hasLevel())
         return true;
-    BaseMessageDialog box(NxTipsInfo::tipsText(), NxTipsInfo::noPermissionText(), 1);
-    box.exec();
+    NxMessageBox::showMessage(NxTipsInfo::tipsText(), NxTipsInfo::noPermissionText());
     return false;
 }
 
