@@ -64,6 +64,7 @@ void NxNetLosssHandle::slot_netloss()
 
 QString NxNetLosssHandle::conflictLines(const QString& json)
 {
+    // A body that is not an array of objects lists nothing; the notice still shows its heading.
     std::vector<ConflictTerminal> terminals;
     const QJsonArray list = QJsonDocument::fromJson(json.toUtf8()).array();
     for (const QJsonValue& value : list) {

@@ -3,7 +3,7 @@
 #include "core/NxLoginConfig.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
-#include "model/devices/NxInstall.h"
+#include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "ui/base/LoginDialog.h"
 

@@ -16,6 +16,31 @@ const char *const setRoots[NxSchemeCode::KindCount] = {"Scheme", "AmpScheme", "P
 const char *const deleteNames[NxSchemeCode::KindCount] = {"SchemeData", "AmpSchemeData", "PowerSchemeData",
                                                           "VolumeScheme"};
 
+// The root element's start tag as an empty element ("<Root a=\"1\"/>"), or "" when there is none.
+std::string rootStartTag(const std::string &body)
+{
+    const std::size_t first = body.find('<');
+    const std::size_t start = first == std::string::npos ? first : body.find('<', first + 1);
+    if (start == std::string::npos)
+        return std::string();
+    char quote = 0;
+    for (std::size_t i = start + 1; i < body.size(); ++i) {
+        const char c = body[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            std::string tag = body.substr(start, i - start);
+            if (!tag.empty() && tag.back() == '/')
+                tag.pop_back();
+            return tag + "/>";
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
 NxSchemeManage::NxSchemeManage() = default;
@@ -91,9 +116,11 @@ bool NxSchemeManage::onXmlPush(std::string body)
     const int kind = kindOfSetRoot(NxMsgCheck::tagName(body));
     if (kind < 0)
         return false;
+    // Only the root's attributes are read, so only its start tag is parsed: nested content,
+    // however deep, never reaches the recursive parser. A tag that is no well-formed XML is
+    // taken (its root named a scheme kind) but read as nothing.
     TiXmlDocument doc;
-    doc.Parse(body.c_str());
-    // A body that is no well-formed XML is taken (its root named a scheme kind) but read as nothing.
+    doc.Parse(rootStartTag(body).c_str());
     const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
     std::unique_lock<std::mutex> lock(m_lock);
     if (root) {
@@ -198,6 +225,9 @@ bool NxSchemeManage::parseSchemeList(const std::string &body, std::vector<NxSche
         std::printf("\nreader.getFormatedErrorMessages: %s", errors.c_str());
         return false;
     }
+    // JSON of another shape is no list either: it must not empty the held list.
+    if (!rows.isArray())
+        return false;
     NxJson::forEachRow(rows, [&out](const Json::Value &row) {
         NxScheme scheme;
         scheme.id = NxJson::toInt(row, "timerplanId");

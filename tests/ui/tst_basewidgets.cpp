@@ -4,12 +4,14 @@
 #include "ui/base/MsgTips.h"
 #include "ui/base/NxBaseDialog.h"
 #include "ui/base/NxDragMove.h"
+#include "ui/base/NxMessageBox.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/ShadowWidget.h"
 #include "common/UiTestSupport.h"
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextCodec>
@@ -138,6 +140,30 @@ private slots:
         // The close button rejects.
         auto* close = dialog.findChild<QPushButton*>("fBtnClosed");
         QCOMPARE(execWith(dialog, [close] { close->click(); }), int(QDialog::Rejected));
+    }
+
+    // The older box: one shared box, made on first use, with one or two buttons by type.
+    void olderMessageBox()
+    {
+        QVERIFY(!NxMessageBox::sharedBox());
+        QTimer::singleShot(0, this, [] {
+            NxMessageBox* box = NxMessageBox::sharedBox();
+            QVERIFY(box && box->isVisible());
+            QVERIFY(box->findChild<QPushButton*>("OkBtn")->isVisible());
+            QVERIFY(!box->findChild<QPushButton*>("BtnCancel")->isVisible());
+            QCOMPARE(box->findChild<QLabel*>("LblText")->text(), QString("no permission"));
+            box->findChild<QPushButton*>("OkBtn")->click();
+        });
+        QCOMPARE(NxMessageBox::showMessage("Tips", "no permission"), 1);
+        NxMessageBox* first = NxMessageBox::sharedBox();
+        QTimer::singleShot(0, this, [] {
+            NxMessageBox* box = NxMessageBox::sharedBox();
+            QVERIFY(!box->findChild<QPushButton*>("OkBtn")->isVisible());
+            box->findChild<QPushButton*>("BtnCancel")->click();
+        });
+        QCOMPARE(NxMessageBox::showMessage("Tips", "sure?", 3), 0);
+        QCOMPARE(NxMessageBox::sharedBox(), first);
+        delete first;
     }
 
     void messageLayout_data()

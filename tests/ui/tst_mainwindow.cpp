@@ -1,4 +1,7 @@
+#include "core/NxManageCenter.h"
+#include "core/NxProcessSettings.h"
 #include "core/gui/NxStartup.h"
+#include "sim/SimServer.h"
 #include "ui/base/InfoCenterMgr.h"
 #include "ui/system/NxSystemSettingForm.h"
 #include "ui/tasks/NxSsTaskMgrForm.h"
@@ -251,6 +254,31 @@ private slots:
         serverTimeText = "1800000000";
         window.clockTick();
         QCOMPARE(shownText(window), local(1700000003));
+    }
+
+    // The clock asks the logged-in centre for the server's time and counts from its answer.
+    void clockFromServer()
+    {
+        SimServer sim;
+        sim.addAccount("admin", "admin123");
+        sim.setSystemTime("1700000000");
+        QVERIFY(sim.start(0));
+        NxManageCenter center;
+        center.setServer("127.0.0.1", sim.port());
+        center.setUser("admin", "admin123");
+        center.start();
+        QTRY_COMPARE(center.state(), int(NxNetManage::StateOnline));
+        g_manageCenter = &center;
+        InfoCenterMgr::setTimeSource(nullptr, nullptr);
+        {
+            InfoCenterMgr window(0);
+            QTRY_VERIFY_WITH_TIMEOUT((window.clockTick(), window.serverSeconds() != 0), 5000);
+            QVERIFY2(window.serverSeconds() > 1700000000 && window.serverSeconds() < 1700000010,
+                     qPrintable(QString::number(window.serverSeconds())));
+        }
+        g_manageCenter = nullptr;
+        InfoCenterMgr::setTimeSource([] { return serverTimeText; }, [] { ++timeRequests; });
+        center.stopAndWait();
     }
 
     void title()

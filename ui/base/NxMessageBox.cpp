@@ -1,0 +1,46 @@
+#include "ui/base/NxMessageBox.h"
+
+#include "ui_fNxBaseDialog.h"
+#include "ui_fNxMessageBox.h"
+
+#include <QPointer>
+
+namespace {
+QPointer<NxMessageBox> shared;
+}
+
+NxMessageBox::NxMessageBox()
+    : form(new Ui::MessageBox)
+{
+    // The base dialog owns the window's layout; this form fills its content widget.
+    form->setupUi(contentWidget());
+    connect(form->OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(form->BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(form->BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+NxMessageBox::~NxMessageBox() = default;
+
+void NxMessageBox::setMessage(const QString& title, const QString& text, int type)
+{
+    baseUi()->label_4->setTextFormat(Qt::PlainText);
+    baseUi()->label_4->setText(title);
+    setWindowTitle(title);
+    form->LblText->setTextFormat(Qt::PlainText);
+    form->LblText->setText(text);
+    form->fOkPanel->setVisible(type == 1);
+    form->fOkCancelPanel->setVisible(type != 1);
+}
+
+NxMessageBox* NxMessageBox::sharedBox()
+{
+    return shared.data();
+}
+
+int NxMessageBox::showMessage(const QString& title, const QString& text, int type)
+{
+    if (!shared)
+        shared = new NxMessageBox;
+    shared->setMessage(title, text, type);
+    return shared->exec() == QDialog::Accepted ? 1 : 0;
+}
