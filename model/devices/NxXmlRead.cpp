@@ -60,12 +60,20 @@ bool nestedTooDeep(const std::string& body)
 
 } // namespace
 
+void nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding)
+{
+    std::string padded;
+    padded.reserve(body.size() + 4);
+    padded.append(body).append(4, '\0');
+    doc.Parse(padded.c_str(), nullptr, encoding);
+}
+
 const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName)
 {
     doc.Clear();
     if (nestedTooDeep(body))
         return nullptr;
-    doc.Parse(body.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    nxXmlParse(doc, body, TIXML_ENCODING_UTF8);
     if (doc.Error())
         return nullptr;
     return doc.FirstChildElement(rootName);

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <string>
 
-class TiXmlDocument;
-class TiXmlElement;
+#include <tinyxml.h>
 
 // Guarded readers of the server's XML bodies: a missing document, element or attribute is an
 // answer, never a null dereference.
 
+// Parses body into doc. TinyXML can step past the terminating zero after a UTF-8 lead byte at
+// the end of the text and read beyond the buffer; it parses a copy followed by four more zeros,
+// so any such step ends on a zero inside the copy.
+void nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 // Parses body into doc and answers its top-level element named rootName, or null (also for a
 // body nested more than 256 elements deep).
 const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName);

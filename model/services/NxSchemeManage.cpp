@@ -3,6 +3,7 @@
 #include "core/NxManageCenter.h"
 #include "model/devices/NxCenterCalls.h"
 #include "core/NxMsgCheck.h"
+#include "model/devices/NxXmlRead.h"
 #include "model/devices/NxJsonRows.h"
 
 #include <tinyxml.h>
@@ -120,7 +121,7 @@ bool NxSchemeManage::onXmlPush(std::string body)
     // however deep, never reaches the recursive parser. A tag that is no well-formed XML is
     // taken (its root named a scheme kind) but read as nothing.
     TiXmlDocument doc;
-    doc.Parse(rootStartTag(body).c_str());
+    nxXmlParse(doc, rootStartTag(body));
     const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
     std::unique_lock<std::mutex> lock(m_lock);
     if (root) {

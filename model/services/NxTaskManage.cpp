@@ -1,6 +1,7 @@
 #include "model/services/NxTaskManage.h"
 
 #include "core/NxMsgCheck.h"
+#include "model/devices/NxXmlRead.h"
 
 #include <QMutexLocker>
 
@@ -54,7 +55,7 @@ void NxTaskBaseManage::onRemoved(int)
 void NxTaskBaseManage::parseSingle(const std::string &body)
 {
     TiXmlDocument doc;
-    doc.Parse(body.c_str());
+    nxXmlParse(doc, body);
     const TiXmlElement *first = doc.FirstChildElement(mSingleElement.c_str());
     if (!first)
         return;
@@ -76,7 +77,7 @@ void NxTaskBaseManage::onResponse(int code, std::string body)
         return;
     if (isListElement(body)) {
         TiXmlDocument doc;
-        doc.Parse(body.c_str());
+        nxXmlParse(doc, body);
         std::list<NxPlayTask> tasks;
         if (const TiXmlElement *list = doc.FirstChildElement(mListElement.c_str())) {
             for (const TiXmlElement *e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
