@@ -340,7 +340,8 @@ void TstDeviceUnits::ttsUnits()
     // Offline unit removed.
     QVERIFY(tts->getTts(7101, unit));
     QCOMPARE(tts->delTts(unit), 0);
-    QVERIFY(seen.contains("del:7101"));
+    // Removed at once, or already by the server's DELETE notice, whose signal may still be queued.
+    QTRY_VERIFY(seen.contains("del:7101"));
 
     // Pushes: in place for a held id, appended for a new one; DELETE only for "Tts".
     link->sim.push(rowsPush("tts71", R"([{"terminalId":"7103","name":"Renamed"},{"terminalId":"7200"}])"));

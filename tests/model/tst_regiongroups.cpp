@@ -302,7 +302,8 @@ private slots:
         changed.clear();
 
         QCOMPARE(cache->commitRegion(region(9, "Gym", {}), 6), 0);
-        QCOMPARE(deleted.count(), 1);
+        // Removed at once, or already by the server's DELETE notice.
+        QTRY_COMPARE(deleted.count(), 1);
         QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1, 2}));
         QVERIFY(m_install->rowCopy("region", 9).isNull());
         roundTrip();  // the server's DELETE notice for 9 finds nothing more to remove
