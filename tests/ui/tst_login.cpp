@@ -237,6 +237,21 @@ private slots:
         QCOMPARE(watcher.count(), 0);
     }
 
+    // Nothing listens: the loss notice comes during the wait and, confirmed, ends the dialog.
+    void connectFailureEndsTheDialog()
+    {
+        Link link;
+        link.sim.stop();
+        LoginDialog dialog{QString()};
+        fill(dialog, "127.0.0.1", "admin", "admin123");
+        MessageWatcher watcher;
+        QTimer::singleShot(0, &dialog, [&] { dialog.findChild<QPushButton*>("ok_btn")->click(); });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isAccepted());
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8(lostText)));
+    }
+
     void lossAfterEstablishedLink()
     {
         Link link;
