@@ -32,10 +32,10 @@ void NxLoginNetHandle::tick()
             m_center->stop();
         break;
     case LoggingIn:
+        // A stop takes effect at the start of the next pass; this pass still sends when due.
         if (isSilent()) {
             qCWarning(nxLink, "no answer to the login for %d s", SilenceLimitSeconds);
             stopCenter();
-            return;
         }
         if (isSendDue()) {
             setNextSend(now() + SendIntervalSeconds);
@@ -46,7 +46,6 @@ void NxLoginNetHandle::tick()
         if (isSilent()) {
             qCWarning(nxLink, "no answer to the heartbeat for %d s", SilenceLimitSeconds);
             stopCenter();
-            return;
         }
         if (isSendDue() && sendHeartbeat() == 0)
             setNextSend(now() + SendIntervalSeconds);

@@ -30,6 +30,28 @@ void NxManageCenter::addManager(NxBaseMgr *manager)
     m_managers.emplace_back(manager);
 }
 
+void NxManageCenter::holdPart(const std::string &name, std::shared_ptr<void> part)
+{
+    std::lock_guard<std::mutex> guard(m_managerLock);
+    for (auto &held : m_parts) {
+        if (held.first == name) {
+            held.second = std::move(part);
+            return;
+        }
+    }
+    m_parts.emplace_back(name, std::move(part));
+}
+
+void *NxManageCenter::part(const std::string &name) const
+{
+    std::lock_guard<std::mutex> guard(m_managerLock);
+    for (const auto &held : m_parts) {
+        if (held.first == name)
+            return held.second.get();
+    }
+    return nullptr;
+}
+
 std::vector<NxBaseMgr *> NxManageCenter::managers() const
 {
     std::lock_guard<std::mutex> guard(m_managerLock);

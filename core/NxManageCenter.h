@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NxLoginNetHandle;
@@ -39,6 +40,12 @@ public:
         return nullptr;
     }
     NxLoginNetHandle *loginHandler() const { return m_login.get(); }
+    // Keeps a named part of the centre that model code builds (the terminal-group holder); the
+    // parts are freed with the centre, after its receive thread has ended. A second part of the
+    // same name replaces the first.
+    void holdPart(const std::string &name, std::shared_ptr<void> part);
+    // The part of that name, or null.
+    void *part(const std::string &name) const;
 
     // Sends a finished request text synchronously under `code`: the result 0 done, 1 refused,
     // 2 busy, 3 no answer in time, 4 closed. The text must carry a CSeq from nextCSeq().
@@ -80,6 +87,7 @@ private:
     mutable std::mutex m_managerLock;
     std::vector<std::unique_ptr<NxBaseMgr>> m_managers;
     std::unique_ptr<NxLoginNetHandle> m_login;
+    std::vector<std::pair<std::string, std::shared_ptr<void>>> m_parts; // guarded by m_managerLock
     std::mutex m_conflictLock;
     NxConflictCallback m_conflict;
     mutable std::mutex m_timeLock;

@@ -141,9 +141,10 @@ cmd_config() {
         ' "$file" >"$tmp"
     fi
     grep -qx '\[Setting\]' "$tmp" || printf '[Setting]\n' >>"$tmp"
-    awk -v port="$PORT" -v user="$NX_LOGDB_USER" -v pw="$NX_LOGDB_PASSWORD" '
+    # The password reaches awk through its environment, not its command line (visible to ps).
+    NX_PW="$NX_LOGDB_PASSWORD" awk -v port="$PORT" -v user="$NX_LOGDB_USER" '
         { print }
-        $0 == "[Setting]" { print "MySqlPort=" port; print "MySqlUser=" user; print "MySqlPassword=" pw }
+        $0 == "[Setting]" { print "MySqlPort=" port; print "MySqlUser=" user; print "MySqlPassword=" ENVIRON["NX_PW"] }
     ' "$tmp" >"$tmp.new"
     mv "$tmp.new" "$file"
     rm -f "$tmp"

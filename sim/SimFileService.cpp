@@ -357,7 +357,9 @@ private:
         const qint64 length = str("FileLen").toLongLong(&ok);
         if (scripted) {
             uploadLeft = ok ? length : 0;
-        } else if (!ok || length < 0 || !isPlainName(name) || dir.isEmpty() || !QFileInfo(dir).isDir()) {
+        } else if (!ok || length < 0 || !isPlainName(name) || dir.isEmpty() || !QFileInfo(dir).isDir()
+                   || w->diskPath(str("DirName") + QLatin1Char('/') + name).isEmpty()) {
+            // (the last check refuses a name that is a link leading out of the folder)
             // A refused upload is closed without an answer: that is what the client detects.
             s->abort();
             return;

@@ -4,6 +4,7 @@
 #include "sim/SimMessage.h"
 #include "sim/SimServer.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -226,7 +227,40 @@ bool SimInstallation::isListQuery(const SimRequest &request, const std::string &
         return false;
     if (request.packetSubtype() == listName)
         return true;
-    return request.body.find("from " + tableName) != std::string::npos;
+    return selectsOnly(request.body, tableName);
+}
+
+bool SimInstallation::selectsOnly(const std::string &sql, const std::string &tableName)
+{
+    // Words of the statement, lower case; blanks, commas, semicolons and brackets separate them.
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : sql + " ") {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';' || c == '(' || c == ')') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    if (words.empty() || words.front() != "select")
+        return false;
+    std::string lowerTable;
+    for (char c : tableName)
+        lowerTable += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // One source table only: a union or join also reads other kinds' tables.
+    int froms = 0;
+    bool named = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "union" || words[i] == "join")
+            return false;
+        if (words[i] == "from") {
+            ++froms;
+            named = i + 1 < words.size() && words[i + 1] == lowerTable;
+        }
+    }
+    return froms == 1 && named;
 }
 
 bool SimInstallation::readBody(const SimRequest &request, Json::Value &body, SimReply &reply)

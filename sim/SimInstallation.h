@@ -103,8 +103,10 @@ public:
     // Queues the DELETE notice of a removed row to every client.
     static void pushDelete(SimTable &table, int id, SimReply &reply);
     static void refuse(SimReply &reply, const std::string &text);
-    // True for a SqlConfig list query of that list name or naming the table in its SQL text.
+    // True for a SqlConfig list query of that list name, or whose SQL text selects from that one
+    // table alone (no union, join or second "from"; the table name as a whole word).
     static bool isListQuery(const SimRequest &request, const std::string &listName, const std::string &tableName);
+    static bool selectsOnly(const std::string &sql, const std::string &tableName);
     // The request's body as a JSON object; false (and a refusal) when it is none.
     static bool readBody(const SimRequest &request, Json::Value &body, SimReply &reply);
     // A member as text ("" when missing or not a scalar).

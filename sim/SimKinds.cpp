@@ -8,8 +8,8 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds()
     // server microphones, which refuse queries of other tables; the mobile terminals take only
     // queries of their own tables, so they are asked first.
     kinds.push_back(simMobiles());
-    // The server microphones answer their candidate-list queries, whose SQL names other kinds'
-    // tables, so they come before those kinds.
+    // The server microphones answer their candidate-list queries (unions over other kinds'
+    // tables) by list name; no other kind takes a union.
     kinds.push_back(simServerMics());
     // The LED microphones share "IpAmpSet" with the play terminals, which refuse
     // ids they do not hold, so they are asked first.

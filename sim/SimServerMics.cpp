@@ -264,15 +264,28 @@ private:
         const int owner = std::atoi(SimInstallation::text(body, "Id").c_str());
         if (SimInstallation::text(body, "Action") != "Mod" || !installation.table("dsk61")->find(owner))
             return SimInstallation::refuse(reply, "Unknown microphone");
-        // Items: bare ids, or "<type>:<id>" for the terminal books.
+        // Items: bare ids; for the terminal books also "<type code>:<id>", or "<type text>_<id>"
+        // as the settings dialog writes its monitor list ("Dsk61_1601 IpAmp_1001"). A type text
+        // only names the kind of row; the stored type is the terminal's own.
         std::vector<std::pair<int, int>> items;
         std::istringstream in(SimInstallation::text(body, b.commitKey));
         std::string item;
         while (in >> item) {
             const std::size_t colon = item.find(':');
-            const std::string idText = colon == std::string::npos ? item : item.substr(colon + 1);
-            const std::string typeText = colon == std::string::npos ? std::string() : item.substr(0, colon);
-            if (!isNumber(idText) || (!typeText.empty() && !isNumber(typeText)) || (!b.typeKey && !typeText.empty()))
+            const std::size_t underscore = item.rfind('_');
+            std::string idText = item;
+            std::string typeText;
+            if (colon != std::string::npos) {
+                idText = item.substr(colon + 1);
+                typeText = item.substr(0, colon);
+                if (!isNumber(typeText))
+                    return SimInstallation::refuse(reply, "Bad item " + item);
+            } else if (underscore != std::string::npos) {
+                idText = item.substr(underscore + 1);
+                if (underscore == 0)
+                    return SimInstallation::refuse(reply, "Bad item " + item);
+            }
+            if (!isNumber(idText) || (!b.typeKey && idText != item))
                 return SimInstallation::refuse(reply, "Bad item " + item);
             const int id = std::atoi(idText.c_str());
             if (b.typeKey && !terminalExists(installation, id))

@@ -20,6 +20,6 @@ public:
 };
 
 // Reads a list answer or push body (a JSON array of rows) into capture units sorted by id
-// descending (stable). False when the body is not a JSON array. An id text that is not a
-// decimal number reads as 0, as for the other kinds.
+// descending (stable). False when the body is not a JSON array. An id text without leading
+// decimal digits, or outside the 32-bit range, reads as 0.
 bool parseCapList(const std::string& body, std::vector<NxCap>& out);

@@ -45,7 +45,7 @@ int NxD52ListMgr::modD52(const NxMic &mic)
     const int result = centerModD52(center, &mic);
     if (result != NxResult::Done)
         return -1;
-    receivePush(mic);
+    updateD52(mic);
     return 0;
 }
 
@@ -54,7 +54,7 @@ int NxD52ListMgr::delD52(const NxMic &mic)
     const int result = centerRemoveDevice(center, mic.terminalId, mic.type);
     if (result != NxResult::Done)
         return -1;
-    receiveDelete(mic.terminalId);
+    removeD52(mic.terminalId);
     return 0;
 }
 
@@ -78,23 +78,61 @@ int NxD52ListMgr::onD52Result(unsigned int code, void *record)
         return 0;
     switch (code) {
     case NxD52Code::List:
-        cache->receiveList(*static_cast<std::vector<NxMic> *>(record));
+        cache->setD52List(static_cast<const std::vector<NxMic> *>(record));
         break;
     case NxD52Code::Set:
-        cache->receivePush(*static_cast<NxMic *>(record));
+        cache->updateD52(*static_cast<const NxMic *>(record));
         break;
     case NxD52Code::Deleted:
-        cache->receiveDelete(*static_cast<int *>(record));
+        cache->removeD52(*static_cast<const int *>(record));
         break;
     case NxD52Code::BtnCallList:
-        cache->btnCallList.store(*static_cast<std::vector<NxMicBtnCall> *>(record));
+        cache->setD52BtnCallList(static_cast<const std::vector<NxMicBtnCall> *>(record));
         break;
     case NxD52Code::AllBtnCalls:
-        cache->allBtnCallList.store(*static_cast<std::vector<NxMicBtnCall> *>(record));
-        emit cache->gotD52BtnCallList();
+        cache->onD52BtnCallList(static_cast<const std::vector<NxMicBtnCall> *>(record));
         break;
     default:
         break;
     }
+    return 0;
+}
+
+int NxD52ListMgr::setD52List(const std::vector<NxMic> *list)
+{
+    if (!list)
+        return -1;
+    receiveList(*list);
+    return 0;
+}
+
+int NxD52ListMgr::updateD52(const NxMic &mic)
+{
+    receivePush(mic);
+    return 0;
+}
+
+int NxD52ListMgr::removeD52(int id)
+{
+    if (removeRecord(id) != 0)
+        return -1;
+    notifyDeleted(id);
+    return 0;
+}
+
+int NxD52ListMgr::setD52BtnCallList(const std::vector<NxMicBtnCall> *rows)
+{
+    if (!rows)
+        return -1;
+    btnCallList.store(*rows);
+    return 0;
+}
+
+int NxD52ListMgr::onD52BtnCallList(const std::vector<NxMicBtnCall> *rows)
+{
+    if (!rows)
+        return -1;
+    allBtnCallList.store(*rows);
+    emit gotD52BtnCallList();
     return 0;
 }

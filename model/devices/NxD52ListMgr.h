@@ -48,6 +48,17 @@ public:
     // Result callback of the manager (receive thread); always 0.
     static int onD52Result(unsigned int code, void *record);
 
+    // The steps of the result handling. setD52List replaces the list (-1 for
+    // null, nothing changed); updateD52 replaces the record of that id in place
+    // or appends it (0); removeD52 removes it (-1 when absent, no signal then).
+    int setD52List(const std::vector<NxMic> *list);
+    int updateD52(const NxMic &mic);
+    int removeD52(int id);
+    // Replace the key rows of the microphone asked for last, and the list of
+    // every key row; -1 for null.
+    int setD52BtnCallList(const std::vector<NxMicBtnCall> *rows);
+    int onD52BtnCallList(const std::vector<NxMicBtnCall> *rows);
+
 signals:
     void gotD52List();
     void d52Changed(int id);

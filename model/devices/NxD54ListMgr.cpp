@@ -43,7 +43,7 @@ int NxD54ListMgr::modD54(const NxMic &mic, int mode)
 {
     if (centerModD54(center, &mic, mode) != NxResult::Done)
         return -1;
-    receivePush(mic);
+    updateD54(mic);
     return 0;
 }
 
@@ -51,7 +51,7 @@ int NxD54ListMgr::delD54(const NxMic &mic)
 {
     if (centerRemoveDevice(center, mic.terminalId, mic.type) != NxResult::Done)
         return -1;
-    receiveDelete(mic.terminalId);
+    removeD54(mic.terminalId);
     return 0;
 }
 
@@ -75,19 +75,49 @@ int NxD54ListMgr::onD54Result(unsigned int code, void *record)
         return 0;
     switch (code) {
     case NxD54Code::List:
-        cache->receiveList(*static_cast<std::vector<NxMic> *>(record));
+        cache->setD54List(static_cast<const std::vector<NxMic> *>(record));
         break;
     case NxD54Code::Set:
-        cache->receivePush(*static_cast<NxMic *>(record));
+        cache->updateD54(*static_cast<const NxMic *>(record));
         break;
     case NxD54Code::Deleted:
-        cache->receiveDelete(*static_cast<int *>(record));
+        cache->removeD54(*static_cast<const int *>(record));
         break;
     case NxD54Code::BtnCallList:
-        cache->btnCallList.store(*static_cast<std::vector<NxMicBtnCall> *>(record));
+        cache->setD54BtnCallList(static_cast<const std::vector<NxMicBtnCall> *>(record));
         break;
     default:
         break;
     }
+    return 0;
+}
+
+int NxD54ListMgr::setD54List(const std::vector<NxMic> *list)
+{
+    if (!list)
+        return -1;
+    receiveList(*list);
+    return 0;
+}
+
+int NxD54ListMgr::updateD54(const NxMic &mic)
+{
+    receivePush(mic);
+    return 0;
+}
+
+int NxD54ListMgr::removeD54(int id)
+{
+    if (removeRecord(id) != 0)
+        return -1;
+    notifyDeleted(id);
+    return 0;
+}
+
+int NxD54ListMgr::setD54BtnCallList(const std::vector<NxMicBtnCall> *rows)
+{
+    if (!rows)
+        return -1;
+    btnCallList.store(*rows);
     return 0;
 }

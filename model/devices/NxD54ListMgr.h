@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <vector>
+
 class NxManageCenter;
 
 // Process-wide cache of the LED microphones: the list in reply order (changed
@@ -39,6 +41,14 @@ public:
     int modD54BtnCall(const NxMicBtnCall &row);
 
     static int onD54Result(unsigned int code, void *record);
+
+    // The steps of the result handling, as for the call microphones: replace
+    // the list (-1 for null), replace in place or append one record (0), remove
+    // one (-1 when absent, no signal then), replace the key rows (-1 for null).
+    int setD54List(const std::vector<NxMic> *list);
+    int updateD54(const NxMic &mic);
+    int removeD54(int id);
+    int setD54BtnCallList(const std::vector<NxMicBtnCall> *rows);
 
 signals:
     void gotD54List();

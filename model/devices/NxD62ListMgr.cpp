@@ -78,7 +78,7 @@ int NxD62ListMgr::modD62(const NxD62 &d62)
     NxManageCenter *c = center;
     const int result = NxRetry::whileBusy(ChangePauseMs, [c, &d62] { return centerModD62(c, &d62); });
     if (result == NxResult::Done)
-        receivePush(d62);
+        updateD62(d62);
     return result;
 }
 
@@ -96,7 +96,7 @@ int NxD62ListMgr::delD62(const NxD62 &d62)
     });
     // The page removes its row itself, so no signal.
     if (result == NxResult::Done)
-        removeRecord(d62.terminalId);
+        removeD62(d62.terminalId);
     return result;
 }
 
@@ -115,24 +115,81 @@ int NxD62ListMgr::onD62Result(unsigned int code, void *record)
         return 0;
     switch (code) {
     case NxD62Code::List:
-        cache->receiveList(*static_cast<std::vector<NxD62> *>(record));
+        cache->setD62List(static_cast<const std::vector<NxD62> *>(record));
         break;
     case NxD62Code::One:
-        cache->receivePush(*static_cast<NxD62 *>(record));
+        cache->updateD62(*static_cast<const NxD62 *>(record));
         break;
-    case NxD62Code::Deleted:
-        cache->receiveDelete(*static_cast<int *>(record));
+    case NxD62Code::Deleted: {
+        const int id = *static_cast<const int *>(record);
+        if (cache->removeD62(id) == 0)
+            cache->notifyDeleted(id);
         break;
+    }
     case NxD62Code::AllCall:
-        cache->allCallD62List.store(*static_cast<std::vector<NxD62> *>(record));
+        cache->setAllCallD62List(static_cast<const std::vector<NxD62> *>(record));
         break;
     case NxD62Code::CallBook:
+        cache->setCallBook(static_cast<const std::vector<NxBookItem> *>(record));
+        break;
     case NxD62Code::SoundSource:
+        cache->setSoundSourceBook(static_cast<const std::vector<NxBookItem> *>(record));
+        break;
     case NxD62Code::RegionBook:
-        cache->bookFor(static_cast<int>(code))->store(*static_cast<std::vector<NxBookItem> *>(record));
+        cache->setBroadBook(static_cast<const std::vector<NxBookItem> *>(record));
         break;
     default:
         break;
     }
     return 0;
+}
+
+int NxD62ListMgr::setD62List(const std::vector<NxD62> *list)
+{
+    if (!list)
+        return -1;
+    receiveList(*list);
+    return 0;
+}
+
+int NxD62ListMgr::updateD62(const NxD62 &d62)
+{
+    receivePush(d62);
+    return 0;
+}
+
+int NxD62ListMgr::removeD62(int id)
+{
+    return removeRecord(id);
+}
+
+namespace {
+template <typename Row>
+int replaceRows(NxAnswerList<Row> &target, const std::vector<Row> *rows)
+{
+    if (!rows)
+        return -1;
+    target.store(*rows);
+    return 0;
+}
+} // namespace
+
+int NxD62ListMgr::setCallBook(const std::vector<NxBookItem> *rows)
+{
+    return replaceRows(callBook, rows);
+}
+
+int NxD62ListMgr::setSoundSourceBook(const std::vector<NxBookItem> *rows)
+{
+    return replaceRows(soundSourceBook, rows);
+}
+
+int NxD62ListMgr::setBroadBook(const std::vector<NxBookItem> *rows)
+{
+    return replaceRows(broadBook, rows);
+}
+
+int NxD62ListMgr::setAllCallD62List(const std::vector<NxD62> *list)
+{
+    return replaceRows(allCallD62List, list);
 }

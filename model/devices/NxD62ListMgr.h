@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <vector>
 
 class NxManageCenter;
 #include "core/NxRequestParam.h"
@@ -63,6 +64,19 @@ public:
     int requestD62Detail(NxManageCenter *centre, int id);
 
     static int onD62Result(unsigned int code, void *record);
+
+    // The steps of the result handling. setD62List replaces the list and sorts
+    // it by descending id (-1 for null, nothing changed); updateD62 moves the
+    // terminal to the end, or appends it, with d62Changed (0); removeD62 removes
+    // it without a signal (-1 when absent). The book and callable-list setters
+    // replace one list (-1 for null).
+    int setD62List(const std::vector<NxD62> *list);
+    int updateD62(const NxD62 &d62);
+    int removeD62(int id);
+    int setCallBook(const std::vector<NxBookItem> *rows);
+    int setSoundSourceBook(const std::vector<NxBookItem> *rows);
+    int setBroadBook(const std::vector<NxBookItem> *rows);
+    int setAllCallD62List(const std::vector<NxD62> *list);
 
 signals:
     void gotD62List();

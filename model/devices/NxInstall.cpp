@@ -13,6 +13,7 @@
 #include "model/devices/NxD52Manage.h"
 #include "model/devices/NxD54Manage.h"
 #include "model/devices/NxD62Manage.h"
+#include "model/devices/NxTerminalGroup.h"
 #include "model/devices/NxTerminalManage.h"
 #include "model/devices/NxTtsManage.h"
 #include "model/services/NxLogManage.h"
@@ -52,6 +53,10 @@ void nxInstallManagers(NxManageCenter *centre)
     centre->addManager(new NxD62Manage);
     centre->addManager(new NxFAlarmManage);
     centre->addManager(new NxSchemeManage);
+    // The terminal-group tree: created empty with the centre and freed with it.
+    auto groups = std::make_shared<NxTerminalGroupManage>();
+    const std::string name = groups->name();
+    centre->holdPart(name, std::move(groups));
 }
 
 NxViewHolders nxViewHolders()

@@ -48,9 +48,11 @@ int NxMicGroupListMgr::getMaxGroupId() const
 int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)
 {
     const int result = centerModMicGroup(center, &group, action);
-    if (result < 0)
+    // Any failure is -1 (callers tell only done from failed); the cache changes only when done.
+    if (result != NxResult::Done)
         return -1;
-    return applyIfDone(result, [&] { applyGroupChange(group, action); });
+    applyGroupChange(group, action);
+    return 0;
 }
 
 int NxMicGroupListMgr::applyGroupChange(const NxMicGroup &group, int action)

@@ -48,13 +48,18 @@ int NxRegionListMgr::getMaxRegionId() const
 int NxRegionListMgr::commitRegion(const NxRegion &region, int action)
 {
     const int result = centerModRegion(center, &region, action);
-    if (result < 0)
+    // Any failure is -1 (callers tell only done from failed); the cache changes only when done.
+    if (result != NxResult::Done)
         return -1;
-    return applyIfDone(result, [&] { applyRegionChange(region, action); });
+    applyRegionChange(region, action);
+    return 0;
 }
 
-int NxRegionListMgr::applyRegionChange(const NxRegion &region, int action)
+int NxRegionListMgr::applyRegionChange(const NxRegion &given, int action)
 {
+    // The cache keeps the member text the commit sent, so it matches the members.
+    NxRegion region(given);
+    region.terminalIds = NxRegionManage::joinTerminalIds(region.members);
     enum { None, Changed, Deleted } notice = None;
     {
         QMutexLocker lock(&mutex);

@@ -25,7 +25,8 @@ public:
     // The largest region id, 0 when there is none above 0.
     int getMaxRegionId() const;
     // Sends the change (4 add, 5 change, 6 delete) once and applies it to the cache only when
-    // the server accepted it. Returns the request result: 0 done, -1 no centre, 1..4 failure.
+    // the server accepted it. 0 done; -1 for any failure (no centre, refused, no answer, busy,
+    // closed), which leaves the cache unchanged.
     int commitRegion(const NxRegion &region, int action);
     // Applies a change to the cache: 5 overwrites a held region in place, 6 removes it, and a
     // region not held is appended for any action but 6.

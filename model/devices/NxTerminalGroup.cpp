@@ -1,5 +1,7 @@
 #include "model/devices/NxTerminalGroup.h"
 
+#include "core/NxManageCenter.h"
+
 NxTerminalGroupManage::NxTerminalGroupManage() : m_root(new NxTerminalGroup) {}
 
 NxTerminalGroupManage::~NxTerminalGroupManage()
@@ -17,4 +19,9 @@ void NxTerminalGroupManage::freeGroupTree(NxTerminalGroup* group)
         delete child;
     }
     group->children.clear();
+}
+
+NxTerminalGroupManage* nxTerminalGroups(const NxManageCenter* centre)
+{
+    return centre ? static_cast<NxTerminalGroupManage*>(centre->part("TerminalGroups")) : nullptr;
 }

@@ -43,3 +43,7 @@ private:
     NxTerminalGroup m_spare;
     NxCommandRequest m_request; // no request is built with it
 };
+
+class NxManageCenter;
+// The centre's terminal-group holder (added by nxInstallManagers), or null.
+NxTerminalGroupManage* nxTerminalGroups(const NxManageCenter* centre);

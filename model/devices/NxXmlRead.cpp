@@ -12,6 +12,25 @@ namespace {
 // a hostile document cannot exhaust the receive thread's stack.
 constexpr int MaxDepth = 256;
 
+// The '>' that ends the tag opened before `from`; one inside a quoted attribute value does not
+// (so `<a x="/>">` still opens an element).
+size_t tagEnd(const std::string& body, size_t from)
+{
+    char quote = 0;
+    for (size_t i = from; i < body.size(); ++i) {
+        const char c = body[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
 bool nestedTooDeep(const std::string& body)
 {
     int depth = 0;
@@ -26,8 +45,12 @@ bool nestedTooDeep(const std::string& body)
         }
         if (next == '?' || next == '!')
             continue;
-        const size_t end = body.find('>', i);
-        if (end != std::string::npos && body[end - 1] == '/')
+        const size_t end = tagEnd(body, i + 1);
+        if (end == std::string::npos)
+            return depth + 1 > MaxDepth; // an unterminated last tag
+        // Scanning goes on after the tag, so that every byte is looked at a bounded number of times.
+        i = end;
+        if (body[end - 1] == '/')
             continue; // an empty element opens nothing
         if (++depth > MaxDepth)
             return true;

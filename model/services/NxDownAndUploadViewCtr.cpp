@@ -259,7 +259,9 @@ void NxDownAndUploadViewCtr::refresh()
         job.totalBytes = 0;
         job.doneBytes = 0;
         findJob(id, &job);
-        if (job.doneBytes == job.totalBytes) {
+        // A failure is shown before the byte counts are compared: an upload
+        // that wrote every byte but got no answer reports all bytes and -1.
+        if (job.doneBytes == job.totalBytes && job.state != NxTransferJob::Failed) {
             mTable->removeRow(row);
             removeJob(id);
             return;

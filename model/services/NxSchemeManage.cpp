@@ -225,6 +225,9 @@ bool NxSchemeManage::parseSchemeList(const std::string &body, std::vector<NxSche
         std::printf("\nreader.getFormatedErrorMessages: %s", errors.c_str());
         return false;
     }
+    // JSON of another shape is no list either: it must not empty the held list.
+    if (!rows.isArray())
+        return false;
     NxJson::forEachRow(rows, [&out](const Json::Value &row) {
         NxScheme scheme;
         scheme.id = NxJson::toInt(row, "timerplanId");

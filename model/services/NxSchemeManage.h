@@ -41,7 +41,7 @@ public:
     // Inverts the enable field of `scheme` (0 becomes 1, anything else 0), then builds the change.
     std::string buildSwitchRequest(int cseq, NxScheme &scheme);
 
-    // Rows of a JSON array; false when the body is not JSON.
+    // Rows of a JSON array; false when the body is not JSON or not an array.
     static bool parseSchemeList(const std::string &body, std::vector<NxScheme> &out);
     // Kind of a SET root element or a DELETE type name; -1 for any other name.
     static int kindOfSetRoot(const std::string &root);

@@ -334,7 +334,10 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
         return;
     }
     // An answer without a usable list delivers the previous content again.
-    parseListing(json, &target);
+    if (parseListing(json, &target)) {
+        for (const NxMediaFile_t &f : qAsConst(target))
+            qDebug() << "FileName : " << f.fileName << "Size : " << f.size << "CreatDate : " << f.createDate;
+    }
     std::printf(forTask ? "\r\nmTaskMediaInfoList size: %d\r\n" : "\r\nmMediaMgrInfoList size: %d\r\n",
                 int(target.size()));
     std::fflush(stdout);
@@ -394,11 +397,14 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
 
     QTcpSocket s;
     s.connectToHost(ep.host, quint16(ep.port));
-    if (!s.waitForConnected(lim.connectDownload)) {
+    const bool connected = s.waitForConnected(lim.connectDownload);
+    // Every request takes its number, also one whose connection failed.
+    const int cseq = nextCSeq();
+    if (!connected) {
         fail();
         return;
     }
-    const QByteArray request = getFile(nextCSeq(), parentPath(remote), leaf);
+    const QByteArray request = getFile(cseq, parentPath(remote), leaf);
     qDebug() << "GetFile request" << request.trimmed();
     s.write(request);
     s.flush();
@@ -476,6 +482,8 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
     qint64 done = 0;
     auto fail = [&]() { emit updateProgressIndicator(task.jobId, int(done), -1); };
 
+    // Every request takes its number, also one that fails before it is sent.
+    const int cseq = nextCSeq();
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly)) {
         fail();
@@ -489,7 +497,7 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         fail();
         return;
     }
-    s.write(postFile(parentPath(remote), nextCSeq(), leafName(local), length));
+    s.write(postFile(parentPath(remote), cseq, leafName(local), length));
     // Blocks of 8192 bytes, one progress report each; the pace is set by how
     // fast the peer takes the bytes. The report of the last block waits for
     // the service's answer, so a job is complete only when the service has it.

@@ -62,6 +62,20 @@ public:
         return startLogin() && waitFor([this] { return center->state() == NxNetManage::StateOnline; });
     }
 
+    // Lets the due heartbeat go out and be answered, so that the next one is 21 s away: a test
+    // may then move the clock by a few seconds (to time a request out) without a heartbeat
+    // racing the request for the pending list.
+    bool settleHeartbeat()
+    {
+        const std::size_t before = sim.received("ONLINE").size();
+        clock.advanceSeconds(1);
+        const double now = double(NxClock::nowSeconds());
+        return waitFor([&] {
+            return sim.received("ONLINE").size() == before + 1 && center->pendingCount() == 0
+                && login()->lastReceive() == now;
+        });
+    }
+
     // Answers requests by their Packet-Type: "Ok" 200, "Fail" 400, "Never" no answer.
     void addScriptHandler()
     {

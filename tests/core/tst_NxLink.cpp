@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
+#include <QMessageAuthenticationCode>
 #include <QMutex>
 #include <QStringList>
 #include <QTimer>
@@ -52,9 +53,13 @@ void tst_NxLink::loginAndHeartbeatTexts()
 
     const auto logins = f.sim.received("LOGIN");
     QCOMPARE(logins.size(), std::size_t(1));
-    NxUserInfo user;
-    user.setLogin("admin", "secret");
-    QCOMPARE(logins[0].raw, NxLoginNetHandle::buildLoginRequest(1, user, time.toStdString()));
+    // The text on the wire, assembled here from its parts.
+    const QByteArray digest = QMessageAuthenticationCode::hash(
+        "Name$admin$PassWord$secret$Time$" + time.toLatin1(), "secret", QCryptographicHash::Sha1).toHex();
+    const std::string body = "{\"Name\":\"admin\",\"PassWord\":\"" + digest.toStdString() + "\",\"Time\":\""
+        + time.toStdString() + "\"}\n";
+    QCOMPARE(logins[0].raw, "LOGIN OVP/1.0\r\nCSeq: 1\r\nPacket-Type:TalkManagerLogin\r\nContent-Length:"
+                                + std::to_string(body.size()) + "\r\n\r\n" + body);
 
     // First heartbeat a second after the login, then every 21 s, each with the next CSeq.
     f.clock.advanceSeconds(1);
@@ -183,6 +188,7 @@ void tst_NxLink::requestResults()
     QCOMPARE(f.post("Ok"), 0);
     QCOMPARE(f.post("Fail"), 1);
 
+    QVERIFY(f.settleHeartbeat());
     QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
     QCOMPARE(f.post("Never"), 3);
     QCOMPARE(f.center->pendingCount(), 0);
@@ -200,16 +206,30 @@ void tst_NxLink::requestResults()
 
 void tst_NxLink::lateAnswerIsDropped()
 {
+    // The answer to a timed-out request arrives while the next request is pending: it is dropped
+    // and the next request gets its own outcome.
     Fixture f;
     f.addScriptHandler();
+    std::atomic<int> held{-1};
+    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
+        if (r.packetType() == "Hold") {
+            held = r.cseq();
+            reply.status = 0;
+        } else if (r.packetType() == "AfterLate") {
+            reply.status = 400;
+            reply.pushBefore.push_back(SimText::answer(held.load(), true));
+        } else {
+            return false;
+        }
+        return true;
+    }));
     QVERIFY(f.loginOnline());
-    f.sim.setAnswerDelayMs(300);
+    QVERIFY(f.settleHeartbeat());
     QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
-    QCOMPARE(f.post("Ok"), 3);
-    QTest::qWait(500);
-    f.sim.setAnswerDelayMs(0);
-    QCOMPARE(f.post("Fail"), 1);
+    QCOMPARE(f.post("Hold"), 3);
+    QCOMPARE(f.post("AfterLate"), 1);
     QCOMPARE(f.post("Ok"), 0);
+    QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
 }
 
 void tst_NxLink::closedMidAnswer()
@@ -225,14 +245,28 @@ void tst_NxLink::closedMidAnswer()
 void tst_NxLink::nestedRequestsKeepOwnOutcome()
 {
     // A second request issued from the event processing of the first one's wait must not lend
-    // its outcome to the first.
+    // its outcome to the first. The first one's refusal is sent only once the second is under way.
     Fixture f;
     f.addScriptHandler();
+    std::atomic<int> held{-1};
+    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
+        if (r.packetType() != "Hold")
+            return false;
+        held = r.cseq();
+        reply.status = 0;
+        return true;
+    }));
     QVERIFY(f.loginOnline());
-    f.sim.setAnswerDelayMs(100);
     int inner = -10;
-    QTimer::singleShot(20, [&] { inner = f.post("Ok"); });
-    QCOMPARE(f.post("Fail"), 1);
+    QTimer::singleShot(0, [&] {
+        if (!f.waitFor([&] { return held.load() >= 0; })) {
+            f.clock.advanceSeconds(3); // let the outer request fail instead of hang
+            return;
+        }
+        f.sim.sendRaw(SimText::answer(held.load(), false));
+        inner = f.post("Ok");
+    });
+    QCOMPARE(f.post("Hold"), 1);
     QCOMPARE(inner, 0);
 }
 
@@ -258,6 +292,7 @@ void tst_NxLink::timedOutEntryIsNotReportedDone()
     Fixture f;
     f.addScriptHandler();
     QVERIFY(f.loginOnline());
+    QVERIFY(f.settleHeartbeat());
     int inner = -10;
     QTimer::singleShot(20, [&] {
         QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
@@ -352,17 +387,25 @@ void tst_NxLink::systemTime()
     QVERIFY(f.waitFor([&] { return f.center->systemTime() == "1700000000"; }));
     QCOMPARE(f.sim.received("GET", "GetSystemTime")[0].raw.substr(0, 18), std::string("GET OVP/1.0\r\nCSeq:"));
 
-    // A stray "200 OK" is no system-time answer.
+    // Each answer below is followed on the stream by the answer to a request, so it has been
+    // handled when that request returns.
+    f.addScriptHandler();
+    // A stray "200 OK" is no system-time answer, even while a system-time request is out.
+    f.sim.setNeverAnswer(true);
+    QCOMPARE(f.center->getSystemTime(), 0);
+    QVERIFY(f.waitFor([&] { return f.sim.received("GET", "GetSystemTime").size() == 2; }));
+    f.sim.setNeverAnswer(false);
     f.sim.sendRaw(SimText::answer(9999, true, "{\"SystemTime\":\"5\"}"));
-    // Malformed answers to our own request change nothing and keep the link.
-    mode = 1;
-    QCOMPARE(f.center->getSystemTime(), 0);
-    mode = 2;
-    QCOMPARE(f.center->getSystemTime(), 0);
-    QVERIFY(f.waitFor([&] { return f.sim.received("GET", "GetSystemTime").size() == 3; }));
-    QTest::qWait(200);
+    QCOMPARE(f.post("Ok"), 0);
     QCOMPARE(f.center->systemTime(), std::string("1700000000"));
-    QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+    // Malformed answers to our own request change nothing and keep the link.
+    for (int m : {1, 2}) {
+        mode = m;
+        QCOMPARE(f.center->getSystemTime(), 0);
+        QCOMPARE(f.post("Ok"), 0);
+        QCOMPARE(f.center->systemTime(), std::string("1700000000"));
+        QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+    }
 
     mode = 3;
     QCOMPARE(f.center->getSystemTime(), 0);

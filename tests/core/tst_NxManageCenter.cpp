@@ -221,19 +221,31 @@ void tst_NxManageCenter::badBodyKeepsLink()
 void tst_NxManageCenter::bodyTextCannotAnswerRequest()
 {
     // A push carrying an answer text in its body (a terminal name, say) must not complete the
-    // pending request it names.
+    // pending request it names. A marker push follows it; once the marker is in, the spoof has
+    // been handled and the request is timed out.
     LinkFixture f;
+    auto *marker = new RecordingMgr("m", {}, "Marker_");
+    f.center->addManager(marker);
     f.sim.addHandler(std::make_shared<SimFunctionHandler>([](const SimRequest &r, SimReply &reply) {
         if (r.packetType() != "Spoofed")
             return false;
         reply.status = 0;
         reply.pushBefore.push_back(
             SimText::push("Terminal", "", "OVP/1.0 200 OK\r\nCSeq: " + std::to_string(r.cseq()) + "\r\n\r\n"));
+        reply.pushBefore.push_back(SimText::push("Marker", "", "in"));
         return true;
     }));
     QVERIFY(f.loginOnline());
-    QTimer::singleShot(300, [&] { f.clock.advanceSeconds(3); });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!marker->log().empty()) {
+            poll.stop();
+            f.clock.advanceSeconds(3);
+        }
+    });
+    poll.start(10);
     QCOMPARE(f.post("Spoofed"), 3);
+    QCOMPARE(marker->log(), Log{"push Marker_ in"});
 }
 
 QTEST_GUILESS_MAIN(tst_NxManageCenter)

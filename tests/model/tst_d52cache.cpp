@@ -225,6 +225,18 @@ void TestD52Cache::buttonCallsBelongToTheMicAskedFor()
     f->sim.setNeverAnswer(false);
     QVERIFY(cache->getD52BtnCallList().isEmpty());
     QCOMPARE(cache->requestD52BtnCallList(nullptr), -1);
+
+    // Every key row (result 234, which no request produces) goes to a list of
+    // its own and leaves the rows of the microphone asked for alone.
+    QCOMPARE(cache->requestD52BtnCallList(&five), 0);
+    QSignalSpy all(cache, &NxD52ListMgr::gotD52BtnCallList);
+    std::vector<NxMicBtnCall> every{key(3, "a", "b"), key(9, "c", "d")};
+    QCOMPARE(NxD52ListMgr::onD52Result(234, &every), 0);
+    QCOMPARE(all.count(), 1);
+    QCOMPARE(cache->getD52BtnCallList().size(), 2);
+    QCOMPARE(cache->getD52BtnCallList().at(0).terminalId, 5);
+    QCOMPARE(cache->setD52BtnCallList(nullptr), -1);
+    QCOMPARE(cache->getD52BtnCallList().size(), 2);
 }
 
 void TestD52Cache::buttonCallCommit()

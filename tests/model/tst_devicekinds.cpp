@@ -64,6 +64,13 @@ void TstDeviceKinds::capRows()
     QCOMPARE(c.capSamplerate, 16000);
     QCOMPARE(c.exten + "|" + c.ver + "|" + c.ip + "|" + c.type, std::string("x|1.2|10.0.0.3|CAP"));
     QCOMPARE(c.status, 1);
+
+    // Id texts: leading digits count; no digits or a value beyond 32 bits reads as 0 (not as
+    // the wrapped value 1).
+    caps.clear();
+    QVERIFY(parseCapList(R"([{"terminalId":"12ab"},{"terminalId":"x"},{"terminalId":"4294967297"},
+        {"terminalId":"-7"},{"terminalId":"2147483647"}])", caps));
+    QCOMPARE(idsOf(caps), (QList<int>{2147483647, 12, 0, 0, -7}));
 }
 
 void TstDeviceKinds::fAlarmRows()
@@ -330,6 +337,12 @@ void TstDeviceKinds::broadcastBadDocuments_data()
     for (int i = 0; i < 200000; ++i)
         deep += "<a>";
     QTest::newRow("nested 200000 deep") << deep << -1;
+    // A '>' inside a quoted value does not end the tag, so these elements still nest.
+    QByteArray quoted = "<?xml version=\"1.0\"?><BroadcastList><B id=\"1\">";
+    for (int i = 0; i < 200000; ++i)
+        quoted += "<a x=\"/>\" y='/>'>";
+    QTest::newRow("quoted '/>' nested 200000 deep") << quoted << -1;
+    QTest::newRow("a million '<'") << QByteArray("<?xml version=\"1.0\"?><BroadcastList>") + QByteArray(1000000, '<') << -1;
     QByteArray wide = "<?xml version=\"1.0\"?><BroadcastList>";
     for (int i = 0; i < 1000; ++i)
         wide += "<B id=\"" + QByteArray::number(i) + "\"/>";

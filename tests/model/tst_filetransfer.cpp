@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -174,7 +175,22 @@ private slots:
 
     void sequenceNumbers()
     {
-        // Both threads take numbers from one counter: 1, 2, 3 ... without gaps or repeats.
+        // A download and an upload whose connection fails still take numbers 1 and 2.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 deadPort = closed.serverPort();
+        closed.close();
+        client->setServer("127.0.0.1", deadPort);
+        QTemporaryDir local;
+        QVERIFY(nxWriteFile(local.filePath("u.mp3"), "u"));
+        client->addDownloadTask(kRoot + "/a.mp3", local.filePath("a.mp3"), 1);
+        client->addUploadTask(local.filePath("u.mp3"), "/u.mp3", 2);
+        QTRY_COMPARE(rec->progress.size(), 2);
+        QCOMPARE(rec->progress.at(0), (QVariantList{1, 0, -1}));
+        QCOMPARE(rec->progress.at(1), (QVariantList{2, 0, -1}));
+        client->setServer("127.0.0.1", sim->port());
+
+        // Both threads take numbers from one counter: 3, 4, 5 ... without gaps or repeats.
         for (int i = 0; i < 5; ++i) {
             client->addListTask(kRoot);
             client->requestFileRoot();
@@ -187,7 +203,7 @@ private slots:
             seqs << o.value("CSeq").toString().toInt();
         std::sort(seqs.begin(), seqs.end());
         QList<int> expected;
-        for (int i = 1; i <= 15; ++i)
+        for (int i = 3; i <= 17; ++i)
             expected << i;
         QCOMPARE(seqs, expected);
     }

@@ -1,3 +1,5 @@
+#include "core/NxManageCenter.h"
+#include "model/devices/NxInstall.h"
 #include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxLevelManage.h"
 #include "model/devices/NxTerminalGroup.h"
@@ -176,6 +178,21 @@ void TstLevels::terminalGroupTree()
         root->children = {a, b};
     }
     QCOMPARE(freed, (QMap<int, int>{{1, 1}, {2, 1}, {11, 1}, {12, 1}, {111, 1}}));
+
+    // The centre holds one such tree from its set-up and frees it with itself.
+    freed.clear();
+    {
+        NxManageCenter centre;
+        QVERIFY(!nxTerminalGroups(&centre));
+        nxInstallManagers(&centre);
+        NxTerminalGroupManage* groups = nxTerminalGroups(&centre);
+        QVERIFY(groups);
+        QCOMPARE(groups->name(), std::string("TerminalGroups"));
+        QVERIFY(groups->root() && groups->root()->children.empty());
+        groups->root()->children.push_back(new CountedGroup(&freed, 5));
+        groups->root()->children.back()->children.push_back(new CountedGroup(&freed, 50));
+    }
+    QCOMPARE(freed, (QMap<int, int>{{5, 1}, {50, 1}}));
 }
 
 QTEST_MAIN(TstLevels)

@@ -4,6 +4,8 @@
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "model/services/NxTaskManage.h"
+#include "sim/SimMessage.h"
 #include "sim/SimInstallation.h"
 
 #include <QSignalSpy>
@@ -23,6 +25,7 @@ private slots:
     void serverSideEdit();
     void taskListAndChanges();
     void taskDelete();
+    void xmlTaskManagersTakeTheirDeleteNotices();
 
 private:
     std::unique_ptr<LinkFixture> m_link;
@@ -269,6 +272,28 @@ void TestModelSim::taskDelete()
     QVERIFY(failed.at(0).at(0).toString().contains("does not exist"));
     QVERIFY(cache->findTask(6, held));
     QCOMPARE(deleted.count(), 1);
+}
+
+// The installed XML task managers see the DELETE notices of their own type name only.
+void TestModelSim::xmlTaskManagersTakeTheirDeleteNotices()
+{
+    NxManageCenter *centre = m_link->center.get();
+    NxPlayTaskManage *play = centre->findManager<NxPlayTaskManage>();
+    NxPlanManage *plan = centre->findManager<NxPlanManage>();
+    QVERIFY(play && plan && play != plan);
+    QVERIFY(!dynamic_cast<NxPlanManage *>(play));
+    std::atomic<int> playDeleted{0}, planDeleted{0}, playCalls{0}, planCalls{0};
+    play->setDeleteCallback([&](int id) { playDeleted = id; ++playCalls; });
+    plan->setDeleteCallback([&](int id) { planDeleted = id; ++planCalls; });
+    m_link->sim.push(SimText::remove("Task", 31));
+    m_link->sim.push(SimText::remove("PlanTask", 32));
+    QTRY_COMPARE(playCalls.load() + planCalls.load(), 2);
+    QCOMPARE(playDeleted.load(), 31);
+    QCOMPARE(planDeleted.load(), 32);
+    QCOMPARE(playCalls.load(), 1);
+    QCOMPARE(planCalls.load(), 1);
+    play->setDeleteCallback([](int) {});
+    plan->setDeleteCallback([](int) {});
 }
 
 QTEST_GUILESS_MAIN(TestModelSim)

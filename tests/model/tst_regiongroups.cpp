@@ -285,6 +285,9 @@ private slots:
         QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1, 2, 9}));
         QCOMPARE(column("region", 9, "terminalId"), std::string("107 108"));
         QCOMPARE(cache->getMaxRegionId(), 9);
+        NxRegion gym;
+        QVERIFY(cache->getRegion(9, gym));
+        QCOMPARE(gym.terminalIds, std::string("107 108"));  // the member text follows the members sent
 
         QCOMPARE(cache->commitRegion(region(1, "Main hall", {}), 5), 0);
         QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1, 2, 9}));  // changed in place
@@ -292,6 +295,7 @@ private slots:
         QVERIFY(cache->getRegion(1, hall));
         QCOMPARE(hall.name, std::string("Main hall"));
         QVERIFY(hall.members.empty());
+        QCOMPARE(hall.terminalIds, std::string());
         QCOMPARE(column("region", 1, "name"), std::string("Main hall"));
         QCOMPARE(column("region", 1, "terminalId"), std::string());
         QCOMPARE(changed.count(), 1);
@@ -322,7 +326,7 @@ private slots:
         QSignalSpy changed(cache, &NxRegionListMgr::regionChanged);
         QSignalSpy deleted(cache, &NxRegionListMgr::regionDeleted);
         const QList<NxRegion> before = cache->getRegionList();
-        QCOMPARE(cache->commitRegion(region(id, "Refused", {1}), action), 1);
+        QCOMPARE(cache->commitRegion(region(id, "Refused", {1}), action), -1);
         QCOMPARE(ids(cache->getRegionList()), ids(before));
         NxRegion held;
         if (cache->getRegion(id, held))
@@ -397,8 +401,8 @@ private slots:
 
         // Refused: nothing changes, nothing is announced.
         changed.clear();
-        QCOMPARE(cache->commitGroup(group(50, "Unknown", 1, 60, {}), 5), 1);
-        QCOMPARE(cache->commitGroup(group(1, "Again", 1, 60, {}), 4), 1);
+        QCOMPARE(cache->commitGroup(group(50, "Unknown", 1, 60, {}), 5), -1);
+        QCOMPARE(cache->commitGroup(group(1, "Again", 1, 60, {}), 4), -1);
         QCOMPARE(ids(cache->getGroupList()), (QList<int>{3, 1, 8}));
         QVERIFY(cache->getGroup(1, g));
         QCOMPARE(g.name, std::string("Front desk"));

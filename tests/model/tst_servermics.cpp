@@ -455,6 +455,11 @@ void TestServerMics::bookCommits_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArray>("items"); // items read back, blank-separated
     QTest::newRow("monitor typed") << 273 << 1602 << QByteArray("6:1002 6:1001") << 0 << QByteArray("1002 1001");
+    // The settings dialog's form: type text, "_", terminal id.
+    QTest::newRow("monitor as the dialog writes it") << 273 << 1602 << QByteArray("Dsk61_1601 IpAmp_1001") << 0
+                                                     << QByteArray("1601 1001");
+    QTest::newRow("monitor type text alone") << 273 << 1602 << QByteArray("IpAmp_") << 1 << QByteArray("1003");
+    QTest::newRow("region with a type") << 277 << 1604 << QByteArray("IpAmp_1") << 1 << QByteArray("3");
     QTest::newRow("monitor bare") << 273 << 1602 << QByteArray("1001") << 0 << QByteArray("1001");
     QTest::newRow("monitor unknown terminal") << 273 << 1602 << QByteArray("99999") << 1 << QByteArray("1003");
     QTest::newRow("monitor bad item") << 273 << 1602 << QByteArray("abc") << 1 << QByteArray("1003");

@@ -61,6 +61,8 @@ private slots:
     void schemeRefusedToggleKeepsRecord();
     void schemeStaleAnswerStoresNothing();
     void schemeSetAndDeleteNotices();
+    void schemeKindsEndToEnd_data();
+    void schemeKindsEndToEnd();
 
 private:
     SimInstallFixture fx;
@@ -391,6 +393,7 @@ void TestServerServices::schemeManagerReports()
 
     m.onResponse(79, "[{\"timerplanId\":\"1\"},{\"timerplanId\":\"2\"}]");
     m.onResponse(79, "broken");  // not JSON, not empty: the held list again
+    m.onResponse(79, "{\"timerplanId\":\"1\"}"); // an object is no list: the held list again
     m.onResponse(79, "");        // nothing
     m.onResponse(87, "[{\"timerplanId\":\"5\"}]");
     // Add and change answers carry no scheme of their own: nothing is reported for them.
@@ -429,14 +432,14 @@ void TestServerServices::schemeManagerReports()
     m.onDelete("Scheme", 7);
 
     const std::vector<QString> expected = {
-        "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
+        "list 0 2", "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
         "changed 0 14", "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
     QCOMPARE(QStringList(calls.begin(), calls.end()).join(", "), QStringList(expected.begin(), expected.end()).join(", "));
 }
 
 void TestServerServices::schemeCacheCallbacks()
 {
-    // Kind 3 is used by no other test of this program.
+    // No earlier test of this program uses kind 3.
     NxSchemeListMgr *cache = NxSchemeListMgr::instance();
     NxQtViewSignal *signals_ = cache->getViewCtrl(3)->signalObject();
     QSignalSpy have(signals_, &NxQtViewSignal::haveTerminals);
@@ -619,8 +622,13 @@ void TestServerServices::configPauses()
     cfg->requestLogServer(host);
     cfg->sendSetRequest("Main hall", 173);
     NxServiceLogMgr::instance()->requestLog(0, 0);
+    // The scheme list pauses 10 ms after its request; scheme changes are sent once, unpaused.
+    QVERIFY(!NxSchemeListMgr::instance()->getSchemeList(2));
+    NxScheme unknown;
+    unknown.id = 4242;
+    QCOMPARE(NxSchemeListMgr::instance()->delScheme(unknown, 0), 1);
     NxRetry::setSleeper(nullptr);
-    QCOMPARE(pauses, (std::vector<int>{100, 100, 100, 10}));
+    QCOMPARE(pauses, (std::vector<int>{100, 100, 100, 10, 10}));
 }
 
 // ---- service logs end to end ----
@@ -828,6 +836,49 @@ void TestServerServices::schemeSetAndDeleteNotices()
     // A push of a changed row updates list 0.
     QVERIFY(fx.installation->setValue("timerplan", 3, "comment", "from another console"));
     QTRY_VERIFY(cache->findScheme(3, 0, amp) && amp.comment == "from another console");
+}
+
+void TestServerServices::schemeKindsEndToEnd_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("amplifier schemes (83-86)") << 1;
+    QTest::newRow("power schemes (87-90)") << 2;
+    QTest::newRow("volume schemes (91-94)") << 3;
+}
+
+void TestServerServices::schemeKindsEndToEnd()
+{
+    // The wire is the same for every kind; only the request code tells the answer's kind.
+    QFETCH(int, kind);
+    NxSchemeListMgr *cache = NxSchemeListMgr::instance();
+    NxQtViewSignal *sig = cache->getViewCtrl(kind)->signalObject();
+    QSignalSpy have(sig, &NxQtViewSignal::haveTerminals);
+    QSignalSpy deleted(sig, &NxQtViewSignal::delTerminal);
+    QSignalSpy planHave(cache->getViewCtrl(0)->signalObject(), &NxQtViewSignal::haveTerminals);
+
+    QCOMPARE(centerGetSchemeList(fx.center, kind), 0);
+    QTRY_COMPARE(have.count(), 1);
+    QCOMPARE(planHave.count(), 0);
+    QList<NxScheme> *list = cache->getSchemeList(kind);
+    QVERIFY(list);
+    QCOMPARE(list->size(), int(fx.installation->rowsCopy("timerplan").size()));
+    cache->unlock();
+
+    NxScheme s;
+    s.name = "Kind scheme";
+    QCOMPARE(cache->addScheme(s, kind), 0);
+    QVERIFY(s.id > 3);
+    s.comment = "changed";
+    QCOMPARE(cache->modScheme(s, kind), 0);
+    QCOMPARE(fx.installation->rowCopy("timerplan", s.id)["comment"].asString(), std::string("changed"));
+    QCOMPARE(cache->switchScheme(s, kind), 0);
+    QCOMPARE(s.enable, 0);
+    QCOMPARE(fx.installation->rowCopy("timerplan", s.id)["enable"].asString(), std::string("0"));
+    QCOMPARE(cache->delScheme(s, kind), 0);
+    // The delete answer reports the deleted id under the request's kind.
+    QTRY_COMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toInt(), s.id);
+    QVERIFY(fx.installation->rowCopy("timerplan", s.id).isNull());
 }
 
 QTEST_MAIN(TestServerServices)

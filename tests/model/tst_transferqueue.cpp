@@ -312,7 +312,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ctr.jobs().front().state, int(NxTransferJob::Failed), 10000);
         sim.clearFaults();
         QVERIFY(QFileInfo::exists(QString("temp_mp3/%1/r.mp3").arg(id)));
-        for (int tick = 0; tick < 12; ++tick)
+        // Shown as failed, also when every byte was written before the refusal.
+        ctr.refresh();
+        QCOMPARE(table.text(0, 2), QString("网络传输错误！"));
+        for (int tick = 1; tick < 12; ++tick)
             ctr.refresh();
         QCOMPARE(table.rowCount(), 0);
         QVERIFY(!QFileInfo::exists(QString("temp_mp3/%1").arg(id)));

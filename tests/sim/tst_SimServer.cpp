@@ -269,7 +269,7 @@ void tst_SimServer::splitterLimits()
 void tst_SimServer::program()
 {
     QProcess sim;
-    sim.start(qEnvironmentVariable("NX_BINARY_DIR") + "/ovp-sim", {"--port", "0", "--account", "admin:se:cret"});
+    sim.start(qEnvironmentVariable("NX_BINARY_DIR") + "/ovp-sim", {"--port", "0", "--file-port", "0", "--account", "admin:se:cret"});
     QVERIFY(sim.waitForStarted());
     QVERIFY(sim.waitForReadyRead(5000));
     const QString line = QString::fromLatin1(sim.readLine()).trimmed();

@@ -71,6 +71,11 @@ void TestInstallation::listQueries_data()
     QTest::newRow("terminals by sql") << "Other" << "select * from ipamp" << 32;
     QTest::newRow("tasks by name") << "SoundSourceList" << "select * from soundsource" << 12;
     QTest::newRow("unknown list") << "NoSuchList" << "select * from nothing" << -1;
+    QTest::newRow("terminals by upper-case sql") << "Other" << "SELECT * FROM ipamp;" << 32;
+    // Another kind's query that merely mentions a table is no list query of that table.
+    QTest::newRow("union over tables") << "Other"
+        << "select terminalId,name from dsk52 union select terminalId,name from ipamp order by terminalId" << -1;
+    QTest::newRow("longer table name") << "Other" << "select * from ipamp_bak" << -1;
 }
 
 void TestInstallation::listQueries()

@@ -72,6 +72,7 @@ private slots:
         QVERIFY(QFileInfo(media()).isDir());
         QVERIFY(write(outside.filePath("secret.txt"), "secret"));
         QVERIFY(QFile::link(outside.path(), media() + "/link"));
+        QVERIFY(QFile::link(outside.filePath("secret.txt"), media() + "/out.mp3"));
     }
 
     void init()
@@ -137,6 +138,7 @@ private slots:
         QTest::newRow("folder above") << "/../.." << "up.mp3";
         QTest::newRow("no folder") << "/media/Mp3Root/none" << "up.mp3";
         QTest::newRow("empty name") << "/media/Mp3Root" << "";
+        QTest::newRow("name is a link out") << "/media/Mp3Root" << "out.mp3";
     }
 
     void uploadRefusals()
@@ -150,6 +152,9 @@ private slots:
         QCOMPARE(a.bytes, QByteArray());
         QVERIFY(!QFileInfo::exists(media() + "/up.mp3"));
         QVERIFY(!QFileInfo::exists(dir.path() + "/media/up.mp3"));
+        QFile secret(outside.filePath("secret.txt"));
+        QVERIFY(secret.open(QIODevice::ReadOnly));
+        QCOMPARE(secret.readAll(), QByteArray("secret"));
     }
 
     void commands()

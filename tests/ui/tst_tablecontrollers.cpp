@@ -4,14 +4,19 @@
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxTerminal.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/NxMessageBox.h"
 #include "ui/base/NxDataViewCtrl.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTermTbCtrl.h"
+#include "ui/base/NxTipsInfo.h"
+#include "common/UiTestSupport.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
+#include <QTimer>
+#include <QLabel>
 
 #include <thread>
 
@@ -358,7 +363,35 @@ void TstTableControllers::levelCheck()
     QVERIFY(advanced.hasLevel());
     QVERIFY(advanced.checkLevel());
     NxUserInfo::current()->level = 21;
-    QVERIFY(!page.checkLevel());
+    {
+        // A refusal is shown in the modal message box before the answer.
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<NxMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->findChild<QLabel*>(QStringLiteral("LblText"))->text();
+            box->accept();
+        });
+        QVERIFY(!page.checkLevel());
+        QCOMPARE(title, NxTipsInfo::tipsText());
+        QCOMPARE(text, NxTipsInfo::noPermissionText());
+    }
+    {
+        // A granted check shows nothing.
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<NxMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                box->accept();
+            }
+        });
+        NxUserInfo::current()->level = 10;
+        QVERIFY(page.checkLevel());
+        QCoreApplication::processEvents();
+        QVERIFY(!shown);
+    }
 }
 
 void TstTableControllers::terminalsOfKind()

@@ -4,12 +4,17 @@
 #include "model/devices/NxLevel.h"
 #include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/NxMessageBox.h"
+#include "ui/base/NxTipsInfo.h"
 
 NxBaseLevelCtr::~NxBaseLevelCtr() = default;
 
 bool NxBaseLevelCtr::checkLevel()
 {
-    return hasLevel();
+    if (hasLevel())
+        return true;
+    NxMessageBox::showMessage(NxTipsInfo::tipsText(), NxTipsInfo::noPermissionText());
+    return false;
 }
 
 bool NxBaseLevelCtr::hasLevel()
