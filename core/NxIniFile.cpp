@@ -62,7 +62,9 @@ LineInfo classify(const std::string& line)
         return info;
     }
     ++i;
-    while (i < n && isBlank(line[i]))
+    // Only blanks and tabs lead the value: a carriage return ends it, so an empty value of a
+    // CRLF line is rewritten before the CR, not after it.
+    while (i < n && (line[i] == ' ' || line[i] == '\t'))
         ++i;
     info.valueBegin = i;
     while (i < n && !endsValue(line[i]))

@@ -4,6 +4,7 @@
 #include "core/NxLoginNetHandle.h"
 #include "core/NxManageCenter.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <cstdlib>
@@ -94,6 +95,10 @@ int NxLoginConfig::connectAndLogin()
     m_center->start();
     for (;;) {
         QThread::msleep(100);
+        // Keep the windows painting and queued signals flowing during a wait that may last up
+        // to the 300 s login silence limit; user input stays queued until the login has ended.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const int state = m_center->state();
         if (state == NxNetManage::StateOnline)
             return 0;

@@ -37,7 +37,8 @@ public:
     // True when the centre's last login was refused.
     bool isLoginRefused() const;
     // Hands address, port, user and password to the centre, starts a fresh receive thread and
-    // waits, polling every 100 ms, until online (0) or closed or refused (-1).
+    // waits, polling every 100 ms, until online (0) or closed or refused (-1). The wait
+    // processes pending events other than user input, so windows keep repainting.
     int connectAndLogin();
 
 private:

@@ -100,6 +100,9 @@ private slots:
                           "Title=North Station PA\r\n\r\n[Other]\r\nKey=\"quoted value\"\r\n")
             << QByteArray("# console settings\r\n[Setting]\r\nServerIp=10.0.0.2\r\nUser=op\r\n"
                           "Title=North Station PA\r\nServerPort=8999\r\n\r\n[Other]\r\nKey=\"quoted value\"\r\n");
+        QTest::newRow("empty value on a CRLF line")
+            << QByteArray("[Setting]\r\nServerIp=10.0.0.1\r\nUser=\r\nServerPort= \r\n")
+            << QByteArray("[Setting]\r\nServerIp=10.0.0.2\r\nUser=op\r\nServerPort= 8999\r\n");
         QTest::newRow("lines after a bad line come back unchanged")
             << QByteArray("[Setting]\nServerIp = 10.0.0.1  ; old\nthis is not a key\nUser=admin\n")
             << QByteArray("[Setting]\nServerIp = 10.0.0.2  ; old\nServerPort=8999\nUser=op\n"

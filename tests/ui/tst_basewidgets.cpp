@@ -255,6 +255,33 @@ private slots:
         QCOMPARE(NxTipsInfo::tipsText(), QString("Tips"));
     }
 
+    // Every English source text the windows show has a Chinese entry in the shipped translation.
+    void translationsCover_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        for (const char* text : NxTipsInfo::sourceTexts)
+            QTest::newRow(text) << "NxTipsInfo" << text;
+        for (const char* text : {"Programme Source", "Terminal Manage", "Advanced Setup ", "User Log", "Record"})
+            QTest::newRow(text) << "InfoCenterMgr" << text;
+        for (const char* text : {"Terminal Type", "Player", "Server Mic", "Call Mic", "Emergency Mic", "Capture",
+                                 "TTS", "Media Mgr", "Server Group", "Region Mgr", "System Setting",
+                                 "Talkback Record"})
+            QTest::newRow(text) << "InfoCenterMgrClass" << text;
+        QTest::newRow("Manager Center") << "NxDialog" << "Manager Center";
+        QTest::newRow("Setting Error!") << "BaseSetNameDialog" << "Setting Error!";
+    }
+
+    void translationsCover()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        const QString translated = zh.translate(context.toLatin1().constData(), source.toLatin1().constData());
+        QVERIFY2(!translated.isEmpty(), qPrintable(context + ": " + source));
+    }
+
     void nameDialog()
     {
         BaseSetNameDialog dialog;

@@ -16,7 +16,9 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 // A console side (centre, loss handler) and a simulated server with one account, in a fresh
@@ -200,6 +202,54 @@ private slots:
         QFile config("config.ini");
         config.open(QIODevice::ReadOnly);
         QVERIFY(!config.readAll().contains("admin123"));
+    }
+
+    // A server that accepts but never answers: the wait keeps the event loop turning (timers
+    // and repaints run) and the dialog stays open once the link ends without a notice.
+    void loginWaitKeepsEventsFlowing()
+    {
+        Link link;
+        link.sim.setNeverAnswer(true);
+        LoginDialog dialog{QString()};
+        dialog.show();
+        fill(dialog, "127.0.0.1", "admin", "admin123");
+        // The link is ended from another thread, so a wait that blocked the event loop would
+        // fail the check below instead of hanging.
+        std::thread closer([&] {
+            for (int i = 0; i < 500 && link.sim.received().empty(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            link.sim.closeClients();
+        });
+        int ticksAfterLogin = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (!link.sim.received().empty())
+                ++ticksAfterLogin;
+        });
+        timer.start(50);
+        MessageWatcher watcher;
+        dialog.on_login_clicked();
+        closer.join();
+        QVERIFY2(ticksAfterLogin >= 3, "no timer ran while the login waited");
+        QVERIFY(!dialog.isAccepted());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(watcher.count(), 0);
+    }
+
+    // Nothing listens: the loss notice comes during the wait and, confirmed, ends the dialog.
+    void connectFailureEndsTheDialog()
+    {
+        Link link;
+        link.sim.stop();
+        LoginDialog dialog{QString()};
+        fill(dialog, "127.0.0.1", "admin", "admin123");
+        MessageWatcher watcher;
+        QTimer::singleShot(0, &dialog, [&] { dialog.findChild<QPushButton*>("ok_btn")->click(); });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isAccepted());
+        QCOMPARE(watcher.count(), 1);
+        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8(lostText)));
     }
 
     void lossAfterEstablishedLink()
