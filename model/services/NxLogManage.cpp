@@ -70,6 +70,9 @@ std::string NxLogManage::buildLogRequest(int cseq, int kind, int offset)
 
 int NxLogManage::setCallback(const NxLogCallback &callback)
 {
+    // A null callback keeps the stored one, as with every other manager.
+    if (!callback)
+        return 0;
     std::lock_guard<std::mutex> lock(m_lock);
     m_callback = callback;
     return 0;

@@ -327,6 +327,7 @@ void TestServerServices::logCounts()
         got.emplace_back(kind, *static_cast<int *>(data));
         return 0;
     });
+    m.setCallback(nullptr); // keeps the stored callback
     m.onResponse(133, body.toStdString());
     QCOMPARE(int(got.size()), 1);
     QCOMPARE(got[0].first, 6u);
