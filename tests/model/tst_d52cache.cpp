@@ -182,7 +182,8 @@ void TestD52Cache::removal()
     NxMic offline;
     QVERIFY(cache->getD52(9, offline));
     QCOMPARE(cache->delD52(offline), 0);
-    QCOMPARE(deleted.count(), 1);
+    // The server's DELETE notice may remove the record first; its signal then arrives queued.
+    QTRY_COMPARE(deleted.count(), 1);
     QCOMPARE(deleted.at(0).at(0).toInt(), 9);
     QCOMPARE(ids(), (QList<int>{5, 3, 11}));
     // The server's DELETE notice for it finds nothing more to remove.
