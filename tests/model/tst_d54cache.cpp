@@ -123,6 +123,8 @@ void TestD54Cache::modes()
     }
     // The play terminal with the same packet type is not touched.
     QCOMPARE(f->installation->rowCopy("ipamp", 1001)["broVol"].asString(), std::string("50"));
+    // The server's change push follows the answer; the spy must outlive its signal.
+    QTRY_VERIFY(changed.count() >= 2);
 }
 
 void TestD54Cache::refusedChangeKeepsRecord_data()
