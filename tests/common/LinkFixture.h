@@ -22,6 +22,7 @@ public:
     SimServer sim;
     std::unique_ptr<NxManageCenter> center;
     std::atomic<int> lost{0};
+    std::size_t unansweredFrom = 0;
 
     LinkFixture()
     {
@@ -74,6 +75,22 @@ public:
             return sim.received("ONLINE").size() == before + 1 && center->pendingCount() == 0
                 && login()->lastReceive() == now;
         });
+    }
+
+    // The server leaves every request unanswered from now on.
+    void stopAnswering()
+    {
+        unansweredFrom = sim.received().size();
+        sim.setNeverAnswer(true);
+    }
+
+    // The server answers again, once it has read a request sent since stopAnswering(): a request
+    // still on its way would otherwise be answered, changed and pushed late, into a later test.
+    bool answerAgain()
+    {
+        const bool arrived = waitFor([this] { return sim.received().size() > unansweredFrom; });
+        sim.setNeverAnswer(false);
+        return arrived;
     }
 
     // Answers requests by their Packet-Type: "Ok" 200, "Fail" 400, "Never" no answer.

@@ -1,3 +1,4 @@
+#include "common/SignalLog.h"
 #include "common/MicFixture.h"
 #include "model/devices/NxD52ListMgr.h"
 #include "sim/SimMessage.h"
@@ -98,7 +99,7 @@ void TestD52Cache::listOnFirstUse()
 
 void TestD52Cache::pushes()
 {
-    QSignalSpy changed(cache, &NxD52ListMgr::d52Changed);
+    SignalLog changed(cache, &NxD52ListMgr::d52Changed);
     // A server-side edit of a held microphone: replaced in place, every field.
     QVERIFY(f->installation->setValue("dsk52", 5, "name", "Front"));
     QTRY_COMPARE(changed.count(), 1);
@@ -146,13 +147,14 @@ void TestD52Cache::changeAppliedOnlyWhenDone()
     NxMic mic = before;
     mic.name = "Changed " + std::to_string(fault);
     mic.bellVol = fault == 1 ? 150 : 33;
-    QSignalSpy changed(cache, &NxD52ListMgr::d52Changed);
+    SignalLog changed(cache, &NxD52ListMgr::d52Changed);
     if (fault == 2) {
-        f->sim.setNeverAnswer(true);
+        f->stopAnswering();
         f->expireWhileWaiting();
     }
     QCOMPARE(cache->modD52(mic), result);
-    f->sim.setNeverAnswer(false);
+    if (fault == 2)
+        QVERIFY(f->answerAgain());
     NxMic after;
     QVERIFY(cache->getD52(3, after));
     if (result == 0) {
@@ -173,7 +175,7 @@ void TestD52Cache::changeAppliedOnlyWhenDone()
 
 void TestD52Cache::removal()
 {
-    QSignalSpy deleted(cache, &NxD52ListMgr::d52Deleted);
+    SignalLog deleted(cache, &NxD52ListMgr::d52Deleted);
     NxMic online;
     QVERIFY(cache->getD52(3, online));
     QCOMPARE(cache->delD52(online), -1); // the server refuses an online terminal
@@ -194,7 +196,7 @@ void TestD52Cache::removal()
 
 void TestD52Cache::deleteNotices()
 {
-    QSignalSpy deleted(cache, &NxD52ListMgr::d52Deleted);
+    SignalLog deleted(cache, &NxD52ListMgr::d52Deleted);
     f->sim.push(SimText::remove("D54", 11));
     f->sim.push(SimText::remove("", 11));
     f->sim.push(SimText::remove("D52", 77));
@@ -222,17 +224,17 @@ void TestD52Cache::buttonCallsBelongToTheMicAskedFor()
     // No answer in time: failure, and microphone 5's rows are not left behind
     // for a dialog of another microphone.
     QCOMPARE(cache->requestD52BtnCallList(&five), 0);
-    f->sim.setNeverAnswer(true);
+    f->stopAnswering();
     f->expireWhileWaiting();
     QCOMPARE(cache->requestD52BtnCallList(&three), -1);
-    f->sim.setNeverAnswer(false);
+    QVERIFY(f->answerAgain());
     QVERIFY(cache->getD52BtnCallList().isEmpty());
     QCOMPARE(cache->requestD52BtnCallList(nullptr), -1);
 
     // Every key row (result 234, which no request produces) goes to a list of
     // its own and leaves the rows of the microphone asked for alone.
     QCOMPARE(cache->requestD52BtnCallList(&five), 0);
-    QSignalSpy all(cache, &NxD52ListMgr::gotD52BtnCallList);
+    SignalLog all(cache, &NxD52ListMgr::gotD52BtnCallList);
     std::vector<NxMicBtnCall> every{key(3, "a", "b"), key(9, "c", "d")};
     QCOMPARE(NxD52ListMgr::onD52Result(234, &every), 0);
     QCOMPARE(all.count(), 1);

@@ -1,3 +1,4 @@
+#include "common/SignalLog.h"
 #include "common/MicFixture.h"
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxD54Manage.h"
@@ -106,7 +107,7 @@ void TestD54Cache::modes()
     mic.ledTxt = " Exit ";
     mic.displayTime = 9;
     f->sim.clearReceived();
-    QSignalSpy changed(cache, &NxD54ListMgr::d54Changed);
+    SignalLog changed(cache, &NxD54ListMgr::d54Changed);
     QCOMPARE(cache->modD54(mic, mode), 0);
     QCOMPARE(int(f->sim.received("POST").size()), 1);
     QCOMPARE(QByteArray::fromStdString(f->sim.received("POST").front().packetType()), packetType);
@@ -148,28 +149,29 @@ void TestD54Cache::refusedChangeKeepsRecord()
     mic.broVol = fault == 1 ? 101 : 10;
     mic.capVol = fault == 1 ? 101 : 10;
     mic.displayTime = fault == 1 ? 0 : 5;
-    QSignalSpy changed(cache, &NxD54ListMgr::d54Changed);
+    SignalLog changed(cache, &NxD54ListMgr::d54Changed);
     if (fault == 2) {
-        f->sim.setNeverAnswer(true);
+        f->stopAnswering();
         f->expireWhileWaiting();
     }
     QCOMPARE(cache->modD54(mic, mode), -1);
-    f->sim.setNeverAnswer(false);
+    if (fault == 2)
+        QVERIFY(f->answerAgain());
     NxMic after;
     QVERIFY(cache->getD54(27, after));
     QCOMPARE(after.name, before.name);
     QCOMPARE(after.broVol, before.broVol);
     // Only this record counts: the server's push of the previous test's change may land now.
     int ownChanges = 0;
-    for (const QList<QVariant> &args : changed)
+    for (const QList<QVariant> &args : changed.snapshot())
         ownChanges += args.at(0).toInt() == 27;
     QCOMPARE(ownChanges, 0);
 }
 
 void TestD54Cache::pushesAndDeletes()
 {
-    QSignalSpy changed(cache, &NxD54ListMgr::d54Changed);
-    QSignalSpy deleted(cache, &NxD54ListMgr::d54Deleted);
+    SignalLog changed(cache, &NxD54ListMgr::d54Changed);
+    SignalLog deleted(cache, &NxD54ListMgr::d54Deleted);
     // A pushed row replaces the record in place; one without a colour sets 0.
     f->sim.push(SimText::push("SqlConfig", "dsk54", "[{\"terminalId\":\"27\",\"name\":\"Pushed\",\"exten\":\"--\"}]"));
     QTRY_COMPARE(changed.count(), 1);
@@ -213,12 +215,12 @@ void TestD54Cache::buttonCall()
     QCOMPARE(rows[0].startCall, std::string("ButtonPushDown"));
 
     // No answer in time: failure, and the earlier row is gone.
-    f->sim.setNeverAnswer(true);
+    f->stopAnswering();
     f->expireWhileWaiting();
     NxMic other = mic;
     other.terminalId = 99;
     QCOMPARE(cache->requestD54BtnCallList(&other), -1);
-    f->sim.setNeverAnswer(false);
+    QVERIFY(f->answerAgain());
     QVERIFY(cache->getD54BtnCallList().isEmpty());
 
     row.dsk61Id = -3;

@@ -1,3 +1,4 @@
+#include "common/SignalLog.h"
 #include "common/MicFixture.h"
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxD62Manage.h"
@@ -112,7 +113,7 @@ void TestD62Cache::beforeTheList()
 
 void TestD62Cache::listAndOrder()
 {
-    QSignalSpy got(cache, &NxD62ListMgr::gotD62List);
+    SignalLog got(cache, &NxD62ListMgr::gotD62List);
     QCOMPARE(cache->requestD62List(), 0);
     QCOMPARE(ids(), (QList<int>{9, 5, 3}));
     QCOMPARE(pauses.load(), 1);
@@ -131,7 +132,7 @@ void TestD62Cache::listAndOrder()
 
 void TestD62Cache::changeAndPushesMoveToEnd()
 {
-    QSignalSpy changed(cache, &NxD62ListMgr::d62Changed);
+    SignalLog changed(cache, &NxD62ListMgr::d62Changed);
     QVERIFY(f->installation->setValue("d62", 5, "name", "Five again"));
     QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(ids(), (QList<int>{9, 3, 5}));
@@ -139,7 +140,7 @@ void TestD62Cache::changeAndPushesMoveToEnd()
     QTRY_COMPARE(changed.count(), 2);
     QCOMPARE(changed.at(1).at(0).toInt(), 4);
     QCOMPARE(ids(), (QList<int>{9, 3, 5, 4}));
-    QSignalSpy deleted(cache, &NxD62ListMgr::d62Deleted);
+    SignalLog deleted(cache, &NxD62ListMgr::d62Deleted);
     f->sim.push(SimText::push("SqlConfig", "d62", "not json"));
     f->sim.push(SimText::remove("D62", 4));
     QTRY_COMPARE(deleted.count(), 1);
@@ -167,7 +168,7 @@ void TestD62Cache::refusedChange()
     QVERIFY(cache->getD62(3, before));
     NxD62 t = before;
     t.name = ""; // the server refuses an empty name
-    QSignalSpy changed(cache, &NxD62ListMgr::d62Changed);
+    SignalLog changed(cache, &NxD62ListMgr::d62Changed);
     QCOMPARE(cache->modD62(t), 1);
     NxD62 after;
     QVERIFY(cache->getD62(3, after));
@@ -175,14 +176,14 @@ void TestD62Cache::refusedChange()
     QCOMPARE(ids(), (QList<int>{3, 5, 9}));
     // Only this record counts: the server's push of the previous test's change may land now.
     int ownChanges = 0;
-    for (const QList<QVariant> &args : changed)
+    for (const QList<QVariant> &args : changed.snapshot())
         ownChanges += args.at(0).toInt() == 3;
     QCOMPARE(ownChanges, 0);
 }
 
 void TestD62Cache::removal()
 {
-    QSignalSpy deleted(cache, &NxD62ListMgr::d62Deleted);
+    SignalLog deleted(cache, &NxD62ListMgr::d62Deleted);
     NxD62 online;
     QVERIFY(cache->getD62(3, online));
     QCOMPARE(cache->delD62(online), 1);
@@ -230,10 +231,10 @@ void TestD62Cache::books()
 
     // Another terminal's book that gets no answer: failure, and terminal 3's
     // contacts are gone rather than shown for terminal 5.
-    f->sim.setNeverAnswer(true);
+    f->stopAnswering();
     f->expireWhileWaiting();
     QCOMPARE(cache->requestD62SubList(param(282, 5)), 3);
-    f->sim.setNeverAnswer(false);
+    QVERIFY(f->answerAgain());
     QVERIFY(cache->getCallBook().isEmpty());
     QCOMPARE(cache->getBroadBook().size(), 1);
 }
@@ -278,7 +279,7 @@ void TestD62Cache::detailQuery()
 void TestD62Cache::emptyListAnswer()
 {
     QVERIFY(f->installation->loadJson("{\"d62\": []}"));
-    QSignalSpy got(cache, &NxD62ListMgr::gotD62List);
+    SignalLog got(cache, &NxD62ListMgr::gotD62List);
     QCOMPARE(cache->requestD62List(), 0);
     QVERIFY(ids().isEmpty());
     QTRY_COMPARE(got.count(), 1);

@@ -1,3 +1,4 @@
+#include "common/SignalLog.h"
 #include "common/LinkFixture.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxInstall.h"
@@ -50,7 +51,7 @@ void TestModelSim::cleanupTestCase()
 void TestModelSim::playTermList()
 {
     NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
-    QSignalSpy lists(cache, &NxPlayTermListMgr::gotPlayTermList);
+    SignalLog lists(cache, &NxPlayTermListMgr::gotPlayTermList);
     QCOMPARE(cache->requestPlayTermList(), 0);
     QTRY_COMPARE(lists.count(), 1);
     const QList<NxTerminal> terms = cache->listCopy();
@@ -74,7 +75,7 @@ void TestModelSim::playTermChanges()
 {
     NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
     NxManageCenter *centre = NxViewCtrCenter::instance()->manageCenter();
-    QSignalSpy changed(cache, &NxPlayTermListMgr::playTermChanged);
+    SignalLog changed(cache, &NxPlayTermListMgr::playTermChanged);
 
     NxTerminal t;
     QVERIFY(cache->getPlayTerm(1001, t));
@@ -165,8 +166,8 @@ void TestModelSim::playTermRefusals()
 void TestModelSim::playTermRemoval()
 {
     NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
-    QSignalSpy refused(cache, &NxPlayTermListMgr::delTermError);
-    QSignalSpy deleted(cache, &NxPlayTermListMgr::playTermDeleted);
+    SignalLog refused(cache, &NxPlayTermListMgr::delTermError);
+    SignalLog deleted(cache, &NxPlayTermListMgr::playTermDeleted);
 
     NxTerminal online;
     QVERIFY(cache->getPlayTerm(1001, online));
@@ -198,7 +199,7 @@ void TestModelSim::playTermRemoval()
 void TestModelSim::serverSideEdit()
 {
     NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
-    QSignalSpy changed(cache, &NxPlayTermListMgr::playTermChanged);
+    SignalLog changed(cache, &NxPlayTermListMgr::playTermChanged);
     QVERIFY(m_installation->setValue("ipamp", 1005, "status", "0"));
     QTRY_COMPARE(changed.count(), 1);
     NxTerminal t;
@@ -214,7 +215,7 @@ void TestModelSim::taskListAndChanges()
     QCOMPARE(tasks.first().id, 1);
     QCOMPARE(tasks.at(6).execTimes.size(), size_t(3));
 
-    QSignalSpy changed(cache, &NxSsTaskDataMgr::taskChanged);
+    SignalLog changed(cache, &NxSsTaskDataMgr::taskChanged);
     NxSsTask added;
     added.name = "Added";
     added.terminalIdText = "1001 1002";
@@ -250,8 +251,8 @@ void TestModelSim::taskListAndChanges()
 void TestModelSim::taskDelete()
 {
     NxSsTaskDataMgr *cache = NxSsTaskDataMgr::instance();
-    QSignalSpy deleted(cache, &NxSsTaskDataMgr::taskDeleted);
-    QSignalSpy failed(cache, &NxSsTaskDataMgr::taskDeleteFailed);
+    SignalLog deleted(cache, &NxSsTaskDataMgr::taskDeleted);
+    SignalLog failed(cache, &NxSsTaskDataMgr::taskDeleteFailed);
     NxSsTask task;
     QVERIFY(cache->findTask(5, task));
     QCOMPARE(cache->commitTask(&task, NxSsTask::OpDel), 0);

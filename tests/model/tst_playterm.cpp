@@ -5,6 +5,7 @@
 #include "model/services/NxSsTaskDataMgr.h"
 #include "model/services/NxSsTaskManage.h"
 
+#include "common/SignalLog.h"
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -166,10 +167,10 @@ void TestPlayTerm::terminalManagerAnswers()
 void TestPlayTerm::playTermCache()
 {
     NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
-    QSignalSpy lists(cache, &NxPlayTermListMgr::gotPlayTermList);
-    QSignalSpy changed(cache, &NxPlayTermListMgr::playTermChanged);
-    QSignalSpy deleted(cache, &NxPlayTermListMgr::playTermDeleted);
-    QSignalSpy refused(cache, &NxPlayTermListMgr::delTermError);
+    SignalLog lists(cache, &NxPlayTermListMgr::gotPlayTermList);
+    SignalLog changed(cache, &NxPlayTermListMgr::playTermChanged);
+    SignalLog deleted(cache, &NxPlayTermListMgr::playTermDeleted);
+    SignalLog refused(cache, &NxPlayTermListMgr::delTermError);
 
     NxTerminal pushed;
     pushed.terminalId = 4;
@@ -283,8 +284,8 @@ void TestPlayTerm::taskDeleteAnswers()
     list[1].id = 6;
     list[2].id = 8;
     NxSsTaskDataMgr::onTaskResult(247, &list);
-    QSignalSpy deleted(cache, &NxSsTaskDataMgr::taskDeleted);
-    QSignalSpy failed(cache, &NxSsTaskDataMgr::taskDeleteFailed);
+    SignalLog deleted(cache, &NxSsTaskDataMgr::taskDeleted);
+    SignalLog failed(cache, &NxSsTaskDataMgr::taskDeleteFailed);
 
     QCOMPARE(cache->commitTask(&list[1], NxSsTask::OpDel), -1); // records the pending task; no centre
     NxRequestParam answer;
@@ -302,7 +303,7 @@ void TestPlayTerm::taskDeleteAnswers()
         QCOMPARE(failed.at(0).at(0).toString(), shown);
 
     // Pushes: a held id is overwritten in place, a new one appended; both announced.
-    QSignalSpy changed(cache, &NxSsTaskDataMgr::taskChanged);
+    SignalLog changed(cache, &NxSsTaskDataMgr::taskChanged);
     NxSsTask pushed;
     pushed.id = 4;
     pushed.name = "new";

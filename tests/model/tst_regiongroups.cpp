@@ -12,6 +12,7 @@
 #include "sim/SimMessage.h"
 #include "sim/SimServer.h"
 
+#include "common/SignalLog.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -276,8 +277,8 @@ private slots:
     void regionCommits()
     {
         NxRegionListMgr *cache = NxRegionListMgr::instance();
-        QSignalSpy changed(cache, &NxRegionListMgr::regionChanged);
-        QSignalSpy deleted(cache, &NxRegionListMgr::regionDeleted);
+        SignalLog changed(cache, &NxRegionListMgr::regionChanged);
+        SignalLog deleted(cache, &NxRegionListMgr::regionDeleted);
 
         QCOMPARE(cache->commitRegion(region(9, "Gym", {107, 108}), 4), 0);
         QCOMPARE(changed.count(), 1);  // emitted before the commit returns
@@ -324,8 +325,8 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, action);
         NxRegionListMgr *cache = NxRegionListMgr::instance();
-        QSignalSpy changed(cache, &NxRegionListMgr::regionChanged);
-        QSignalSpy deleted(cache, &NxRegionListMgr::regionDeleted);
+        SignalLog changed(cache, &NxRegionListMgr::regionChanged);
+        SignalLog deleted(cache, &NxRegionListMgr::regionDeleted);
         const QList<NxRegion> before = cache->getRegionList();
         QCOMPARE(cache->commitRegion(region(id, "Refused", {1}), action), -1);
         QCOMPARE(ids(cache->getRegionList()), ids(before));
@@ -338,8 +339,8 @@ private slots:
     void regionLocalChanges()
     {
         NxRegionListMgr *cache = NxRegionListMgr::instance();
-        QSignalSpy changed(cache, &NxRegionListMgr::regionChanged);
-        QSignalSpy deleted(cache, &NxRegionListMgr::regionDeleted);
+        SignalLog changed(cache, &NxRegionListMgr::regionChanged);
+        SignalLog deleted(cache, &NxRegionListMgr::regionDeleted);
         cache->applyRegionChange(region(5, "Twice", {}), 4);  // add of a held id: nothing
         cache->applyRegionChange(region(77, "Gone", {}), 6);  // delete of an absent id: nothing
         QCOMPARE(changed.count() + deleted.count(), 0);
@@ -353,7 +354,7 @@ private slots:
     void regionDeleteNotices()
     {
         NxRegionListMgr *cache = NxRegionListMgr::instance();
-        QSignalSpy deleted(cache, &NxRegionListMgr::regionDeleted);
+        SignalLog deleted(cache, &NxRegionListMgr::regionDeleted);
         m_sim.push(SimText::remove("MicGroup", 2));  // not a region
         serverRemoves("region", "Region", 2);
         QVERIFY(deleted.wait(5000));
@@ -382,8 +383,8 @@ private slots:
     void groupCommits()
     {
         NxMicGroupListMgr *cache = NxMicGroupListMgr::instance();
-        QSignalSpy changed(cache, &NxMicGroupListMgr::groupChanged);
-        QSignalSpy deleted(cache, &NxMicGroupListMgr::groupDeleted);
+        SignalLog changed(cache, &NxMicGroupListMgr::groupChanged);
+        SignalLog deleted(cache, &NxMicGroupListMgr::groupDeleted);
 
         QCOMPARE(cache->commitGroup(group(8, "Night", 2, 45, {604, 605}), 4), 0);
         QCOMPARE(changed.count(), 1);
@@ -418,7 +419,7 @@ private slots:
     {
         NxMicGroupListMgr *cache = NxMicGroupListMgr::instance();
         NxRegionListMgr *regions = NxRegionListMgr::instance();
-        QSignalSpy deleted(cache, &NxMicGroupListMgr::groupDeleted);
+        SignalLog deleted(cache, &NxMicGroupListMgr::groupDeleted);
         m_sim.push(SimText::remove("MicGroup", 99));  // not held: nothing
         m_sim.push(SimText::remove("Region", 8));     // not a group
         serverRemoves("callservergroup", "MicGroup", 8);

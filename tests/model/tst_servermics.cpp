@@ -5,6 +5,7 @@
 #include "model/devices/NxMicManage.h"
 #include "sim/SimMessage.h"
 
+#include "common/SignalLog.h"
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -299,9 +300,9 @@ void TestServerMics::pushesAndDeletes()
 void TestServerMics::cacheOrder()
 {
     NxMicListMgr *cache = NxMicListMgr::instance();
-    QSignalSpy list(cache, &NxMicListMgr::gotMicList);
-    QSignalSpy changed(cache, &NxMicListMgr::micChanged);
-    QSignalSpy deleted(cache, &NxMicListMgr::micDeleted);
+    SignalLog list(cache, &NxMicListMgr::gotMicList);
+    SignalLog changed(cache, &NxMicListMgr::micChanged);
+    SignalLog deleted(cache, &NxMicListMgr::micDeleted);
     std::vector<NxMic> rows(3);
     rows[0].terminalId = 3;
     rows[1].terminalId = 9;
@@ -351,7 +352,7 @@ void TestServerMics::nothingSentBeforeFirstRequest()
 void TestServerMics::listEndToEnd()
 {
     NxMicListMgr *cache = NxMicListMgr::instance();
-    QSignalSpy list(cache, &NxMicListMgr::gotMicList);
+    SignalLog list(cache, &NxMicListMgr::gotMicList);
     QCOMPARE(cache->requestMicList(), 0);
     QTRY_COMPARE(list.count(), 1);
     QCOMPARE(ids(micList()), (std::vector<int>{1605, 1604, 1603, 1602, 1601}));
@@ -513,7 +514,7 @@ void TestServerMics::bookCommits()
 void TestServerMics::modMicEndToEnd()
 {
     NxMicListMgr *cache = NxMicListMgr::instance();
-    QSignalSpy changed(cache, &NxMicListMgr::micChanged);
+    SignalLog changed(cache, &NxMicListMgr::micChanged);
     NxMic mic;
     QVERIFY(cache->getMic(1603, mic));
     mic.name = "Workshop";
@@ -550,7 +551,7 @@ void TestServerMics::modMicEndToEnd()
 void TestServerMics::removalAndNotices()
 {
     NxMicListMgr *cache = NxMicListMgr::instance();
-    QSignalSpy deleted(cache, &NxMicListMgr::micDeleted);
+    SignalLog deleted(cache, &NxMicListMgr::micDeleted);
     NxMic mic;
     QVERIFY(cache->getMic(1602, mic));
     QCOMPARE(cache->delMic(mic), 1); // online

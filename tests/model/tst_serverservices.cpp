@@ -11,6 +11,7 @@
 #include "sim/SimKinds.h"
 #include "sim/SimMessage.h"
 
+#include "common/SignalLog.h"
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -443,10 +444,10 @@ void TestServerServices::schemeCacheCallbacks()
     // No earlier test of this program uses kind 3.
     NxSchemeListMgr *cache = NxSchemeListMgr::instance();
     NxQtViewSignal *signals_ = cache->getViewCtrl(3)->signalObject();
-    QSignalSpy have(signals_, &NxQtViewSignal::haveTerminals);
-    QSignalSpy added(signals_, &NxQtViewSignal::addTerminal);
-    QSignalSpy updated(signals_, &NxQtViewSignal::updateTerminal);
-    QSignalSpy deleted(signals_, &NxQtViewSignal::delTerminal);
+    SignalLog have(signals_, &NxQtViewSignal::haveTerminals);
+    SignalLog added(signals_, &NxQtViewSignal::addTerminal);
+    SignalLog updated(signals_, &NxQtViewSignal::updateTerminal);
+    SignalLog deleted(signals_, &NxQtViewSignal::delTerminal);
     std::vector<NxScheme> list(2);
     list[0].id = 1;
     list[1].id = 2;
@@ -492,7 +493,7 @@ void TestServerServices::schemeCacheCallbacks()
 void TestServerServices::parametersEndToEnd()
 {
     NxServerConfigMgr *cfg = NxServerConfigMgr::instance();
-    QSignalSpy got(cfg, &NxServerConfigMgr::gotServerList);
+    SignalLog got(cfg, &NxServerConfigMgr::gotServerList);
     QCOMPARE(cfg->requestSystemParameter(), 0);
     QTRY_COMPARE(got.count(), 1);
     const QList<NxServerParam> params = cfg->parameterListCopy();
@@ -558,7 +559,7 @@ void TestServerServices::parameterRefusals()
     QFETCH(int, code);
     QFETCH(QByteArray, text);
     NxServerConfigMgr *cfg = NxServerConfigMgr::instance();
-    QSignalSpy backup(cfg, &NxServerConfigMgr::gotBackupMd5);
+    SignalLog backup(cfg, &NxServerConfigMgr::gotBackupMd5);
     QCOMPARE(cfg->sendSetRequest(text.toStdString(), code), 1);
     QCOMPARE(cfg->requestSystemParameter(), 0);
     for (const NxServerParam &p : cfg->parameterListCopy())
@@ -595,7 +596,7 @@ void TestServerServices::passwordNeverLogged()
 void TestServerServices::backupAndRecovery()
 {
     NxServerConfigMgr *cfg = NxServerConfigMgr::instance();
-    QSignalSpy md5(cfg, &NxServerConfigMgr::gotBackupMd5);
+    SignalLog md5(cfg, &NxServerConfigMgr::gotBackupMd5);
     QCOMPARE(cfg->sendSetRequest("Kvo_2026-12-15.backup", 181), 0);
     QTRY_COMPARE(md5.count(), 1);
     const NxServerParam answer = cfg->backupAnswerCopy();
@@ -637,8 +638,8 @@ void TestServerServices::configPauses()
 void TestServerServices::logPagesEndToEnd()
 {
     NxServiceLogMgr *logs = NxServiceLogMgr::instance();
-    QSignalSpy size(logs, &NxServiceLogMgr::gotUserLogSize);
-    QSignalSpy list(logs, &NxServiceLogMgr::gotUserLogList);
+    SignalLog size(logs, &NxServiceLogMgr::gotUserLogSize);
+    SignalLog list(logs, &NxServiceLogMgr::gotUserLogList);
     QCOMPARE(logs->requestLog(0, 0), 0);
     QTRY_COMPARE(size.count(), 1);
     const int rows = size.at(0).at(0).toInt();
@@ -664,7 +665,7 @@ void TestServerServices::logPagesEndToEnd()
     QCOMPARE(logs->getUserLogList().back().id, 1);
     QVERIFY(fx.lastBody("GET", "SqlLog").find("limit " + std::to_string(lastOffset + 100) + ", 100") != std::string::npos);
 
-    QSignalSpy termList(logs, &NxServiceLogMgr::gotTermLogList);
+    SignalLog termList(logs, &NxServiceLogMgr::gotTermLogList);
     QCOMPARE(logs->requestLog(5, 200), 0);
     QTRY_COMPARE(termList.count(), 1);
     QVERIFY(logs->getTermLogList().front().terminalId > 1000);
@@ -677,9 +678,9 @@ void TestServerServices::logPagesEndToEnd()
 void TestServerServices::talkRecordsApart()
 {
     NxServiceLogMgr *logs = NxServiceLogMgr::instance();
-    QSignalSpy talk(logs, &NxServiceLogMgr::gotTalkLogList);
-    QSignalSpy records(logs, &NxServiceLogMgr::gotTalkRecordList);
-    QSignalSpy recordSize(logs, &NxServiceLogMgr::gotTalkRecordSize);
+    SignalLog talk(logs, &NxServiceLogMgr::gotTalkLogList);
+    SignalLog records(logs, &NxServiceLogMgr::gotTalkRecordList);
+    SignalLog recordSize(logs, &NxServiceLogMgr::gotTalkRecordSize);
     const std::vector<NxLogRecord> talkBefore = logs->getTalkLogList();
     QCOMPARE(logs->requestLog(6, 0), 0);
     QCOMPARE(logs->requestLog(7, 0), 0);
@@ -700,7 +701,7 @@ void TestServerServices::talkRecordsApart()
 void TestServerServices::schemeListEndToEnd()
 {
     NxSchemeListMgr *cache = NxSchemeListMgr::instance();
-    QSignalSpy have(cache->getViewCtrl(0)->signalObject(), &NxQtViewSignal::haveTerminals);
+    SignalLog have(cache->getViewCtrl(0)->signalObject(), &NxQtViewSignal::haveTerminals);
     fx.sim.clearReceived();
     QVERIFY(!cache->getSchemeList(0));
     QCOMPARE(int(fx.sim.received("GET", "SqlConfig").size()), 1);
@@ -718,9 +719,9 @@ void TestServerServices::schemeAddModSwitchDelete()
 {
     NxSchemeListMgr *cache = NxSchemeListMgr::instance();
     NxQtViewSignal *sig = cache->getViewCtrl(0)->signalObject();
-    QSignalSpy added(sig, &NxQtViewSignal::addTerminal);
-    QSignalSpy updated(sig, &NxQtViewSignal::updateTerminal);
-    QSignalSpy deleted(sig, &NxQtViewSignal::delTerminal);
+    SignalLog added(sig, &NxQtViewSignal::addTerminal);
+    SignalLog updated(sig, &NxQtViewSignal::updateTerminal);
+    SignalLog deleted(sig, &NxQtViewSignal::delTerminal);
 
     NxScheme s;
     s.name = "Exam week";
@@ -819,9 +820,9 @@ void TestServerServices::schemeStaleAnswerStoresNothing()
 void TestServerServices::schemeSetAndDeleteNotices()
 {
     NxSchemeListMgr *cache = NxSchemeListMgr::instance();
-    QSignalSpy ampAdded(cache->getViewCtrl(1)->signalObject(), &NxQtViewSignal::addTerminal);
-    QSignalSpy ampDeleted(cache->getViewCtrl(1)->signalObject(), &NxQtViewSignal::delTerminal);
-    QSignalSpy planDeleted(cache->getViewCtrl(0)->signalObject(), &NxQtViewSignal::delTerminal);
+    SignalLog ampAdded(cache->getViewCtrl(1)->signalObject(), &NxQtViewSignal::addTerminal);
+    SignalLog ampDeleted(cache->getViewCtrl(1)->signalObject(), &NxQtViewSignal::delTerminal);
+    SignalLog planDeleted(cache->getViewCtrl(0)->signalObject(), &NxQtViewSignal::delTerminal);
     fx.sim.push(SimText::set("", "", "<?xml version=\"1.0\"?><AmpScheme Id=\"5\" SchemeName=\"Amp night\" Status=\"1\" "
                                      "SchemeRemark=\"r\" level=\"2\" type=\"3\"/>"));
     QTRY_COMPARE(ampAdded.count(), 1);
@@ -853,9 +854,9 @@ void TestServerServices::schemeKindsEndToEnd()
     QFETCH(int, kind);
     NxSchemeListMgr *cache = NxSchemeListMgr::instance();
     NxQtViewSignal *sig = cache->getViewCtrl(kind)->signalObject();
-    QSignalSpy have(sig, &NxQtViewSignal::haveTerminals);
-    QSignalSpy deleted(sig, &NxQtViewSignal::delTerminal);
-    QSignalSpy planHave(cache->getViewCtrl(0)->signalObject(), &NxQtViewSignal::haveTerminals);
+    SignalLog have(sig, &NxQtViewSignal::haveTerminals);
+    SignalLog deleted(sig, &NxQtViewSignal::delTerminal);
+    SignalLog planHave(cache->getViewCtrl(0)->signalObject(), &NxQtViewSignal::haveTerminals);
 
     QCOMPARE(centerGetSchemeList(fx.center, kind), 0);
     QTRY_COMPARE(have.count(), 1);
