@@ -2,12 +2,10 @@
 #define NXMICGROUPMANAGE_H
 
 #include "core/NxBaseMgr.h"
-#include "core/NxMsgCheck.h"
 #include "core/NxRequestCodes.h"
-#include "model/devices/NxTermBaseManage.h"
+#include "model/devices/NxGroupManageBase.h"
 #include "model/devices/NxMicGroup.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,12 +17,10 @@ enum : unsigned { List = NxCode::MicGroupList, Commit = NxCode::MicGroupMod, Del
 // Builds the call-group requests and reads the list answer and the "MicGroup" DELETE notice.
 // The list answer reaches the callback as (222, std::vector<NxMicGroup>*), a delete notice as
 // (224, int*); both only during the call, on the receive thread.
-class NxMicGroupManage : public NxTermBaseManage, public NxBaseMgr
+class NxMicGroupManage : public NxGroupManageBase<NxMicGroup>
 {
 public:
     NxMicGroupManage();
-
-    void setCallback(const NxResultCallback &callback);
 
     std::string buildGroupListRequest(int cseq);
     // action 4 add, 5 change, 6 delete.
@@ -35,17 +31,6 @@ public:
     static bool parseGroupList(const std::string &body, std::vector<NxMicGroup> &out);
 
     void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
-    void onRemoved(int id) override;
-
-private:
-    NxResultCallback callback() const;
-
-    mutable std::mutex m_callbackLock;
-    NxResultCallback m_callback;
-    NxMsgCheck m_msgCheck;
 };
 
 #endif

@@ -5,37 +5,12 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
-namespace {
-
-const char *actionName(int action)
-{
-    switch (action) {
-    case 4: return "Add";
-    case 5: return "Mod";
-    case 6: return "Del";
-    default: return "";
-    }
-}
-
-} // namespace
-
 NxRegionManage::NxRegionManage()
+    : NxGroupManageBase<NxRegion>(
+          {&NxRegionManage::parseRegionList, NxRegionCode::List, NxRegionCode::Deleted, "Region", nullptr, 0})
 {
     // No handled codes: onResponse picks its own codes out of every answer.
     setTypeName("Region");
-}
-
-void NxRegionManage::setCallback(const NxResultCallback &callback)
-{
-    std::lock_guard<std::mutex> lock(m_callbackLock);
-    if (callback)
-        m_callback = callback;
-}
-
-NxResultCallback NxRegionManage::callback() const
-{
-    std::lock_guard<std::mutex> lock(m_callbackLock);
-    return m_callback;
 }
 
 std::string NxRegionManage::buildRegionListRequest(int cseq)
@@ -45,23 +20,16 @@ std::string NxRegionManage::buildRegionListRequest(int cseq)
 
 std::string NxRegionManage::joinTerminalIds(const std::vector<NxBaseTerminal> &members)
 {
-    std::string out;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (i > 0)
-            out += ' ';
-        out += intToString(members[i].terminalId);
-    }
-    return out;
+    return joinMemberIds(members, [](const NxBaseTerminal &member) { return member.terminalId; });
 }
 
 std::string NxRegionManage::buildRegionCommit(int cseq, const NxRegion &region, int action)
 {
     Json::Value body(Json::objectValue);
-    body["Action"] = actionName(action);
     body["Id"] = intToString(region.id);
     body["Name"] = region.name;
     body["TerminalId"] = joinTerminalIds(region.members);
-    return m_request.buildPost(cseq, "BroadRegion", NxJson::write(body));
+    return buildActionCommit(cseq, "BroadRegion", body, action);
 }
 
 bool NxRegionManage::parseRegionList(const std::string &body, std::vector<NxRegion> &out)
@@ -88,39 +56,9 @@ bool NxRegionManage::parseRegionList(const std::string &body, std::vector<NxRegi
 
 void NxRegionManage::onResponse(int code, std::string body)
 {
-    if (code != static_cast<int>(NxRegionCode::List))
-        return;  // 141 to 143 carry nothing to read
-    std::vector<NxRegion> regions;
-    if (!parseRegionList(body, regions) || regions.empty())
-        return;  // an empty answer keeps the regions held
-    if (NxResultCallback cb = callback())
-        cb(NxRegionCode::List, &regions);
-}
-
-bool NxRegionManage::onPush(std::string key, std::string body)
-{
-    (void)key;
-    (void)body;
-    return false;
-}
-
-bool NxRegionManage::onXmlPush(std::string body)
-{
-    (void)body;
-    return false;
-}
-
-void NxRegionManage::onDelete(std::string typeName, int id)
-{
-    if (typeName != "Region")
-        return;
-    if (NxResultCallback cb = callback())
-        cb(NxRegionCode::Deleted, &id);
-}
-
-void NxRegionManage::onRemoved(int id)
-{
-    (void)id;
+    // 141 to 143 carry nothing to read.
+    if (code == static_cast<int>(NxRegionCode::List))
+        reportList(body);
 }
 
 int centerSetRegionCallback(NxManageCenter *centre, const NxResultCallback &callback)

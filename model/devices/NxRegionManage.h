@@ -2,12 +2,10 @@
 #define NXREGIONMANAGE_H
 
 #include "core/NxBaseMgr.h"
-#include "core/NxMsgCheck.h"
 #include "core/NxRequestCodes.h"
-#include "model/devices/NxTermBaseManage.h"
+#include "model/devices/NxGroupManageBase.h"
 #include "model/devices/NxRegion.h"
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,12 +17,10 @@ enum : unsigned { List = NxCode::RegionList, Commit = NxCode::RegionMod, Deleted
 // Builds the region requests and reads the list answer and the "Region" DELETE notice.
 // The list answer reaches the callback as (140, std::vector<NxRegion>*), a delete notice as
 // (143, int*); both only during the call, on the receive thread.
-class NxRegionManage : public NxTermBaseManage, public NxBaseMgr
+class NxRegionManage : public NxGroupManageBase<NxRegion>
 {
 public:
     NxRegionManage();
-
-    void setCallback(const NxResultCallback &callback);
 
     std::string buildRegionListRequest(int cseq);
     // action 4 add, 5 change, 6 delete.
@@ -35,17 +31,6 @@ public:
     static bool parseRegionList(const std::string &body, std::vector<NxRegion> &out);
 
     void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
-    void onRemoved(int id) override;
-
-private:
-    NxResultCallback callback() const;
-
-    mutable std::mutex m_callbackLock;
-    NxResultCallback m_callback;
-    NxMsgCheck m_msgCheck;
 };
 
 #endif

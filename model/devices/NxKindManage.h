@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/NxBaseMgr.h"
+#include "model/devices/NxResultSlot.h"
+#include "model/devices/NxTermBaseManage.h"
+
+#include <string>
+#include <vector>
+
+// Base of the device managers that report one kind's records to one result callback: its list
+// answer, the rows the server pushes under the kind's SqlConfig key and the kind's DELETE
+// notice. XML pushes are never theirs. Each kind keeps its own requests, codes and type name
+// (the DELETE notice is matched against the literal given here, not against typeName()).
+template <typename Record>
+class NxKindManage : public NxTermBaseManage, public NxBaseMgr
+{
+public:
+    // False when the body is not a JSON array.
+    using ListParser = bool (*)(const std::string &body, std::vector<Record> &out);
+
+    struct Kind
+    {
+        ListParser parse;
+        int listCode;            // a list answer is reported as (listCode, std::vector<Record>*)
+        int deletedCode;         // a DELETE notice as (deletedCode, int*)
+        const char *deleteType;  // type name of the kind's DELETE notices
+        const char *pushKey;     // key of pushed rows; null when no push is the kind's
+        int pushCode;            // each pushed row as (pushCode, Record*)
+    };
+
+    // A null callback leaves the stored one.
+    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
+
+    // Taken when the key is the kind's, even when the body is unreadable.
+    bool onPush(std::string key, std::string body) override
+    {
+        if (!m_kind.pushKey || key != m_kind.pushKey)
+            return false;
+        std::vector<Record> list;
+        if (!m_kind.parse(body, list))
+            return true;
+        for (const Record &record : list) {
+            Record copy(record);
+            m_callback.report(m_kind.pushCode, &copy);
+        }
+        return true;
+    }
+
+    bool onXmlPush(std::string body) override
+    {
+        (void)body;
+        return false;
+    }
+
+    void onDelete(std::string typeName, int id) override
+    {
+        if (typeName == m_kind.deleteType)
+            m_callback.report(m_kind.deletedCode, &id);
+    }
+
+    void onRemoved(int id) override { (void)id; }
+
+protected:
+    explicit NxKindManage(const Kind &kind) : m_kind(kind) {}
+
+    // Reports a list answer that holds rows; an unreadable or empty one is dropped, so the
+    // cache keeps the records it holds.
+    void reportList(const std::string &body)
+    {
+        std::vector<Record> list;
+        if (m_kind.parse(body, list) && !list.empty())
+            m_callback.report(m_kind.listCode, &list);
+    }
+
+    NxResultSlot m_callback;
+
+private:
+    const Kind m_kind;
+};
