@@ -5,10 +5,11 @@
 
 #include <cstdio>
 
-namespace {
-const char *const PushKey = "SqlConfig_dsk52";
-const char *const TypeName = "D52";
-} // namespace
+NxD52Manage::NxD52Manage()
+    : NxKindManage<NxMic>({&NxD52Manage::parseD52List, NxD52Code::List, NxD52Code::Deleted, "D52", "SqlConfig_dsk52",
+                           NxD52Code::Set})
+{
+}
 
 std::string NxD52Manage::buildD52ListRequest(int cseq)
 {
@@ -114,58 +115,15 @@ bool NxD52Manage::parseBtnCallList(const std::string &body, std::vector<NxMicBtn
     return true;
 }
 
-void NxD52Manage::onD52List(const std::string &body)
-{
-    std::vector<NxMic> list;
-    if (parseD52List(body, list) && !list.empty())
-        m_callback.report(NxD52Code::List, &list);
-}
-
-void NxD52Manage::onD52Push(const std::string &body)
-{
-    std::vector<NxMic> list;
-    if (!parseD52List(body, list))
-        return;
-    for (const NxMic &mic : list) {
-        NxMic copy(mic);
-        m_callback.report(NxD52Code::Set, &copy);
-    }
-}
-
 void NxD52Manage::onResponse(int code, std::string body)
 {
     if (code == NxD52Code::List) {
-        onD52List(body);
+        reportList(body);
     } else if (code == NxD52Code::BtnCallList) {
         std::vector<NxMicBtnCall> rows;
         if (parseBtnCallList(body, rows))
             m_callback.report(NxD52Code::BtnCallList, &rows);
     }
-}
-
-bool NxD52Manage::onPush(std::string key, std::string body)
-{
-    if (key != PushKey)
-        return false;
-    onD52Push(body);
-    return true;
-}
-
-bool NxD52Manage::onXmlPush(std::string body)
-{
-    (void)body;
-    return false;
-}
-
-void NxD52Manage::onDelete(std::string typeName, int id)
-{
-    if (typeName == TypeName && m_callback.isSet())
-        m_callback.report(NxD52Code::Deleted, &id);
-}
-
-void NxD52Manage::onRemoved(int id)
-{
-    (void)id;
 }
 
 int centerSetD52Callback(NxManageCenter *centre, const NxResultCallback &callback)

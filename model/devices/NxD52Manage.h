@@ -3,8 +3,7 @@
 #include "core/NxBaseMgr.h"
 #include "core/NxRequestCodes.h"
 #include "model/devices/NxMic.h"
-#include "model/devices/NxResultSlot.h"
-#include "model/devices/NxTermBaseManage.h"
+#include "model/devices/NxKindManage.h"
 
 #include <string>
 #include <vector>
@@ -26,13 +25,10 @@ enum : int {
 // Protocol manager of the call microphones ("DSK52", protocol name "D52").
 // It keeps an empty type name and code list: answers are picked by code in
 // onResponse and DELETE notices by the literal "D52".
-class NxD52Manage : public NxTermBaseManage, public NxBaseMgr
+class NxD52Manage : public NxKindManage<NxMic>
 {
 public:
-    NxD52Manage() = default;
-
-    // A null callback leaves the stored one.
-    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
+    NxD52Manage();
 
     std::string buildD52ListRequest(int cseq);
     std::string buildBtnCallListRequest(int cseq, const NxMic &mic);
@@ -50,16 +46,6 @@ public:
     static bool parseBtnCallList(const std::string &body, std::vector<NxMicBtnCall> &rows);
 
     void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
-    void onRemoved(int id) override;
-
-private:
-    void onD52List(const std::string &body);
-    void onD52Push(const std::string &body);
-
-    NxResultSlot m_callback;
 };
 
 // The flat calls of the kind are declared in NxCenterCalls.h.

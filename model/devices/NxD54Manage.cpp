@@ -6,10 +6,11 @@
 
 #include <cstdio>
 
-namespace {
-const char *const PushKey = "SqlConfig_dsk54";
-const char *const TypeName = "D54";
-} // namespace
+NxD54Manage::NxD54Manage()
+    : NxKindManage<NxMic>({&NxD54Manage::parseD54List, NxD54Code::List, NxD54Code::Deleted, "D54", "SqlConfig_dsk54",
+                           NxD54Code::Set})
+{
+}
 
 std::string NxD54Manage::buildD54ListRequest(int cseq)
 {
@@ -108,58 +109,15 @@ bool NxD54Manage::parseD54List(const std::string &body, std::vector<NxMic> &list
     return true;
 }
 
-void NxD54Manage::onD54List(const std::string &body)
-{
-    std::vector<NxMic> list;
-    if (parseD54List(body, list) && !list.empty())
-        m_callback.report(NxD54Code::List, &list);
-}
-
-void NxD54Manage::onD54Push(const std::string &body)
-{
-    std::vector<NxMic> list;
-    if (!parseD54List(body, list))
-        return;
-    for (const NxMic &mic : list) {
-        NxMic copy(mic);
-        m_callback.report(NxD54Code::Set, &copy);
-    }
-}
-
 void NxD54Manage::onResponse(int code, std::string body)
 {
     if (code == NxD54Code::List) {
-        onD54List(body);
+        reportList(body);
     } else if (code == NxD54Code::BtnCallList) {
         std::vector<NxMicBtnCall> rows;
         if (NxD52Manage::parseBtnCallList(body, rows))
             m_callback.report(NxD54Code::BtnCallList, &rows);
     }
-}
-
-bool NxD54Manage::onPush(std::string key, std::string body)
-{
-    if (key != PushKey)
-        return false;
-    onD54Push(body);
-    return true;
-}
-
-bool NxD54Manage::onXmlPush(std::string body)
-{
-    (void)body;
-    return false;
-}
-
-void NxD54Manage::onDelete(std::string typeName, int id)
-{
-    if (typeName == TypeName && m_callback.isSet())
-        m_callback.report(NxD54Code::Deleted, &id);
-}
-
-void NxD54Manage::onRemoved(int id)
-{
-    (void)id;
 }
 
 int centerSetD54Callback(NxManageCenter *centre, const NxResultCallback &callback)

@@ -3,8 +3,7 @@
 #include "core/NxBaseMgr.h"
 #include "core/NxRequestCodes.h"
 #include "model/devices/NxMic.h"
-#include "model/devices/NxResultSlot.h"
-#include "model/devices/NxTermBaseManage.h"
+#include "model/devices/NxKindManage.h"
 
 #include <string>
 #include <vector>
@@ -29,12 +28,10 @@ enum : int { Settings = 0, Led = 1, BroadcastVolume = 2 };
 
 // Protocol manager of the LED microphones ("DSK54", protocol name "D54"); like
 // the call-microphone manager it has an empty type name and code list.
-class NxD54Manage : public NxTermBaseManage, public NxBaseMgr
+class NxD54Manage : public NxKindManage<NxMic>
 {
 public:
-    NxD54Manage() = default;
-
-    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
+    NxD54Manage();
 
     std::string buildD54ListRequest(int cseq);
     std::string buildBtnCallListRequest(int cseq, const NxMic &mic);
@@ -51,16 +48,6 @@ public:
     static bool parseD54List(const std::string &body, std::vector<NxMic> &list);
 
     void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
-    void onRemoved(int id) override;
-
-private:
-    void onD54List(const std::string &body);
-    void onD54Push(const std::string &body);
-
-    NxResultSlot m_callback;
 };
 
 // The flat calls of the kind are declared in NxCenterCalls.h.

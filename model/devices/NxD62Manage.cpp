@@ -7,7 +7,6 @@
 #include <cstdio>
 
 namespace {
-const char *const PushKey = "SqlConfig_d62";
 const char *const TypeName = "D62";
 
 struct SubList
@@ -50,6 +49,8 @@ const BookCommit *bookCommit(int code)
 } // namespace
 
 NxD62Manage::NxD62Manage()
+    : NxKindManage<NxD62>({&NxD62Manage::parseD62List, NxD62Code::List, NxD62Code::Deleted, TypeName, "SqlConfig_d62",
+                           NxD62Code::One})
 {
     std::vector<int> codes;
     for (int code = NxD62Code::First; code <= NxD62Code::Last; ++code)
@@ -205,17 +206,6 @@ void NxD62Manage::onD62List(const std::string &body)
         m_callback.report(NxD62Code::List, &list);
 }
 
-void NxD62Manage::onD62Push(const std::string &body)
-{
-    std::vector<NxD62> list;
-    if (!parseD62List(body, list))
-        return;
-    for (const NxD62 &d62 : list) {
-        NxD62 copy(d62);
-        m_callback.report(NxD62Code::One, &copy);
-    }
-}
-
 void NxD62Manage::onResponse(int code, std::string body)
 {
     if (handlesCode(code) != 0)
@@ -243,31 +233,6 @@ void NxD62Manage::onResponse(int code, std::string body)
         // reporting it would put an empty terminal with id 0 into the cache.
         break;
     }
-}
-
-bool NxD62Manage::onPush(std::string key, std::string body)
-{
-    if (key != PushKey)
-        return false;
-    onD62Push(body);
-    return true;
-}
-
-bool NxD62Manage::onXmlPush(std::string body)
-{
-    (void)body;
-    return false;
-}
-
-void NxD62Manage::onDelete(std::string typeName, int id)
-{
-    if (typeName == TypeName && m_callback.isSet())
-        m_callback.report(NxD62Code::Deleted, &id);
-}
-
-void NxD62Manage::onRemoved(int id)
-{
-    (void)id;
 }
 
 int centerSetD62Callback(NxManageCenter *centre, const NxResultCallback &callback)

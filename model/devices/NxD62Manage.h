@@ -5,8 +5,7 @@
 #include "core/NxRequestParam.h"
 #include "model/devices/NxBookItem.h"
 #include "model/devices/NxD62.h"
-#include "model/devices/NxResultSlot.h"
-#include "model/devices/NxTermBaseManage.h"
+#include "model/devices/NxKindManage.h"
 
 #include <string>
 #include <vector>
@@ -33,12 +32,10 @@ enum : int {
 }
 
 // Protocol manager of the mobile terminals (type "D62").
-class NxD62Manage : public NxTermBaseManage, public NxBaseMgr
+class NxD62Manage : public NxKindManage<NxD62>
 {
 public:
     NxD62Manage();
-
-    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
     std::string buildD62ListRequest(int cseq);
     std::string buildD62Request(int cseq, int terminalId);
@@ -60,16 +57,9 @@ public:
     static bool parseBookList(int code, const std::string &body, std::vector<NxBookItem> &rows);
 
     void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
-    void onRemoved(int id) override;
 
 private:
     void onD62List(const std::string &body);
-    void onD62Push(const std::string &body);
-
-    NxResultSlot m_callback;
 };
 
 // The flat calls of the kind are declared in NxCenterCalls.h; centerGetD62SubList
