@@ -8,22 +8,7 @@
 
 namespace {
 std::atomic<NxD52ListMgr *> s_instance{nullptr};
-
-NxListRules d52Rules()
-{
-    NxListRules rules;
-    rules.listSort = NxListSort::None;
-    rules.changePlace = NxChangePlace::InPlace;
-    // Pushes add terminals even before the first list answer.
-    rules.listAtStart = true;
-    return rules;
-}
 } // namespace
-
-NxD52ListMgr::NxD52ListMgr(NxManageCenter *centre)
-    : NxListCache<NxMic>(d52Rules()), center(centre)
-{
-}
 
 NxD52ListMgr *NxD52ListMgr::instance()
 {
@@ -42,28 +27,17 @@ NxD52ListMgr *NxD52ListMgr::instance()
 
 int NxD52ListMgr::modD52(const NxMic &mic)
 {
-    const int result = centerModD52(center, &mic);
-    if (result != NxResult::Done)
-        return -1;
-    updateD52(mic);
-    return 0;
+    return takeIfDone(centerModD52(center, &mic), mic);
 }
 
 int NxD52ListMgr::delD52(const NxMic &mic)
 {
-    const int result = centerRemoveDevice(center, mic.terminalId, mic.type);
-    if (result != NxResult::Done)
-        return -1;
-    removeD52(mic.terminalId);
-    return 0;
+    return removeOnServer(mic);
 }
 
 int NxD52ListMgr::requestD52BtnCallList(const NxMic *mic)
 {
-    if (!mic)
-        return -1;
-    const int result = btnCallList.request([this, mic] { return centerGetD52BtnCallList(center, mic); });
-    return result == NxResult::Done ? 0 : -1;
+    return requestBtnCalls(mic, [this, mic] { return centerGetD52BtnCallList(center, mic); });
 }
 
 int NxD52ListMgr::modD52BtnCall(const std::vector<NxMicBtnCall> &rows)
@@ -76,55 +50,10 @@ int NxD52ListMgr::onD52Result(unsigned int code, void *record)
     NxD52ListMgr *cache = s_instance;
     if (!cache || !record)
         return 0;
-    switch (code) {
-    case NxD52Code::List:
-        cache->setD52List(static_cast<const std::vector<NxMic> *>(record));
-        break;
-    case NxD52Code::Set:
-        cache->updateD52(*static_cast<const NxMic *>(record));
-        break;
-    case NxD52Code::Deleted:
-        cache->removeD52(*static_cast<const int *>(record));
-        break;
-    case NxD52Code::BtnCallList:
-        cache->setD52BtnCallList(static_cast<const std::vector<NxMicBtnCall> *>(record));
-        break;
-    case NxD52Code::AllBtnCalls:
+    if (code == NxD52Code::AllBtnCalls)
         cache->onD52BtnCallList(static_cast<const std::vector<NxMicBtnCall> *>(record));
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
-int NxD52ListMgr::setD52List(const std::vector<NxMic> *list)
-{
-    if (!list)
-        return -1;
-    receiveList(*list);
-    return 0;
-}
-
-int NxD52ListMgr::updateD52(const NxMic &mic)
-{
-    receivePush(mic);
-    return 0;
-}
-
-int NxD52ListMgr::removeD52(int id)
-{
-    if (removeRecord(id) != 0)
-        return -1;
-    notifyDeleted(id);
-    return 0;
-}
-
-int NxD52ListMgr::setD52BtnCallList(const std::vector<NxMicBtnCall> *rows)
-{
-    if (!rows)
-        return -1;
-    btnCallList.store(*rows);
+    else
+        cache->takeResult({NxD52Code::List, NxD52Code::Set, NxD52Code::Deleted, NxD52Code::BtnCallList}, code, record);
     return 0;
 }
 

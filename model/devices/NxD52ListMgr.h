@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/devices/NxAnswerList.h"
-#include "model/devices/NxListCache.h"
-#include "model/devices/NxMic.h"
+#include "model/devices/NxMicKindCache.h"
 
 #include <QObject>
 
@@ -15,10 +13,9 @@ class NxManageCenter;
 // microphone asked for last. Signals reach the pages queued when the change
 // came from the server.
 //
-// Lock rule: the list is guarded by NxListCache::mutex, each key-row list by
-// its own mutex; no operation holds two of them or holds one while it waits
-// for a request.
-class NxD52ListMgr : public QObject, public NxListCache<NxMic>
+// Lock rule: as NxMicKindCache; the list of every key row has its own mutex
+// too, and no operation holds two of them.
+class NxD52ListMgr : public QObject, public NxMicKindCache
 {
     Q_OBJECT
 public:
@@ -51,12 +48,12 @@ public:
     // The steps of the result handling. setD52List replaces the list (-1 for
     // null, nothing changed); updateD52 replaces the record of that id in place
     // or appends it (0); removeD52 removes it (-1 when absent, no signal then).
-    int setD52List(const std::vector<NxMic> *list);
-    int updateD52(const NxMic &mic);
-    int removeD52(int id);
+    int setD52List(const std::vector<NxMic> *list) { return setMicList(list); }
+    int updateD52(const NxMic &mic) { return updateMic(mic); }
+    int removeD52(int id) { return removeMic(id); }
     // Replace the key rows of the microphone asked for last, and the list of
     // every key row; -1 for null.
-    int setD52BtnCallList(const std::vector<NxMicBtnCall> *rows);
+    int setD52BtnCallList(const std::vector<NxMicBtnCall> *rows) { return setBtnCalls(rows); }
     int onD52BtnCallList(const std::vector<NxMicBtnCall> *rows);
 
 signals:
@@ -75,10 +72,8 @@ protected:
     void notifyDeleted(int id) override { emit d52Deleted(id); }
 
 private:
-    explicit NxD52ListMgr(NxManageCenter *centre);
+    explicit NxD52ListMgr(NxManageCenter *centre) : NxMicKindCache(centre) {}
 
-    NxManageCenter *center;
-    NxAnswerList<NxMicBtnCall> btnCallList;
     // Every key assignment (result code 234); no request produces it.
     NxAnswerList<NxMicBtnCall> allBtnCallList;
 };

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/devices/NxAnswerList.h"
-#include "model/devices/NxListCache.h"
-#include "model/devices/NxMic.h"
+#include "model/devices/NxMicKindCache.h"
 
 #include <QObject>
 
@@ -14,9 +12,8 @@ class NxManageCenter;
 // records in place, new ones appended) and the key assignment of the
 // microphone asked for last.
 //
-// Lock rule: the list is guarded by NxListCache::mutex, the key rows by their
-// own mutex; no operation holds both or holds one while it waits for a request.
-class NxD54ListMgr : public QObject, public NxListCache<NxMic>
+// Lock rule: as NxMicKindCache.
+class NxD54ListMgr : public QObject, public NxMicKindCache
 {
     Q_OBJECT
 public:
@@ -45,10 +42,10 @@ public:
     // The steps of the result handling, as for the call microphones: replace
     // the list (-1 for null), replace in place or append one record (0), remove
     // one (-1 when absent, no signal then), replace the key rows (-1 for null).
-    int setD54List(const std::vector<NxMic> *list);
-    int updateD54(const NxMic &mic);
-    int removeD54(int id);
-    int setD54BtnCallList(const std::vector<NxMicBtnCall> *rows);
+    int setD54List(const std::vector<NxMic> *list) { return setMicList(list); }
+    int updateD54(const NxMic &mic) { return updateMic(mic); }
+    int removeD54(int id) { return removeMic(id); }
+    int setD54BtnCallList(const std::vector<NxMicBtnCall> *rows) { return setBtnCalls(rows); }
 
 signals:
     void gotD54List();
@@ -63,8 +60,5 @@ protected:
     void notifyDeleted(int id) override { emit d54Deleted(id); }
 
 private:
-    explicit NxD54ListMgr(NxManageCenter *centre);
-
-    NxManageCenter *center;
-    NxAnswerList<NxMicBtnCall> btnCallList;
+    explicit NxD54ListMgr(NxManageCenter *centre) : NxMicKindCache(centre) {}
 };

@@ -195,6 +195,16 @@ void TestD54Cache::pushesAndDeletes()
     QVERIFY(cache->getD54(15, online));
     QCOMPARE(cache->delD54(online), -1);
     QCOMPARE(ids(), (QList<int>{15}));
+
+    // A code of no LED-microphone result (234 is the call microphones' every-key list) and a
+    // missing record change nothing.
+    const int deletions = deleted.count();
+    std::vector<NxMicBtnCall> every(2);
+    QCOMPARE(NxD54ListMgr::onD54Result(234, &every), 0);
+    QCOMPARE(NxD54ListMgr::onD54Result(238, nullptr), 0);
+    QCOMPARE(NxD54ListMgr::onD54Result(242, nullptr), 0);
+    QCOMPARE(ids(), (QList<int>{15}));
+    QCOMPARE(deleted.count(), deletions);
 }
 
 void TestD54Cache::buttonCall()
