@@ -32,6 +32,23 @@ int nxCenterRequest(NxManageCenter *centre, int code, Build build)
     return centre->requestBuilt(code, [&](int cseq) { return build(*manager, cseq); });
 }
 
+// As nxCenterRequest, for managers whose builders write no text for a code they
+// have no request for: that gives -1 and nothing is sent. The text is built
+// under the next CSeq before the link state is looked at.
+template <class M, class Build>
+int nxCenterSendBuilt(NxManageCenter *centre, int code, Build build)
+{
+    if (!centre)
+        return -1;
+    M *manager = centre->template findManager<M>();
+    if (!manager)
+        return -1;
+    const std::string text = build(*manager, centre->nextCSeq());
+    if (text.empty())
+        return -1;
+    return centre->requestCode(code, text);
+}
+
 // Runs set(manager) on the first manager of type M.
 template <class M, class Set>
 int nxCenterSetCallback(NxManageCenter *centre, Set set)

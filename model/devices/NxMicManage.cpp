@@ -82,14 +82,6 @@ NxMic micFromRow(const Json::Value &row)
     return mic;
 }
 
-int sendBuilt(NxManageCenter *centre, int code, const std::function<std::string(int)> &build)
-{
-    const std::string text = build(centre->nextCSeq());
-    if (text.empty())
-        return -1;
-    return centre->requestCode(code, text);
-}
-
 } // namespace
 
 NxMicManage::NxMicManage()
@@ -109,20 +101,20 @@ void NxMicManage::onResponse(int code, std::string body)
     case NxMicCode::List: {
         std::vector<NxMic> list;
         if (parseMicList(body, list))
-            report(NxMicCode::List, &list);
+            m_callback.report(NxMicCode::List, &list);
         break;
     }
     case NxMicCode::Detail: {
         std::vector<NxMic> list;
         if (parseMicList(body, list) && !list.empty())
-            report(NxMicCode::Detail, &list.front());
+            m_callback.report(NxMicCode::Detail, &list.front());
         break;
     }
     case NxMicCode::AllCallMics:
     case NxMicCode::AllPlayTerms: {
         std::vector<NxMic> list;
         if (parseCandidates(body, list))
-            report(static_cast<unsigned int>(code), &list);
+            m_callback.report(static_cast<unsigned int>(code), &list);
         break;
     }
     case NxMicCode::CallBook:
@@ -132,7 +124,7 @@ void NxMicManage::onResponse(int code, std::string body)
     case NxMicCode::BroadBook: {
         std::vector<NxBookItem> rows;
         if (parseBook(code, body, rows))
-            report(static_cast<unsigned int>(code), &rows);
+            m_callback.report(static_cast<unsigned int>(code), &rows);
         break;
     }
     default:
@@ -140,15 +132,20 @@ void NxMicManage::onResponse(int code, std::string body)
     }
 }
 
+void NxMicManage::reportRows(const std::string &body)
+{
+    std::vector<NxMic> list;
+    if (parseMicList(body, list)) {
+        for (NxMic &mic : list)
+            m_callback.report(NxMicCode::Detail, &mic);
+    }
+}
+
 bool NxMicManage::onPush(std::string key, std::string body)
 {
     if (key != "SqlConfig_dsk61")
         return false;
-    std::vector<NxMic> list;
-    if (parseMicList(body, list)) {
-        for (NxMic &mic : list)
-            report(NxMicCode::Detail, &mic);
-    }
+    reportRows(body);
     return true;
 }
 
@@ -156,11 +153,7 @@ bool NxMicManage::onXmlPush(std::string body)
 {
     if (NxMsgCheck::tagName(body) != "MicList")
         return false;
-    std::vector<NxMic> list;
-    if (parseMicList(body, list)) {
-        for (NxMic &mic : list)
-            report(NxMicCode::Detail, &mic);
-    }
+    reportRows(body);
     return true;
 }
 
@@ -168,7 +161,7 @@ void NxMicManage::onDelete(std::string typeName, int id)
 {
     if (typeName != this->typeName())
         return;
-    report(NxMicCode::Deleted, &id);
+    m_callback.report(NxMicCode::Deleted, &id);
 }
 
 void NxMicManage::onRemoved(int) {}
@@ -249,14 +242,6 @@ std::string NxMicManage::buildMicBookCommit(int cseq, const NxRequestParam &para
     return std::string();
 }
 
-void NxMicManage::setCallback(const NxResultCallback &callback)
-{
-    if (!callback)
-        return;
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_callback = callback;
-}
-
 bool NxMicManage::parseMicList(const std::string &body, std::vector<NxMic> &out)
 {
     Json::Value rows;
@@ -308,70 +293,46 @@ bool NxMicManage::parseBook(int code, const std::string &body, std::vector<NxBoo
     return true;
 }
 
-void NxMicManage::report(unsigned int code, void *record)
-{
-    NxResultCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        callback = m_callback;
-    }
-    if (callback)
-        callback(code, record);
-}
-
-namespace {
-NxMicManage *micManager(NxManageCenter *centre)
-{
-    return centre ? centre->findManager<NxMicManage>() : nullptr;
-}
-} // namespace
-
 int centerGetMicList(NxManageCenter *centre)
 {
-    NxMicManage *m = micManager(centre);
-    if (!m)
-        return -1;
-    return sendBuilt(centre, NxMicCode::List, [m](int cseq) { return m->buildMicListRequest(cseq); });
+    return nxCenterSendBuilt<NxMicManage>(centre, NxMicCode::List,
+                                          [](NxMicManage &m, int cseq) { return m.buildMicListRequest(cseq); });
 }
 
 int centerGetMic(NxManageCenter *centre, int terminalId)
 {
-    NxMicManage *m = micManager(centre);
-    if (!m)
-        return -1;
-    return sendBuilt(centre, NxMicCode::Detail, [m, terminalId](int cseq) { return m->buildMicRequest(cseq, terminalId); });
+    return nxCenterSendBuilt<NxMicManage>(centre, NxMicCode::Detail, [terminalId](NxMicManage &m, int cseq) {
+        return m.buildMicRequest(cseq, terminalId);
+    });
 }
 
 int centerModMic(NxManageCenter *centre, const NxMic *mic)
 {
-    NxMicManage *m = micManager(centre);
-    if (!m || !mic)
+    if (!mic)
         return -1;
-    return sendBuilt(centre, NxMicCode::Settings, [m, mic](int cseq) { return m->buildMicSetCommit(cseq, *mic); });
+    return nxCenterSendBuilt<NxMicManage>(centre, NxMicCode::Settings,
+                                          [mic](NxMicManage &m, int cseq) { return m.buildMicSetCommit(cseq, *mic); });
 }
 
 int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param)
 {
-    NxMicManage *m = micManager(centre);
-    if (!m || !param)
+    if (!param)
         return -1;
-    return sendBuilt(centre, param->code,
-                     [m, param](int cseq) { return m->buildMicSubListRequest(cseq, param->id, param->code); });
+    return nxCenterSendBuilt<NxMicManage>(centre, param->code, [param](NxMicManage &m, int cseq) {
+        return m.buildMicSubListRequest(cseq, param->id, param->code);
+    });
 }
 
 int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param)
 {
-    NxMicManage *m = micManager(centre);
-    if (!m || !param)
+    if (!param)
         return -1;
-    return sendBuilt(centre, param->code, [m, param](int cseq) { return m->buildMicBookCommit(cseq, *param); });
+    return nxCenterSendBuilt<NxMicManage>(centre, param->code, [param](NxMicManage &m, int cseq) {
+        return m.buildMicBookCommit(cseq, *param);
+    });
 }
 
 int centerSetMicCallback(NxManageCenter *centre, const NxResultCallback &callback)
 {
-    NxMicManage *m = micManager(centre);
-    if (!m)
-        return -1;
-    m->setCallback(callback);
-    return 0;
+    return nxCenterSetCallback<NxMicManage>(centre, [&](NxMicManage &m) { m.setCallback(callback); });
 }

@@ -6,6 +6,7 @@
 #include "core/NxRequestParam.h"
 #include "model/devices/NxBookItem.h"
 #include "model/devices/NxMic.h"
+#include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
 
 #include <mutex>
@@ -59,7 +60,8 @@ public:
     // Empty text for a code that is no book commit.
     std::string buildMicBookCommit(int cseq, const NxRequestParam &param);
 
-    void setCallback(const NxResultCallback &callback);
+    // A null callback leaves the stored one.
+    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
     // SQL text of a list query, %d replaced by the id; empty for another code.
     static std::string subListSql(int code, int terminalId);
@@ -72,10 +74,11 @@ public:
     static bool parseBook(int code, const std::string &body, std::vector<NxBookItem> &out);
 
 private:
-    void report(unsigned int code, void *record);
+    // Each microphone row of a pushed body as a Detail result.
+    void reportRows(const std::string &body);
 
-    std::mutex m_lock; // guards the request builder and the callback
-    NxResultCallback m_callback;
+    std::mutex m_lock; // guards the request builder
+    NxResultSlot m_callback;
 };
 
 // Flat calls: -1 without a centre or manager (or a code the call does not send), else the

@@ -41,15 +41,6 @@ bool setRequestBody(const NxRequestParam &param, std::string &packetType, Json::
     return true;
 }
 
-// Builds the text under the next CSeq and sends it; -1 for a code the manager builds nothing for.
-int sendBuilt(NxManageCenter *centre, int code, const std::function<std::string(int)> &build)
-{
-    const std::string text = build(centre->nextCSeq());
-    if (text.empty())
-        return -1;
-    return centre->requestCode(code, text);
-}
-
 } // namespace
 
 NxServerConfigManage::NxServerConfigManage() = default;
@@ -61,11 +52,11 @@ void NxServerConfigManage::onResponse(int code, std::string body)
     if (code == NxServerConfigCode::GetParameters || code == NxServerConfigCode::GetLogServer) {
         std::vector<NxServerParam> rows;
         if (parseParameterList(body, rows))
-            report(static_cast<unsigned int>(code), &rows);
+            m_callback.report(static_cast<unsigned int>(code), &rows);
     } else if (code == NxServerConfigCode::Backup) {
         NxServerParam answer;
         if (parseBackupAnswer(body, answer))
-            report(static_cast<unsigned int>(code), &answer);
+            m_callback.report(static_cast<unsigned int>(code), &answer);
     }
 }
 
@@ -93,14 +84,6 @@ std::string NxServerConfigManage::buildSetRequest(int cseq, const NxRequestParam
         return std::string();
     std::lock_guard<std::mutex> lock(m_lock);
     return m_request.buildPost(cseq, packetType, NxJson::write(body));
-}
-
-void NxServerConfigManage::setCallback(const NxResultCallback &callback)
-{
-    if (!callback)
-        return;
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_callback = callback;
 }
 
 bool NxServerConfigManage::parseParameterList(const std::string &body, std::vector<NxServerParam> &out)
@@ -133,44 +116,26 @@ bool NxServerConfigManage::parseBackupAnswer(const std::string &body, NxServerPa
     return true;
 }
 
-void NxServerConfigManage::report(unsigned int code, void *record)
-{
-    NxResultCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        callback = m_callback;
-    }
-    if (callback)
-        callback(code, record);
-}
-
 int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam *param)
 {
-    if (!centre || !param)
+    if (!param)
         return -1;
-    NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
-    if (!manager)
-        return -1;
-    return sendBuilt(centre, param->code, [&](int cseq) { return manager->buildGetRequest(cseq, *param); });
+    return nxCenterSendBuilt<NxServerConfigManage>(centre, param->code, [param](NxServerConfigManage &m, int cseq) {
+        return m.buildGetRequest(cseq, *param);
+    });
 }
 
 int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam *param)
 {
-    if (!centre || !param)
+    if (!param)
         return -1;
-    NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
-    if (!manager)
-        return -1;
-    return sendBuilt(centre, param->code, [&](int cseq) { return manager->buildSetRequest(cseq, *param); });
+    return nxCenterSendBuilt<NxServerConfigManage>(centre, param->code, [param](NxServerConfigManage &m, int cseq) {
+        return m.buildSetRequest(cseq, *param);
+    });
 }
 
 int centerSetServerConfigCallback(NxManageCenter *centre, const NxResultCallback &callback)
 {
-    if (!centre)
-        return -1;
-    NxServerConfigManage *manager = centre->findManager<NxServerConfigManage>();
-    if (!manager)
-        return -1;
-    manager->setCallback(callback);
-    return 0;
+    return nxCenterSetCallback<NxServerConfigManage>(centre,
+                                                     [&](NxServerConfigManage &m) { m.setCallback(callback); });
 }

@@ -4,6 +4,7 @@
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
 #include "core/NxRequestParam.h"
+#include "model/devices/NxResultSlot.h"
 #include "model/services/NxServerParam.h"
 
 #include <mutex>
@@ -50,7 +51,7 @@ public:
     // Change requests (173, 176, 177, 179-182); empty text for any other code.
     std::string buildSetRequest(int cseq, const NxRequestParam &param);
     // A null callback is ignored.
-    void setCallback(const NxResultCallback &callback);
+    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
     // Rows of a JSON array of {"name","value"} objects; false when the body is no such array.
     static bool parseParameterList(const std::string &body, std::vector<NxServerParam> &out);
@@ -58,11 +59,9 @@ public:
     static bool parseBackupAnswer(const std::string &body, NxServerParam &out);
 
 private:
-    void report(unsigned int code, void *record);
-
-    std::mutex m_lock; // guards the request builder and the callback
+    std::mutex m_lock; // guards the request builder
     NxCommandRequest m_request;
-    NxResultCallback m_callback;
+    NxResultSlot m_callback;
 };
 
 // Created with the other managers; no request code selects it, so it drops what it is offered.

@@ -53,6 +53,7 @@ private slots:
     void passwordNeverLogged();
     void backupAndRecovery();
     void configPauses();
+    void configCallsSendOnlyWhatIsBuilt();
 
     void logPagesEndToEnd();
     void talkRecordsApart();
@@ -634,6 +635,27 @@ void TestServerServices::configPauses()
 }
 
 // ---- service logs end to end ----
+
+void TestServerServices::configCallsSendOnlyWhatIsBuilt()
+{
+    fx.sim.clearReceived();
+    NxRequestParam p;
+    p.code = 175;  // no request of the manager
+    p.text = "x";
+    QCOMPARE(centerQueryServerConfig(fx.center, &p), -1);
+    QCOMPARE(centerSetServerConfig(fx.center, &p), -1);
+    p.code = 173;  // a change, not a query
+    QCOMPARE(centerQueryServerConfig(fx.center, &p), -1);
+    QCOMPARE(centerSetServerConfig(fx.center, nullptr), -1);
+    QCOMPARE(centerSetServerConfig(nullptr, &p), -1);
+    QVERIFY(fx.sim.received("GET").empty());
+    QVERIFY(fx.sim.received("POST").empty());
+
+    p.code = 174;
+    p.text = "System_Parameter";
+    QCOMPARE(centerQueryServerConfig(fx.center, &p), 0);
+    QCOMPARE(int(fx.sim.received("GET").size()), 1);
+}
 
 void TestServerServices::logPagesEndToEnd()
 {
