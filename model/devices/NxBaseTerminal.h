@@ -1,7 +1,9 @@
 #ifndef NXBASETERMINAL_H
 #define NXBASETERMINAL_H
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 // Base record of every terminal kind; copied by value into and out of the caches.
 class NxBaseTerminal
@@ -18,6 +20,14 @@ public:
     std::string type;
     int status = 0; // 0 offline; other values per kind
 };
+
+// Orders terminal records by id, highest first; records of the same id keep their order.
+template <typename Record>
+void sortByTerminalIdDescending(std::vector<Record> &records)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const Record &a, const Record &b) { return a.terminalId > b.terminalId; });
+}
 
 // Number of entries of the terminal type table.
 constexpr int NxTerminalTypeCount = 32;

@@ -2,7 +2,6 @@
 
 #include "model/devices/NxJsonRows.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -37,7 +36,6 @@ bool parseCapList(const std::string& body, std::vector<NxCap>& out)
         cap.capSamplerate = NxJson::toInt(row, "capSamplerate");
         out.push_back(cap);
     });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const NxCap& a, const NxCap& b) { return a.terminalId > b.terminalId; });
+    sortByTerminalIdDescending(out);
     return true;
 }

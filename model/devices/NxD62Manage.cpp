@@ -3,7 +3,6 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -149,8 +148,7 @@ bool NxD62Manage::parseD62List(const std::string &body, std::vector<NxD62> &list
         d62.ip = NxJson::text(row, "ip");
         list.push_back(d62);
     });
-    std::stable_sort(list.begin(), list.end(),
-                     [](const NxD62 &a, const NxD62 &b) { return a.terminalId > b.terminalId; });
+    sortByTerminalIdDescending(list);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/devices/NxJsonRows.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 std::vector<NxFAlarmChannel> splitFAlarmChannels(const std::string& text)
@@ -51,8 +50,6 @@ bool parseFAlarmList(const std::string& body, std::vector<NxFAlarm>& out)
         alarm.triggerType = NxJson::toInt(row, "triggerType");
         out.push_back(alarm);
     });
-    std::stable_sort(out.begin(), out.end(), [](const NxFAlarm& a, const NxFAlarm& b) {
-        return a.terminalId > b.terminalId;
-    });
+    sortByTerminalIdDescending(out);
     return true;
 }

@@ -5,7 +5,6 @@
 #include "core/NxMsgCheck.h"
 #include "model/devices/NxJsonRows.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -248,8 +247,7 @@ bool NxMicManage::parseMicList(const std::string &body, std::vector<NxMic> &out)
     if (!NxJson::parseArray(body, rows))
         return false;
     NxJson::forEachRow(rows, [&out](const Json::Value &row) { out.push_back(micFromRow(row)); });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const NxMic &a, const NxMic &b) { return a.terminalId > b.terminalId; });
+    sortByTerminalIdDescending(out);
     return true;
 }
 
