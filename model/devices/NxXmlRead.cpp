@@ -12,9 +12,36 @@ namespace {
 // a hostile document cannot exhaust the receive thread's stack.
 constexpr int MaxDepth = 256;
 
-// The '>' that ends the tag opened before `from`; one inside a quoted attribute value does not
-// (so `<a x="/>">` still opens an element).
-size_t tagEnd(const std::string& body, size_t from)
+bool nestedTooDeep(const std::string& body)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < body.size(); ++i) {
+        if (body[i] != '<')
+            continue;
+        const char next = body[i + 1];
+        if (next == '/') {
+            if (depth > 0)
+                --depth;
+            continue;
+        }
+        if (next == '?' || next == '!')
+            continue;
+        const size_t end = nxXmlTagEnd(body, i + 1);
+        if (end == std::string::npos)
+            return depth + 1 > MaxDepth; // an unterminated last tag
+        // Scanning goes on after the tag, so that every byte is looked at a bounded number of times.
+        i = end;
+        if (body[end - 1] == '/')
+            continue; // an empty element opens nothing
+        if (++depth > MaxDepth)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+size_t nxXmlTagEnd(const std::string& body, size_t from)
 {
     char quote = 0;
     for (size_t i = from; i < body.size(); ++i) {
@@ -30,35 +57,6 @@ size_t tagEnd(const std::string& body, size_t from)
     }
     return std::string::npos;
 }
-
-bool nestedTooDeep(const std::string& body)
-{
-    int depth = 0;
-    for (size_t i = 0; i + 1 < body.size(); ++i) {
-        if (body[i] != '<')
-            continue;
-        const char next = body[i + 1];
-        if (next == '/') {
-            if (depth > 0)
-                --depth;
-            continue;
-        }
-        if (next == '?' || next == '!')
-            continue;
-        const size_t end = tagEnd(body, i + 1);
-        if (end == std::string::npos)
-            return depth + 1 > MaxDepth; // an unterminated last tag
-        // Scanning goes on after the tag, so that every byte is looked at a bounded number of times.
-        i = end;
-        if (body[end - 1] == '/')
-            continue; // an empty element opens nothing
-        if (++depth > MaxDepth)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding)
 {

@@ -15,6 +15,10 @@ void nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encod
 // Parses body into doc and answers its top-level element named rootName, or null (also for a
 // body nested more than 256 elements deep).
 const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName);
+// The '>' that ends the tag opened before `from`, or npos; one inside a quoted attribute value
+// does not (so `<a x="/>">` still opens an element).
+size_t nxXmlTagEnd(const std::string& body, size_t from);
+
 // First child element (any name) of parent, or null; the next sibling element, or null.
 const TiXmlElement* nxXmlFirstChild(const TiXmlElement* parent);
 const TiXmlElement* nxXmlNextSibling(const TiXmlElement* element);

@@ -24,22 +24,13 @@ std::string rootStartTag(const std::string &body)
     const std::size_t start = first == std::string::npos ? first : body.find('<', first + 1);
     if (start == std::string::npos)
         return std::string();
-    char quote = 0;
-    for (std::size_t i = start + 1; i < body.size(); ++i) {
-        const char c = body[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            std::string tag = body.substr(start, i - start);
-            if (!tag.empty() && tag.back() == '/')
-                tag.pop_back();
-            return tag + "/>";
-        }
-    }
-    return std::string();
+    const std::size_t end = nxXmlTagEnd(body, start + 1);
+    if (end == std::string::npos)
+        return std::string();
+    std::string tag = body.substr(start, end - start);
+    if (!tag.empty() && tag.back() == '/')
+        tag.pop_back();
+    return tag + "/>";
 }
 
 } // namespace
