@@ -36,6 +36,10 @@ enum : int {
     // Service logs of kind 0..7: base + kind.
     ServiceLog = 127,
 
+    // Operator accounts: no request is built with these.
+    UserFirst = 135,
+    UserLast = 139,
+
     RegionList = 140,
     RegionMod = 142,
 

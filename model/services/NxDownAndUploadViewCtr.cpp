@@ -34,6 +34,17 @@ QString fileNameOf(const char *path)
     return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The first job of the list with the id, or null.
+template <typename Jobs>
+auto jobWithId(Jobs &jobs, int id) -> decltype(&jobs.front())
+{
+    for (auto &j : jobs) {
+        if (j.id == id)
+            return &j;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 NxTransferTableView::~NxTransferTableView() = default;
@@ -105,13 +116,7 @@ int NxDownAndUploadViewCtr::freeId(int id) const
 {
     QMutexLocker lock(&mJobMutex);
     auto used = [this](int candidate) {
-        for (const NxTransferJob &j : mJobList)
-            if (j.id == candidate)
-                return true;
-        for (const NxTransferJob &j : mTranscodeList)
-            if (j.id == candidate)
-                return true;
-        return false;
+        return jobWithId(mJobList, candidate) || jobWithId(mTranscodeList, candidate);
     };
     while (used(id))
         id = (id + 1) & 0x7fffffff;
@@ -121,13 +126,11 @@ int NxDownAndUploadViewCtr::freeId(int id) const
 bool NxDownAndUploadViewCtr::findJob(int id, NxTransferJob *job) const
 {
     QMutexLocker lock(&mJobMutex);
-    for (const NxTransferJob &j : mJobList) {
-        if (j.id == id) {
-            *job = j;
-            return true;
-        }
-    }
-    return false;
+    const NxTransferJob *j = jobWithId(mJobList, id);
+    if (!j)
+        return false;
+    *job = *j;
+    return true;
 }
 
 QString NxDownAndUploadViewCtr::tempPathOf(const NxTransferJob &job)
@@ -213,12 +216,8 @@ void NxDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
             redrawRow(row, head);
         {
             QMutexLocker lock(&mJobMutex);
-            for (NxTransferJob &j : mJobList) {
-                if (j.id == head.id) {
-                    j = head;
-                    break;
-                }
-            }
+            if (NxTransferJob *j = jobWithId(mJobList, head.id))
+                *j = head;
         }
         mTranscodeList.pop_front();
     } else {
@@ -241,13 +240,10 @@ void NxDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
 void NxDownAndUploadViewCtr::slot_progressIndicator(int id, int size, int status)
 {
     QMutexLocker lock(&mJobMutex);
-    for (NxTransferJob &j : mJobList) {
-        if (j.id == id) {
-            j.doneBytes = size;
-            if (status == -1)
-                j.state = NxTransferJob::Failed;
-            return;
-        }
+    if (NxTransferJob *j = jobWithId(mJobList, id)) {
+        j->doneBytes = size;
+        if (status == -1)
+            j->state = NxTransferJob::Failed;
     }
 }
 
@@ -268,10 +264,7 @@ void NxDownAndUploadViewCtr::refresh()
         }
         if (job.state == NxTransferJob::Failed) {
             QMutexLocker lock(&mJobMutex);
-            NxTransferJob *j = nullptr;
-            for (NxTransferJob &k : mJobList)
-                if (k.id == id && !j)
-                    j = &k;
+            NxTransferJob *j = jobWithId(mJobList, id);
             if (!j)
                 return;
             if (j->errorTicks == 0) {
@@ -294,12 +287,8 @@ void NxDownAndUploadViewCtr::refresh()
         }
         {
             QMutexLocker lock(&mJobMutex);
-            for (NxTransferJob &k : mJobList) {
-                if (k.id == id) {
-                    k.shownBytes = k.doneBytes;
-                    break;
-                }
-            }
+            if (NxTransferJob *k = jobWithId(mJobList, id))
+                k->shownBytes = k->doneBytes;
         }
         const int total = mTable->itemId(row, 1);
         if (total != 0)
@@ -368,6 +357,18 @@ bool NxDownAndUploadViewCtr::currentJob(int *row, NxTransferJob *job) const
     return findJob(mTable->itemId(*row, 0), job) && job->name[0] != '\0';
 }
 
+// The job replaces its stored copy at the end of the list; its row keeps its place.
+void NxDownAndUploadViewCtr::putBack(int row, const NxTransferJob &job)
+{
+    removeJob(job.id);
+    {
+        QMutexLocker lock(&mJobMutex);
+        mJobList.push_back(job);
+    }
+    redrawRow(row, job);
+    updateMenu(job);
+}
+
 int NxDownAndUploadViewCtr::startDownload(const NxTransferJob &job)
 {
     if (job.state != NxTransferJob::Downloading)
@@ -388,13 +389,7 @@ void NxDownAndUploadViewCtr::downloadAction()
     NxTransferJob job;
     if (!currentJob(&row, &job) || startDownload(job) != 0)
         return;
-    removeJob(job.id);
-    {
-        QMutexLocker lock(&mJobMutex);
-        mJobList.push_back(job);
-    }
-    redrawRow(row, job);
-    updateMenu(job);
+    putBack(row, job);
 }
 
 void NxDownAndUploadViewCtr::uploadAction()
@@ -403,13 +398,7 @@ void NxDownAndUploadViewCtr::uploadAction()
     NxTransferJob job;
     if (!currentJob(&row, &job) || startUpload(job) != 0)
         return;
-    removeJob(job.id);
-    {
-        QMutexLocker lock(&mJobMutex);
-        mJobList.push_back(job);
-    }
-    redrawRow(row, job);
-    updateMenu(job);
+    putBack(row, job);
 }
 
 void NxDownAndUploadViewCtr::pauseAction()
@@ -418,14 +407,8 @@ void NxDownAndUploadViewCtr::pauseAction()
     NxTransferJob job;
     if (!currentJob(&row, &job) || NxFtpManage::instance()->stopTransfer(job.handle) != 0)
         return;
-    removeJob(job.id);
     job.state = NxTransferJob::Paused;
-    {
-        QMutexLocker lock(&mJobMutex);
-        mJobList.push_back(job);
-    }
-    redrawRow(row, job);
-    updateMenu(job);
+    putBack(row, job);
 }
 
 void NxDownAndUploadViewCtr::deleteAction()

@@ -62,6 +62,7 @@ private:
     void redrawRow(int row, const NxTransferJob &job);
     void updateMenu(const NxTransferJob &job);
     bool currentJob(int *row, NxTransferJob *job) const;
+    void putBack(int row, const NxTransferJob &job);
     int startDownload(const NxTransferJob &job);
     int startUpload(const NxTransferJob &job);
     void startTranscode(NxTransferJob &job);

@@ -73,6 +73,18 @@ int runPage(const char *format, int offset, int count, NxMySqlResult &result)
     return NxMySqlConnection::instance()->query(sql, result);
 }
 
+// Appends one record a result row, its id from the first column; fill reads the other columns.
+template <typename Fill>
+void appendRows(const NxMySqlResult &result, std::vector<NxLogRecord> &list, Fill fill)
+{
+    for (int row = 0; row < result.rowCount(); ++row) {
+        NxLogRecord rec;
+        rec.id = cellInt(result.getValue(row, 0));
+        fill(row, rec);
+        list.push_back(std::move(rec));
+    }
+}
+
 } // namespace
 
 int openLogDatabase(const std::string &host)
@@ -136,9 +148,7 @@ int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
                 offset, count, r) != 0)
         return -1;
     list.clear();
-    for (int row = 0; row < r.rowCount(); ++row) {
-        NxLogRecord rec;
-        rec.id = cellInt(r.getValue(row, 0));
+    appendRows(r, list, [&r](int row, NxLogRecord &rec) {
         rec.date = cellText(r.getValue(row, 1));
         rec.endTime = cellText(r.getValue(row, 2));
         rec.callerId = cellInt(r.getValue(row, 3));
@@ -148,8 +158,7 @@ int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
         rec.type = cellText(r.getValue(row, 7));
         rec.content = cellText(r.getValue(row, 8));
         rec.recordFile = cellText(r.getValue(row, 9));
-        list.push_back(std::move(rec));
-    }
+    });
     return 0;
 }
 
@@ -161,9 +170,7 @@ int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
                 offset, count, r) != 0)
         return -1;
     list.reserve(list.size() + r.rowCount());
-    for (int row = 0; row < r.rowCount(); ++row) {
-        NxLogRecord rec;
-        rec.id = cellInt(r.getValue(row, 0));
+    appendRows(r, list, [&r](int row, NxLogRecord &rec) {
         rec.date = cellText(r.getValue(row, 1));
         rec.terminalId = cellInt(r.getValue(row, 2));
         rec.name = cellText(r.getValue(row, 3));
@@ -171,8 +178,7 @@ int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
         rec.type = type ? type : "0";
         rec.ip = cellText(r.getValue(row, 5));
         rec.content = cellText(r.getValue(row, 6));
-        list.push_back(std::move(rec));
-    }
+    });
     return 0;
 }
 
@@ -181,14 +187,11 @@ int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count)
     NxMySqlResult r;
     if (runPage("select * from userlog order by id desc limit %d, %d", offset, count, r) != 0)
         return -1;
-    for (int row = 0; row < r.rowCount(); ++row) {
-        NxLogRecord rec;
-        rec.id = cellInt(r.getValue(row, 0));
+    appendRows(r, list, [&r](int row, NxLogRecord &rec) {
         rec.name = cellText(r.getValue(row, 1));
         rec.ip = cellText(r.getValue(row, 2));
         rec.date = cellText(r.getValue(row, 3));
         rec.content = cellText(r.getValue(row, 4));
-        list.push_back(std::move(rec));
-    }
+    });
     return 0;
 }

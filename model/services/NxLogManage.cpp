@@ -20,6 +20,28 @@ bool readRows(const std::string &body, Json::Value &rows)
     return true;
 }
 
+// Appends one record a row of the body, nothing when the body is not an array of objects;
+// fill sets what a log kind holds beyond the id.
+template <typename Fill>
+void readLogRows(const std::string &body, std::vector<NxLogRecord> &out, Fill fill)
+{
+    Json::Value rows;
+    if (!readRows(body, rows))
+        return;
+    NxJson::forEachRow(rows, [&out, &fill](const Json::Value &row) {
+        NxLogRecord r;
+        r.id = NxJson::toInt(row, "id");
+        fill(row, r);
+        out.push_back(r);
+    });
+}
+
+// The centre's log manager, null without a centre or manager.
+NxLogManage *logManagerOf(NxManageCenter *centre)
+{
+    return centre ? centre->findManager<NxLogManage>() : nullptr;
+}
+
 } // namespace
 
 NxLogManage::NxLogManage() = default;
@@ -105,28 +127,17 @@ int NxLogManage::parseRows(int code, const std::string &body)
 
 void NxLogManage::parseUserLogs(const std::string &body, std::vector<NxLogRecord> &out)
 {
-    Json::Value rows;
-    if (!readRows(body, rows))
-        return;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
-        NxLogRecord r;
-        r.id = NxJson::toInt(row, "id");
+    readLogRows(body, out, [](const Json::Value &row, NxLogRecord &r) {
         r.name = NxJson::text(row, "name");
         r.ip = NxJson::text(row, "ip");
         r.date = NxJson::text(row, "date");
         r.content = NxJson::text(row, "content");
-        out.push_back(r);
     });
 }
 
 void NxLogManage::parseTalkLogs(const std::string &body, std::vector<NxLogRecord> &out)
 {
-    Json::Value rows;
-    if (!readRows(body, rows))
-        return;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
-        NxLogRecord r;
-        r.id = NxJson::toInt(row, "id");
+    readLogRows(body, out, [](const Json::Value &row, NxLogRecord &r) {
         r.date = NxJson::text(row, "begin_time");
         r.endTime = NxJson::text(row, "end_time");
         r.callerId = NxJson::toInt(row, "callerId");
@@ -136,25 +147,18 @@ void NxLogManage::parseTalkLogs(const std::string &body, std::vector<NxLogRecord
         r.type = NxJson::text(row, "type");
         r.content = NxJson::text(row, "source_name");
         r.recordFile = NxJson::text(row, "recordfile");
-        out.push_back(r);
     });
 }
 
 void NxLogManage::parseTermLogs(const std::string &body, std::vector<NxLogRecord> &out)
 {
-    Json::Value rows;
-    if (!readRows(body, rows))
-        return;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
-        NxLogRecord r;
-        r.id = NxJson::toInt(row, "id");
+    readLogRows(body, out, [](const Json::Value &row, NxLogRecord &r) {
         r.terminalId = NxJson::toInt(row, "terminalId");
         r.name = NxJson::text(row, "name");
         r.ip = NxJson::text(row, "ip");
         r.date = NxJson::text(row, "date");
         r.type = NxJson::text(row, "type");
         r.content = NxJson::text(row, "action");
-        out.push_back(r);
     });
 }
 
@@ -171,9 +175,7 @@ void NxLogManage::report(unsigned int kind, void *data)
 
 int centerGetServiceLog(NxManageCenter *centre, int kind, int offset)
 {
-    if (!centre)
-        return -1;
-    NxLogManage *manager = centre->findManager<NxLogManage>();
+    NxLogManage *manager = logManagerOf(centre);
     if (!manager)
         return -1;
     const int cseq = centre->nextCSeq();
@@ -182,9 +184,7 @@ int centerGetServiceLog(NxManageCenter *centre, int kind, int offset)
 
 int centerSetServiceLogCallback(NxManageCenter *centre, const NxLogCallback &callback)
 {
-    if (!centre)
-        return -1;
-    NxLogManage *manager = centre->findManager<NxLogManage>();
+    NxLogManage *manager = logManagerOf(centre);
     if (!manager)
         return -1;
     return manager->setCallback(callback);

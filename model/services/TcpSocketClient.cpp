@@ -53,12 +53,17 @@ bool readToTerminator(QTcpSocket &s, int waitMs, bool perWait, int cap, QByteArr
     }
 }
 
-QJsonObject objectOf(const QByteArray &json, bool *ok)
+// The answer as a JSON object, its command and number logged; false when it is not one.
+bool readAnswer(const QByteArray &json, QJsonObject *answer)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    *ok = error.error == QJsonParseError::NoError && doc.isObject();
-    return doc.object();
+    *answer = doc.object();
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    qDebug() << "Command : " << answer->value(QLatin1String("Command")).toString()
+             << "CSeq : " << answer->value(QLatin1String("CSeq")).toString();
+    return true;
 }
 
 } // namespace
@@ -290,18 +295,26 @@ int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArra
     return 0;
 }
 
-void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
+int TcpSocketClient::exchangeAnswer(const QByteArray &request, QByteArray *json)
 {
     const NxFtpTimeLimits lim = limits();
+    return exchange(mediaEndpoint(), lim.connect, request, lim.answer, false, json);
+}
+
+int TcpSocketClient::exchangeListing(const QString &dir, QByteArray *json)
+{
+    const NxFtpTimeLimits lim = limits();
+    return exchange(mediaEndpoint(), lim.connectList, getFileList(dir, nextCSeq()), lim.answerWait, true, json);
+}
+
+void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
+{
     QByteArray json;
-    if (exchange(mediaEndpoint(), lim.connect, getFileRoot(nextCSeq()), lim.answer, false, &json) != 0)
+    if (exchangeAnswer(getFileRoot(nextCSeq()), &json) != 0)
         return;
-    bool ok = false;
-    const QJsonObject o = objectOf(json, &ok);
-    if (!ok)
+    QJsonObject o;
+    if (!readAnswer(json, &o))
         return;
-    qDebug() << "Command : " << o.value(QLatin1String("Command")).toString()
-             << "CSeq : " << o.value(QLatin1String("CSeq")).toString();
     if (o.value(QLatin1String("Command")).toString() != QLatin1String("PostFileRoot"))
         return;
     QString root;
@@ -325,11 +338,8 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
         QMutexLocker lock(&mMutex);
         callback = forTask ? mTaskListCallback : mMediaListCallback;
     }
-    const NxFtpTimeLimits lim = limits();
     QByteArray json;
-    const int rc = exchange(mediaEndpoint(), lim.connectList, getFileList(task.secondPath, nextCSeq()),
-                            lim.answerWait, true, &json);
-    if (rc != 0) {
+    if (exchangeListing(task.secondPath, &json) != 0) {
         emit ftpError(1, leafName(task.secondPath), -1);
         return;
     }
@@ -357,10 +367,8 @@ void TcpSocketClient::listDirNow(const QString &dir)
 
 int TcpSocketClient::hasSubDir(const QString &dir)
 {
-    const NxFtpTimeLimits lim = limits();
     QByteArray json;
-    if (exchange(mediaEndpoint(), lim.connectList, getFileList(dir, nextCSeq()), lim.answerWait, true,
-                 &json) != 0)
+    if (exchangeListing(dir, &json) != 0)
         return -1;
     return listingHasSubDir(json);
 }
@@ -498,6 +506,15 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         return;
     }
     s.write(postFile(parentPath(remote), cseq, leafName(local), length));
+    // Waits until at most unsent bytes wait in the socket; false when the peer
+    // took none for the stall limit.
+    auto drainTo = [&](qint64 unsent) {
+        while (s.bytesToWrite() > unsent) {
+            if (!s.waitForBytesWritten(lim.writeStall))
+                return false;
+        }
+        return true;
+    };
     // Blocks of 8192 bytes, one progress report each; the pace is set by how
     // fast the peer takes the bytes. The report of the last block waits for
     // the service's answer, so a job is complete only when the service has it.
@@ -510,21 +527,17 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
             fail();
             return;
         }
-        while (s.bytesToWrite() > kUploadInFlight) {
-            if (!s.waitForBytesWritten(lim.writeStall)) {
-                fail();
-                return;
-            }
+        if (!drainTo(kUploadInFlight)) {
+            fail();
+            return;
         }
         done += n;
         if (done < length)
             emit updateProgressIndicator(task.jobId, int(done), 0);
     }
-    while (s.bytesToWrite() > 0) {
-        if (!s.waitForBytesWritten(lim.writeStall)) {
-            fail();
-            return;
-        }
+    if (!drainTo(0)) {
+        fail();
+        return;
     }
     if (done != length) {   // the file shrank or could not be read to its end
         fail();
@@ -544,11 +557,9 @@ void TcpSocketClient::doDelete(const NxFtpTask &task)
 {
     const QString path = task.secondPath;
     const QString leaf = leafName(path);
-    const NxFtpTimeLimits lim = limits();
     QByteArray json;
     if (task.flag != 1) {
-        if (exchange(mediaEndpoint(), lim.connect, delFile(parentPath(path), leaf, nextCSeq()), lim.answer,
-                     false, &json) != 0) {
+        if (exchangeAnswer(delFile(parentPath(path), leaf, nextCSeq()), &json) != 0) {
             emit ftpError(2, leaf, -1);
             return;
         }
@@ -564,17 +575,13 @@ void TcpSocketClient::doDelete(const NxFtpTask &task)
             emit ftpError(3, leaf, sub == 1 ? 1 : -1);
             return;
         }
-        if (exchange(mediaEndpoint(), lim.connect, deleteDir(relative, nextCSeq()), lim.answer, false,
-                     &json) != 0) {
+        if (exchangeAnswer(deleteDir(relative, nextCSeq()), &json) != 0) {
             emit ftpError(3, leaf, -1);
             return;
         }
     }
-    bool ok = false;
-    const QJsonObject o = objectOf(json, &ok);
-    if (ok)
-        qDebug() << "Command : " << o.value(QLatin1String("Command")).toString()
-                 << "CSeq : " << o.value(QLatin1String("CSeq")).toString();
+    QJsonObject o;
+    readAnswer(json, &o);
 }
 
 void TcpSocketClient::doRename(const NxFtpTask &task)
@@ -592,9 +599,8 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
     const QByteArray request = isDir
         ? renameDir(cseq, dir + QLatin1Char('/') + oldLeaf, dir + QLatin1Char('/') + newLeaf)
         : renameFile(cseq, dir, oldLeaf, newLeaf);
-    const NxFtpTimeLimits lim = limits();
     QByteArray json;
-    if (exchange(mediaEndpoint(), lim.connect, request, lim.answer, false, &json) != 0)
+    if (exchangeAnswer(request, &json) != 0)
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
 }
 
@@ -607,19 +613,14 @@ void TcpSocketClient::doCreateDir(const NxFtpTask &task)
         emit ftpError(6, leafName(path), -1);
         return;
     }
-    const NxFtpTimeLimits lim = limits();
     QByteArray json;
-    if (exchange(mediaEndpoint(), lim.connect, createDir(relative, nextCSeq()), lim.answer, false, &json)
-        != 0) {
+    if (exchangeAnswer(createDir(relative, nextCSeq()), &json) != 0) {
         emit ftpError(6, leafName(path), -1);
         return;
     }
-    bool ok = false;
-    const QJsonObject o = objectOf(json, &ok);
-    if (!ok)
+    QJsonObject o;
+    if (!readAnswer(json, &o))
         return;
-    qDebug() << "Command : " << o.value(QLatin1String("Command")).toString()
-             << "CSeq : " << o.value(QLatin1String("CSeq")).toString();
     if (o.value(QLatin1String("Command")).toString() == QLatin1String("CreatDIR"))
         emit socketUpdateMedia();
 }

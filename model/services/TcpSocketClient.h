@@ -99,6 +99,10 @@ private:
     // answer did not end properly (closed early or too large).
     int exchange(const Endpoint &ep, int connectMs, const QByteArray &request, int waitMs,
                  bool perWait, QByteArray *json);
+    // exchange with the media service: a single-answer request within the
+    // answer limit, or the listing of dir with the listing limits.
+    int exchangeAnswer(const QByteArray &request, QByteArray *json);
+    int exchangeListing(const QString &dir, QByteArray *json);
 
     void doGetFileRoot(const NxFtpTask &task);
     void doGetFileList(const NxFtpTask &task);

@@ -16,6 +16,13 @@
     </message>
 </context>
 <context>
+    <name>NxSetNameFormCtr</name>
+    <message>
+        <source>Name too long! At most %1 bytes.</source>
+        <translation>名称过长!最多 %1 字节。</translation>
+    </message>
+</context>
+<context>
     <name>InfoCenterMgr</name>
     <message>
         <source>Programme Source</source>

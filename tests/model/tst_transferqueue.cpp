@@ -9,6 +9,7 @@
 #include "sim/SimFileService.h"
 
 #include <QMap>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -220,6 +221,34 @@ private slots:
         ctr.refresh();
         QCOMPARE(table.rowCount(), 0);
         QVERIFY(ctr.jobs().empty());
+    }
+
+    void restartedDownloadKeepsItsRow()
+    {
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);   // no progress signals: both jobs stay running
+        QSignalSpy finished(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator);
+        const QByteArray local = QDir(work.path()).filePath("r.mp3").toUtf8();
+        QCOMPARE(ctr.addDownloadJob("r1.mp3", (kRoot + "/r1.mp3").toUtf8().constData(), local.constData(), 10), 0);
+        QCOMPARE(ctr.addDownloadJob("r2.mp3", (kRoot + "/r2.mp3").toUtf8().constData(), local.constData(), 10), 0);
+        const int first = NxTransferJob::idOfName("r1.mp3");
+        const int second = NxTransferJob::idOfName("r2.mp3");
+
+        // Starting the first again moves its one stored copy behind the other; the table keeps its order.
+        table.current = 0;
+        ctr.downloadAction();
+        const std::list<NxTransferJob> jobs = ctr.jobs();
+        QCOMPARE(int(jobs.size()), 2);
+        QCOMPARE(jobs.front().id, second);
+        QCOMPARE(jobs.back().id, first);
+        QCOMPARE(jobs.back().state, int(NxTransferJob::Downloading));
+        QCOMPARE(table.rowCount(), 2);
+        QCOMPARE(table.itemId(0, 0), first);
+        QCOMPARE(table.text(0, 0), QString("正在下载"));
+        QCOMPARE(table.itemId(1, 0), second);
+        QCOMPARE(table.actions, (QList<bool>{false, false, true, false}));
+        // The three downloads of files the service lacks fail; the worker is idle for the next test.
+        QTRY_COMPARE(finished.count(), 3);
     }
 
     void sameNamesGetTheirOwnIds()
