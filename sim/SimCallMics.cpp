@@ -59,13 +59,7 @@ public:
             return true;
         }
         if (SimTalk::isQuery(request, "D52ButtonCall")) {
-            const int id = SimTalk::queriedId(request);
-            if (id < 0 || request.body.find("from d52buttoncall") == std::string::npos) {
-                SimInstallation::refuse(reply, "Bad query");
-                return true;
-            }
-            reply.status = 200;
-            reply.body = SimInstallation::rowsText(SimTalk::rowsOf(calls, id));
+            SimTalk::answerRowsOf(calls, request, reply);
             return true;
         }
         if (request.method != "POST")
@@ -86,15 +80,9 @@ private:
     // array rows and the alarm row replace the microphone's key assignments.
     static bool commitButtonCalls(SimTable &mics, SimTable &calls, const Json::Value &body, SimReply &reply)
     {
-        const int id = atoi(SimInstallation::text(body, "Id").c_str());
-        if (SimInstallation::text(body, "Action") != "Mod") {
-            SimInstallation::refuse(reply, "Unknown action");
+        int id = 0;
+        if (!SimTalk::changedTerminal(mics, body, id, reply))
             return true;
-        }
-        if (!mics.find(id)) {
-            SimInstallation::refuse(reply, "Terminal " + std::to_string(id) + " does not exist");
-            return true;
-        }
         const Json::Value &list = body["ButtonCalls"];
         if (!list.isNull() && !list.isArray()) {
             SimInstallation::refuse(reply, "ButtonCalls is not a list");
@@ -102,19 +90,11 @@ private:
         }
         Json::Value rows(Json::arrayValue);
         for (Json::ArrayIndex i = 0; list.isArray() && i < list.size(); ++i) {
-            const Json::Value &item = list[i];
-            int dsk61 = 0;
-            int group = 0;
-            if (!SimTalk::number(SimInstallation::text(item, "Dsk61"), 0, 999999999, dsk61)
-                || !SimTalk::number(SimInstallation::text(item, "CallServiceGroup"), 0, 999999999, group)) {
+            Json::Value row;
+            if (!SimTalk::buttonCallRow(list[i], row)) {
                 SimInstallation::refuse(reply, "Bad button call");
                 return true;
             }
-            Json::Value row(Json::objectValue);
-            row["startCall"] = SimInstallation::text(item, "StartCall");
-            row["stopCall"] = SimInstallation::text(item, "StopCall");
-            row["dsk61Id"] = std::to_string(dsk61);
-            row["groupId"] = std::to_string(group);
             rows.append(row);
         }
         if (body.isMember("AlarmCall")) {
@@ -127,9 +107,7 @@ private:
             row["groupId"] = "0";
             rows.append(row);
         }
-        SimTalk::removeRowsOf(calls, id);
-        for (Json::ArrayIndex i = 0; i < rows.size(); ++i)
-            SimTalk::insertOwned(calls, id, rows[i]);
+        SimTalk::replaceRowsOf(calls, id, rows);
         reply.status = 200;
         return true;
     }

@@ -1,21 +1,19 @@
 #include "sim/SimKinds.h"
+#include "sim/SimUnitTables.h"
 
 #include <cstdlib>
 
 namespace {
 
 // Capture units: table "capd53", keyed by "terminalId"; DELETE notices of type "CAP".
-class SimCaptureUnits : public SimKind
+class SimCaptureUnits : public SimUnitKind
 {
 public:
-    void createTables(SimInstallation &installation) override
-    {
-        installation.addTable("capd53", "terminalId", "CAP");
-    }
+    SimCaptureUnits() : SimUnitKind("capd53", "CAP", "CapList", "Capture unit", {"CapD53Set"}) {}
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *t = installation.table("capd53");
+        SimTable *t = installation.table(tableName());
         static const char *const names[] = {"Line in A", "Line in B", "", "Chapel mic", "Remote line"};
         static const int ids[] = {3001, 3002, 3003, 3004, 10003005};
         for (int i = 0; i < 5; ++i) {
@@ -33,29 +31,12 @@ public:
         }
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool applyChange(const std::string &, Json::Value &row, const Json::Value &body, SimReply &) override
     {
-        SimTable &t = *installation.table("capd53");
-        if (SimInstallation::isListQuery(request, "CapList", "capd53")) {
-            SimInstallation::answerList(t, reply);
-            return true;
-        }
-        if (request.method != "POST" || request.packetType() != "CapD53Set")
-            return false;
-        Json::Value body;
-        if (!SimInstallation::readBody(request, body, reply))
-            return true;
-        const int id = atoi(SimInstallation::text(body, "Id").c_str());
-        Json::Value *row = t.find(id);
-        if (!row) {
-            SimInstallation::refuse(reply, "Capture unit " + std::to_string(id) + " does not exist");
-            return true;
-        }
-        (*row)["name"] = SimInstallation::text(body, "Name");
-        (*row)["capVol"] = std::to_string(atoi(SimInstallation::text(body, "CapVol").c_str()));
-        (*row)["capSamplerate"] = std::to_string(atoi(SimInstallation::text(body, "CapSamplerate").c_str()));
-        reply.status = 200;
-        SimInstallation::pushChange(t, *row, reply);
+        row["name"] = SimInstallation::text(body, "Name");
+        row["capVol"] = std::to_string(atoi(SimInstallation::text(body, "CapVol").c_str()));
+        row["capSamplerate"] = std::to_string(atoi(SimInstallation::text(body, "CapSamplerate").c_str()));
         return true;
     }
 };

@@ -1,4 +1,5 @@
 #include "sim/SimKinds.h"
+#include "sim/SimUnitTables.h"
 
 #include <cstdlib>
 #include <vector>
@@ -32,19 +33,19 @@ std::string setChannel(const std::string &text, int channel, const std::string &
 
 // Fire-alarm interfaces: table "firealarm", keyed by "terminalId"; DELETE notices of type
 // "FAlarm". "broadcast" holds the channel text.
-class SimFireAlarms : public SimKind
+class SimFireAlarms : public SimUnitKind
 {
 public:
     enum { MaxChannel = 16 };
 
-    void createTables(SimInstallation &installation) override
+    SimFireAlarms()
+        : SimUnitKind("firealarm", "FAlarm", "FAlarmList", "Fire-alarm interface", {"SetFRName", "SetFRTrigger"})
     {
-        installation.addTable("firealarm", "terminalId", "FAlarm");
     }
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *t = installation.table("firealarm");
+        SimTable *t = installation.table(tableName());
         struct Demo { int id; const char *name; const char *status; const char *shortCircuit; const char *triggerType; const char *broadcast; };
         static const Demo demo[] = {
             {5101, "Building A panel", "1", "0", "2", "Hall#$%1!!!Stairs#$%2"},
@@ -68,43 +69,23 @@ public:
         }
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool applyChange(const std::string &type, Json::Value &row, const Json::Value &body, SimReply &reply) override
     {
-        SimTable &t = *installation.table("firealarm");
-        if (SimInstallation::isListQuery(request, "FAlarmList", "firealarm")) {
-            SimInstallation::answerList(t, reply);
-            return true;
-        }
-        if (request.method != "POST")
-            return false;
-        const std::string type = request.packetType();
-        if (type != "SetFRName" && type != "SetFRTrigger")
-            return false;
-        Json::Value body;
-        if (!SimInstallation::readBody(request, body, reply))
-            return true;
-        const int id = atoi(SimInstallation::text(body, "Id").c_str());
-        Json::Value *row = t.find(id);
-        if (!row) {
-            SimInstallation::refuse(reply, "Fire-alarm interface " + std::to_string(id) + " does not exist");
-            return true;
-        }
         if (type == "SetFRName") {
-            (*row)["name"] = SimInstallation::text(body, "Name");
-            (*row)["triggerType"] = std::to_string(atoi(SimInstallation::text(body, "TriggerType").c_str()));
-        } else {
-            const int channel = atoi(SimInstallation::text(body, "Channel").c_str());
-            if (channel < 1 || channel > MaxChannel) {
-                SimInstallation::refuse(reply, "Channel " + std::to_string(channel) + " does not exist");
-                return true;
-            }
-            const bool on = SimInstallation::text(body, "TriggerSwitch") == "1";
-            const int task = on ? atoi(SimInstallation::text(body, "SourceId").c_str()) : 0;
-            (*row)["broadcast"] = setChannel(SimInstallation::text(*row, "broadcast"), channel,
-                                             SimInstallation::text(body, "ChannelName"), task);
+            row["name"] = SimInstallation::text(body, "Name");
+            row["triggerType"] = std::to_string(atoi(SimInstallation::text(body, "TriggerType").c_str()));
+            return true;
         }
-        reply.status = 200;
-        SimInstallation::pushChange(t, *row, reply);
+        const int channel = atoi(SimInstallation::text(body, "Channel").c_str());
+        if (channel < 1 || channel > MaxChannel) {
+            SimInstallation::refuse(reply, "Channel " + std::to_string(channel) + " does not exist");
+            return false;
+        }
+        const bool on = SimInstallation::text(body, "TriggerSwitch") == "1";
+        const int task = on ? atoi(SimInstallation::text(body, "SourceId").c_str()) : 0;
+        row["broadcast"] = setChannel(SimInstallation::text(row, "broadcast"), channel,
+                                      SimInstallation::text(body, "ChannelName"), task);
         return true;
     }
 };

@@ -56,13 +56,7 @@ public:
             return true;
         }
         if (SimTalk::isQuery(request, "D54ButtonCall")) {
-            const int id = SimTalk::queriedId(request);
-            if (id < 0 || request.body.find("from d54buttoncall") == std::string::npos) {
-                SimInstallation::refuse(reply, "Bad query");
-                return true;
-            }
-            reply.status = 200;
-            reply.body = SimInstallation::rowsText(SimTalk::rowsOf(calls, id));
+            SimTalk::answerRowsOf(calls, request, reply);
             return true;
         }
         if (request.method != "POST")
@@ -130,19 +124,11 @@ private:
     // replaces the microphone's key assignment.
     static bool setButtonCall(SimTable &calls, int id, const Json::Value &body, SimReply &reply)
     {
-        int dsk61 = 0;
-        int group = 0;
-        if (SimInstallation::text(body, "Action") != "Mod"
-            || !SimTalk::number(SimInstallation::text(body, "Dsk61"), 0, 999999999, dsk61)
-            || !SimTalk::number(SimInstallation::text(body, "CallServiceGroup"), 0, 999999999, group)) {
+        Json::Value row;
+        if (SimInstallation::text(body, "Action") != "Mod" || !SimTalk::buttonCallRow(body, row)) {
             SimInstallation::refuse(reply, "Bad button call");
             return true;
         }
-        Json::Value row(Json::objectValue);
-        row["startCall"] = SimInstallation::text(body, "StartCall");
-        row["stopCall"] = SimInstallation::text(body, "StopCall");
-        row["dsk61Id"] = std::to_string(dsk61);
-        row["groupId"] = std::to_string(group);
         SimTalk::removeRowsOf(calls, id);
         SimTalk::insertOwned(calls, id, row);
         reply.status = 200;

@@ -1,20 +1,18 @@
 #include "sim/SimIdRows.h"
 #include "sim/SimKinds.h"
+#include "sim/SimUnitTables.h"
 
 namespace {
 
 // Call groups of server microphones: table "callservergroup", keyed by "groupId".
-class SimMicGroups : public SimKind
+class SimMicGroups : public SimListKind
 {
 public:
-    void createTables(SimInstallation &installation) override
-    {
-        installation.addTable("callservergroup", "groupId", "MicGroup");
-    }
+    SimMicGroups() : SimListKind("callservergroup", "groupId", "MicGroup", "MicGroupList") {}
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *t = installation.table("callservergroup");
+        SimTable *t = installation.table(tableName());
         static const char *const demo[][5] = {
             {"1", "Front desk", "1", "60", "1201 1202"},
             {"2", "Security", "5", "30", "1203 1204 1205"},
@@ -31,13 +29,9 @@ public:
         }
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool handleChange(SimTable &t, const SimRequest &request, SimReply &reply) override
     {
-        SimTable &t = *installation.table("callservergroup");
-        if (SimInstallation::isListQuery(request, "MicGroupList", "callservergroup")) {
-            SimInstallation::answerList(t, reply);
-            return true;
-        }
         if (request.method != "POST" || request.packetType() != "CallService")
             return false;
         simCommitIdRow(t, request,

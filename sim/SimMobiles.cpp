@@ -119,15 +119,9 @@ public:
             return true;
         if (type == "ModTalkTerminal")
             return SimTalk::modTalkTerminal(phones, body, false, reply);
-        const int id = atoi(SimInstallation::text(body, "Id").c_str());
-        if (SimInstallation::text(body, "Action") != "Mod") {
-            SimInstallation::refuse(reply, "Unknown action");
+        int id = 0;
+        if (!SimTalk::changedTerminal(phones, body, id, reply))
             return true;
-        }
-        if (!phones.find(id)) {
-            SimInstallation::refuse(reply, "Terminal " + std::to_string(id) + " does not exist");
-            return true;
-        }
         if (type == "D62CallBook")
             return storeCallBook(*installation.table("d62call"), id, SimInstallation::text(body, "Contacts"), reply);
         if (type == "D62SoundSource")
@@ -195,9 +189,7 @@ private:
             row["orderId"] = std::to_string(rows.size() + 1);
             rows.append(row);
         }
-        SimTalk::removeRowsOf(book, id);
-        for (Json::ArrayIndex i = 0; i < rows.size(); ++i)
-            SimTalk::insertOwned(book, id, rows[i]);
+        SimTalk::replaceRowsOf(book, id, rows);
         reply.status = 200;
         return true;
     }
@@ -217,9 +209,7 @@ private:
             row["orderId"] = std::to_string(rows.size() + 1);
             rows.append(row);
         }
-        SimTalk::removeRowsOf(book, id);
-        for (Json::ArrayIndex i = 0; i < rows.size(); ++i)
-            SimTalk::insertOwned(book, id, rows[i]);
+        SimTalk::replaceRowsOf(book, id, rows);
         reply.status = 200;
         return true;
     }

@@ -1,21 +1,22 @@
 #include "sim/SimKinds.h"
+#include "sim/SimUnitTables.h"
 
 #include <cstdlib>
 
 namespace {
 
 // Play terminals and IP amplifiers: table "ipamp", keyed by "terminalId".
-class SimPlayTerminals : public SimKind
+class SimPlayTerminals : public SimUnitKind
 {
 public:
-    void createTables(SimInstallation &installation) override
+    SimPlayTerminals()
+        : SimUnitKind("ipamp", "01", "TerminalList", "Terminal", {"IpAmpPower", "IpAmpSet", "IpAmpSpkCheck", "Terminal"})
     {
-        installation.addTable("ipamp", "terminalId", "01");
     }
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *t = installation.table("ipamp");
+        SimTable *t = installation.table(tableName());
         static const char *const places[] = {"Hall", "Gate", "Library", "Canteen", "Yard", "Office"};
         for (int i = 0; i < 30; ++i) {
             const bool amp = i % 3 == 0;
@@ -57,57 +58,40 @@ public:
         }
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool handleChange(SimTable &table, const SimRequest &request, SimReply &reply) override
     {
-        SimTable &t = *installation.table("ipamp");
-        if (SimInstallation::isListQuery(request, "TerminalList", "ipamp")) {
-            SimInstallation::answerList(t, reply);
-            return true;
-        }
-        if (request.method == "SET" && request.header("Command") == "PlayTermConfig") {
-            Json::Value *row = t.find(request.intHeader("Id", -1));
-            if (!row) {
-                SimInstallation::refuse(reply, "Terminal does not exist");
-                return true;
-            }
-            (*row)["warnTemp"] = std::to_string(request.intHeader("WarnTempThreshold", -1));
-            (*row)["fanTemp"] = std::to_string(request.intHeader("FanTempThreshold", -1));
-            (*row)["maxVol"] = std::to_string(request.intHeader("MaxVol", -1));
-            reply.status = 200;
-            SimInstallation::pushChange(t, *row, reply);
-            return true;
-        }
-        if (request.method != "POST")
-            return false;
-        const std::string type = request.packetType();
-        if (type != "IpAmpPower" && type != "IpAmpSet" && type != "IpAmpSpkCheck" && type != "Terminal")
-            return false;
-
-        Json::Value body;
-        if (!SimInstallation::readBody(request, body, reply))
-            return true;
-        const int id = atoi(SimInstallation::text(body, "Id").c_str());
-        Json::Value *row = t.find(id);
+        if (request.method != "SET" || request.header("Command") != "PlayTermConfig")
+            return SimUnitKind::handleChange(table, request, reply);
+        Json::Value *row = table.find(request.intHeader("Id", -1));
         if (!row) {
-            SimInstallation::refuse(reply, "Terminal " + std::to_string(id) + " does not exist");
+            SimInstallation::refuse(reply, "Terminal does not exist");
             return true;
         }
+        (*row)["warnTemp"] = std::to_string(request.intHeader("WarnTempThreshold", -1));
+        (*row)["fanTemp"] = std::to_string(request.intHeader("FanTempThreshold", -1));
+        (*row)["maxVol"] = std::to_string(request.intHeader("MaxVol", -1));
+        reply.status = 200;
+        SimInstallation::pushChange(table, *row, reply);
+        return true;
+    }
+
+    bool applyChange(const std::string &type, Json::Value &row, const Json::Value &body, SimReply &) override
+    {
         if (type == "IpAmpPower") {
-            (*row)["power"] = atoi(SimInstallation::text(body, "Power").c_str()) != 0 ? "1" : "0";
+            row["power"] = atoi(SimInstallation::text(body, "Power").c_str()) != 0 ? "1" : "0";
         } else if (type == "IpAmpSet") {
-            (*row)["broVol"] = std::to_string(atoi(SimInstallation::text(body, "BroVol").c_str()));
-            (*row)["name"] = SimInstallation::text(body, "Name");
+            row["broVol"] = std::to_string(atoi(SimInstallation::text(body, "BroVol").c_str()));
+            row["name"] = SimInstallation::text(body, "Name");
         } else if (type == "IpAmpSpkCheck") {
             // The check passes at once.
-            (*row)["speaker"] = "1";
+            row["speaker"] = "1";
         } else {
-            (*row)["defaultVol"] = std::to_string(atoi(SimInstallation::text(body, "DefaultVol").c_str()));
-            (*row)["defaultPower"] = SimInstallation::text(body, "DefaultPower") == "1" ? "1" : "0";
-            (*row)["defaultFlag"] = SimInstallation::text(body, "DefaultFlag") == "1" ? "1" : "0";
-            (*row)["tcpMode"] = SimInstallation::text(body, "TcpMode") == "1" ? "1" : "0";
+            row["defaultVol"] = std::to_string(atoi(SimInstallation::text(body, "DefaultVol").c_str()));
+            row["defaultPower"] = SimInstallation::text(body, "DefaultPower") == "1" ? "1" : "0";
+            row["defaultFlag"] = SimInstallation::text(body, "DefaultFlag") == "1" ? "1" : "0";
+            row["tcpMode"] = SimInstallation::text(body, "TcpMode") == "1" ? "1" : "0";
         }
-        reply.status = 200;
-        SimInstallation::pushChange(t, *row, reply);
         return true;
     }
 };

@@ -1,20 +1,18 @@
 #include "sim/SimIdRows.h"
 #include "sim/SimKinds.h"
+#include "sim/SimUnitTables.h"
 
 namespace {
 
 // Broadcast regions: table "region", keyed by "regionId"; "terminalId" holds the members.
-class SimRegions : public SimKind
+class SimRegions : public SimListKind
 {
 public:
-    void createTables(SimInstallation &installation) override
-    {
-        installation.addTable("region", "regionId", "Region");
-    }
+    SimRegions() : SimListKind("region", "regionId", "Region", "RegionList") {}
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *t = installation.table("region");
+        SimTable *t = installation.table(tableName());
         static const char *const demo[][3] = {
             {"1", "Teaching building", "1001 1002 1003 1004 1005"},
             {"2", "Playground", "1006 1007 1008"},
@@ -30,13 +28,9 @@ public:
         }
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool handleChange(SimTable &t, const SimRequest &request, SimReply &reply) override
     {
-        SimTable &t = *installation.table("region");
-        if (SimInstallation::isListQuery(request, "RegionList", "region")) {
-            SimInstallation::answerList(t, reply);
-            return true;
-        }
         if (request.method != "POST" || request.packetType() != "BroadRegion")
             return false;
         simCommitIdRow(t, request, {{"Name", "name"}, {"TerminalId", "terminalId"}}, reply);

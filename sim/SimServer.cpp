@@ -43,6 +43,8 @@ public:
     std::atomic<bool> silentHeartbeats{false};
     std::atomic<int> answerDelayMs{0};
     std::atomic<int> closeMidMessage{0};
+    bool holdBroadcasts = false; // worker thread only, like heldBroadcasts
+    std::vector<std::string> heldBroadcasts;
 
     bool listen(quint16 port)
     {
@@ -164,8 +166,12 @@ public:
                 write(id, m);
             for (const std::string &m : reply.pushAfter)
                 write(id, m);
-            for (const std::string &m : reply.broadcastAfter)
-                broadcast(m);
+            for (const std::string &m : reply.broadcastAfter) {
+                if (holdBroadcasts)
+                    heldBroadcasts.push_back(m);
+                else
+                    broadcast(m);
+            }
         };
         const int delay = answerDelayMs.load();
         if (delay > 0)
@@ -347,6 +353,19 @@ quint16 SimServer::port() const
 void SimServer::setRefuseLogins(bool on) { m_worker->refuseLogins.store(on); }
 void SimServer::setNeverAnswer(bool on) { m_worker->neverAnswer.store(on); }
 void SimServer::setSilentHeartbeats(bool on) { m_worker->silentHeartbeats.store(on); }
+void SimServer::setHoldBroadcasts(bool on)
+{
+    runOn(m_worker, m_thread, [this, on] {
+        m_worker->holdBroadcasts = on;
+        if (on)
+            return;
+        std::vector<std::string> held;
+        held.swap(m_worker->heldBroadcasts);
+        for (const std::string &m : held)
+            m_worker->broadcast(m);
+    });
+}
+
 void SimServer::setAnswerDelayMs(int ms) { m_worker->answerDelayMs.store(ms); }
 void SimServer::setCloseMidMessage(int bytes) { m_worker->closeMidMessage.store(bytes); }
 

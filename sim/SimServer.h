@@ -38,6 +38,9 @@ public:
     void setNeverAnswer(bool on);       // no request gets any answer
     void setSilentHeartbeats(bool on);  // heartbeats get no answer
     void setAnswerDelayMs(int ms);      // every answer goes out this much later
+    // While on, the change notices that follow answers are kept back; switching it off sends the
+    // kept ones, in order. Lets a test look at the console between an answer and its notice.
+    void setHoldBroadcasts(bool on);
     // The next message the server sends goes out only up to `bytes` bytes (-1: half of it) and
     // the connection is then closed; 0 switches the mode off.
     void setCloseMidMessage(int bytes = -1);

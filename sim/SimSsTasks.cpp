@@ -1,4 +1,5 @@
 #include "sim/SimKinds.h"
+#include "sim/SimUnitTables.h"
 
 #include <cstdlib>
 
@@ -23,17 +24,14 @@ const char *const taskKeys[][2] = {
 };
 
 // Sound-source tasks: table "soundsource", keyed by "sourceId".
-class SimSsTasks : public SimKind
+class SimSsTasks : public SimListKind
 {
 public:
-    void createTables(SimInstallation &installation) override
-    {
-        installation.addTable("soundsource", "sourceId", "SoundSource");
-    }
+    SimSsTasks() : SimListKind("soundsource", "sourceId", "SoundSource", "SoundSourceList") {}
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *t = installation.table("soundsource");
+        SimTable *t = installation.table(tableName());
         struct Demo {
             const char *name;
             int category;
@@ -80,13 +78,9 @@ public:
         }
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool handleChange(SimTable &t, const SimRequest &request, SimReply &reply) override
     {
-        SimTable &t = *installation.table("soundsource");
-        if (SimInstallation::isListQuery(request, "SoundSourceList", "soundsource")) {
-            SimInstallation::answerList(t, reply);
-            return true;
-        }
         if (request.method != "POST")
             return false;
         const std::string type = request.packetType();

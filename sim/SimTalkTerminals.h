@@ -74,6 +74,60 @@ inline Json::Value &insertOwned(SimTable &table, int id, Json::Value row)
     return table.insert(row);
 }
 
+// Replaces the rows terminal id owns with these, in this order, each with a fresh row id.
+inline void replaceRowsOf(SimTable &table, int id, const Json::Value &rows)
+{
+    removeRowsOf(table, id);
+    for (Json::ArrayIndex i = 0; i < rows.size(); ++i)
+        insertOwned(table, id, rows[i]);
+}
+
+// Answers "select ... from <table> where terminalId = N" with the rows terminal N owns; a query
+// of another table or of no terminal is refused.
+inline void answerRowsOf(SimTable &table, const SimRequest &request, SimReply &reply)
+{
+    const int id = queriedId(request);
+    if (id < 0 || request.body.find("from " + table.name()) == std::string::npos) {
+        SimInstallation::refuse(reply, "Bad query");
+        return;
+    }
+    reply.status = 200;
+    reply.body = SimInstallation::rowsText(rowsOf(table, id));
+}
+
+// The key-assignment row of {CallServiceGroup, Dsk61, StartCall, StopCall}; false when Dsk61 or
+// CallServiceGroup is not a number from 0.
+inline bool buttonCallRow(const Json::Value &item, Json::Value &row)
+{
+    int dsk61 = 0;
+    int group = 0;
+    if (!number(SimInstallation::text(item, "Dsk61"), 0, 999999999, dsk61)
+        || !number(SimInstallation::text(item, "CallServiceGroup"), 0, 999999999, group))
+        return false;
+    row = Json::Value(Json::objectValue);
+    row["startCall"] = SimInstallation::text(item, "StartCall");
+    row["stopCall"] = SimInstallation::text(item, "StopCall");
+    row["dsk61Id"] = std::to_string(dsk61);
+    row["groupId"] = std::to_string(group);
+    return true;
+}
+
+// The terminal whose keys or books a {"Action":"Mod","Id",...} change replaces; false (and a
+// refusal) for another action or an id the table does not hold.
+inline bool changedTerminal(SimTable &terminals, const Json::Value &body, int &id, SimReply &reply)
+{
+    id = atoi(SimInstallation::text(body, "Id").c_str());
+    if (SimInstallation::text(body, "Action") != "Mod") {
+        SimInstallation::refuse(reply, "Unknown action");
+        return false;
+    }
+    if (!terminals.find(id)) {
+        SimInstallation::refuse(reply, "Terminal " + std::to_string(id) + " does not exist");
+        return false;
+    }
+    return true;
+}
+
 // "ModTalkTerminal" {BellVol, BroVol, CallVol, CapVol, Id, Name} for a terminal
 // of this table: false when the id is not held here (another kind's terminal).
 // Volumes must be 0..100; volumes a kind does not keep are not stored.

@@ -1,21 +1,17 @@
 #include "sim/SimKinds.h"
-
-#include <cstdlib>
+#include "sim/SimUnitTables.h"
 
 namespace {
 
 // Text-to-speech units: table "tts71", keyed by "terminalId"; DELETE notices of type "Tts".
-class SimTtsUnits : public SimKind
+class SimTtsUnits : public SimUnitKind
 {
 public:
-    void createTables(SimInstallation &installation) override
-    {
-        installation.addTable("tts71", "terminalId", "Tts");
-    }
+    SimTtsUnits() : SimUnitKind("tts71", "Tts", "TtsList", "Text-to-speech unit", {"TTs71Name"}) {}
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *t = installation.table("tts71");
+        SimTable *t = installation.table(tableName());
         static const char *const names[] = {"Announcer", "", "Library voice"};
         for (int i = 0; i < 3; ++i) {
             Json::Value row(Json::objectValue);
@@ -30,27 +26,10 @@ public:
         }
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool applyChange(const std::string &, Json::Value &row, const Json::Value &body, SimReply &) override
     {
-        SimTable &t = *installation.table("tts71");
-        if (SimInstallation::isListQuery(request, "TtsList", "tts71")) {
-            SimInstallation::answerList(t, reply);
-            return true;
-        }
-        if (request.method != "POST" || request.packetType() != "TTs71Name")
-            return false;
-        Json::Value body;
-        if (!SimInstallation::readBody(request, body, reply))
-            return true;
-        const int id = atoi(SimInstallation::text(body, "Id").c_str());
-        Json::Value *row = t.find(id);
-        if (!row) {
-            SimInstallation::refuse(reply, "Text-to-speech unit " + std::to_string(id) + " does not exist");
-            return true;
-        }
-        (*row)["name"] = SimInstallation::text(body, "Name");
-        reply.status = 200;
-        SimInstallation::pushChange(t, *row, reply);
+        row["name"] = SimInstallation::text(body, "Name");
         return true;
     }
 };

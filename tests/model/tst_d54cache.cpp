@@ -108,10 +108,12 @@ void TestD54Cache::modes()
     mic.displayTime = 9;
     f->sim.clearReceived();
     SignalLog changed(cache, &NxD54ListMgr::d54Changed);
+    // The server's change notice is kept back until the console's own change has been looked at.
+    f->sim.setHoldBroadcasts(true);
     QCOMPARE(cache->modD54(mic, mode), 0);
     QCOMPARE(int(f->sim.received("POST").size()), 1);
     QCOMPARE(QByteArray::fromStdString(f->sim.received("POST").front().packetType()), packetType);
-    QVERIFY(changed.count() >= 1);
+    QCOMPARE(changed.count(), 1);
     NxMic held;
     QVERIFY(cache->getD54(15, held));
     QCOMPARE(held.name, mic.name); // the whole record is taken
@@ -124,8 +126,11 @@ void TestD54Cache::modes()
     }
     // The play terminal with the same packet type is not touched.
     QCOMPARE(f->installation->rowCopy("ipamp", 1001)["broVol"].asString(), std::string("50"));
-    // The server's change push follows the answer; the spy must outlive its signal.
-    QTRY_VERIFY(changed.count() >= 2);
+    // The server's notice then replaces the record with the server's row.
+    f->sim.setHoldBroadcasts(false);
+    QTRY_COMPARE(changed.count(), 2);
+    QVERIFY(cache->getD54(15, held));
+    QCOMPARE(held.name, row["name"].asString());
 }
 
 void TestD54Cache::refusedChangeKeepsRecord_data()

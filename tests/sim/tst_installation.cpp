@@ -18,6 +18,8 @@ private slots:
     void removeDevice_data();
     void removeDevice();
     void taskChanges();
+    void deviceChanges_data();
+    void deviceChanges();
 
 private:
     static SimRequest request(const std::string &method, const std::string &type, const std::string &subtype,
@@ -156,6 +158,64 @@ void TestInstallation::taskChanges()
     reply = SimReply();
     installation.handle(request("POST", "SoundSource", "", R"({"Action":"Jump","Id":"1"})"), reply);
     QCOMPARE(reply.status, 400);
+}
+
+void TestInstallation::deviceChanges_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // the row member after the request
+    QTest::addColumn<QString>("refusal"); // empty: answered 200 and the row pushed
+    QTest::newRow("capture volume") << "CapD53Set" << R"({"Id":"3001","Name":"A","CapVol":"33"})" << "capd53" << 3001
+                                    << "capVol" << "33" << "";
+    QTest::newRow("capture unknown") << "CapD53Set" << R"({"Id":"9","Name":"A"})" << "capd53" << 3001 << "name"
+                                     << "Line in A" << "Capture unit 9 does not exist";
+    QTest::newRow("speech unit name") << "TTs71Name" << R"({"Id":"7101","Name":"B"})" << "tts71" << 7101 << "name"
+                                      << "B" << "";
+    QTest::newRow("speech unit unknown") << "TTs71Name" << R"({"Id":"1","Name":"B"})" << "tts71" << 7101 << "name"
+                                         << "Library voice" << "Text-to-speech unit 1 does not exist";
+    QTest::newRow("alarm channel added")
+        << "SetFRTrigger" << R"({"Id":"5101","Channel":"4","TriggerSwitch":"1","SourceId":"3","ChannelName":"Z"})"
+        << "firealarm" << 5101 << "broadcast" << "Hall#$%1!!!Stairs#$%2!!!#$%0!!!Z#$%3" << "";
+    // A refused change leaves the row as it was and pushes nothing.
+    QTest::newRow("alarm channel beyond 16") << "SetFRTrigger" << R"({"Id":"5101","Channel":"17","ChannelName":"Z"})"
+                                             << "firealarm" << 5101 << "broadcast" << "Hall#$%1!!!Stairs#$%2"
+                                             << "Channel 17 does not exist";
+    QTest::newRow("terminal power") << "IpAmpPower" << R"({"Id":"1001","Power":"0"})" << "ipamp" << 1001 << "power"
+                                    << "0" << "";
+    QTest::newRow("terminal body not an object") << "IpAmpPower" << R"(["1001"])" << "ipamp" << 1001 << "power"
+                                                 << "1" << "Bad request body";
+}
+
+void TestInstallation::deviceChanges()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, body);
+    QFETCH(QString, table);
+    QFETCH(int, id);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    SimInstallation installation;
+    SimReply reply;
+    QVERIFY(installation.handle(request("POST", type.toStdString(), "", body.toStdString()), reply));
+    QCOMPARE(reply.status, refusal.isEmpty() ? 200 : 400);
+    QCOMPARE(reply.body, refusal.toStdString());
+    const Json::Value row = installation.rowCopy(table.toStdString(), id);
+    QCOMPARE(SimInstallation::text(row, key.toLatin1().constData()), value.toStdString());
+    if (refusal.isEmpty()) {
+        Json::Value rows(Json::arrayValue);
+        rows.append(row);
+        QCOMPARE(reply.broadcastAfter,
+                 std::vector<std::string>{SimText::push("SqlConfig", table.toStdString(), SimInstallation::rowsText(rows))});
+    } else {
+        QVERIFY(reply.broadcastAfter.empty());
+    }
+    // A change sent as a query is not taken.
+    QVERIFY(!installation.handle(request("GET", type.toStdString(), "", body.toStdString()), reply));
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)

@@ -12,6 +12,8 @@ class TestTalkTerminals : public QObject
 private slots:
     void routing_data();
     void routing();
+    void ownedRowsReplaced_data();
+    void ownedRowsReplaced();
 };
 
 namespace {
@@ -119,6 +121,65 @@ void TestTalkTerminals::routing()
         QCOMPARE(reply.broadcastAfter.size(), size_t(1));
         QVERIFY2(QByteArray::fromStdString(reply.broadcastAfter[0]).contains(notice), reply.broadcastAfter[0].c_str());
     }
+}
+
+void TestTalkTerminals::ownedRowsReplaced_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<int>("terminal");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("values");  // that member of the terminal's rows, in table order
+    QTest::addColumn<int>("othersRows");     // rows of other terminals, kept as they were
+    QTest::newRow("call-mic keys and alarm")
+        << QByteArray("D52ButtonCall")
+        << QByteArray(R"({"Action":"Mod","AlarmCall":"AlarmA AlarmB","ButtonCalls":[)"
+                      R"({"CallServiceGroup":"2","Dsk61":"1601","StartCall":"S1","StopCall":"T1"},)"
+                      R"({"CallServiceGroup":"0","Dsk61":"0","StartCall":"S2","StopCall":"T2"}],"Id":"1202"})")
+        << QByteArray("d52buttoncall") << 1202 << QByteArray("startCall") << QByteArray("S1 S2 AlarmA") << 4;
+    QTest::newRow("call-mic keys cleared") << QByteArray("D52ButtonCall") << QByteArray(R"({"Action":"Mod","Id":"1201"})")
+                                           << QByteArray("d52buttoncall") << 1201 << QByteArray("startCall")
+                                           << QByteArray("") << 0;
+    QTest::newRow("led key of a second mic")
+        << QByteArray("D54ButtonCall")
+        << QByteArray(R"({"Action":"Mod","CallServiceGroup":"3","Dsk61":"0","Id":"1302","StartCall":"S","StopCall":"T"})")
+        << QByteArray("d54buttoncall") << 1302 << QByteArray("groupId") << QByteArray("3") << 1;
+    QTest::newRow("phone sound sources in order")
+        << QByteArray("D62SoundSource") << QByteArray(R"({"Action":"Mod","Id":"1401","SoundSource":"3 1 2"})")
+        << QByteArray("d62soundsource") << 1401 << QByteArray("sourceId") << QByteArray("3 1 2") << 0;
+    QTest::newRow("contacts of a second phone")
+        << QByteArray("D62CallBook") << QByteArray(R"({"Action":"Mod","Contacts":"ip_1001 dsk52_1201","Id":"1402"})")
+        << QByteArray("d62call") << 1402 << QByteArray("contactId") << QByteArray("1001 1201") << 1;
+}
+
+void TestTalkTerminals::ownedRowsReplaced()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, table);
+    QFETCH(int, terminal);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, values);
+    QFETCH(int, othersRows);
+    SimInstallation installation;
+    SimReply reply;
+    QVERIFY(installation.handle(request("POST", type.toStdString(), "", body.toStdString()), reply));
+    QCOMPARE(reply.status, 200);
+    const Json::Value rows = installation.rowsCopy(table.toStdString());
+    QList<QByteArray> owned;
+    QSet<QByteArray> rowIds;
+    int others = 0;
+    for (const Json::Value &row : rows) {
+        rowIds.insert(QByteArray::fromStdString(SimInstallation::text(row, "id")));
+        if (SimInstallation::text(row, "terminalId") == std::to_string(terminal))
+            owned << QByteArray::fromStdString(SimInstallation::text(row, key.constData()));
+        else
+            ++others;
+    }
+    QCOMPARE(owned.join(' '), values);
+    QCOMPARE(others, othersRows);
+    QCOMPARE(rowIds.size(), int(rows.size())); // every row keeps an id of its own
 }
 
 QTEST_GUILESS_MAIN(TestTalkTerminals)
