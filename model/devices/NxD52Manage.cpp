@@ -25,14 +25,7 @@ std::string NxD52Manage::buildBtnCallListRequest(int cseq, const NxMic &mic)
 
 std::string NxD52Manage::d52SetBody(const NxMic &mic)
 {
-    Json::Value body(Json::objectValue);
-    body["Id"] = intToString(mic.terminalId);
-    body["Name"] = mic.name;
-    body["CapVol"] = intToString(mic.capVol);
-    body["CallVol"] = intToString(mic.callVol);
-    body["BellVol"] = intToString(mic.bellVol);
-    body["BroVol"] = intToString(mic.broVol);
-    return NxJson::write(body);
+    return NxJson::write(talkTerminalFields(mic));
 }
 
 std::string NxD52Manage::buildD52SetCommit(int cseq, const NxMic &mic)

@@ -213,13 +213,7 @@ std::string NxMicManage::buildMicRequest(int cseq, int terminalId)
 
 std::string NxMicManage::buildMicSetCommit(int cseq, const NxMic &mic)
 {
-    Json::Value body(Json::objectValue);
-    body["Id"] = intToString(mic.terminalId);
-    body["Name"] = mic.name;
-    body["CapVol"] = intToString(mic.capVol);
-    body["CallVol"] = intToString(mic.callVol);
-    body["BellVol"] = intToString(mic.bellVol);
-    body["BroVol"] = intToString(mic.broVol);
+    Json::Value body = talkTerminalFields(mic);
     if (mic.pttMode != -1)
         body["PttMode"] = intToString(mic.pttMode);
     std::lock_guard<std::mutex> lock(m_lock);

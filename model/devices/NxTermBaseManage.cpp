@@ -1,6 +1,7 @@
 #include "model/devices/NxTermBaseManage.h"
 
 #include "model/devices/NxJsonRows.h"
+#include "model/devices/NxMic.h"
 
 #include <cstdio>
 
@@ -41,4 +42,16 @@ std::string NxTermBaseManage::buildIdValueRequest(int id, const std::string &pac
 std::string NxTermBaseManage::buildPostRequest(const std::string &packetType, const std::string &body, int cseq)
 {
     return m_request.buildPost(cseq, packetType, body);
+}
+
+Json::Value NxTermBaseManage::talkTerminalFields(const NxMic &mic)
+{
+    Json::Value body(Json::objectValue);
+    body["Id"] = intToString(mic.terminalId);
+    body["Name"] = mic.name;
+    body["CapVol"] = intToString(mic.capVol);
+    body["CallVol"] = intToString(mic.callVol);
+    body["BellVol"] = intToString(mic.bellVol);
+    body["BroVol"] = intToString(mic.broVol);
+    return body;
 }

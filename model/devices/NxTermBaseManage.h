@@ -3,7 +3,11 @@
 
 #include "core/NxCommandRequest.h"
 
+#include <json/json.h>
+
 #include <string>
+
+class NxMic;
 
 // A 32-bit integer as decimal text ("%d"); every JSON writer of the model uses it.
 std::string intToString(int value);
@@ -28,6 +32,10 @@ public:
                                     int cseq);
     // POST packetType with the body as given.
     std::string buildPostRequest(const std::string &packetType, const std::string &body, int cseq);
+
+    // The fields of a "ModTalkTerminal" body that every microphone kind sends: "Id", "Name" and
+    // the capture, call, bell and broadcast volumes.
+    static Json::Value talkTerminalFields(const NxMic &mic);
 
 protected:
     NxCommandRequest m_request;
