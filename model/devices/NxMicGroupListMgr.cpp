@@ -10,19 +10,7 @@ namespace {
 
 std::atomic<NxMicGroupListMgr *> g_groups{nullptr};
 
-NxListRules groupRules()
-{
-    NxListRules rules;
-    rules.listAtStart = true;  // commits apply even before (or without) a list answer
-    return rules;
-}
-
 } // namespace
-
-NxMicGroupListMgr::NxMicGroupListMgr()
-    : NxListCache<NxMicGroup, NxMicGroupIdOf>(groupRules())
-{
-}
 
 NxMicGroupListMgr *NxMicGroupListMgr::instance()
 {
@@ -37,14 +25,6 @@ NxMicGroupListMgr *NxMicGroupListMgr::instance()
     return cache;
 }
 
-int NxMicGroupListMgr::getMaxGroupId() const
-{
-    int maxId = 0;
-    for (const NxMicGroup &r : listCopy())
-        maxId = std::max(maxId, r.id);
-    return maxId;
-}
-
 int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)
 {
     const int result = centerModMicGroup(center, &group, action);
@@ -55,44 +35,8 @@ int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)
     return 0;
 }
 
-int NxMicGroupListMgr::applyGroupChange(const NxMicGroup &group, int action)
-{
-    enum { None, Changed, Deleted } notice = None;
-    {
-        QMutexLocker lock(&mutex);
-        NxMicGroup held;
-        if (getRecord(group.id, held)) {
-            if (action == 5 && updateRecord(group) == 0)
-                notice = Changed;
-            else if (action == 6 && removeRecord(group.id) == 0)
-                notice = Deleted;
-        } else if (action != 6 && addRecord(group) == 0) {
-            notice = Changed;
-        }
-    }
-    if (notice == Changed)
-        notifyChanged(group.id);
-    else if (notice == Deleted)
-        notifyDeleted(group.id);
-    return 0;
-}
-
-int NxMicGroupListMgr::setGroupList(const std::vector<NxMicGroup> *list)
-{
-    if (!list)
-        return -1;
-    receiveList(*list);
-    return 0;
-}
-
 int NxMicGroupListMgr::onGroupResult(unsigned code, void *record)
 {
-    NxMicGroupListMgr *cache = instance();
-    if (!record)
-        return 0;
-    if (code == NxMicGroupCode::List)
-        cache->setGroupList(static_cast<const std::vector<NxMicGroup> *>(record));
-    else if (code == NxMicGroupCode::Deleted)
-        cache->receiveDelete(*static_cast<const int *>(record));
+    instance()->takeResult(NxMicGroupCode::List, NxMicGroupCode::Deleted, code, record);
     return 0;
 }

@@ -1,7 +1,7 @@
 #ifndef NXMICGROUPLISTMGR_H
 #define NXMICGROUPLISTMGR_H
 
-#include "model/devices/NxListCache.h"
+#include "model/devices/NxGroupListCache.h"
 #include "model/devices/NxMicGroup.h"
 
 #include <QList>
@@ -12,7 +12,7 @@ class NxManageCenter;
 // The process-wide call-group cache. It reads the list once, on first use; afterwards the list
 // changes through the console's own commits and the server's "MicGroup" DELETE notices.
 // Order: the server's reply order, added groups appended.
-class NxMicGroupListMgr : public QObject, public NxListCache<NxMicGroup, NxMicGroupIdOf>
+class NxMicGroupListMgr : public QObject, public NxGroupListCache<NxMicGroup, NxMicGroupIdOf>
 {
     Q_OBJECT
 
@@ -23,15 +23,15 @@ public:
     QList<NxMicGroup> getGroupList() const { return listCopy(); }
     bool getGroup(int id, NxMicGroup &out) const { return getRecord(id, out); }
     // The largest group id, 0 when there is none above 0.
-    int getMaxGroupId() const;
+    int getMaxGroupId() const { return maxId(); }
     // Sends the change (4 add, 5 change, 6 delete) once and applies it to the cache only when
     // the server accepted it. 0 done; -1 for any failure (no centre, refused, no answer, busy,
     // closed), which leaves the cache unchanged.
     int commitGroup(const NxMicGroup &group, int action);
     // Applies a change to the cache: 5 overwrites a held group in place, 6 removes it, and a
     // group not held is appended for any action but 6.
-    int applyGroupChange(const NxMicGroup &group, int action);
-    int setGroupList(const std::vector<NxMicGroup> *list);
+    int applyGroupChange(const NxMicGroup &group, int action) { return applyChange(group, action); }
+    int setGroupList(const std::vector<NxMicGroup> *list) { return setList(list); }
 
     static int onGroupResult(unsigned code, void *record);
 
@@ -47,9 +47,7 @@ protected:
     void notifyDeleted(int id) override { emit groupDeleted(id); }
 
 private:
-    NxMicGroupListMgr();
-
-    NxManageCenter *center = nullptr;
+    NxMicGroupListMgr() = default;
 };
 
 #endif

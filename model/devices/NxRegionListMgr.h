@@ -1,7 +1,7 @@
 #ifndef NXREGIONLISTMGR_H
 #define NXREGIONLISTMGR_H
 
-#include "model/devices/NxListCache.h"
+#include "model/devices/NxGroupListCache.h"
 #include "model/devices/NxRegion.h"
 
 #include <QList>
@@ -12,7 +12,7 @@ class NxManageCenter;
 // The process-wide region cache. It reads the list once, on first use; afterwards the list
 // changes through the console's own commits and the server's "Region" DELETE notices.
 // Order: the server's reply order, added regions appended.
-class NxRegionListMgr : public QObject, public NxListCache<NxRegion, NxRegionIdOf>
+class NxRegionListMgr : public QObject, public NxGroupListCache<NxRegion, NxRegionIdOf>
 {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ public:
     QList<NxRegion> getRegionList() const { return listCopy(); }
     bool getRegion(int id, NxRegion &out) const { return getRecord(id, out); }
     // The largest region id, 0 when there is none above 0.
-    int getMaxRegionId() const;
+    int getMaxRegionId() const { return maxId(); }
     // Sends the change (4 add, 5 change, 6 delete) once and applies it to the cache only when
     // the server accepted it. 0 done; -1 for any failure (no centre, refused, no answer, busy,
     // closed), which leaves the cache unchanged.
@@ -31,7 +31,7 @@ public:
     // Applies a change to the cache: 5 overwrites a held region in place, 6 removes it, and a
     // region not held is appended for any action but 6.
     int applyRegionChange(const NxRegion &region, int action);
-    int setRegionList(const std::vector<NxRegion> *list);
+    int setRegionList(const std::vector<NxRegion> *list) { return setList(list); }
 
     static int onRegionResult(unsigned code, void *record);
 
@@ -47,9 +47,7 @@ protected:
     void notifyDeleted(int id) override { emit regionDeleted(id); }
 
 private:
-    NxRegionListMgr();
-
-    NxManageCenter *center = nullptr;
+    NxRegionListMgr() = default;
 };
 
 #endif
