@@ -36,13 +36,7 @@ public:
     {
         if (!m_kind.pushKey || key != m_kind.pushKey)
             return false;
-        std::vector<Record> list;
-        if (!m_kind.parse(body, list))
-            return true;
-        for (const Record &record : list) {
-            Record copy(record);
-            m_callback.report(m_kind.pushCode, &copy);
-        }
+        reportRows(body);
         return true;
     }
 
@@ -64,12 +58,28 @@ protected:
     explicit NxKindManage(const Kind &kind) : m_kind(kind) {}
 
     // Reports a list answer that holds rows; an unreadable or empty one is dropped, so the
-    // cache keeps the records it holds.
-    void reportList(const std::string &body)
+    // cache keeps the records it holds. True when it was reported.
+    bool reportList(const std::string &body)
     {
         std::vector<Record> list;
-        if (m_kind.parse(body, list) && !list.empty())
-            m_callback.report(m_kind.listCode, &list);
+        if (!m_kind.parse(body, list) || list.empty())
+            return false;
+        m_callback.report(m_kind.listCode, &list);
+        return true;
+    }
+
+    // Reports each row of a pushed body on its own; the number of rows, -1 when the body is
+    // unreadable.
+    int reportRows(const std::string &body)
+    {
+        std::vector<Record> list;
+        if (!m_kind.parse(body, list))
+            return -1;
+        for (const Record &record : list) {
+            Record copy(record);
+            m_callback.report(m_kind.pushCode, &copy);
+        }
+        return static_cast<int>(list.size());
     }
 
     NxResultSlot m_callback;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/NxBaseMgr.h"
-#include "model/devices/NxTermBaseManage.h"
+#include "model/devices/NxKindManage.h"
 #include "model/devices/NxTts.h"
 
 #include <string>
@@ -12,7 +12,7 @@ using NxTtsList = std::vector<NxTts>;
 // Protocol manager of the text-to-speech units. It keeps no type name or code list: its own
 // operations test the list code 254 and the DELETE type name "Tts". Reports through one result
 // callback: 254 with an NxTtsList, 257 with one NxTts, 258 with the removed id.
-class NxTtsManage : public NxTermBaseManage, public NxBaseMgr {
+class NxTtsManage : public NxKindManage<NxTts> {
 public:
     // Callback codes.
     enum { TtsListCode = 254, TtsNameCode = 257, TtsDeletedCode = 258, TtsPlayCode = 259 };
@@ -27,18 +27,12 @@ public:
     virtual int reportPlayTaskCommit(int code);
 
     void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
-    void onRemoved(int id) override;
 
-    void setResultCallback(const NxResultCallback& callback);
+    // A null callback leaves the stored one.
+    void setResultCallback(const NxResultCallback& callback) { setCallback(callback); }
 
-    int onTtsList(const std::string& body);
-    int onTtsPush(const std::string& body);
-
-private:
-    void report(unsigned code, void* record);
-
-    NxResultCallback m_resultCallback;
+    // 0 when rows were reported; -1 for an empty or unreadable body, which leaves the cache as
+    // it was.
+    int onTtsList(const std::string& body) { return reportList(body) ? 0 : -1; }
+    int onTtsPush(const std::string& body) { return reportRows(body) > 0 ? 0 : -1; }
 };
