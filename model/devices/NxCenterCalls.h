@@ -19,14 +19,19 @@
 // Each kind defines its own functions in its own file with nxCenterRequest and
 // nxCenterSetCallback below.
 
+// The first manager of type M in the centre; null without centre or manager.
+template <class M>
+M *nxCenterManager(NxManageCenter *centre)
+{
+    return centre ? centre->template findManager<M>() : nullptr;
+}
+
 // Sends the request that build(manager, cseq) writes, under `code`, through the
 // first manager of type M in the centre.
 template <class M, class Build>
 int nxCenterRequest(NxManageCenter *centre, int code, Build build)
 {
-    if (!centre)
-        return -1;
-    M *manager = centre->template findManager<M>();
+    M *manager = nxCenterManager<M>(centre);
     if (!manager)
         return -1;
     return centre->requestBuilt(code, [&](int cseq) { return build(*manager, cseq); });
@@ -38,9 +43,7 @@ int nxCenterRequest(NxManageCenter *centre, int code, Build build)
 template <class M, class Build>
 int nxCenterSendBuilt(NxManageCenter *centre, int code, Build build)
 {
-    if (!centre)
-        return -1;
-    M *manager = centre->template findManager<M>();
+    M *manager = nxCenterManager<M>(centre);
     if (!manager)
         return -1;
     const std::string text = build(*manager, centre->nextCSeq());
@@ -53,9 +56,7 @@ int nxCenterSendBuilt(NxManageCenter *centre, int code, Build build)
 template <class M, class Set>
 int nxCenterSetCallback(NxManageCenter *centre, Set set)
 {
-    if (!centre)
-        return -1;
-    M *manager = centre->template findManager<M>();
+    M *manager = nxCenterManager<M>(centre);
     if (!manager)
         return -1;
     set(*manager);
