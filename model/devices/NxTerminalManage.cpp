@@ -52,25 +52,6 @@ std::string NxTerminalManage::buildConfigRequest(int cseq, const NxTerminal &ter
                                          terminal.fanTempThreshold, terminal.maxVolume);
 }
 
-void NxTerminalManage::setCallback(const NxResultCallback &callback)
-{
-    if (!callback)
-        return;
-    std::lock_guard<std::mutex> lock(m_callbackLock);
-    m_callback = callback;
-}
-
-void NxTerminalManage::report(unsigned int code, void *record)
-{
-    NxResultCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(m_callbackLock);
-        callback = m_callback;
-    }
-    if (callback)
-        callback(code, record);
-}
-
 void NxTerminalManage::onResponse(int code, std::string body)
 {
     if (code != NxCode::PlayTermList)

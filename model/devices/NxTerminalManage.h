@@ -2,10 +2,10 @@
 #define NXTERMINALMANAGE_H
 
 #include "core/NxBaseMgr.h"
+#include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
 #include "model/devices/NxTerminal.h"
 
-#include <mutex>
 
 // Protocol manager of the play terminals and IP amplifiers (type name "01");
 // it also carries the removal request of every terminal kind.
@@ -26,7 +26,7 @@ public:
     std::string buildConfigRequest(int cseq, const NxTerminal &terminal);
 
     // A null callback leaves the old one.
-    void setCallback(const NxResultCallback &callback);
+    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
     void onResponse(int code, std::string body) override;
     bool onPush(std::string key, std::string body) override;
@@ -35,10 +35,9 @@ public:
     void onRemoved(int id) override;
 
 private:
-    void report(unsigned int code, void *record);
+    void report(unsigned int code, void *record) { m_callback.report(code, record); }
 
-    std::mutex m_callbackLock; // the callback is set on the GUI thread and used on the receive thread
-    NxResultCallback m_callback;
+    NxResultSlot m_callback; // set on the GUI thread, used on the receive thread
 };
 
 #endif

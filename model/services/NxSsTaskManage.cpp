@@ -19,25 +19,6 @@ bool NxSsTaskManage::parseTaskList(const std::string &body, std::vector<NxSsTask
     return true;
 }
 
-void NxSsTaskManage::setCallback(const NxResultCallback &callback)
-{
-    if (!callback)
-        return;
-    std::lock_guard<std::mutex> lock(m_callbackLock);
-    m_callback = callback;
-}
-
-void NxSsTaskManage::report(unsigned int code, void *record)
-{
-    NxResultCallback callback;
-    {
-        std::lock_guard<std::mutex> lock(m_callbackLock);
-        callback = m_callback;
-    }
-    if (callback)
-        callback(code, record);
-}
-
 void NxSsTaskManage::reportDelete(bool ok, const std::string &body)
 {
     NxRequestParam answer;

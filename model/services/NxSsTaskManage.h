@@ -2,10 +2,10 @@
 #define NXSSTASKMANAGE_H
 
 #include "core/NxBaseMgr.h"
+#include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
 #include "model/services/NxSsTask.h"
 
-#include <mutex>
 
 // Protocol manager of the sound-source table. It registers no codes and no
 // type name and recognises its own answers.
@@ -24,7 +24,7 @@ public:
     // Appends one task per row; always true (a body that is not JSON gives no rows).
     bool parseTaskList(const std::string &body, std::vector<NxSsTask> &out);
     // A null callback leaves the stored one.
-    void setCallback(const NxResultCallback &callback);
+    void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
     void onResponse(int code, std::string body) override;
     bool onPush(std::string key, std::string body) override;
@@ -34,11 +34,10 @@ public:
     void onRemoved(int id) override;
 
 private:
-    void report(unsigned int code, void *record);
+    void report(unsigned int code, void *record) { m_callback.report(code, record); }
     void reportDelete(bool ok, const std::string &body);
 
-    std::mutex m_callbackLock;
-    NxResultCallback m_callback;
+    NxResultSlot m_callback;
 };
 
 #endif
