@@ -69,8 +69,7 @@ void NxUserManage::report(unsigned code, const std::string &body)
     NxUserList users;
     if (!parseUserList(body, users))
         return;
-    if (m_callback)
-        m_callback(code, &users);
+    m_callback.report(code, &users);
 }
 
 void NxUserManage::onResponse(int code, std::string body)
@@ -92,6 +91,5 @@ void NxUserManage::onRemoved(int) {}
 
 void NxUserManage::setCallback(const NxResultCallback &callback)
 {
-    if (callback)
-        m_callback = callback;
+    m_callback.set(callback);
 }

@@ -2,6 +2,7 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxUserInfo.h"
+#include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
 
 #include <list>
@@ -33,5 +34,5 @@ public:
 private:
     void report(unsigned code, const std::string &body);
 
-    NxResultCallback m_callback;
+    NxResultSlot m_callback;
 };
