@@ -1,3 +1,4 @@
+#include "common/SimRequestText.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimMessage.h"
 
@@ -20,19 +21,6 @@ private slots:
     void taskChanges();
     void deviceChanges_data();
     void deviceChanges();
-
-private:
-    static SimRequest request(const std::string &method, const std::string &type, const std::string &subtype,
-                              const std::string &body)
-    {
-        std::string raw = method + " OVP/1.0\r\nCSeq: 4\r\nPacket-Type:" + type + "\r\n";
-        if (!subtype.empty())
-            raw += "Packet-Subtype: " + subtype + "\r\n";
-        raw += "Content-Length:" + std::to_string(body.size()) + "\r\n\r\n" + body;
-        SimRequest r;
-        SimMessage::parse(raw, &r);
-        return r;
-    }
 };
 
 void TestInstallation::dataFile()
@@ -87,7 +75,7 @@ void TestInstallation::listQueries()
     QFETCH(int, rows);
     SimInstallation installation;
     SimReply reply;
-    const bool taken = installation.handle(request("GET", "SqlConfig", subtype.toStdString(), sql.toStdString()), reply);
+    const bool taken = installation.handle(simRequest("GET", "SqlConfig", subtype.toStdString(), sql.toStdString()), reply);
     QCOMPARE(taken, rows >= 0);
     if (!taken)
         return;
@@ -117,7 +105,7 @@ void TestInstallation::removeDevice()
     QFETCH(bool, deleteNotice);
     SimInstallation installation;
     SimReply reply;
-    QVERIFY(installation.handle(request("POST", "RemoveDevice", "", body.toStdString()), reply));
+    QVERIFY(installation.handle(simRequest("POST", "RemoveDevice", "", body.toStdString()), reply));
     QCOMPARE(reply.status, status);
     QCOMPARE(reply.body.empty(), status == 200);
     QCOMPARE(reply.broadcastAfter.size(), size_t(deleteNotice ? 1 : 0));
@@ -132,7 +120,7 @@ void TestInstallation::taskChanges()
 {
     SimInstallation installation;
     SimReply reply;
-    QVERIFY(installation.handle(request("POST", "SoundSource", "",
+    QVERIFY(installation.handle(simRequest("POST", "SoundSource", "",
                                         R"({"Action":"Add","Id":"0","Name":"New","TerminalId":"1001"})" "\n"),
                                 reply));
     QCOMPARE(reply.status, 200);
@@ -141,22 +129,22 @@ void TestInstallation::taskChanges()
     QVERIFY(reply.broadcastAfter[0].find("Packet-Subtype:soundsource\r\n") != std::string::npos);
 
     reply = SimReply();
-    installation.handle(request("POST", "SoundSourceSwitch", "", R"({"Action":"Start","Id":"13"})"), reply);
+    installation.handle(simRequest("POST", "SoundSourceSwitch", "", R"({"Action":"Start","Id":"13"})"), reply);
     QCOMPARE(SimInstallation::text(installation.rowCopy("soundsource", 13), "status"), std::string("1"));
 
     reply = SimReply();
-    installation.handle(request("POST", "SoundSource", "", R"({"Action":"Del","Id":"99"})"), reply);
+    installation.handle(simRequest("POST", "SoundSource", "", R"({"Action":"Del","Id":"99"})"), reply);
     QCOMPARE(reply.status, 400);
     QVERIFY(reply.broadcastAfter.empty());
 
     reply = SimReply();
-    installation.handle(request("POST", "SoundSource", "", R"({"Action":"Del","Id":"13"})"), reply);
+    installation.handle(simRequest("POST", "SoundSource", "", R"({"Action":"Del","Id":"13"})"), reply);
     QCOMPARE(reply.status, 200);
     QVERIFY(reply.body.empty());
     QCOMPARE(reply.broadcastAfter[0], SimText::remove("SoundSource", 13));
 
     reply = SimReply();
-    installation.handle(request("POST", "SoundSource", "", R"({"Action":"Jump","Id":"1"})"), reply);
+    installation.handle(simRequest("POST", "SoundSource", "", R"({"Action":"Jump","Id":"1"})"), reply);
     QCOMPARE(reply.status, 400);
 }
 
@@ -201,7 +189,7 @@ void TestInstallation::deviceChanges()
     QFETCH(QString, refusal);
     SimInstallation installation;
     SimReply reply;
-    QVERIFY(installation.handle(request("POST", type.toStdString(), "", body.toStdString()), reply));
+    QVERIFY(installation.handle(simRequest("POST", type.toStdString(), "", body.toStdString()), reply));
     QCOMPARE(reply.status, refusal.isEmpty() ? 200 : 400);
     QCOMPARE(reply.body, refusal.toStdString());
     const Json::Value row = installation.rowCopy(table.toStdString(), id);
@@ -215,7 +203,7 @@ void TestInstallation::deviceChanges()
         QVERIFY(reply.broadcastAfter.empty());
     }
     // A change sent as a query is not taken.
-    QVERIFY(!installation.handle(request("GET", type.toStdString(), "", body.toStdString()), reply));
+    QVERIFY(!installation.handle(simRequest("GET", type.toStdString(), "", body.toStdString()), reply));
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)

@@ -1,3 +1,4 @@
+#include "common/SimRequestText.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimMessage.h"
 
@@ -17,18 +18,6 @@ private slots:
 };
 
 namespace {
-
-SimRequest request(const std::string &method, const std::string &type, const std::string &subtype,
-                   const std::string &body)
-{
-    std::string raw = method + " OVP/1.0\r\nCSeq: 4\r\nPacket-Type:" + type + "\r\n";
-    if (!subtype.empty())
-        raw += "Packet-Subtype: " + subtype + "\r\n";
-    raw += "Content-Length:" + std::to_string(body.size()) + "\r\n\r\n" + body;
-    SimRequest r;
-    SimMessage::parse(raw, &r);
-    return r;
-}
 
 std::string talk(int id, const char *name = "N", const char *vol = "50")
 {
@@ -109,7 +98,7 @@ void TestTalkTerminals::routing()
     SimInstallation installation;
     SimReply reply;
     const bool taken = installation.handle(
-        request(method.toStdString(), type.toStdString(), subtype.toStdString(), body.toStdString()), reply);
+        simRequest(method.toStdString(), type.toStdString(), subtype.toStdString(), body.toStdString()), reply);
     QCOMPARE(taken, status >= 0);
     if (!taken)
         return;
@@ -164,7 +153,7 @@ void TestTalkTerminals::ownedRowsReplaced()
     QFETCH(int, othersRows);
     SimInstallation installation;
     SimReply reply;
-    QVERIFY(installation.handle(request("POST", type.toStdString(), "", body.toStdString()), reply));
+    QVERIFY(installation.handle(simRequest("POST", type.toStdString(), "", body.toStdString()), reply));
     QCOMPARE(reply.status, 200);
     const Json::Value rows = installation.rowsCopy(table.toStdString());
     QList<QByteArray> owned;
