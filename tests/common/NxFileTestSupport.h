@@ -17,6 +17,16 @@
 
 #include <cmath>
 
+// Points the worker at a simulated file service on loopback, with answer limits short enough for
+// tests that wait on a refusal or a silent service.
+inline void nxAimFileWorker(TcpSocketClient *worker, quint16 port)
+{
+    NxFtpTimeLimits lim;
+    lim.answer = lim.answerWait = 1500;
+    worker->setTimeLimits(lim);
+    worker->setServer("127.0.0.1", port);
+}
+
 // Collects the worker's signals on the test thread (queued from the worker).
 struct NxFtpRecorder
 {

@@ -64,10 +64,7 @@ private slots:
         QDir().mkpath(disk(kRoot + "/news"));
         setMediaRootPath(kRoot.toUtf8());
         TcpSocketClient *worker = TcpSocketClient::instance();
-        NxFtpTimeLimits lim;
-        lim.answer = lim.answerWait = 1500;
-        worker->setTimeLimits(lim);
-        worker->setServer("127.0.0.1", sim.port());
+        nxAimFileWorker(worker, sim.port());
         rec.attach(worker);
         worker->start();
         worker->requestFileRoot();

@@ -91,10 +91,7 @@ private slots:
         QVERIFY(sim.start(dir.path()));
         QDir().mkpath(disk(kRoot + "/news"));
         TcpSocketClient *worker = TcpSocketClient::instance();
-        NxFtpTimeLimits lim;
-        lim.answer = lim.answerWait = 1500;
-        worker->setTimeLimits(lim);
-        worker->setServer("127.0.0.1", sim.port());
+        nxAimFileWorker(worker, sim.port());
         worker->start();
     }
 

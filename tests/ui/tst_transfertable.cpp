@@ -32,10 +32,7 @@ private slots:
         QVERIFY(QDir::setCurrent(work.path()));
         QVERIFY(sim.start(dir.path()));
         TcpSocketClient *worker = TcpSocketClient::instance();
-        NxFtpTimeLimits lim;
-        lim.answer = lim.answerWait = 1500;
-        worker->setTimeLimits(lim);
-        worker->setServer("127.0.0.1", sim.port());
+        nxAimFileWorker(worker, sim.port());
         worker->start();
     }
 
