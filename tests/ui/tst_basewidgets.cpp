@@ -1,4 +1,4 @@
-#include "core/gui/NxStartup.h"
+#include "ui/app/NxStartup.h"
 #include "ui/base/BaseMessageDialog.h"
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/MsgTips.h"

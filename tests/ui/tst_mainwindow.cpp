@@ -1,6 +1,6 @@
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
-#include "core/gui/NxStartup.h"
+#include "ui/app/NxStartup.h"
 #include "sim/SimServer.h"
 #include "ui/base/InfoCenterMgr.h"
 #include "ui/system/NxSystemSettingForm.h"

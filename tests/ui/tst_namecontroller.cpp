@@ -1,6 +1,6 @@
 // The name-entry controller on a real line edit: byte limit, empty name, cancel.
 
-#include "core/gui/NxStartup.h"
+#include "ui/app/NxStartup.h"
 #include "ui/base/NxSetNameFormCtr.h"
 #include "common/UiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "core/gui/NxTableStyle.h"
+#include "ui/app/NxTableStyle.h"
 
 #include <QApplication>
 #include <QTableWidget>

@@ -7,6 +7,7 @@ BaseMessageDialog::BaseMessageDialog(const QString& title, const QString& text, 
     , ui(new Ui::messageDialog)
     , titleText(title)
     , shownText(text)
+    , boxType(type)
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(":/images/info32x32.png"));

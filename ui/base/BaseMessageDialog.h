@@ -21,6 +21,7 @@ public:
     // The text as laid out in the box.
     QString text() const { return shownText; }
     QString title() const { return titleText; }
+    int type() const { return boxType; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -32,5 +33,6 @@ private:
     QScopedPointer<Ui::messageDialog> ui;
     QString titleText;
     QString shownText;
+    int boxType;
     QTimer closeTimer;
 };

@@ -1,6 +1,7 @@
 #include "ui/base/BaseSetNameDialog.h"
 
 #include "ui/base/BaseMessageDialog.h"
+#include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui_fBaseSetNameDialog.h"
 
@@ -45,7 +46,7 @@ int BaseSetNameDialog::checkName()
     const QByteArray entered = getName();
     if (entered.isEmpty()) {
         BaseMessageDialog box(NxTipsInfo::tipsText(), tr("Setting Error!"), 1);
-        box.exec();
+        NxModal::exec(box);
         return -1;
     }
     name = entered;

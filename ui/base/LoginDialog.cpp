@@ -3,6 +3,7 @@
 #include "core/NxLoginConfig.h"
 #include "core/NxProcessSettings.h"
 #include "ui/base/BaseMessageDialog.h"
+#include "ui/base/NxModal.h"
 #include "ui_fLoginDialog.h"
 
 #include <QIntValidator>
@@ -84,7 +85,7 @@ void LoginDialog::on_login_clicked()
     if (ui->connect_port_edit->text().isEmpty() || ui->connect_ip_edit->text().isEmpty()
         || ui->nameLineEdit->text().isEmpty() || ui->fPassLineEdit->text().isEmpty()) {
         BaseMessageDialog box(QString::fromUtf8("提示"), QString::fromUtf8("用户名或者密码不能为空，请重新输入!"), 1);
-        box.exec();
+        NxModal::exec(box);
         return;
     }
     config->setUser(ui->nameLineEdit->text().toLocal8Bit().toStdString());
@@ -100,7 +101,7 @@ void LoginDialog::on_login_clicked()
     }
     if (config->isLoginRefused()) {
         BaseMessageDialog box(QString::fromUtf8("提示"), QString::fromUtf8("用户名或者密码错误，请重新输入!"), 1);
-        box.exec();
+        NxModal::exec(box);
     }
 }
 

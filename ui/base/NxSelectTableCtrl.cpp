@@ -1,6 +1,6 @@
 #include "ui/base/NxSelectTableCtrl.h"
 
-#include "core/gui/NxTableStyle.h"
+#include "ui/app/NxTableStyle.h"
 #include "ui/base/NxTableHelper.h"
 
 #include <QCheckBox>

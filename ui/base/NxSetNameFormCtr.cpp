@@ -1,6 +1,7 @@
 #include "ui/base/NxSetNameFormCtr.h"
 
 #include "ui/base/BaseMessageDialog.h"
+#include "ui/base/NxModal.h"
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxTipsInfo.h"
 
@@ -27,7 +28,7 @@ int NxSetNameFormCtr::checkName()
         refusal = tr("Name too long! At most %1 bytes.").arg(int(MaxNameBytes));
     if (!refusal.isEmpty()) {
         BaseMessageDialog box(NxTipsInfo::tipsText(), refusal, 1);
-        box.exec();
+        NxModal::exec(box);
         return -1;
     }
     name = entered;

@@ -1,7 +1,8 @@
-#include "core/gui/NxNetLosssHandle.h"
+#include "ui/app/NxNetLosssHandle.h"
 
 #include "core/NxManageCenter.h"
 #include "ui/base/BaseMessageDialog.h"
+#include "ui/base/NxModal.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -57,7 +58,7 @@ NxNetLosssHandle::NxNetLosssHandle(NxManageCenter* center, QApplication* applica
 void NxNetLosssHandle::slot_netloss()
 {
     BaseMessageDialog box(QString::fromUtf8("提示"), QString::fromUtf8("连接超时，请重新登陆!"), 1);
-    box.exec();
+    NxModal::exec(box);
     if (application)
         application->closeAllWindows();
 }
@@ -98,12 +99,12 @@ void NxNetLosssHandle::slot_device_conflict(QString json_str)
     conflictShown = true;
     BaseMessageDialog box(QString::fromUtf8("提示"),
                           QString::fromUtf8("设备ID冲突，请重新设置!\r\n") + conflictLines(json_str), 1);
-    box.exec();
+    NxModal::exec(box);
     conflictShown = false;
 }
 
 void NxDeviceConflictHandle::slot_conflict()
 {
     BaseMessageDialog box(QString::fromUtf8("提示"), QString::fromUtf8("终端ID冲突，请重新设置!"), 1);
-    box.exec();
+    NxModal::exec(box);
 }

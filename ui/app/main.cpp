@@ -1,7 +1,7 @@
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
-#include "core/gui/NxNetLosssHandle.h"
-#include "core/gui/NxStartup.h"
+#include "ui/app/NxNetLosssHandle.h"
+#include "ui/app/NxStartup.h"
 #include "model/devices/NxCenterCalls.h"
 #include "ui/base/InfoCenterMgr.h"
 

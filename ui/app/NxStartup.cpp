@@ -1,4 +1,4 @@
-#include "core/gui/NxStartup.h"
+#include "ui/app/NxStartup.h"
 
 #include "core/NxLoginConfig.h"
 #include "core/NxManageCenter.h"
