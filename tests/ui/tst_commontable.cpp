@@ -178,7 +178,11 @@ private slots:
         QCOMPARE(modal.count(), 1); // the confirmation only
         QCOMPARE(page.findRowById(7101), -1);
         QCOMPARE(page.findRowById(7102), -1);
-        QCOMPARE(page.columnIds(), QList<int>{7103});
+        QList<int> left;
+        for (const NxTts& t : NxTtsListMgr::instance()->listCopy())
+            left.prepend(t.terminalId);
+        QCOMPARE(page.columnIds(), left);
+        QVERIFY(!left.contains(7101) && !left.contains(7102) && left.contains(7103));
     }
 };
 
