@@ -114,6 +114,13 @@
     </message>
 </context>
 <context>
+    <name>NxExecTimeDialog</name>
+    <message>
+        <source>The name must not contain "#$%", "!!!" or "@#$%"!</source>
+        <translation>名称不可以包含"#$%"、"!!!"或"@#$%"!</translation>
+    </message>
+</context>
+<context>
     <name>NxSetNameFormCtr</name>
     <message>
         <source>Name too long! At most %1 bytes.</source>
