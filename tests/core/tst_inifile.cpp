@@ -32,6 +32,17 @@ private:
     }
 
 private slots:
+    // Runs before anything loads a file: the ports a console starts with when config.ini names
+    // none are the program's own, 8666 for the log database and 8906 for recordings.
+    void portDefaults()
+    {
+        QCOMPARE(g_mySqlPort, 8666);
+        QCOMPARE(g_recordDownPort, 8906);
+        loadPortSettings(writeFile("noports.ini", "[Setting]\nServerIp=10.0.0.1\n"));
+        QCOMPARE(g_mySqlPort, 8666);
+        QCOMPARE(g_recordDownPort, 8906);
+    }
+
     void parse_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -204,6 +215,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, mySql);
         QFETCH(int, recordDown);
+        // Back to the defaults portDefaults checked, after the previous row's values.
         g_mySqlPort = 8666;
         g_recordDownPort = 8906;
         loadPortSettings(writeFile("ports.ini", text));
