@@ -21,6 +21,57 @@
     </message>
 </context>
 <context>
+    <name>NxCapInfoForm</name>
+    <message>
+        <source>CaptureList</source>
+        <translation>采集列表</translation>
+    </message>
+    <message>
+        <source>CapVol</source>
+        <translation>采集音量</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Call Config</source>
+        <translation>呼叫配置</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Medium </source>
+        <translation>中等</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高等</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Broadcasting</source>
+        <translation>广播中</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
     <name>NxDialog</name>
     <message>
         <source>Manager Center</source>
@@ -118,6 +169,13 @@
     <message>
         <source>The name must not contain "#$%", "!!!" or "@#$%"!</source>
         <translation>名称不可以包含"#$%"、"!!!"或"@#$%"!</translation>
+    </message>
+</context>
+<context>
+    <name>NxSetCapDialog</name>
+    <message>
+        <source>The name cannot be empty！</source>
+        <translation>名称不能为空！</translation>
     </message>
 </context>
 <context>
@@ -379,6 +437,41 @@
     <message>
         <source>Edit</source>
         <translation>编辑</translation>
+    </message>
+</context>
+<context>
+    <name>NxTtsInfoForm</name>
+    <message>
+        <source>TTS List</source>
+        <translation>TTS列表</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Begin Work</source>
+        <translation>开始工作</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>End Work</source>
+        <translation>结束工作</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
     </message>
 </context>
 </TS>
