@@ -45,14 +45,6 @@ class TestServerMicScreens : public QObject
 private slots:
     void initTestCase()
     {
-        // A sound-source task broadcast from a microphone: never offered to a microphone.
-        Json::Value task(Json::objectValue);
-        task["sourceId"] = "40";
-        task["name"] = "Desk microphone";
-        task["sourceCategory"] = "1";
-        task["sourceType"] = "4";
-        task["status"] = "2";
-        installation().table("soundsource")->insert(task);
         QVERIFY(startTerminalScreens(fixture));
         page = std::make_unique<NxMicInfoForm>();
         QTRY_COMPARE(pageTable()->rowCount(), 5);
@@ -100,14 +92,15 @@ private slots:
     }
 
     // OK without a change sends no settings and stores the sound-source list (which OK always
-    // stores); the monitor and region lists go only when touched. The record default -1 for
+    // stores; task 2 of the book is broadcast from a microphone and is dropped); the monitor and
+    // region lists go only when touched. The record default -1 for
     // push-to-talk shows "是" and is sent as 0.
     void okWithoutChanges_data()
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<bool>("settingsSent");
         QTest::addColumn<QString>("tasks");
-        QTest::newRow("push-to-talk 0") << 1601 << false << "2 1";
+        QTest::newRow("push-to-talk 0") << 1601 << false << "1";
         QTest::newRow("push-to-talk 1") << 1602 << false << "3";
         QTest::newRow("push-to-talk not reported") << 1603 << true << "";
     }
@@ -153,10 +146,8 @@ private slots:
         QVERIFY(rowWithId(monitor, 1201) < rowWithId(monitor, 1301));
         QVERIFY(rowWithId(monitor, 1301) < rowWithId(monitor, 1602));
         QVERIFY(rowWithId(monitor, 1602) < rowWithId(monitor, 1001));
-        // Chosen tasks in book order; candidates are the sound-source tasks not broadcast from a
-        // microphone.
-        QCOMPARE(columnIds(child<QTableWidget>(&dialog, "fSeleSsTaskTb")), (QList<int>{2, 1}));
-        QCOMPARE(columnIds(child<QTableWidget>(&dialog, "fSsTaskTb")), (QList<int>{1, 2, 3, 4}));
+        // Candidates are the sound-source tasks not broadcast from a microphone (task 2 is).
+        QCOMPARE(columnIds(child<QTableWidget>(&dialog, "fSsTaskTb")), (QList<int>{1, 3, 4}));
         QCOMPARE(checkedIds(child<QTableWidget>(&dialog, "fRegionTb")), (QList<int>{1, 2}));
         QVERIFY(saveGrab(&dialog, "NxD61SettingDialog"));
     }
@@ -189,6 +180,16 @@ private slots:
     void failedReadLeavesTheServerList()
     {
         ModalScript script;
+        auto storedTasks = [this] {
+            QStringList ids;
+            for (const Json::Value& row : installation().rowsCopy("d61soundsource")) {
+                if (row["terminalId"].asString() == "1601")
+                    ids << QString::fromStdString(row["sourceId"].asString());
+            }
+            return ids;
+        };
+        const QStringList before = storedTasks();
+        QVERIFY(!before.isEmpty());
         fixture.refuse("FixMonitorList");
         fixture.refuse("FixSsTaskList");
         fixture.refuse("FixRegionList");
@@ -208,11 +209,7 @@ private slots:
         QVERIFY(fixture.sim.received("POST", "D61MonitorBook").empty());
         QVERIFY(fixture.sim.received("POST", "D61SoundSource").empty());
         QVERIFY(fixture.sim.received("POST", "D61BroadBook").empty());
-        NxRequestParam param;
-        param.code = 274;
-        param.id = 1601;
-        QCOMPARE(NxMicListMgr::instance()->requestMicSubList(param), 0);
-        QCOMPARE(NxMicListMgr::instance()->getSoundSourceBook().size(), 2);
+        QCOMPARE(storedTasks(), before);
     }
 
     // After "Setting Error!" the record still holds the loaded values, so the second OK sends
@@ -259,58 +256,61 @@ private slots:
     void chosenTasks()
     {
         ModalScript script;
-        NxMic mic = cached(1601);
+        NxMic mic = cached(1602);
         NxD61SettingDialog dialog(&mic);
         auto* candidates = child<QTableWidget>(&dialog, "fSsTaskTb");
         auto* chosen = child<QTableWidget>(&dialog, "fSeleSsTaskTb");
+        QCOMPARE(columnIds(chosen), QList<int>{3});
         // An already chosen task is refused.
-        candidates->selectRow(rowWithId(candidates, 2));
+        candidates->selectRow(rowWithId(candidates, 3));
         child<QPushButton>(&dialog, "fSsPlanAddBtn")->click();
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes.at(0).title, QString("提示"));
         QCOMPARE(script.boxes.at(0).text.trimmed(), QString("已经选择!"));
-        QCOMPARE(columnIds(chosen), (QList<int>{2, 1}));
-        for (int id : {3, 4}) {
+        QCOMPARE(columnIds(chosen), QList<int>{3});
+        for (int id : {1, 4}) {
             candidates->selectRow(rowWithId(candidates, id));
             emit candidates->cellDoubleClicked(rowWithId(candidates, id), 0);
         }
         QCOMPARE(script.boxes.size(), 1);
-        QCOMPARE(columnIds(chosen), (QList<int>{2, 1, 3, 4}));
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 1, 4}));
 
         // Up on the first row and Down on the last change nothing.
         chosen->setCurrentCell(0, 0);
         child<QPushButton>(&dialog, "fSsTaskUpBtn")->click();
-        QCOMPARE(columnIds(chosen), (QList<int>{2, 1, 3, 4}));
-        chosen->setCurrentCell(3, 0);
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 1, 4}));
+        chosen->setCurrentCell(2, 0);
         child<QPushButton>(&dialog, "fSsTaskDownBtn")->click();
-        QCOMPARE(columnIds(chosen), (QList<int>{2, 1, 3, 4}));
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 1, 4}));
         child<QPushButton>(&dialog, "fSsTaskUpBtn")->click();
         child<QPushButton>(&dialog, "fSsTaskUpBtn")->click();
-        QCOMPARE(columnIds(chosen), (QList<int>{2, 4, 1, 3}));
-        QCOMPARE(chosen->currentRow(), 1);
+        QCOMPARE(columnIds(chosen), (QList<int>{4, 3, 1}));
+        QCOMPARE(chosen->currentRow(), 0);
         child<QPushButton>(&dialog, "fSsTaskDownBtn")->click();
-        QCOMPARE(columnIds(chosen), (QList<int>{2, 1, 4, 3}));
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 4, 1}));
 
         // Extended selection: the two selected rows go, whatever order they were picked in.
         chosen->clearSelection();
-        chosen->selectionModel()->select(chosen->model()->index(3, 0),
+        chosen->selectionModel()->select(chosen->model()->index(2, 0),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
         chosen->selectionModel()->select(chosen->model()->index(0, 0),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
         child<QPushButton>(&dialog, "fSeleDelSsTaskBtn")->click();
-        QCOMPARE(columnIds(chosen), (QList<int>{1, 4}));
+        QCOMPARE(columnIds(chosen), QList<int>{4});
+        candidates->selectRow(rowWithId(candidates, 1));
+        emit candidates->cellDoubleClicked(rowWithId(candidates, 1), 0);
         emit chosen->cellDoubleClicked(0, 0);
-        QCOMPARE(columnIds(chosen), (QList<int>{4}));
+        QCOMPARE(columnIds(chosen), QList<int>{1});
 
         fixture.sim.clearReceived();
         pressOk(&dialog);
-        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{"4"});
+        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{"1"});
     }
 
     void regionAndMonitorFailuresStillClose()
     {
         ModalScript script;
-        NxMic mic = cached(1602);
+        NxMic mic = cached(1605);
         NxD61SettingDialog dialog(&mic);
         auto* regions = child<QTableWidget>(&dialog, "fRegionTb");
         clickRow(regions, rowWithId(regions, 7));
@@ -321,7 +321,7 @@ private slots:
         pressOk(&dialog);
         QCOMPARE(script.texts(), QStringList{"Setting Monitor List Error!"});
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{"3"});
+        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{""});
         // Region rows in the cache's order (1, 2, 4, 7).
         QCOMPARE(postedField(fixture.sim, "D61BroadBook", "RegionId"), QStringList{"2 7"});
     }

@@ -2,6 +2,7 @@
 
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD61SettingDialog.h"
@@ -39,11 +40,16 @@ QTableWidget* NxMicInfoForm::tableWidget()
 QString NxMicInfoForm::stateText(int status)
 {
     static const char* const texts[] = {
-        QT_TR_NOOP("Off Line"),         QT_TR_NOOP("Idle"),          QT_TR_NOOP("Mic to Broadcast"),
-        QT_TR_NOOP("Mic Call Ring"),    QT_TR_NOOP("Talkbacking"),   QT_TR_NOOP("Monitor Terminal"),
-        QT_TR_NOOP("Mic Stop Service"), QT_TR_NOOP("EmergencyHelp"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "Off Line"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "Idle"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "Mic to Broadcast"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "Mic Call Ring"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "Talkbacking"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "Monitor Terminal"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "Mic Stop Service"),
+        QT_TRANSLATE_NOOP("NxMicInfoForm", "EmergencyHelp"),
     };
-    return tr(nxTextAt(texts, status, texts[0]));
+    return nxLookupText("NxMicInfoForm", texts, status, texts[0]);
 }
 
 void NxMicInfoForm::initWindow()
