@@ -77,6 +77,18 @@ inline int rowWithId(const QTableWidget* table, int id)
     return -1;
 }
 
+// Selects exactly the rows of those ids, every column (hidden ones included), as a click on a
+// row of a whole-row table does.
+inline void selectIds(QTableWidget* table, const QList<int>& ids)
+{
+    table->clearSelection();
+    for (int id : ids) {
+        const int row = rowWithId(table, id);
+        if (row >= 0)
+            table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, table->columnCount() - 1), true);
+    }
+}
+
 inline QList<int> checkedIds(const QTableWidget* table)
 {
     QList<int> ids;

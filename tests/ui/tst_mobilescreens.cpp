@@ -2,18 +2,25 @@
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
+#include "sim/SimMessage.h"
+#include "ui/terminals/NxD62InfoForm.h"
 #include "ui/terminals/NxD62SettingDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-// The mobile-terminal settings dialog against the simulated installation.
+#include <memory>
+
+// The mobile-terminal page and its settings dialog against the simulated installation.
 class TestMobileScreens : public QObject
 {
     Q_OBJECT
 
     SimInstallFixture fixture;
+    std::unique_ptr<NxD62InfoForm> page;
+
+    QTableWidget* pageTable() { return page->findChild<QTableWidget*>("fCommonTableWidget"); }
 
     static NxD62 cached(int id)
     {
@@ -49,7 +56,9 @@ private slots:
     {
         QVERIFY(startTerminalScreens(fixture));
         NxMicListMgr::instance()->requestMicList();
-        NxD62ListMgr::instance()->requestD62List();
+        // Building the page is what registers the cache with the link and asks for the list.
+        page = std::make_unique<NxD62InfoForm>();
+        QTRY_COMPARE(pageTable()->rowCount(), 3);
         QTRY_VERIFY(NxMicListMgr::instance()->hasList() && NxD62ListMgr::instance()->count() == 3);
     }
 
@@ -209,6 +218,73 @@ private slots:
         pressOk(&dialog);
         QCOMPARE(script.texts(), (QStringList{"提交通信名单错误!", "提交分区配置错误!"}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    void pageRows()
+    {
+        QTableWidget* table = pageTable();
+        QVERIFY(table->isColumnHidden(0));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Code"));
+        // The cache holds descending ids and every row goes on top.
+        QCOMPARE(columnIds(table), (QList<int>{1401, 1402, 1403}));
+        QCOMPARE(table->item(1, 1)->text(), QString("1402"));
+        QCOMPARE(table->item(1, 2)->text(), QString("断线"));
+        QCOMPARE(table->item(0, 2)->text(), QString("空闲"));
+        QCOMPARE(table->item(0, 3)->text(), QString("192.168.10.221"));
+        QCOMPARE(NxD62InfoForm::stateText(-1), QString("空闲"));
+        QCOMPARE(NxD62InfoForm::stateText(2), QString("空闲"));
+        for (const char* name : {"fConfigBtn", "fNewBtn", "fEditBtn"})
+            QVERIFY2(page->findChild<QPushButton*>(name)->isHidden(), name);
+        QVERIFY(!page->findChild<QPushButton*>("fDelBtn")->isHidden());
+        QVERIFY(saveGrab(page.get(), "NxD62InfoForm"));
+    }
+
+    // Pushes and DELETE notices reach the page now that it registered the cache.
+    void pageFollowsTheServer()
+    {
+        QTableWidget* table = pageTable();
+        QVERIFY(fixture.installation->setValue("d62", 1403, "status", "0"));
+        QTRY_COMPARE(table->item(rowWithId(table, 1403), 2)->text(), QString("断线"));
+        QVERIFY(fixture.installation->setValue("d62", 1403, "status", "1"));
+        QTRY_COMPARE(table->item(rowWithId(table, 1403), 2)->text(), QString("空闲"));
+        fixture.sim.push(SimText::remove("D62", 1403));
+        QTRY_COMPARE(rowWithId(table, 1403), -1);
+        QCOMPARE(table->rowCount(), 2);
+        // The server still has it: the next list brings it back.
+        NxD62ListMgr::instance()->requestD62List();
+        QTRY_COMPARE(table->rowCount(), 3);
+    }
+
+    void pageEditEntry()
+    {
+        ModalScript script;
+        QString shown;
+        script.onDialog<NxD62SettingDialog>([&](NxD62SettingDialog* d) {
+            shown = d->findChild<QLineEdit*>("fNameEdit")->text();
+            d->reject();
+        });
+        pageTable()->setCurrentCell(rowWithId(pageTable(), 1403), 1);
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
+        QCOMPARE(shown, QString("Duty phone"));
+    }
+
+    void pageDelete()
+    {
+        ModalScript script;
+        QTableWidget* table = pageTable();
+        selectIds(table, {1401, 1402});
+        // Refused: the row stays and nothing is shown beyond the question.
+        fixture.refuse("RemoveDevice");
+        fixture.sim.clearReceived();
+        page->findChild<QPushButton*>("fDelBtn")->click();
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+        QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"1402"});
+        QCOMPARE(table->rowCount(), 3);
+        fixture.clearFaults();
+        selectIds(table, {1402});
+        page->findChild<QPushButton*>("fDelBtn")->click();
+        QCOMPARE(rowWithId(table, 1402), -1);
+        QVERIFY(rowWithId(table, 1401) >= 0);
+        QVERIFY(!fixture.installation->rowCopy("d62", 1402).isMember("terminalId"));
     }
 };
 

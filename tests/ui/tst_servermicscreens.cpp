@@ -341,10 +341,7 @@ private slots:
         QCOMPARE(opened, 1);
 
         // 1601 is on line, 1605 off line: one refusal, one removal.
-        table->clearSelection();
-        table->setSelectionMode(QAbstractItemView::MultiSelection);
-        table->selectRow(rowWithId(table, 1601));
-        table->selectRow(rowWithId(table, 1605));
+        selectIds(table, {1601, 1605});
         script.boxAnswers = {0};
         fixture.sim.clearReceived();
         page->findChild<QPushButton*>("fDelBtn")->click();
