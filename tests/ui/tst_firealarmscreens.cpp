@@ -2,13 +2,16 @@
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxFAlarmListMgr.h"
 #include "ui/terminals/NxFAlarmChannels.h"
+#include "ui/terminals/NxFAlarmInfoForm.h"
 #include "ui/terminals/NxFAlarmSettingDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
-// The fire-alarm settings and channel dialogs against the simulated installation.
+#include <memory>
+
+// The fire-alarm page, its settings and channel dialogs against the simulated installation.
 class TestFireAlarmScreens : public QObject
 {
     Q_OBJECT
@@ -270,6 +273,96 @@ private slots:
         child<QLineEdit>(&dialog, "fNameEdit")->clear();
         child<QPushButton>(&dialog, "fOkBtn")->click();
         QCOMPARE(script.texts().last(), u("名称不能为空！"));
+    }
+    void pageStates_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("triggerType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("off line with a mask") << 0 << 4 << 2 << u("断线") << false;
+        QTest::newRow("idle, fire trigger") << 1 << 0 << 2 << u("空闲") << false;
+        QTest::newRow("idle, normal trigger") << 1 << 0 << 1 << u("空闲") << false;
+        QTest::newRow("short circuit") << 1 << 4 << 1 << u("短路触发") << false;
+        QTest::newRow("fire alarm") << 1 << 4 << 2 << u("消防报警") << true;
+    }
+    void pageStates()
+    {
+        QFETCH(int, status);
+        QFETCH(int, mask);
+        QFETCH(int, triggerType);
+        QFETCH(QString, text);
+        QFETCH(bool, red);
+        NxFAlarm alarm = record("", mask, triggerType);
+        alarm.status = status;
+        QCOMPARE(NxFAlarmInfoForm::stateText(alarm), text);
+        QCOMPARE(NxFAlarmInfoForm::stateColor(alarm), red ? QColor(252, 65, 54) : QColor(0, 0, 0));
+    }
+
+    void pageRowsAndEdit()
+    {
+        ModalScript script;
+        NxFAlarmInfoForm page;
+        auto* table = page.findChild<QTableWidget*>("fCommonTableWidget");
+        QTRY_COMPARE(table->rowCount(), 3);
+        // The cache holds descending ids; the table shows them ascending.
+        QCOMPARE(columnIds(table), (QList<int>{5101, 5102, 5103}));
+        QCOMPARE(column(table, 0).at(2), QString("FAlarm_5103"));
+        QCOMPARE(column(table, 2), (QStringList{u("空闲"), u("短路触发"), u("断线")}));
+        QCOMPARE(page.findChild<QPushButton*>("fEditBtn")->text(), u("配置"));
+        QVERIFY(page.findChild<QPushButton*>("fNewBtn")->isHidden());
+        QVERIFY(saveGrab(&page, "NxFAlarmInfoForm"));
+
+        // A server-side alarm on a fire-trigger panel turns its row red (an earlier case made
+        // 5101 a normal-trigger panel).
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "triggerType", "2"));
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "shortCircuit", "1"));
+        QTRY_COMPARE(table->item(rowWithId(table, 5101), 2)->text(), u("消防报警"));
+        QCOMPARE(table->item(rowWithId(table, 5101), 2)->foreground().color(), QColor(252, 65, 54));
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "shortCircuit", "0"));
+        QTRY_COMPARE(table->item(rowWithId(table, 5101), 2)->text(), u("空闲"));
+
+        auto listRequests = [this] {
+            int n = 0;
+            for (const SimRequest& r : fixture.sim.received("GET", "SqlConfig"))
+                n += r.packetSubtype() == "FAlarmList";
+            return n;
+        };
+        // Closed without a change: no reload.
+        script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) { d->close(); });
+        table->setCurrentCell(rowWithId(table, 5102), 0);
+        fixture.sim.clearReceived();
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        QCOMPARE(listRequests(), 0);
+        // A channel changed, then closed with the title-bar button: the list is read again.
+        script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) {
+            d->findChild<QTableWidget*>("fChannelTb")->setCurrentCell(0, 0);
+            d->findChild<QPushButton*>("fDelChannelBtn")->click();
+            d->findChild<QPushButton*>("dialogCloseBtn")->click();
+        });
+        emit table->cellDoubleClicked(rowWithId(table, 5102), 1);
+        QCOMPARE(listRequests(), 1);
+        // Renamed with OK: reloaded, the new name shown.
+        script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Building B east");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        QCOMPARE(listRequests(), 2);
+        QTRY_COMPARE(table->item(rowWithId(table, 5102), 0)->text(), QString("Building B east"));
+        QVERIFY(script.texts().isEmpty());
+
+        // Delete: the on-line interface is refused, the off-line one removed at once.
+        selectIds(table, {5101, 5103});
+        fixture.sim.clearReceived();
+        page.findChild<QPushButton*>("fDelBtn")->click();
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+        QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"5103"});
+        QCOMPARE(columnIds(table), (QList<int>{5101, 5102}));
+        // A deletion notice for an id without a row changes nothing.
+        emit NxFAlarmListMgr::instance()->d62Deleted(5199);
+        QCOMPARE(table->rowCount(), 2);
     }
 };
 
