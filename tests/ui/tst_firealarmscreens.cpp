@@ -343,7 +343,11 @@ private slots:
         });
         emit table->cellDoubleClicked(rowWithId(table, 5102), 1);
         QCOMPARE(listRequests(), 1);
-        // Renamed with OK: reloaded, the new name shown.
+        // Renamed with OK: reloaded, the new name shown. The reload above redraws the table, which
+        // drops the current row.
+        QTRY_COMPARE(table->currentRow(), -1);
+        QCOMPARE(table->rowCount(), 3);
+        table->setCurrentCell(rowWithId(table, 5102), 0);
         script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) {
             d->findChild<QLineEdit*>("fNameEdit")->setText("Building B east");
             d->findChild<QPushButton*>("fOkBtn")->click();
