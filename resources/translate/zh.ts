@@ -72,6 +72,44 @@
     </message>
 </context>
 <context>
+    <name>NxD61SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误！</translation>
+    </message>
+    <message>
+        <source>Setting Monitor List Error!</source>
+        <translation>设置监听名单错误！</translation>
+    </message>
+    <message>
+        <source>Setting Ss Task List Error!</source>
+        <translation>设置音源名单错误！</translation>
+    </message>
+    <message>
+        <source>Setting Region List Error!</source>
+        <translation>设置分区名单错误！</translation>
+    </message>
+    <message>
+        <source>This list could not be read; it is left unchanged on the server.</source>
+        <translation>名单读取失败，服务器上的名单保持不变。</translation>
+    </message>
+</context>
+<context>
+    <name>NxD62InfoForm</name>
+    <message>
+        <source>Call Config</source>
+        <translation>通话配置</translation>
+    </message>
+</context>
+<context>
     <name>NxDialog</name>
     <message>
         <source>Manager Center</source>
@@ -283,6 +321,45 @@
     <message>
         <source>Media File</source>
         <translation>媒体文件</translation>
+    </message>
+</context>
+<context>
+    <name>NxMicInfoForm</name>
+    <message>
+        <source>Server Mic</source>
+        <translation>服务器话筒</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Mic to Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Mic Call Ring</source>
+        <translation>话筒呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talkbacking</source>
+        <translation>对讲中</translation>
+    </message>
+    <message>
+        <source>Monitor Terminal</source>
+        <translation>监听终端</translation>
+    </message>
+    <message>
+        <source>Mic Stop Service</source>
+        <translation>话筒停止服务</translation>
+    </message>
+    <message>
+        <source>EmergencyHelp</source>
+        <translation>紧急求助</translation>
     </message>
 </context>
 <context>
