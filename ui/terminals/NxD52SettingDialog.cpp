@@ -54,6 +54,8 @@ void NxD52SettingDialog::initWindow()
     ui->fCloseAlarmradioButton->setChecked(true);
     ui->fOpenAlarmRadioButton->setChecked(false);
     ui->dialogCloseBtn->setFixedSize(23, 25);
+    // The form's size, grown when the rows need more (a larger font must not squeeze them).
+    resize(size().expandedTo(layout()->minimumSize()));
 }
 
 void NxD52SettingDialog::initConnect()
