@@ -55,7 +55,7 @@ void NxD52SettingDialog::initWindow()
     ui->fOpenAlarmRadioButton->setChecked(false);
     ui->dialogCloseBtn->setFixedSize(23, 25);
     // The form's size, grown when the rows need more (a larger font must not squeeze them).
-    resize(size().expandedTo(layout()->minimumSize()));
+    resize(size().expandedTo(layout()->sizeHint()));
 }
 
 void NxD52SettingDialog::initConnect()

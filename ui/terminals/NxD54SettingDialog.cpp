@@ -50,7 +50,7 @@ void NxD54SettingDialog::initWindow()
     key = std::make_unique<NxBtnCallPair>(ui->fBlueGroupCheckBox, ui->fBlueGroupComboBox, ui->fBlueMicCheckBox,
                                           ui->fBlueMicComboBox, this);
     // The form's size, grown when the rows need more (a larger font must not squeeze them).
-    resize(size().expandedTo(layout()->minimumSize()));
+    resize(size().expandedTo(layout()->sizeHint()));
 }
 
 void NxD54SettingDialog::showLed()
