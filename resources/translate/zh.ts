@@ -110,6 +110,17 @@
     </message>
 </context>
 <context>
+    <name>fD54TableForm</name>
+    <message>
+        <source>Config</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+</context>
+<context>
     <name>NxDialog</name>
     <message>
         <source>Manager Center</source>
@@ -121,6 +132,210 @@
     <message>
         <source>Setting Error!</source>
         <translation>设置错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD52InfoForm</name>
+    <message>
+        <source>Call Mic</source>
+        <translation>呼叫话筒</translation>
+    </message>
+    <message>
+        <source>Call Config</source>
+        <translation>呼叫配置</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Login Out</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talking</source>
+        <translation>通话中</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>EmergencyBroadcast</source>
+        <translation>紧急广播</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Button Call Config Setting Error!</source>
+        <translation>按键呼叫配置设置错误!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD52SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD54InfoForm</name>
+    <message>
+        <source>Emergency Phone</source>
+        <translation>紧急话筒</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Login Out</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talking</source>
+        <translation>通话中</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>EmergencyBroadcast</source>
+        <translation>紧急广播</translation>
+    </message>
+    <message>
+        <source>Left Move</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Right Move</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Up Move</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down Move</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>Move Mode</source>
+        <translation>移动模式</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Text Content</source>
+        <translation>显示内容</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Button Call Config Setting Error!</source>
+        <translation>按键呼叫配置设置错误!</translation>
+    </message>
+    <message>
+        <source>Led Config Setting Error!</source>
+        <translation>LED配置设置错误!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD54SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>Left Move</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Right Move</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Up Move</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down Move</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空!</translation>
     </message>
 </context>
 <context>
