@@ -138,6 +138,17 @@
     </message>
 </context>
 <context>
+    <name>NxSystemSettingForm</name>
+    <message>
+        <source>Backup Files (*.backup)</source>
+        <translation>备份文件 (*.backup)</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+</context>
+<context>
     <name>NxTerTableWidgetStr</name>
     <message>
         <source>close</source>

@@ -164,12 +164,14 @@ void InfoCenterMgr::initWindow()
     auto* system = new NxSystemSettingForm();
     systemPage = system;
 
-    slot_setTitleName(system->systemName());
+    // Shown, not stored: config.ini's title changes only when a name comes from the server.
+    slot_showTitleName(system->systemName());
 
     for (QWidget* page : {ssTaskPage, playerPage, micPage, d62Page, mediaPage, micGroupPage, systemPage})
         ui->fCenterRightStacked->addWidget(page);
 
     connect(system, &NxSystemSettingForm::sendTitleString, this, &InfoCenterMgr::slot_setTitleName);
+    connect(system, &NxSystemSettingForm::showTitleString, this, &InfoCenterMgr::slot_showTitleName);
 
     initTitlesList();
 
@@ -427,6 +429,12 @@ void InfoCenterMgr::slot_setTitleName(QString name)
     QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
     if (settings.value(QStringLiteral("Setting/Title")).toString() != name)
         settings.setValue(QStringLiteral("Setting/Title"), name);
+}
+
+void InfoCenterMgr::slot_showTitleName(QString name)
+{
+    setWindowTitle(name);
+    ui->title_name_le->setText(name);
 }
 
 void InfoCenterMgr::maxWindow()
