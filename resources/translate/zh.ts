@@ -513,6 +513,21 @@
     </message>
 </context>
 <context>
+    <name>NxMediaMgrForm</name>
+    <message>
+        <source>Audio Files (*.mp3)</source>
+        <translation>音频文件 (*.mp3)</translation>
+    </message>
+    <message>
+        <source>New Dir</source>
+        <translation>新建目录</translation>
+    </message>
+    <message>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+</context>
+<context>
     <name>NxMediaTableCtrl</name>
     <message>
         <source>Media Name</source>
@@ -575,6 +590,17 @@
     <message>
         <source>EmergencyHelp</source>
         <translation>紧急求助</translation>
+    </message>
+</context>
+<context>
+    <name>NxSystemSettingForm</name>
+    <message>
+        <source>Backup Files (*.backup)</source>
+        <translation>备份文件 (*.backup)</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
     </message>
 </context>
 <context>
