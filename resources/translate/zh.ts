@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>fCommonTableForm</name>
+    <message>
+        <source>Config</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>NxDialog</name>
     <message>
         <source>Manager Center</source>
@@ -13,6 +32,85 @@
     <message>
         <source>Setting Error!</source>
         <translation>设置错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxPlayerInfoForm</name>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Broadcasting</source>
+        <translation>广播中</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>EmergencyBroadcast</source>
+        <translation>紧急广播</translation>
+    </message>
+    <message>
+        <source>Open Circuit</source>
+        <translation>开路</translation>
+    </message>
+    <message>
+        <source>Pass</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Short Circuit</source>
+        <translation>短路</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>检测中</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>PRTerm</source>
+        <translation>PR终端</translation>
+    </message>
+    <message>
+        <source>IPTerm</source>
+        <translation>IP功放</translation>
+    </message>
+    <message>
+        <source>KRTSTerm</source>
+        <translation>KRT-S终端</translation>
+    </message>
+    <message>
+        <source>KRTTerm</source>
+        <translation>KRT终端</translation>
+    </message>
+    <message>
+        <source>CLTerm</source>
+        <translation>CL终端</translation>
+    </message>
+    <message>
+        <source>01Term</source>
+        <translation>01终端</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
     </message>
 </context>
 <context>
@@ -210,6 +308,32 @@
     <message>
         <source>Talkback Record</source>
         <translation>对讲录音</translation>
+    </message>
+</context>
+<context>
+    <name>NxMediaTableCtrl</name>
+    <message>
+        <source>Media Name</source>
+        <translation>媒体名称</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>File Size</source>
+        <translation>文件大小</translation>
+    </message>
+</context>
+<context>
+    <name>NxMediaViewCtrl</name>
+    <message>
+        <source>Folder</source>
+        <translation>文件夹</translation>
+    </message>
+    <message>
+        <source>Media File</source>
+        <translation>媒体文件</translation>
     </message>
 </context>
 <context>
