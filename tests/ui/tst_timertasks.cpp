@@ -84,9 +84,13 @@ private slots:
     {
         fx.clearFaults();
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        // The fresh list redraws the pane, which announces scheme 1 again: wait for that, so no
+        // late announcement switches the page in the middle of a test.
+        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
         QCOMPARE(centerGetSchemeList(fx.center, 0), 0);
-        QTRY_COMPARE(schemes->rowCount(), 3);
-        QTRY_COMPARE(cachedScheme(3).enable, 0);
+        QTRY_COMPARE(announced.size(), 1);
+        QCOMPARE(schemes->rowCount(), 3);
+        QCOMPARE(cachedScheme(3).enable, 0);
         QTRY_COMPARE(page->currentSchemeId(), 1);
         QTRY_COMPARE(TaskScreen::rowIds(tasks).size(), size_t(2));
         fx.sim.clearReceived();
