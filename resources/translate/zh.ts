@@ -418,6 +418,77 @@
     </message>
 </context>
 <context>
+    <name>NxBaseTaskMgrForm</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Task List</source>
+        <translation>任务列表</translation>
+    </message>
+    <message>
+        <source>Broadcast Type</source>
+        <translation>广播类型</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Play Volume</source>
+        <translation>播放音量</translation>
+    </message>
+    <message>
+        <source>File Play Broadcast</source>
+        <translation>文件广播</translation>
+    </message>
+    <message>
+        <source>Cap Broadcast</source>
+        <translation>采集广播</translation>
+    </message>
+    <message>
+        <source>TTS Broadcast</source>
+        <translation>文本广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Illegality</source>
+        <translation>非法</translation>
+    </message>
+    <message>
+        <source>Task is runnig, it is not editable!</source>
+        <translation>任务正在运行，不可以编辑!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+    <message>
+        <source>Start Error!</source>
+        <translation>执行任务失败!</translation>
+    </message>
+    <message>
+        <source>Stop Error!</source>
+        <translation>停止任务失败!</translation>
+    </message>
+</context>
+<context>
     <name>NxExecTimeDialog</name>
     <message>
         <source>The name must not contain "#$%", "!!!" or "@#$%"!</source>
@@ -432,10 +503,48 @@
     </message>
 </context>
 <context>
+    <name>NxPlanTaskMgrForm</name>
+    <message>
+        <source>Sound Source List</source>
+        <translation>音源列表</translation>
+    </message>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加错误!</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>编辑错误!</translation>
+    </message>
+    <message>
+        <source>Mic broadcast it is not editable!</source>
+        <translation>话筒广播不可以编辑!</translation>
+    </message>
+    <message>
+        <source>Task is runnig, it is not editable!</source>
+        <translation>任务正在运行，不可以编辑!</translation>
+    </message>
+</context>
+<context>
     <name>NxSetNameFormCtr</name>
     <message>
         <source>Name too long! At most %1 bytes.</source>
         <translation>名称过长!最多 %1 字节。</translation>
+    </message>
+</context>
+<context>
+    <name>NxSsTaskMgrForm</name>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加错误!</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>编辑错误!</translation>
+    </message>
+    <message>
+        <source>Task is runnig, it is not editable!</source>
+        <translation>任务正在运行，不可以编辑!</translation>
     </message>
 </context>
 <context>
@@ -790,6 +899,55 @@
     <message>
         <source>Delete Error!</source>
         <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxTimerTaskMgrForm</name>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加错误!</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>编辑错误!</translation>
+    </message>
+    <message>
+        <source>Task is runnig, it is not editable!</source>
+        <translation>任务正在运行，不可以编辑!</translation>
+    </message>
+</context>
+<context>
+    <name>QtSchemeInfo</name>
+    <message>
+        <source>Play Task</source>
+        <translation>播放任务</translation>
+    </message>
+    <message>
+        <source>Amp Task</source>
+        <translation>功放任务</translation>
+    </message>
+    <message>
+        <source>Power Task</source>
+        <translation>电源任务</translation>
+    </message>
+    <message>
+        <source>Volume Task</source>
+        <translation>音量任务</translation>
+    </message>
+</context>
+<context>
+    <name>fTaskInfoForm</name>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 </TS>
