@@ -2,6 +2,7 @@
 
 #include "ui/base/NxModal.h"
 #include "ui/system/LogExportThread.h"
+#include "ui/system/NxLogText.h"
 
 #include "ui_LogExportDialog.h"
 
@@ -39,6 +40,7 @@ LogExportDialog::LogExportDialog(QWidget* parent, QStringList header, int kind)
     , m_header(std::move(header))
     , ui(new Ui::LogExportDialog)
 {
+    nxInitLogResources();
     ui->setupUi(this);
     connect(ui->fCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->close_btn, &QPushButton::clicked, this, &QDialog::reject);

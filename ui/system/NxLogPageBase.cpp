@@ -7,6 +7,7 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/system/LogExportDialog.h"
+#include "ui/system/NxLogText.h"
 
 #include "ui_fLogInfoForm.h"
 
@@ -23,6 +24,7 @@ NxLogPageBase::NxLogPageBase(QWidget* parent, const NxLogPageKind& kind)
     , ui(new Ui_fLogInfoForm)
     , m_kind(kind)
 {
+    nxInitLogResources();
     ui->setupUi(this);
 }
 

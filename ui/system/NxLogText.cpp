@@ -112,3 +112,12 @@ QString nxCsvTalkTypeText(int type)
         return QStringLiteral("广播");
     return QStringLiteral("UNKNOW");
 }
+
+void nxInitLogResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(logpages);
+        return true;
+    }();
+    (void)registered;
+}

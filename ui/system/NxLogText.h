@@ -22,3 +22,7 @@ QString nxTalkTypeText(int type);
 QString nxRecordTypeText(int type);
 // Talk type of the CSV file: "对讲" for 1, "广播" for 2, "UNKNOW" otherwise (literal texts).
 QString nxCsvTalkTypeText(int type);
+
+// Registers the images of the log pages and the export dialog (resources/logpages.qrc); the
+// pages and the dialog call it before they load one. Safe to call again.
+void nxInitLogResources();
