@@ -220,7 +220,7 @@ private slots:
             button(page.get(), "fPrevious")->click();
             QCOMPARE(pageLabel(page.get())->text(), QString("%1/%2").arg(pages - 1).arg(pages));
         }
-        if (rows == 250)
+        if (rows > 100)
             saveGrab(page.get(), page->metaObject()->className());
     }
 

@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QTextCodec>
-#include <QTextStream>
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -15,48 +15,107 @@ namespace {
 const int pageRows = 100;
 // Rows read per statement. Progress still moves in pages of 100 rows; bigger reads only save
 // round trips and keep each hold of the shared connection short (a few milliseconds).
-const int readRows = 2000;
+const int readRows = 5000;
+const int flushBytes = 1 << 20;
+
+// Builds the file's bytes: GBK, every field quoted with its quotes doubled and followed by a
+// comma. ASCII text is the same in UTF-8 and GBK and is copied as it is; other text goes
+// through the codec, which writes "?" for a character GBK cannot hold.
+class CsvWriter
+{
+public:
+    CsvWriter() : m_gbk(QTextCodec::codecForName("GBK")) { m_out.reserve(flushBytes + 4096); }
+
+    void field(const char* utf8, int length)
+    {
+        m_out += '"';
+        bool ascii = true;
+        for (int i = 0; i < length && ascii; ++i)
+            ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+        if (ascii) {
+            for (const char* p = utf8, *end = utf8 + length; p < end;) {
+                const char* quote = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+                const char* stop = quote ? quote + 1 : end;
+                m_out.append(p, int(stop - p));
+                if (quote)
+                    m_out += '"';
+                p = stop;
+            }
+        } else {
+            field(QString::fromUtf8(utf8, length), false);
+            return;
+        }
+        m_out += "\",";
+    }
+    void field(const std::string& utf8) { field(utf8.data(), int(utf8.size())); }
+    void field(const QString& text, bool open = true)
+    {
+        if (open)
+            m_out += '"';
+        m_out += m_gbk->fromUnicode(QString(text).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+        m_out += "\",";
+    }
+    void number(long long value)
+    {
+        m_out += '"';
+        m_out += QByteArray::number(value);
+        m_out += "\",";
+    }
+    void time(const std::string& seconds)
+    {
+        char text[19];
+        field(text, nxFormatLogTime(seconds, text));
+    }
+    void endLine() { m_out += '\n'; }
+
+    bool full() const { return m_out.size() >= flushBytes; }
+    bool flushTo(QFile& file)
+    {
+        const bool ok = file.write(m_out) == m_out.size();
+        m_out.clear();
+        return ok;
+    }
+
+private:
+    QTextCodec* m_gbk;
+    QByteArray m_out;
+};
 
 struct ExportKind
 {
     int (*count)();
     int (*rowsBefore)(std::vector<NxLogRecord>& rows, int beforeId, int count);
-    void (*fields)(const NxLogRecord& record, QString& line);
+    void (*fields)(const NxLogRecord& record, CsvWriter& out);
 };
 
-QString utf8(const std::string& text)
+void talkFields(const NxLogRecord& r, CsvWriter& out)
 {
-    return QString::fromUtf8(text.data(), int(text.size()));
+    out.time(r.date);
+    out.time(r.endTime);
+    out.number(r.callerId);
+    out.field(r.callerName);
+    out.number(r.calledId);
+    out.field(r.calledName);
+    out.field(nxCsvTalkTypeText(nxLogTypeNumber(r.type)));
+    out.field(r.content);
 }
 
-void talkFields(const NxLogRecord& r, QString& line)
+void termFields(const NxLogRecord& r, CsvWriter& out)
 {
-    line += LogExportThread::csvField(nxLogTimeText(r.date));
-    line += LogExportThread::csvField(nxLogTimeText(r.endTime));
-    line += LogExportThread::csvField(QString::number(r.callerId));
-    line += LogExportThread::csvField(utf8(r.callerName));
-    line += LogExportThread::csvField(QString::number(r.calledId));
-    line += LogExportThread::csvField(utf8(r.calledName));
-    line += LogExportThread::csvField(nxCsvTalkTypeText(nxLogTypeNumber(r.type)));
-    line += LogExportThread::csvField(utf8(r.content));
+    out.time(r.date);
+    out.number(r.terminalId);
+    out.field(r.name);
+    out.field(r.type);
+    out.field(r.ip);
+    out.field(r.content);
 }
 
-void termFields(const NxLogRecord& r, QString& line)
+void userFields(const NxLogRecord& r, CsvWriter& out)
 {
-    line += LogExportThread::csvField(nxLogTimeText(r.date));
-    line += LogExportThread::csvField(QString::number(r.terminalId));
-    line += LogExportThread::csvField(utf8(r.name));
-    line += LogExportThread::csvField(utf8(r.type));
-    line += LogExportThread::csvField(utf8(r.ip));
-    line += LogExportThread::csvField(utf8(r.content));
-}
-
-void userFields(const NxLogRecord& r, QString& line)
-{
-    line += LogExportThread::csvField(nxLogTimeText(r.date));
-    line += LogExportThread::csvField(utf8(r.name));
-    line += LogExportThread::csvField(utf8(r.ip));
-    line += LogExportThread::csvField(utf8(r.content));
+    out.time(r.date);
+    out.field(r.name);
+    out.field(r.ip);
+    out.field(r.content);
 }
 
 const ExportKind* exportKind(int kind)
@@ -85,19 +144,6 @@ LogExportThread::~LogExportThread()
     wait();
 }
 
-QString LogExportThread::csvField(const QString& text)
-{
-    QString field;
-    field.reserve(text.size() + 3);
-    field += QLatin1Char('"');
-    if (text.contains(QLatin1Char('"')))
-        field += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
-    else
-        field += text;
-    field += QLatin1String("\",");
-    return field;
-}
-
 void LogExportThread::run()
 {
     const ExportKind* kind = exportKind(m_kind);
@@ -118,13 +164,10 @@ void LogExportThread::run()
         return;
     }
     const long pageCount = (rowCount + pageRows - 1) / pageRows;
-    QTextStream out(&file);
-    // GBK cannot hold every character; the codec writes "?" for those it cannot.
-    out.setCodec(QTextCodec::codecForName("GBK"));
-    QString line;
+    CsvWriter out;
     for (const QString& title : m_header)
-        line += csvField(title);
-    out << line << '\n';
+        out.field(title);
+    out.endLine();
 
     std::vector<NxLogRecord> rows;
     int beforeId = INT_MAX;
@@ -143,17 +186,16 @@ void LogExportThread::run()
         rows.clear();
         const int want = int(qMin<long>(readRows, rowCount - written));
         if (kind->rowsBefore(rows, beforeId, want) != 0) {
-            out.flush();
+            out.flushTo(file);
             emit finish_signal(DatabaseError);
             return;
         }
         more = int(rows.size()) == want;
         for (const NxLogRecord& record : rows) {
             ++written;
-            line.clear();
-            line += csvField(QString::number(written));
-            kind->fields(record, line);
-            out << line << '\n';
+            out.number(written);
+            kind->fields(record, out);
+            out.endLine();
             beforeId = record.id;
             if (written % pageRows == 0 || written == rowCount) {
                 const long page = (written + pageRows - 1) / pageRows;
@@ -164,12 +206,19 @@ void LogExportThread::run()
                 }
             }
         }
+        if (out.full() && !out.flushTo(file)) {
+            emit finish_signal(FileError);
+            return;
+        }
     }
     if (written < rowCount && lastPercent != 100) {
         // The log shrank while it was read: the file holds every row there still was.
         emit update_signal(100);
     }
-    out.flush();
+    if (!out.flushTo(file)) {
+        emit finish_signal(FileError);
+        return;
+    }
     file.close();
     emit finish_signal(Done);
 }

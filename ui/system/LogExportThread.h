@@ -18,9 +18,6 @@ public:
     // Result values of finish_signal.
     enum { Done = 1, Empty = 0, FileError = -1, DatabaseError = -2 };
 
-    // A field as the file holds it: quoted, embedded quotes doubled, followed by a comma.
-    static QString csvField(const QString& text);
-
 signals:
     void update_signal(long num);
     void finish_signal(int value);

@@ -26,7 +26,7 @@ void putDigits(char* out, int value, int width)
 
 } // namespace
 
-QString nxLogTimeText(const std::string& seconds)
+int nxFormatLogTime(const std::string& seconds, char* text)
 {
     unsigned long long value = 0;
     for (char c : seconds) {
@@ -34,15 +34,14 @@ QString nxLogTimeText(const std::string& seconds)
             break;
         value = value * 10 + unsigned(c - '0');
         if (value > static_cast<unsigned long long>(LLONG_MAX) / 10)
-            return QString();
+            return 0;
     }
     // localtime_r instead of QDateTime: the export formats a million of these, and the C
     // library keeps the zone rules loaded between calls.
     const std::time_t t = static_cast<std::time_t>(value);
     std::tm tm{};
     if (!localtime_r(&t, &tm) || tm.tm_year + 1900 > 9999)
-        return QString();
-    char text[20];
+        return 0;
     putDigits(text, tm.tm_year + 1900, 4);
     text[4] = '/';
     putDigits(text + 5, tm.tm_mon + 1, 2);
@@ -54,7 +53,13 @@ QString nxLogTimeText(const std::string& seconds)
     putDigits(text + 14, tm.tm_min, 2);
     text[16] = ':';
     putDigits(text + 17, tm.tm_sec, 2);
-    return QString::fromLatin1(text, 19);
+    return 19;
+}
+
+QString nxLogTimeText(const std::string& seconds)
+{
+    char text[19];
+    return QString::fromLatin1(text, nxFormatLogTime(seconds, text));
 }
 
 int nxLogTypeNumber(const std::string& text)

@@ -10,6 +10,9 @@
 // unsigned number from its start (a text without one reads as 0); empty when the time cannot be
 // converted.
 QString nxLogTimeText(const std::string& seconds);
+// The same into out (at least 19 bytes, no terminating zero); the number of bytes, 0 when the
+// time cannot be converted.
+int nxFormatLogTime(const std::string& seconds, char* out);
 
 // The leading decimal number of a type text; 0 when the text does not start with one. A value
 // beyond the int range gives -1, which no text table holds.
