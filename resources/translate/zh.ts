@@ -2,6 +2,214 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>NxTalkLogInfoForm</name>
+    <message>
+        <source>Talk Log</source>
+        <translation>对讲日志</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Caller Code</source>
+        <translation>主叫编号</translation>
+    </message>
+    <message>
+        <source>Caller Name</source>
+        <translation>主叫名称</translation>
+    </message>
+    <message>
+        <source>Called Code</source>
+        <translation>被叫编号</translation>
+    </message>
+    <message>
+        <source>Called Name</source>
+        <translation>被叫名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>EmergencyHelp</source>
+        <translation>紧急求助</translation>
+    </message>
+    <message>
+        <source>Talkback</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Login Out</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>TalkingMonitor</source>
+        <translation>对讲监听</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxTalkRecordForm</name>
+    <message>
+        <source>Record List</source>
+        <translation>录音列表</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Caller Code</source>
+        <translation>主叫编号</translation>
+    </message>
+    <message>
+        <source>Caller Name</source>
+        <translation>主叫名称</translation>
+    </message>
+    <message>
+        <source>Called Code</source>
+        <translation>被叫编号</translation>
+    </message>
+    <message>
+        <source>Called Name</source>
+        <translation>被叫名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Tts</source>
+        <translation>语音合成</translation>
+    </message>
+    <message>
+        <source>Talkback</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxTermLogInfoForm</name>
+    <message>
+        <source>Terminal Log</source>
+        <translation>终端日志</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Terminal Id</source>
+        <translation>终端编号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>动作</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxUserLogInfoForm</name>
+    <message>
+        <source>User Log</source>
+        <translation>用户日志</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
     <name>fCommonTableForm</name>
     <message>
         <source>Config</source>
@@ -21,6 +229,106 @@
     </message>
 </context>
 <context>
+    <name>NxCapInfoForm</name>
+    <message>
+        <source>CaptureList</source>
+        <translation>采集列表</translation>
+    </message>
+    <message>
+        <source>CapVol</source>
+        <translation>采集音量</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Call Config</source>
+        <translation>呼叫配置</translation>
+    </message>
+    <message>
+        <source>Attributes</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>Medium </source>
+        <translation>中等</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高等</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Broadcasting</source>
+        <translation>广播中</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD61SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误！</translation>
+    </message>
+    <message>
+        <source>Setting Monitor List Error!</source>
+        <translation>设置监听名单错误！</translation>
+    </message>
+    <message>
+        <source>Setting Ss Task List Error!</source>
+        <translation>设置音源名单错误！</translation>
+    </message>
+    <message>
+        <source>Setting Region List Error!</source>
+        <translation>设置分区名单错误！</translation>
+    </message>
+    <message>
+        <source>This list could not be read; it is left unchanged on the server.</source>
+        <translation>名单读取失败，服务器上的名单保持不变。</translation>
+    </message>
+</context>
+<context>
+    <name>NxD62InfoForm</name>
+    <message>
+        <source>Call Config</source>
+        <translation>通话配置</translation>
+    </message>
+</context>
+<context>
+    <name>fD54TableForm</name>
+    <message>
+        <source>Config</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+</context>
+<context>
     <name>NxDialog</name>
     <message>
         <source>Manager Center</source>
@@ -32,6 +340,210 @@
     <message>
         <source>Setting Error!</source>
         <translation>设置错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD52InfoForm</name>
+    <message>
+        <source>Call Mic</source>
+        <translation>呼叫话筒</translation>
+    </message>
+    <message>
+        <source>Call Config</source>
+        <translation>呼叫配置</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Login Out</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talking</source>
+        <translation>通话中</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>EmergencyBroadcast</source>
+        <translation>紧急广播</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Button Call Config Setting Error!</source>
+        <translation>按键呼叫配置设置错误!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD52SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD54InfoForm</name>
+    <message>
+        <source>Emergency Phone</source>
+        <translation>紧急话筒</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>Login Out</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talking</source>
+        <translation>通话中</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>EmergencyBroadcast</source>
+        <translation>紧急广播</translation>
+    </message>
+    <message>
+        <source>Left Move</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Right Move</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Up Move</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down Move</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>Move Mode</source>
+        <translation>移动模式</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Text Content</source>
+        <translation>显示内容</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Button Call Config Setting Error!</source>
+        <translation>按键呼叫配置设置错误!</translation>
+    </message>
+    <message>
+        <source>Led Config Setting Error!</source>
+        <translation>LED配置设置错误!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxD54SettingDialog</name>
+    <message>
+        <source>Mic Setting</source>
+        <translation>话筒设置</translation>
+    </message>
+    <message>
+        <source>Left Move</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Right Move</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Up Move</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down Move</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空!</translation>
     </message>
 </context>
 <context>
@@ -192,6 +704,13 @@
     </message>
 </context>
 <context>
+    <name>NxSetCapDialog</name>
+    <message>
+        <source>The name cannot be empty！</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
     <name>NxPlanTaskMgrForm</name>
     <message>
         <source>Sound Source List</source>
@@ -311,6 +830,21 @@
     </message>
 </context>
 <context>
+    <name>NxMediaMgrForm</name>
+    <message>
+        <source>Audio Files (*.mp3)</source>
+        <translation>音频文件 (*.mp3)</translation>
+    </message>
+    <message>
+        <source>New Dir</source>
+        <translation>新建目录</translation>
+    </message>
+    <message>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+</context>
+<context>
     <name>NxMediaTableCtrl</name>
     <message>
         <source>Media Name</source>
@@ -334,6 +868,56 @@
     <message>
         <source>Media File</source>
         <translation>媒体文件</translation>
+    </message>
+</context>
+<context>
+    <name>NxMicInfoForm</name>
+    <message>
+        <source>Server Mic</source>
+        <translation>服务器话筒</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Mic to Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Mic Call Ring</source>
+        <translation>话筒呼叫振铃</translation>
+    </message>
+    <message>
+        <source>Talkbacking</source>
+        <translation>对讲中</translation>
+    </message>
+    <message>
+        <source>Monitor Terminal</source>
+        <translation>监听终端</translation>
+    </message>
+    <message>
+        <source>Mic Stop Service</source>
+        <translation>话筒停止服务</translation>
+    </message>
+    <message>
+        <source>EmergencyHelp</source>
+        <translation>紧急求助</translation>
+    </message>
+</context>
+<context>
+    <name>NxSystemSettingForm</name>
+    <message>
+        <source>Backup Files (*.backup)</source>
+        <translation>备份文件 (*.backup)</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
     </message>
 </context>
 <context>
@@ -491,6 +1075,41 @@
     </message>
 </context>
 <context>
+    <name>NxTtsInfoForm</name>
+    <message>
+        <source>TTS List</source>
+        <translation>TTS列表</translation>
+    </message>
+    <message>
+        <source>Off Line</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Begin Work</source>
+        <translation>开始工作</translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation>工作中</translation>
+    </message>
+    <message>
+        <source>End Work</source>
+        <translation>结束工作</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
     <name>NxTimerTaskMgrForm</name>
     <message>
         <source>Add Error!</source>
@@ -522,6 +1141,25 @@
     <message>
         <source>Volume Task</source>
         <translation>音量任务</translation>
+    </message>
+</context>
+<context>
+    <name>fLogInfoForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一页</translation>
     </message>
 </context>
 <context>
