@@ -20,7 +20,13 @@ QString nxLookupText(const char* context, const char* const* texts, int count, i
 
 NxCommonTableCtrl::NxCommonTableCtrl(NxTerBaseCtr& page, Ui_fCommonTableForm& form)
     : m_page(page)
-    , m_form(form)
+    , m_form(&form)
+{
+}
+
+NxCommonTableCtrl::NxCommonTableCtrl(NxTerBaseCtr& page)
+    : m_page(page)
+    , m_form(nullptr)
 {
 }
 
@@ -28,22 +34,24 @@ NxCommonTableCtrl::~NxCommonTableCtrl() = default;
 
 QTableWidget* NxCommonTableCtrl::table() const
 {
-    return m_form.fCommonTableWidget;
+    return m_form ? m_form->fCommonTableWidget : m_page.tableWidget();
 }
 
 void NxCommonTableCtrl::applyLook(const NxCommonTableLook& look)
 {
     m_page.initTable();
-    m_form.tableNameLable->setText(look.title);
-    m_form.tableNameLable->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";\ncolor:white"));
-    if (!look.configText.isEmpty())
-        m_form.fConfigBtn->setText(look.configText);
-    if (!look.editText.isEmpty())
-        m_form.fEditBtn->setText(look.editText);
-    m_form.fConfigBtn->setVisible(look.showConfig);
-    m_form.fNewBtn->setVisible(look.showNew);
-    m_form.fEditBtn->setVisible(look.showEdit);
-    m_form.fDelBtn->setVisible(look.showDelete);
+    if (m_form) {
+        m_form->tableNameLable->setText(look.title);
+        m_form->tableNameLable->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";\ncolor:white"));
+        if (!look.configText.isEmpty())
+            m_form->fConfigBtn->setText(look.configText);
+        if (!look.editText.isEmpty())
+            m_form->fEditBtn->setText(look.editText);
+        m_form->fConfigBtn->setVisible(look.showConfig);
+        m_form->fNewBtn->setVisible(look.showNew);
+        m_form->fEditBtn->setVisible(look.showEdit);
+        m_form->fDelBtn->setVisible(look.showDelete);
+    }
 
     QTableWidget* t = table();
     t->setColumnCount(look.headers.size());
