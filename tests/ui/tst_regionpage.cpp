@@ -76,8 +76,8 @@ private slots:
         NxD52ListMgr::instance();
         NxD54ListMgr::instance();
         QTRY_VERIFY(NxPlayTermListMgr::instance()->hasList());
-        QTRY_COMPARE(NxD52ListMgr::instance()->getD52List().size(), 4);
-        QTRY_COMPARE(NxD54ListMgr::instance()->getD54List().size(), 3);
+        QTRY_COMPARE(NxD52ListMgr::instance()->getD52List().size(), int(fx.installation->rowsCopy("dsk52").size()));
+        QTRY_COMPARE(NxD54ListMgr::instance()->getD54List().size(), int(fx.installation->rowsCopy("dsk54").size()));
         page.reset(new NxRegionMgrForm(nullptr));
         regions = page->findChild<QTableWidget*>("fGroupTableWidget");
         members = page->findChild<QTableWidget*>("fTermTableWidget");
@@ -137,16 +137,23 @@ private slots:
         QCOMPARE(newDialog.size(), QSize(866, 611));
         QVERIFY(newDialog.findChild<QLineEdit*>("fNameEdit")->text().isEmpty());
         auto* table = newDialog.findChild<QTableWidget*>("fTableWidget");
-        // Play terminals, then call (4) and LED microphones (3), nothing ticked.
-        int players = 0;
+        // Play terminals, then call and LED microphones, each in its cache's order, nothing ticked.
+        QList<int> expected;
         if (QList<NxTerminal>* list = NxPlayTermListMgr::instance()->lockPlayTermList()) {
-            players = list->size();
+            for (const NxTerminal& t : *list)
+                expected << t.terminalId;
             NxPlayTermListMgr::instance()->unlock();
         }
-        QVERIFY(players > 0);
-        QCOMPARE(table->rowCount(), players + 7);
-        QCOMPARE(table->item(players, 1)->text(), QStringLiteral("1201"));
-        QCOMPARE(table->item(players + 4, 1)->text(), QStringLiteral("1301"));
+        QVERIFY(!expected.isEmpty());
+        for (const NxMic& m : NxD52ListMgr::instance()->getD52List())
+            expected << m.terminalId;
+        for (const NxMic& m : NxD54ListMgr::instance()->getD54List())
+            expected << m.terminalId;
+        QCOMPARE(columnIds(table), expected);
+        QList<int> column1;
+        for (int row = 0; row < table->rowCount(); ++row)
+            column1 << table->item(row, 1)->text().toInt();
+        QCOMPARE(column1, expected);
         QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("IP"));
         auto* all = newDialog.findChild<QCheckBox*>("fAllCheckBox");
         all->setChecked(true);
