@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +50,11 @@ inline int exec(const std::string& sql)
 // skipped); false at the first failing one.
 inline bool runScript(const QString& name)
 {
-    QFile file(qEnvironmentVariable("NX_SOURCE_DIR") + QStringLiteral("/scripts/logdb/") + name);
+    // CTest names the source folder; run by hand, the folder two levels above this header.
+    QString source = qEnvironmentVariable("NX_SOURCE_DIR");
+    if (source.isEmpty())
+        source = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+    QFile file(source + QStringLiteral("/scripts/logdb/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QString statement;
