@@ -167,6 +167,7 @@ private slots:
         NxRegion held;
         QVERIFY(cache()->getRegion(5, held));
         NxRegionEditDialog editDialog(&held);
+        QVERIFY(saveGrab(&editDialog, QStringLiteral("NxRegionEditDialog")));
         QCOMPARE(editDialog.windowTitle(), QStringLiteral("Region Edit"));
         auto* name = editDialog.findChild<QLineEdit*>("fNameEdit");
         QCOMPARE(name->text(), QStringLiteral("Front office"));
@@ -180,7 +181,6 @@ private slots:
                 ticked << rows->item(row, 0)->data(Qt::UserRole).toInt();
         }
         QCOMPARE(ticked, (QList<int>{1010, 1201, 1202, 1301, 1302}));  // 1099 has no row
-        QVERIFY(saveGrab(&editDialog, QStringLiteral("NxRegionEditDialog")));
 
         // An empty name is refused; a name of blanks is taken, members in table order.
         ModalScript modal;
