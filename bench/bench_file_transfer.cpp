@@ -43,7 +43,7 @@ qint64 timeJob(TcpSocketClient *client, int jobId, qint64 size, const std::funct
     QEventLoop loop;
     bool ok = false;
     QObject::connect(client, &TcpSocketClient::updateProgressIndicator, &loop,
-                     [&](int id, int bytes, int status) {
+                     [&](int id, qint64 bytes, int status) {
                          if (id != jobId)
                              return;
                          if (status == -1 || bytes == size) {
