@@ -1,5 +1,6 @@
 #include "ui/base/InfoCenterMgr.h"
 
+#include "core/NxConfigValue.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "ui_fInfoCenterMgr.h"
@@ -27,7 +28,6 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimerEvent>
 
@@ -426,9 +426,10 @@ void InfoCenterMgr::slot_setTitleName(QString name)
 {
     setWindowTitle(name);
     ui->title_name_le->setText(name);
-    QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    if (settings.value(QStringLiteral("Setting/Title")).toString() != name)
-        settings.setValue(QStringLiteral("Setting/Title"), name);
+    // An empty name means the server's has not arrived yet: the stored title stays. The store
+    // writes only a changed title and keeps every other line of the file.
+    if (!name.isEmpty())
+        NxConfigValue::write(QStringLiteral("Setting/Title"), name);
 }
 
 void InfoCenterMgr::slot_showTitleName(QString name)
