@@ -34,6 +34,10 @@ std::unique_ptr<SimKind> simServerParams();
 std::unique_ptr<SimKind> simServiceLogs();
 std::unique_ptr<SimKind> simSchemes();
 
+// Row count of a service log served through the server ("userlog", "talklog" or "terminallog");
+// false without the "servicelog" table.
+bool simSetServiceLogRows(SimInstallation &installation, const std::string &table, int rows);
+
 // Sets the "Talk_Log_Server" parameter ("host:port"); false without the parameter table.
 bool simSetTalkLogServer(SimInstallation &installation, const std::string &value);
 

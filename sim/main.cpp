@@ -30,8 +30,12 @@ int main(int argc, char *argv[])
     QCommandLineOption mediaRootOption("media-root",
         "Folder the file service serves as its \"/\" (filled with a demo library when missing or empty; "
         "default: a temporary demo library).", "DIR");
+    QCommandLineOption stallOption("stall-download",
+        "File name whose downloads stop halfway with the connection held open (repeatable; "
+        "default rec_0003.mp3, one of the demo recordings; an empty name stalls none).", "NAME");
     parser.addOption(filePortOption);
     parser.addOption(mediaRootOption);
+    parser.addOption(stallOption);
     parser.process(app);
 
     bool ok = false;
@@ -90,6 +94,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ovp-sim: no backup folders below %s\n", qPrintable(mediaFolder));
     // A busy file port leaves the central server running without the file service.
     SimFileService files;
+    QStringList stalled = parser.isSet(stallOption) ? parser.values(stallOption) : QStringList{"rec_0003.mp3"};
+    stalled.removeAll(QString());
+    files.setStalledDownloads(stalled);
     if (files.start(mediaFolder, static_cast<quint16>(filePort)))
         std::printf("file service on 127.0.0.1:%u serving %s\n", static_cast<unsigned>(files.port()),
                     qPrintable(QDir(mediaFolder).absolutePath()));

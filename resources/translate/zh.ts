@@ -2,6 +2,214 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>NxTalkLogInfoForm</name>
+    <message>
+        <source>Talk Log</source>
+        <translation>对讲日志</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Caller Code</source>
+        <translation>主叫编号</translation>
+    </message>
+    <message>
+        <source>Caller Name</source>
+        <translation>主叫名称</translation>
+    </message>
+    <message>
+        <source>Called Code</source>
+        <translation>被叫编号</translation>
+    </message>
+    <message>
+        <source>Called Name</source>
+        <translation>被叫名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>EmergencyHelp</source>
+        <translation>紧急求助</translation>
+    </message>
+    <message>
+        <source>Talkback</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Login Out</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>空闲</translation>
+    </message>
+    <message>
+        <source>Sound Source Broadcast</source>
+        <translation>音源广播</translation>
+    </message>
+    <message>
+        <source>Mic Broadcast</source>
+        <translation>话筒广播</translation>
+    </message>
+    <message>
+        <source>Ring By Call</source>
+        <translation>呼叫振铃</translation>
+    </message>
+    <message>
+        <source>TalkingMonitor</source>
+        <translation>对讲监听</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxTalkRecordForm</name>
+    <message>
+        <source>Record List</source>
+        <translation>录音列表</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Caller Code</source>
+        <translation>主叫编号</translation>
+    </message>
+    <message>
+        <source>Caller Name</source>
+        <translation>主叫名称</translation>
+    </message>
+    <message>
+        <source>Called Code</source>
+        <translation>被叫编号</translation>
+    </message>
+    <message>
+        <source>Called Name</source>
+        <translation>被叫名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Tts</source>
+        <translation>语音合成</translation>
+    </message>
+    <message>
+        <source>Talkback</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <source>Broadcast</source>
+        <translation>广播</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>save file</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxTermLogInfoForm</name>
+    <message>
+        <source>Terminal Log</source>
+        <translation>终端日志</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Terminal Id</source>
+        <translation>终端编号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>动作</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxUserLogInfoForm</name>
+    <message>
+        <source>User Log</source>
+        <translation>用户日志</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Talkback log server connect error!</source>
+        <translation>对讲日志服务器连接错误!</translation>
+    </message>
+</context>
+<context>
     <name>fCommonTableForm</name>
     <message>
         <source>Config</source>
@@ -933,6 +1141,25 @@
     <message>
         <source>Volume Task</source>
         <translation>音量任务</translation>
+    </message>
+</context>
+<context>
+    <name>fLogInfoForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一页</translation>
     </message>
 </context>
 <context>
