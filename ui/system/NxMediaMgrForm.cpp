@@ -168,8 +168,17 @@ QString NxMediaMgrForm::cutName(const QString& name, bool isDir)
     return cut + QLatin1String(".mp3");
 }
 
+// Until the file service has named the media root, a target path would name no folder of the
+// library: uploads and new folders wait for it (the table is empty until then as well).
+static bool rootKnown(const NxMediaViewCtrl* view)
+{
+    return view->mediaRoot() != QLatin1String(".");
+}
+
 void NxMediaMgrForm::slot_uploadClicked()
 {
+    if (!rootKnown(m_mediaView))
+        return;
     const QString last = lastPath();
     QStringList paths = NxModal::openFileNames(this, QString::fromUtf8("文件上传"), last, m_uploadFilter);
     if (paths.isEmpty())
@@ -265,6 +274,8 @@ void NxMediaMgrForm::upDirClicked()
 
 void NxMediaMgrForm::newDirClicked()
 {
+    if (!rootKnown(m_mediaView))
+        return;
     BaseSetNameDialog dialog;
     dialog.setTitle(tr("New Dir"));
     if (!NxModal::exec(dialog))
