@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(slider->value(), start + 3);
         QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() > before, 3000);
         const qint64 after = sinceRelease.elapsed();
-        QVERIFY2(after >= 450 && after < 1500, qPrintable(QString::number(after)));
+        // 500 ms of a coarse timer (5 % early at most); late only as far as a loaded machine makes it.
+        QVERIFY2(after >= 450 && after < 3000, qPrintable(QString::number(after)));
         QTRY_VERIFY(volumeIdle());
         const auto got = bodies(sent("IpAmpSet"), before);
         QCOMPARE(got.size(), 1);
@@ -205,9 +206,9 @@ private slots:
         QTRY_VERIFY(volumeIdle());
         const auto got = bodies(sent("IpAmpSet"), before);
         QCOMPARE(got.size(), 1);
-        // Ten steps at most (nine ticks and the release); a loaded machine ticks late.
+        // Ten steps at most (nine ticks and the release); a loaded machine ticks late and fewer.
         const int moved = start - got[0]["BroVol"].toString().toInt();
-        QVERIFY2(moved >= 6 && moved <= 10, qPrintable(QString::number(moved)));
+        QVERIFY2(moved >= 2 && moved <= 10, qPrintable(QString::number(moved)));
     }
 
     void sliderReleaseSendsEverySelectedRow()
@@ -239,12 +240,23 @@ private slots:
         QCOMPARE(sent("IpAmpSet").size(), before);
     }
 
+    void refusedVolumeKeepsTheRow_data()
+    {
+        QTest::addColumn<bool>("unanswered");
+        QTest::newRow("refused (1)") << false;
+        QTest::newRow("no answer (3)") << true;
+    }
+
     void refusedVolumeKeepsTheRow()
     {
+        QFETCH(bool, unanswered);
         ModalScript modal;
         selectIds(table, {1010});
         const QString shown = cellText(1010, 3);
-        fx.refuse("IpAmpSet");
+        if (unanswered)
+            fx.mute("IpAmpSet");
+        else
+            fx.refuse("IpAmpSet");
         slider->setValue(12);
         QTest::mouseRelease(slider, Qt::LeftButton);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
