@@ -6,6 +6,7 @@
 #include "ui_fCommonTableForm.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -19,7 +20,13 @@ QString nxLookupText(const char* context, const char* const* texts, int count, i
 
 NxCommonTableCtrl::NxCommonTableCtrl(NxTerBaseCtr& page, Ui_fCommonTableForm& form)
     : m_page(page)
-    , m_form(form)
+    , m_form(&form)
+{
+}
+
+NxCommonTableCtrl::NxCommonTableCtrl(NxTerBaseCtr& page)
+    : m_page(page)
+    , m_form(nullptr)
 {
 }
 
@@ -27,22 +34,24 @@ NxCommonTableCtrl::~NxCommonTableCtrl() = default;
 
 QTableWidget* NxCommonTableCtrl::table() const
 {
-    return m_form.fCommonTableWidget;
+    return m_form ? m_form->fCommonTableWidget : m_page.tableWidget();
 }
 
 void NxCommonTableCtrl::applyLook(const NxCommonTableLook& look)
 {
     m_page.initTable();
-    m_form.tableNameLable->setText(look.title);
-    m_form.tableNameLable->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";\ncolor:white"));
-    if (!look.configText.isEmpty())
-        m_form.fConfigBtn->setText(look.configText);
-    if (!look.editText.isEmpty())
-        m_form.fEditBtn->setText(look.editText);
-    m_form.fConfigBtn->setVisible(look.showConfig);
-    m_form.fNewBtn->setVisible(look.showNew);
-    m_form.fEditBtn->setVisible(look.showEdit);
-    m_form.fDelBtn->setVisible(look.showDelete);
+    if (m_form) {
+        m_form->tableNameLable->setText(look.title);
+        m_form->tableNameLable->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";\ncolor:white"));
+        if (!look.configText.isEmpty())
+            m_form->fConfigBtn->setText(look.configText);
+        if (!look.editText.isEmpty())
+            m_form->fEditBtn->setText(look.editText);
+        m_form->fConfigBtn->setVisible(look.showConfig);
+        m_form->fNewBtn->setVisible(look.showNew);
+        m_form->fEditBtn->setVisible(look.showEdit);
+        m_form->fDelBtn->setVisible(look.showDelete);
+    }
 
     QTableWidget* t = table();
     t->setColumnCount(look.headers.size());
@@ -58,13 +67,15 @@ int NxCommonTableCtrl::currentId() const
 
 QList<int> NxCommonTableCtrl::selectedIds() const
 {
-    const QList<QTableWidgetItem*> items = table()->selectedItems();
+    // From the selection model: the table's own selectedItems() leaves out hidden cells, and a
+    // page may hide column 0 (the mobile-terminal page does), which would leave nothing to delete.
+    const QModelIndexList items = table()->selectionModel()->selectedIndexes();
     QList<int> ids;
     for (int i = items.size() - 1; i >= 0; --i) {
-        const QTableWidgetItem* item = items.at(i);
-        if (item->column() != 0)
+        const QModelIndex& item = items.at(i);
+        if (item.column() != 0)
             continue;
-        const int id = m_page.itemId(item->row(), 0);
+        const int id = m_page.itemId(item.row(), 0);
         if (id != -1 && !ids.contains(id))
             ids << id;
     }

@@ -39,10 +39,14 @@ struct NxCommonTableLook
 
 // The part of the shared list controller that does not depend on the record kind: the form's
 // set-up and the ids of the current and selected rows (column 0, role 256).
+//
+// A page with a form of its own (the LED-microphone page) is made without the shared form: the
+// controller then works on the page's tableWidget(), and applyLook sets only the table.
 class NxCommonTableCtrl
 {
 public:
     NxCommonTableCtrl(NxTerBaseCtr& page, Ui_fCommonTableForm& form);
+    explicit NxCommonTableCtrl(NxTerBaseCtr& page);
     virtual ~NxCommonTableCtrl();
 
     NxCommonTableCtrl(const NxCommonTableCtrl&) = delete;
@@ -53,7 +57,8 @@ public:
     void applyLook(const NxCommonTableLook& look);
 
     QTableWidget* table() const;
-    Ui_fCommonTableForm& form() const { return m_form; }
+    // Only for a controller made with the shared form.
+    Ui_fCommonTableForm& form() const { return *m_form; }
     // Id of the current row, -1 when there is none.
     int currentId() const;
     // Ids of the selected rows, walking the selected items from the last to the first and
@@ -62,7 +67,7 @@ public:
 
 protected:
     NxTerBaseCtr& m_page;
-    Ui_fCommonTableForm& m_form;
+    Ui_fCommonTableForm* m_form;
 };
 
 // The out-of-line steps the typed controllers share.
