@@ -512,6 +512,21 @@ private slots:
         QCOMPARE(SimInstallation::text(fx.installation->rowCopy("ipamp", 1001), "maxVol"), std::string("90"));
     }
 
+    // Hidden button, complete code: an idle amplifier is checked ("Checking" in magenta until the
+    // server's push), a busy one is reported once, a PR terminal is skipped.
+    void speakerCheck()
+    {
+        ModalScript modal;
+        selectIds(table, {1001, 1101, 1002});
+        const size_t before = sent("IpAmpSpkCheck").size();
+        page->speakerCheckClicked();
+        const auto got = bodies(sent("IpAmpSpkCheck"), before);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1001"));
+        QCOMPARE(modal.texts(), QStringList{NxTipsInfo::speakerCheckBusyText()});
+        QTRY_COMPARE(cellText(1001, 7), QStringLiteral("Pass"));
+    }
+
     void changePushRedrawsOneRow()
     {
         QVERIFY(fx.installation->setValue("ipamp", 1015, "status", "5"));
