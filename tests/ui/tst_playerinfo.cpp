@@ -533,6 +533,35 @@ private slots:
         QTRY_COMPARE(cellText(1015, 4), QStringLiteral("EmergencyBroadcast"));
         QCOMPARE(table->item(rowOf(table, 1015), 4)->foreground().color(), QColor(255, 0, 0));
     }
+
+    // Last: replaces the cache's list. A long list is drawn in slices; a change that comes
+    // before the slice that draws its row still shows once the last slice is done.
+    void longListInSlices()
+    {
+        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+        std::vector<NxTerminal> many;
+        for (int i = 0; i < 20000; ++i) {
+            NxTerminal t;
+            t.terminalId = 50001 + i;
+            t.name = "Bulk " + std::to_string(i);
+            t.type = i % 3 ? "PR" : "IP";
+            t.status = 1;
+            many.push_back(t);
+        }
+        cache->storeList(many);
+        emit cache->gotPlayTermList();
+        QVERIFY(page->filling());
+        NxTerminal late = cached(69999);
+        late.name = "Changed late";
+        QCOMPARE(cache->updatePlayTerm(&late), 0);
+        page->updateTer(69999);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 60000);
+        QCOMPARE(table->rowCount(), 20000);
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("50001"));
+        QCOMPARE(cellText(69999, 1), QStringLiteral("Changed late"));
+        const QList<int> ids = columnIds(table, 2);
+        QVERIFY(std::is_sorted(ids.begin(), ids.end()));
+    }
 };
 
 QTEST_MAIN(TestPlayerInfo)

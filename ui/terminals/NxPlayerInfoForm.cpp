@@ -139,6 +139,8 @@ void NxPlayerInfoForm::initWindow()
 {
     sliderStyleSheet(ui->fVolumeSlider, QStringLiteral("#FFFFFF"), QStringLiteral("#869FAB"),
                      QStringLiteral("#869FAB"));
+    // Enabled by the selection of a row.
+    ui->fSetTerNameBtn->setEnabled(false);
     ui->fTcpModeBtn->hide();
     ui->fDefaultSetBtn->hide();
     ui->fSpeakerCheckBtn->hide();
