@@ -349,8 +349,9 @@ void NxPlayerInfoForm::showTerminals()
     fillSlice();
 }
 
-// Adds rows for about FillSliceMs, then lets the event loop run before the next slice, so a
-// list of thousands of terminals never freezes the window. A new list starts over.
+// Adds rows for about FillSliceMs, then hands the event loop back until a 1 ms timer starts the
+// next slice, so input, painting and other timers get their turn and a list of thousands of
+// terminals never freezes the window. A new list starts over.
 void NxPlayerInfoForm::fillSlice()
 {
     QElapsedTimer clock;
