@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <future>
 #include <vector>
 
 namespace {
@@ -169,34 +170,51 @@ void LogExportThread::run()
         out.field(title);
     out.endLine();
 
-    std::vector<NxLogRecord> rows;
-    int beforeId = INT_MAX;
-    long written = 0;
-    long lastPercent = -1;
-    bool more = true;
     // Rows are read by id from the newest down, so each read starts where the last stopped;
-    // the count read first bounds the file, as the pages of the count would.
-    while (more && written < rowCount) {
+    // the count read first bounds the file, as the pages of the count would. The next read
+    // runs while the rows of the last one are written (on the shared connection, under its
+    // lock like every statement), so the server and the writer work at the same time.
+    struct Read
+    {
+        int result = 0;
+        std::vector<NxLogRecord> rows;
+    };
+    auto startRead = [kind](int beforeId, int want) {
+        return std::async(std::launch::async, [kind, beforeId, want] {
+            Read read;
+            read.rows.reserve(size_t(want));
+            read.result = kind->rowsBefore(read.rows, beforeId, want);
+            return read;
+        });
+    };
+    long written = 0;
+    long requested = qMin<long>(readRows, rowCount);
+    std::future<Read> next = startRead(INT_MAX, int(requested));
+    long lastPercent = -1;
+    while (next.valid()) {
+        const long want = requested - written;
+        Read read = next.get();
         if (isInterruptionRequested()) {
             // Stopped by the dialog: an unfinished file would pass for the whole log.
             file.close();
             file.remove();
             return;
         }
-        rows.clear();
-        const int want = int(qMin<long>(readRows, rowCount - written));
-        if (kind->rowsBefore(rows, beforeId, want) != 0) {
+        if (read.result != 0) {
             out.flushTo(file);
             emit finish_signal(DatabaseError);
             return;
         }
-        more = int(rows.size()) == want;
-        for (const NxLogRecord& record : rows) {
+        if (long(read.rows.size()) == want && requested < rowCount) {
+            const long more = qMin<long>(readRows, rowCount - requested);
+            next = startRead(read.rows.back().id, int(more));
+            requested += more;
+        }
+        for (const NxLogRecord& record : read.rows) {
             ++written;
             out.number(written);
             kind->fields(record, out);
             out.endLine();
-            beforeId = record.id;
             if (written % pageRows == 0 || written == rowCount) {
                 const long page = (written + pageRows - 1) / pageRows;
                 const long percent = page * 100 / pageCount;
@@ -207,6 +225,8 @@ void LogExportThread::run()
             }
         }
         if (out.full() && !out.flushTo(file)) {
+            if (next.valid())
+                next.wait();
             emit finish_signal(FileError);
             return;
         }
