@@ -67,6 +67,7 @@ public:
     QString mediaRoot = QStringLiteral("/media/Mp3Root");
     Faults faults;
     QList<QByteArray> requests;
+    QMap<QString, QString> reportedSizes;   // disk path -> "Size" text of listings
     int connections = 0;
     QTcpServer *server = nullptr;
 
@@ -315,10 +316,16 @@ private:
         QJsonArray entries;
         const QFileInfoList infos = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        QMap<QString, QString> sizes;
+        {
+            QMutexLocker lock(&w->mutex);
+            sizes = w->reportedSizes;
+        }
         for (const QFileInfo &fi : infos) {
             entries.append(QJsonObject{
                 {"FileName", fi.fileName()},
-                {"Size", fi.isDir() ? QStringLiteral("-1") : QString::number(fi.size())},
+                {"Size", sizes.value(fi.filePath(),
+                                     fi.isDir() ? QStringLiteral("-1") : QString::number(fi.size()))},
                 {"CreatDate", fi.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
         }
         if (faults.hostile) {
@@ -574,6 +581,18 @@ void SimFileService::clearFaults()
 {
     QMutexLocker lock(&m_worker->mutex);
     m_worker->faults = Faults();
+}
+
+void SimFileService::setReportedSize(const QString &serverPath, const QString &sizeText)
+{
+    const QString disk = m_worker->diskPath(serverPath);
+    QMutexLocker lock(&m_worker->mutex);
+    if (disk.isEmpty())
+        return;
+    if (sizeText.isEmpty())
+        m_worker->reportedSizes.remove(disk);
+    else
+        m_worker->reportedSizes.insert(disk, sizeText);
 }
 
 QList<QByteArray> SimFileService::requests() const

@@ -49,6 +49,9 @@ public:
     // Sends these bytes as they are instead of the answer to `command`.
     void setScriptedReply(const QString &command, const QByteArray &bytes);
     void clearFaults();
+    // Listings give this "Size" text for the entry at serverPath instead of its real size (a
+    // 3 GiB file without the disk space, a size that is not a number); empty text: the real one.
+    void setReportedSize(const QString &serverPath, const QString &sizeText);
 
     // Every request header received (up to and with its terminator), in order.
     QList<QByteArray> requests() const;

@@ -89,6 +89,9 @@ int main(int argc, char *argv[])
         if (!SimFileService::createDemoLibrary(mediaFolder, &error))
             std::fprintf(stderr, "ovp-sim: no demo media library: %s\n", qPrintable(error));
     }
+    // Backups are written where the file service serves them, restores read from there.
+    if (!simSetBackupFolder(*installation, QDir(mediaFolder).absolutePath().toStdString()))
+        std::fprintf(stderr, "ovp-sim: no backup folders below %s\n", qPrintable(mediaFolder));
     // A busy file port leaves the central server running without the file service.
     SimFileService files;
     QStringList stalled = parser.isSet(stallOption) ? parser.values(stallOption) : QStringList{"rec_0003.mp3"};
