@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -382,6 +383,41 @@ private slots:
         NxTalkRecordForm record;
         QCOMPARE(sourceLabel(&record)->text(), QString("[ 录音主机：Local ]"));
         QTRY_COMPARE(table(&record)->rowCount(), 100);
+    }
+
+    void exportDialogFolders()
+    {
+        QSettings("config.ini", QSettings::IniFormat).remove("LogLastFilePath");
+        const struct { int kind; const char* name; } kinds[] = {
+            {1, "nx_user_log"}, {2, "nx_talkback_log"}, {3, "nx_terminal_log"}};
+        for (const auto& k : kinds) {
+            LogExportDialog d(nullptr, {"序号"}, k.kind);
+            QCOMPARE(d.findChild<QLineEdit*>("file_name_le")->text(), QString(k.name));
+            QCOMPARE(d.windowTitle(), QString("日志导出"));
+        }
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        LogExportDialog d(nullptr, {"序号"}, 1);
+        auto* combo = d.findChild<QComboBox*>("directoryComboBox");
+        QCOMPARE(combo->currentText(), desktop);  // nothing stored yet
+        ModalScript modal;
+        modal.fileAnswers << QStringList{"/srv/exports"} << QStringList{};
+        button(&d, "user_defined_btn")->click();
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentText(), QString("/srv/exports"));
+        QCOMPARE(modal.fileAsks.last().caption, QString("选择目录"));
+        QCOMPARE(modal.fileAsks.last().kind, NxModal::FileKind::Directory);
+        button(&d, "user_defined_btn")->click();  // cancelled: nothing changes
+        QCOMPARE(combo->currentText(), QString("/srv/exports"));
+        button(&d, "desktop_btn")->click();
+        button(&d, "desktop_btn")->click();
+        QCOMPARE(combo->count(), 2);  // the desktop once
+        QCOMPARE(combo->currentText(), desktop);
+        QVERIFY(!d.findChild<QWidget*>("progress_widget")->isVisibleTo(&d));
+        QVERIFY(!d.findChild<QWidget*>("message_widget")->isVisibleTo(&d));
+
+        QSettings("config.ini", QSettings::IniFormat).setValue("LogLastFilePath", "/srv/last");
+        LogExportDialog again(nullptr, {"序号"}, 1);
+        QCOMPARE(again.findChild<QComboBox*>("directoryComboBox")->currentText(), QString("/srv/last"));
     }
 
     void exportFile_data()
