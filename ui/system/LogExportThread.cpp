@@ -1,6 +1,7 @@
 #include "ui/system/LogExportThread.h"
 
 #include "model/services/NxLogDatabase.h"
+#include "model/services/NxMySqlConnection.h"
 #include "ui/system/NxLogText.h"
 
 #include <QFile>
@@ -9,14 +10,15 @@
 #include <climits>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace {
 
 const int pageRows = 100;
 // Rows read per statement. Progress still moves in pages of 100 rows; bigger reads only save
-// round trips and keep each hold of the shared connection short (a few milliseconds).
-const int readRows = 5000;
+// round trips and keep each hold of the shared connection short (some tens of milliseconds).
+const int readRows = 10000;
 const int flushBytes = 1 << 20;
 
 // Builds the file's bytes: GBK, every field quoted with its quotes doubled and followed by a
@@ -48,7 +50,8 @@ public:
         }
         m_out += "\",";
     }
-    void field(const std::string& utf8) { field(utf8.data(), int(utf8.size())); }
+    // A cell of the log database; SQL NULL is an empty field.
+    void cell(const char* utf8) { field(utf8 ? utf8 : "", utf8 ? int(std::strlen(utf8)) : 0); }
     void field(const QString& text, bool open = true)
     {
         if (open)
@@ -58,11 +61,21 @@ public:
     }
     void number(long long value)
     {
+        char text[24];
+        char* p = text + sizeof text;
+        const bool negative = value < 0;
+        unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
+        do {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative)
+            *--p = '-';
         m_out += '"';
-        m_out += QByteArray::number(value);
+        m_out.append(p, int(text + sizeof text - p));
         m_out += "\",";
     }
-    void time(const std::string& seconds)
+    void time(const char* seconds)
     {
         char text[19];
         field(text, nxFormatLogTime(seconds, text));
@@ -82,49 +95,53 @@ private:
     QByteArray m_out;
 };
 
+// Fields of one row of a queryLogRowsBefore result (the columns of the page statements, id first),
+// formatted as the pages' records would be: numbers from their leading digits, NULL empty.
 struct ExportKind
 {
     int (*count)();
-    int (*rowsBefore)(std::vector<NxLogRecord>& rows, int beforeId, int count);
-    void (*fields)(const NxLogRecord& record, CsvWriter& out);
+    NxLogTable table;
+    void (*fields)(const NxMySqlResult& r, unsigned row, CsvWriter& out);
 };
 
-void talkFields(const NxLogRecord& r, CsvWriter& out)
+void talkFields(const NxMySqlResult& r, unsigned row, CsvWriter& out)
 {
-    out.time(r.date);
-    out.time(r.endTime);
-    out.number(r.callerId);
-    out.field(r.callerName);
-    out.number(r.calledId);
-    out.field(r.calledName);
-    out.field(nxCsvTalkTypeText(nxLogTypeNumber(r.type)));
-    out.field(r.content);
+    out.time(r.getValue(row, 1));
+    out.time(r.getValue(row, 2));
+    out.number(logCellInt(r.getValue(row, 3)));
+    out.cell(r.getValue(row, 5));
+    out.number(logCellInt(r.getValue(row, 4)));
+    out.cell(r.getValue(row, 6));
+    const char* type = r.getValue(row, 7);
+    out.field(nxCsvTalkTypeText(nxLogTypeNumber(type ? type : "")));
+    out.cell(r.getValue(row, 8));
 }
 
-void termFields(const NxLogRecord& r, CsvWriter& out)
+void termFields(const NxMySqlResult& r, unsigned row, CsvWriter& out)
 {
-    out.time(r.date);
-    out.number(r.terminalId);
-    out.field(r.name);
-    out.field(r.type);
-    out.field(r.ip);
-    out.field(r.content);
+    out.time(r.getValue(row, 1));
+    out.number(logCellInt(r.getValue(row, 2)));
+    out.cell(r.getValue(row, 3));
+    const char* type = r.getValue(row, 4);
+    out.cell(type ? type : "0");  // as the page shows a type the database has none of
+    out.cell(r.getValue(row, 5));
+    out.cell(r.getValue(row, 6));
 }
 
-void userFields(const NxLogRecord& r, CsvWriter& out)
+void userFields(const NxMySqlResult& r, unsigned row, CsvWriter& out)
 {
-    out.time(r.date);
-    out.field(r.name);
-    out.field(r.ip);
-    out.field(r.content);
+    out.time(r.getValue(row, 3));
+    out.cell(r.getValue(row, 1));
+    out.cell(r.getValue(row, 2));
+    out.cell(r.getValue(row, 4));
 }
 
 const ExportKind* exportKind(int kind)
 {
     static const ExportKind kinds[] = {
-        {&getUserLogCount, &getUserLogRowsBefore, &userFields},
-        {&getTalkLogCount, &getTalkLogRowsBefore, &talkFields},
-        {&getTermLogCount, &getTermLogRowsBefore, &termFields},
+        {&getUserLogCount, NxLogTable::User, &userFields},
+        {&getTalkLogCount, NxLogTable::Talk, &talkFields},
+        {&getTermLogCount, NxLogTable::Term, &termFields},
     };
     return kind >= 1 && kind <= 3 ? &kinds[kind - 1] : nullptr;
 }
@@ -177,13 +194,12 @@ void LogExportThread::run()
     struct Read
     {
         int result = 0;
-        std::vector<NxLogRecord> rows;
+        std::unique_ptr<NxMySqlResult> rows{new NxMySqlResult};
     };
     auto startRead = [kind](int beforeId, int want) {
         return std::async(std::launch::async, [kind, beforeId, want] {
             Read read;
-            read.rows.reserve(size_t(want));
-            read.result = kind->rowsBefore(read.rows, beforeId, want);
+            read.result = queryLogRowsBefore(kind->table, *read.rows, beforeId, want);
             return read;
         });
     };
@@ -205,15 +221,17 @@ void LogExportThread::run()
             emit finish_signal(DatabaseError);
             return;
         }
-        if (long(read.rows.size()) == want && requested < rowCount) {
+        const NxMySqlResult& rows = *read.rows;
+        const int got = rows.rowCount();
+        if (got == want && requested < rowCount) {
             const long more = qMin<long>(readRows, rowCount - requested);
-            next = startRead(read.rows.back().id, int(more));
+            next = startRead(logCellInt(rows.getValue(unsigned(got - 1), 0)), int(more));
             requested += more;
         }
-        for (const NxLogRecord& record : read.rows) {
+        for (int row = 0; row < got; ++row) {
             ++written;
             out.number(written);
-            kind->fields(record, out);
+            kind->fields(rows, unsigned(row), out);
             out.endLine();
             if (written % pageRows == 0 || written == rowCount) {
                 const long page = (written + pageRows - 1) / pageRows;
