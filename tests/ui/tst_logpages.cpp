@@ -472,6 +472,7 @@ private slots:
                          "'Gate', '1', 'Call', ''), (2, 'x', '', 1, 2, 'a', 'b', '7', 'S', ''), "
                          "(3, '1', '2', 3, 4, 'c', 'd', '2', 'B', '')"));
         QVERIFY(nxFillLog("terminallog", 3));
+        QVERIFY(nxLogSql("UPDATE terminallog SET type = NULL, ip = NULL WHERE id = 2"));
         QTemporaryDir out;
         ModalScript modal;
         NxTalkLogInfoForm talk;
@@ -495,6 +496,7 @@ private slots:
         QCOMPARE(m.at(0), (QStringList{"序号", "Date", "Terminal Id", "Name", "Type", "IP", "Action"}));
         QCOMPARE(m.at(1), (QStringList{"1", QDateTime::fromSecsSinceEpoch(1700000180).toString("yyyy/MM/dd hh:mm:ss"),
                                        "103", "Term3", "IP", "10.0.0.3", "event 3"}));
+        QCOMPARE(m.at(2).mid(4, 2), (QStringList{"0", ""}));  // NULL type reads "0", NULL ip empty
     }
 
     void exportFailures()
