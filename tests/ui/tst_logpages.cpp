@@ -206,6 +206,11 @@ private slots:
         QCOMPARE(table(page.get())->rowCount(), qMin(rows, 100));
         if (rows > 0)
             QCOMPARE(page->shownRows().front().id, rows);  // newest on top
+        if (rows == 0) {
+            ModalScript modal;
+            button(page.get(), "fLogDownloadBt")->click();
+            QCOMPARE(modal.texts(), QStringList{"日志记录不存在!"});
+        }
 
         button(page.get(), "fPrevious")->click();  // nothing before page 1
         QCOMPARE(page->currentPage(), 1);
