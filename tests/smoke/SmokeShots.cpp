@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -44,6 +45,34 @@ int shootDialog(QWidget* page, const char* table, const char* button, const QStr
     return failures;
 }
 
+// Downloads large.mp3 (else the last entry: files come after folders) into a temporary
+// folder, so the transfer queue shows a job, and photographs the page as smoke-NxMediaMgrForm-queue.
+int shootTransfer(QWidget* page, const QString& folder)
+{
+    auto* t = page->findChild<QTableWidget*>(QStringLiteral("fMediaTableWidget"));
+    auto* b = page->findChild<QPushButton*>(QStringLiteral("fDownloadBtn"));
+    if (!t || !b || t->rowCount() == 0) {
+        std::fprintf(stderr, "smoke-tour: the media page lists nothing to download\n");
+        return 1;
+    }
+    static QTemporaryDir target;
+    int row = t->rowCount() - 1;
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0) && t->item(r, 0)->text() == QLatin1String("large.mp3"))
+            row = r;
+    t->clearSelection();
+    t->selectRow(row);
+    NxModal::setFileHook([](NxModal::FileKind, const QString&, const QString&, const QString&) {
+        return QStringList{target.path()};
+    });
+    NxModal::setDialogHook([](QDialog*) { return 1; });
+    b->click();
+    NxModal::setFileHook({});
+    NxModal::setDialogHook({});
+    smokeSettle(700);
+    return smokeSaveScreen(folder, QStringLiteral("NxMediaMgrForm-queue")) ? 0 : 1;
+}
+
 } // namespace
 
 int smokeExtraShots(InfoCenterMgr&, QWidget* page, const QString& folder)
@@ -51,5 +80,7 @@ int smokeExtraShots(InfoCenterMgr&, QWidget* page, const QString& folder)
     const QString name = QString::fromLatin1(page->metaObject()->className());
     if (name == QLatin1String("NxMicInfoForm"))
         return shootDialog(page, "fTermTableWidget", "fSetBtn", folder);
+    if (name == QLatin1String("NxMediaMgrForm"))
+        return shootTransfer(page, folder);
     return 0;
 }
