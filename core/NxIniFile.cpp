@@ -27,6 +27,7 @@ struct LineInfo {
     std::string value;
     size_t valueBegin = 0;
     size_t valueEnd = 0;
+    size_t restEnd = 0;    // end of the rest of the line, before a carriage return
 };
 
 LineInfo classify(const std::string& line)
@@ -70,6 +71,10 @@ LineInfo classify(const std::string& line)
     while (i < n && !endsValue(line[i]))
         ++i;
     info.valueEnd = i;
+    size_t rest = n;
+    while (rest > info.valueBegin && (line[rest - 1] == '\n' || line[rest - 1] == '\r'))
+        --rest;
+    info.restEnd = std::max(rest, info.valueEnd);
     info.value = line.substr(info.valueBegin, info.valueEnd - info.valueBegin);
     info.kind = LineInfo::Item;
     return info;
@@ -128,6 +133,7 @@ void NxIniFile::clear()
     sections.clear();
     original.clear();
     hasOriginal = false;
+    wholeLine.clear();
 }
 
 NxIniSection* NxIniFile::findSection(const char* name) const
@@ -207,7 +213,7 @@ std::string NxIniFile::render() const
 
     // Replay the reader over the original text to learn where each item and section stands.
     struct Place {
-        size_t begin, end;
+        size_t begin, end, restEnd;
         std::string value;
     };
     std::map<std::pair<std::string, std::string>, Place> itemPlace;
@@ -227,7 +233,8 @@ std::string NxIniFile::render() const
             if (order.empty())
                 break;
             const std::string& owner = order.back();
-            itemPlace[{owner, info.name}] = {piece.begin + info.valueBegin, piece.begin + info.valueEnd, info.value};
+            itemPlace[{owner, info.name}] = {piece.begin + info.valueBegin, piece.begin + info.valueEnd,
+                                             piece.begin + info.restEnd, info.value};
             sectionEnd[owner] = piece.lineEnd;
         }
     }
@@ -249,8 +256,13 @@ std::string NxIniFile::render() const
         for (const auto& item : section->items) {
             const auto placeIt = itemPlace.find({section->name, item.key});
             if (placeIt != itemPlace.end()) {
-                if (placeIt->second.value != item.value)
-                    edits.push_back({placeIt->second.begin, placeIt->second.end, item.value});
+                const Place& place = placeIt->second;
+                if (wholeLine.count({section->name, item.key})) {
+                    if (original.compare(place.begin, place.restEnd - place.begin, item.value) != 0)
+                        edits.push_back({place.begin, place.restEnd, item.value});
+                } else if (place.value != item.value) {
+                    edits.push_back({place.begin, place.end, item.value});
+                }
             } else {
                 added += item.key + "=" + item.value + eol;
             }
@@ -318,6 +330,40 @@ int NxIniFile::setText(const char* section, const char* key, const char* text)
     return 0;
 }
 
+int NxIniFile::setLineText(const char* section, const char* key, const char* text)
+{
+    if (setText(section, key, text) != 0)
+        return -1;
+    wholeLine.insert({section, key});
+    return 0;
+}
+
+bool NxIniFile::readLineText(const char* section, const char* key, std::string& out) const
+{
+    if (!section || !key || !hasOriginal)
+        return false;
+    // Replays the reader: an item belongs to the section appended last.
+    std::vector<std::string> order;
+    bool found = false;
+    for (const Piece& piece : splitPieces(original)) {
+        const LineInfo info = classify(original.substr(piece.begin, piece.end - piece.begin));
+        if (info.kind == LineInfo::Bad)
+            break;
+        if (info.kind == LineInfo::Header) {
+            if (std::find(order.begin(), order.end(), info.name) == order.end())
+                order.push_back(info.name);
+        } else if (info.kind == LineInfo::Item) {
+            if (order.empty())
+                break;
+            if (order.back() == section && info.name == key) {
+                out = original.substr(piece.begin + info.valueBegin, info.restEnd - info.valueBegin);
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
 int NxIniFile::setInt(const char* section, const char* key, int value)
 {
     char text[32];
@@ -355,4 +401,21 @@ std::string NxIniStore::path() const
 {
     QMutexLocker locker(&lock);
     return storePath;
+}
+
+int NxIniStore::storeLine(const char* path, const char* section, const char* key, const std::string& text)
+{
+    if (!path || !*path || !section || !key)
+        return -1;
+    QMutexLocker locker(&lock);
+    std::snprintf(storePath, sizeof storePath, "%s", path);
+    document.clear();
+    int lines = 0;
+    if (document.read(path, &lines) != 0 && lines >= 0)
+        return -1;  // stopped at a bad line: what follows it is not known
+    std::string stored;
+    if (document.readLineText(section, key, stored) && stored == text)
+        return 1;
+    document.setLineText(section, key, text.c_str());
+    return document.write(path);
 }

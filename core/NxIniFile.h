@@ -3,7 +3,9 @@
 #include <QRecursiveMutex>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One [section] of an INI document: items in the order of first appearance.
@@ -44,6 +46,13 @@ public:
     const char* get(const char* section, const char* key, const char* defaultValue) const;
     int setText(const char* section, const char* key, const char* text);
     int setInt(const char* section, const char* key, int value);
+    // Sets the item to `text` taken as the whole rest of its line, blanks included, for values the
+    // Qt settings writer stores (a title with blanks): a rewrite replaces everything after the
+    // "=" up to the line end, where setText would replace only the first word.
+    int setLineText(const char* section, const char* key, const char* text);
+    // The rest of the item's line in the file as read (after "=" and its leading blanks, without
+    // the line end); false when the file as read has no such item.
+    bool readLineText(const char* section, const char* key, std::string& out) const;
     NxIniSection* findSection(const char* name) const;
     // 0 accepted, -1 a bad line. Items go to the section appended last.
     int parseLine(const char* line);
@@ -57,6 +66,8 @@ private:
     // The file as read, kept so that a rewrite touches only what changed.
     std::string original;
     bool hasOriginal = false;
+    // Items set with setLineText: (section, key).
+    std::set<std::pair<std::string, std::string>> wholeLine;
 };
 
 // Process-wide holder of the parsed config.ini.
@@ -70,6 +81,13 @@ public:
     NxIniFile* lockDocument();
     void unlockDocument(NxIniFile* document);
     std::string path() const;
+
+    // Writes one value into the file at `path` and nothing else: re-reads the file (so lines
+    // written since the load are kept), sets section/key to `text` as the whole rest of its line
+    // and writes it back with every other byte unchanged; the document then holds the file.
+    // 1 when the file already held that text (not written), 0 written, -1 not written: the file
+    // cannot be written, or holds a line the reader stops at, after which sections would be lost.
+    int storeLine(const char* path, const char* section, const char* key, const std::string& text);
 
 private:
     NxIniStore() = default;

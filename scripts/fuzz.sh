@@ -39,7 +39,16 @@ export LSAN_OPTIONS="suppressions=$NX_ROOT/scripts/lsan.supp:print_suppressions=
 export -f run_one
 export work seconds BUILD NX_ROOT
 
+mapfile -t targets < <(find "$BUILD/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x 2>/dev/null | sort)
+# A build that made no fuzz target, or not one for each fuzz/fuzz_*.cpp, has not fuzzed what it
+# claims: that is a failure, not a clean run.
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "FAILED: no fuzz target found in $BUILD/fuzz" >&2
+    exit 1
+fi
+for src in "$NX_ROOT"/fuzz/fuzz_*.cpp; do
+    [ -x "$BUILD/fuzz/$(basename "$src" .cpp)" ] || { echo "FAILED: no fuzz target built from $src" >&2; exit 1; }
+done
 status=0
-find "$BUILD/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort \
-    | xargs -r -P "$jobs" -I{} bash -c 'run_one "$1"' _ {} || status=1
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {} || status=1
 exit $status

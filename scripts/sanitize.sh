@@ -11,4 +11,4 @@ export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:fast_unwin
 export LSAN_OPTIONS="suppressions=$NX_ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$NX_ROOT/build-asan"
-ctest --output-on-failure -j"$(nproc)" -E "${NX_SANITIZE_EXCLUDE:-^$}"
+ctest --output-on-failure --no-tests=error -j"$(nproc)" -E "${NX_SANITIZE_EXCLUDE:-^$}"

@@ -11,7 +11,10 @@ nx_build "$NX_ROOT/build"
 # The log-database tests read a private MariaDB instance on a free port (NX_TEST_MYSQL_*).
 trap nx_logdb_stop EXIT
 nx_logdb_start "$NX_ROOT/build/logdb-test"
-(cd "$NX_ROOT/build" && ctest --output-on-failure -j"$(nproc)")
+# Here a log-database test without its database fails rather than skips.
+export NX_REQUIRE_MYSQL=1
+# A build that registered no test is a failure, not an empty pass.
+(cd "$NX_ROOT/build" && ctest --output-on-failure --no-tests=error -j"$(nproc)")
 bash "$NX_ROOT/scripts/smoke.sh" "$NX_ROOT/build"
 
 bash "$NX_ROOT/scripts/sanitize.sh"

@@ -34,6 +34,7 @@ struct Faults
     QStringList refused;
     bool hostile = false;
     QMap<QString, QByteArray> scripted;
+    QStringList stalled;
 };
 
 // A plain file or folder name: no "/", not "", "." or "..". A backslash is an
@@ -184,6 +185,7 @@ private:
     QByteArray out;
     QFile *download = nullptr;
     qint64 downloadLeft = 0;
+    bool stall = false;
     bool started = false;
 
     void onDisconnected()
@@ -352,6 +354,9 @@ private:
         downloadLeft = f->size();
         if (faults.truncateAt >= 0)
             downloadLeft = qMin(downloadLeft, faults.truncateAt);
+        stall = faults.stalled.contains(str("FileName"));
+        if (stall)
+            downloadLeft = f->size() / 2;
         send(reply(QJsonObject{{"Command", "GetFile"}, {"CSeq", cseq},
                                {"FileLen", QString::number(f->size())}}));
     }
@@ -446,7 +451,8 @@ private:
             download->close();
             download = nullptr;
         }
-        if (upload)
+        // A stalled download keeps the connection open without sending more.
+        if (upload || stall)
             return;
         s->disconnectFromHost();
     }
@@ -565,6 +571,12 @@ void SimFileService::setScriptedReply(const QString &command, const QByteArray &
     m_worker->faults.scripted.insert(command, bytes);
 }
 
+void SimFileService::setStalledDownloads(const QStringList &fileNames)
+{
+    QMutexLocker lock(&m_worker->mutex);
+    m_worker->faults.stalled = fileNames;
+}
+
 void SimFileService::clearFaults()
 {
     QMutexLocker lock(&m_worker->mutex);
@@ -662,6 +674,7 @@ bool SimFileService::createDemoLibrary(const QString &folder, QString *error)
         {"/media/Mp3Root/通知/上课铃.mp3", 660},
         {"/media/talk_record_file/2026-12-15/rec_0001.mp3", 500},
         {"/media/talk_record_file/2026-12-15/rec_0002.mp3", 550},
+        {"/media/talk_record_file/2026-12-15/rec_0003.mp3", 600},
     };
     for (const Tone &t : tones) {
         const QString wav = work.filePath(QStringLiteral("tone.wav"));

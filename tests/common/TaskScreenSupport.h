@@ -81,7 +81,12 @@ inline bool resetTasks(SimInstallation& installation, NxManageCenter* centre)
     QSignalSpy listed(NxSsTaskDataMgr::instance(), &NxSsTaskDataMgr::gotTaskList);
     if (centerGetSsTaskList(centre) != 0)
         return false;
-    return !listed.isEmpty() || listed.wait(5000);
+    if (listed.isEmpty() && !listed.wait(5000))
+        return false;
+    // The pages connected before the spy, so their queued refills are posted by now: run them,
+    // so that none arrives in the middle of the next test.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // The row of the task with that id (column 0, role 256), -1 when none.

@@ -1,3 +1,4 @@
+#include "core/NxConfigValue.h"
 #include "core/NxIniFile.h"
 #include "core/NxLoginConfig.h"
 #include "core/NxProcessSettings.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QtTest>
 
 class TestIniFile : public QObject
@@ -32,6 +34,17 @@ private:
     }
 
 private slots:
+    // Runs before anything loads a file: the ports a console starts with when config.ini names
+    // none are the program's own, 8666 for the log database and 8906 for recordings.
+    void portDefaults()
+    {
+        QCOMPARE(g_mySqlPort, 8666);
+        QCOMPARE(g_recordDownPort, 8906);
+        loadPortSettings(writeFile("noports.ini", "[Setting]\nServerIp=10.0.0.1\n"));
+        QCOMPARE(g_mySqlPort, 8666);
+        QCOMPARE(g_recordDownPort, 8906);
+    }
+
     void parse_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -188,6 +201,85 @@ private slots:
         QVERIFY(!commandLineValue(option.toLatin1().constData()));
     }
 
+    // What the store writes for a setting, QSettings reads back as the same text, and it is the
+    // text QSettings itself writes.
+    void configValueAsQSettingsWrites_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "My Centre";
+        QTest::newRow("chinese") << QString::fromUtf8("北区 广播 1");
+        QTest::newRow("hex digit after an escape") << QString::fromUtf8("区a1");
+        QTest::newRow("separators") << "a;b,c=d";
+        QTest::newRow("edge blanks") << " padded ";
+        QTest::newRow("quotes and backslash") << "say \"hi\" C:\\dir";
+        QTest::newRow("at sign") << "@Variant(x)";
+        QTest::newRow("tab and newline") << "a\tb\nc";
+    }
+
+    void configValueAsQSettingsWrites()
+    {
+        QFETCH(QString, value);
+        const QString qtPath = dir.filePath("qt.ini");
+        QFile::remove(qtPath);
+        {
+            QSettings qt(qtPath, QSettings::IniFormat);
+            qt.setValue("Setting/Title", value);
+        }
+        QFile qtFile(qtPath);
+        QVERIFY(qtFile.open(QIODevice::ReadOnly));
+        QCOMPARE(qtFile.readAll(), "[Setting]\nTitle=" + NxConfigValue::iniEscaped(value) + "\n");
+
+        const QString path = writeFile("value.ini", "[Setting]\nTitle=old one\n");
+        QCOMPARE(NxConfigValue::write("Setting/Title", value, path), 0);
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("Setting/Title").toString(), value);
+        QCOMPARE(NxConfigValue::write("Setting/Title", value, path), 1); // unchanged: not written
+    }
+
+    // A write keeps every other byte: comments, order, other sections, CRLF ends; a new key goes
+    // to the end of its section, an ungrouped key to QSettings' group "General".
+    void configValueKeepsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("result");
+        QTest::newRow("title replaced")
+            << QByteArray("# note\n[Setting]\nTitle=My Centre\nUser=op\n[Other]\nA=1\n") << "Setting/Title" << "North"
+            << QByteArray("# note\n[Setting]\nTitle=North\nUser=op\n[Other]\nA=1\n") << 0;
+        QTest::newRow("crlf kept")
+            << QByteArray("[Setting]\r\nTitle=My Centre\r\n[Other]\r\n") << "Setting/Title" << "Two words"
+            << QByteArray("[Setting]\r\nTitle=Two words\r\n[Other]\r\n") << 0;
+        QTest::newRow("title added to its section")
+            << QByteArray("; c\n[Setting]\nUser=op\n\n[Other]\nA=1\n") << "Setting/Title" << "T"
+            << QByteArray("; c\n[Setting]\nUser=op\nTitle=T\n\n[Other]\nA=1\n") << 0;
+        QTest::newRow("ungrouped key")
+            << QByteArray("[Setting]\nUser=op\n") << "LogLastFilePath" << "/home/op/logs"
+            << QByteArray("[Setting]\nUser=op\n[General]\nLogLastFilePath=/home/op/logs\n") << 0;
+        QTest::newRow("no file") << QByteArray() << "Setting/Title" << "T" << QByteArray("[Setting]\nTitle=T\n\n")
+                                 << 0;
+        QTest::newRow("a bad line: not written")
+            << QByteArray("[Setting]\nnot an item\n[Other]\nTitle=x\n") << "Setting/Title" << "T"
+            << QByteArray("[Setting]\nnot an item\n[Other]\nTitle=x\n") << -1;
+    }
+
+    void configValueKeepsTheFile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        QFETCH(int, result);
+        const QString path = dir.filePath("keep.ini");
+        QFile::remove(path);
+        if (!before.isEmpty())
+            writeFile("keep.ini", before);
+        QCOMPARE(NxConfigValue::write(key, value, path), result);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), after);
+    }
+
     void portSettings_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -204,6 +296,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, mySql);
         QFETCH(int, recordDown);
+        // Back to the defaults portDefaults checked, after the previous row's values.
         g_mySqlPort = 8666;
         g_recordDownPort = 8906;
         loadPortSettings(writeFile("ports.ini", text));

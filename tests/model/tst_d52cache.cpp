@@ -15,6 +15,7 @@ class TestD52Cache : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void listOnFirstUse();
     void pushes();
     void changeAppliedOnlyWhenDone_data();
@@ -74,6 +75,12 @@ void TestD52Cache::initTestCase()
     f = new MicFixture(Tables);
     QVERIFY(f->loginOnline());
     NxRetry::setSleeper(&countPause);
+}
+
+// A failed check must not leave the server's notices held for the next test.
+void TestD52Cache::cleanup()
+{
+    f->sim.setHoldBroadcasts(false);
 }
 
 void TestD52Cache::cleanupTestCase()
@@ -152,20 +159,28 @@ void TestD52Cache::changeAppliedOnlyWhenDone()
         f->stopAnswering();
         f->expireWhileWaiting();
     }
+    // The server's change notice is kept back, so only the console's own change can show.
+    f->sim.setHoldBroadcasts(true);
     QCOMPARE(cache->modD52(mic), result);
     if (fault == 2)
         QVERIFY(f->answerAgain());
     NxMic after;
     QVERIFY(cache->getD52(3, after));
     if (result == 0) {
-        QVERIFY(changed.count() >= 1); // at once, before the server's push
+        QCOMPARE(changed.count(), 1); // at once, before the server's push
         QCOMPARE(changed.at(0).at(0).toInt(), 3);
         QCOMPARE(after.name, mic.name);
         QCOMPARE(after.bellVol, 33);
         QCOMPARE(f->installation->rowCopy("dsk52", 3)["bellVol"].asString(), std::string("33"));
         // Then the server's push; waited for, so it cannot land in the next row.
-        QTRY_VERIFY(changed.count() >= 2);
+        f->sim.setHoldBroadcasts(false);
+        QTRY_COMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(1).at(0).toInt(), 3);
+        QVERIFY(cache->getD52(3, after));
+        QCOMPARE(after.name, mic.name);
+        QCOMPARE(after.bellVol, 33);
     } else {
+        f->sim.setHoldBroadcasts(false);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(after.name, before.name);
         QCOMPARE(after.bellVol, before.bellVol);

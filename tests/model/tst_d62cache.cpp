@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
     void beforeTheList();
     void listAndOrder();
     void changeAndPushesMoveToEnd();
@@ -86,6 +87,12 @@ void TestD62Cache::initTestCase()
     cache = NxD62ListMgr::instance();
 }
 
+// A failed check must not leave the server's notices held for the next test.
+void TestD62Cache::cleanup()
+{
+    f->sim.setHoldBroadcasts(false);
+}
+
 void TestD62Cache::cleanupTestCase()
 {
     NxRetry::setSleeper(nullptr);
@@ -151,8 +158,17 @@ void TestD62Cache::changeAndPushesMoveToEnd()
     NxD62 t;
     QVERIFY(cache->getD62(9, t));
     t.name = "Nine";
+    // The server's push is kept back, so only the console's own change can show.
+    f->sim.setHoldBroadcasts(true);
     QCOMPARE(cache->modD62(t), 0);
-    QVERIFY(changed.count() >= 3); // ours, and perhaps already the server's push
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.at(2).at(0).toInt(), 9);
+    QCOMPARE(ids(), (QList<int>{3, 5, 9}));
+    QVERIFY(cache->getD62(9, t));
+    QCOMPARE(t.name, std::string("Nine"));
+    f->sim.setHoldBroadcasts(false);
+    QTRY_COMPARE(changed.count(), 4);
+    QCOMPARE(changed.at(3).at(0).toInt(), 9);
     QCOMPARE(ids(), (QList<int>{3, 5, 9}));
     QCOMPARE(pausedMs.load(), 100);
     const auto posts = f->sim.received("POST", "ModTalkTerminal");
@@ -190,11 +206,18 @@ void TestD62Cache::removal()
     QCOMPARE(ids(), (QList<int>{3, 5, 9}));
     NxD62 offline;
     QVERIFY(cache->getD62(9, offline));
+    f->sim.setHoldBroadcasts(true);
     QCOMPARE(cache->delD62(offline), 0);
     QCOMPARE(ids(), (QList<int>{3, 5}));
-    // No signal of our own; the server's notice may still announce it once.
-    QTest::qWait(100);
-    QVERIFY(deleted.count() <= 1);
+    QCOMPARE(deleted.count(), 0); // the page removes its row itself
+    // The server's DELETE notice then finds nothing to remove, so no signal either. A push
+    // sent after it marks when the notice has been read.
+    SignalLog changed(cache, &NxD62ListMgr::d62Changed);
+    f->sim.setHoldBroadcasts(false);
+    QVERIFY(f->installation->setValue("d62", 5, "name", "Five"));
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(deleted.count(), 0);
+    QCOMPARE(ids(), (QList<int>{3, 5}));
 }
 
 void TestD62Cache::books()

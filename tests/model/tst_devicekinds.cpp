@@ -62,7 +62,10 @@ void TstDeviceKinds::capRows()
     const NxCap& c = caps[4];
     QCOMPARE(c.capVol, 40);
     QCOMPARE(c.capSamplerate, 16000);
-    QCOMPARE(c.exten + "|" + c.ver + "|" + c.ip + "|" + c.type, std::string("x|1.2|10.0.0.3|CAP"));
+    QCOMPARE(c.exten, std::string("x"));
+    QCOMPARE(c.ver, std::string("1.2"));
+    QCOMPARE(c.ip, std::string("10.0.0.3"));
+    QCOMPARE(c.type, std::string("CAP"));
     QCOMPARE(c.status, 1);
 
     // Id texts: leading digits count; no digits or a value beyond 32 bits reads as 0 (not as
@@ -78,7 +81,7 @@ void TstDeviceKinds::fAlarmRows()
     std::vector<NxFAlarm> alarms;
     // "broadcast" is a text of channel entries; one that looks like a number stays a text.
     QVERIFY(parseFAlarmList(R"([{"terminalId":"4","broadcast":"Hall#$%12!!!Stairs#$%7",
-        "shortCircuit":"3","triggerType":"2","broadcastTrigger":"1","stopBroadcast":"1"},
+        "shortCircuit":"3","triggerType":"2","broadcastTrigger":"1","stopBroadcast":"5"},
         {"terminalId":"8","broadcast":"12"},{"terminalId":"6"},{"terminalId":"31","name":""}])",
                             alarms));
     QCOMPARE(idsOf(alarms), (QList<int>{31, 8, 6, 4}));
@@ -88,11 +91,13 @@ void TstDeviceKinds::fAlarmRows()
     QCOMPARE(a.broadcast, std::string("Hall#$%12!!!Stairs#$%7"));
     QCOMPARE(a.shortCircuit, 3);
     QCOMPARE(a.triggerType, 2);
-    QCOMPARE(a.broadcastTrigger + a.stopBroadcast, 2);
+    QCOMPARE(a.broadcastTrigger, 1);
+    QCOMPARE(a.stopBroadcast, 5);
 
     const std::vector<NxFAlarmChannel> channels = splitFAlarmChannels(a.broadcast);
     QCOMPARE(int(channels.size()), 2);
-    QCOMPARE(channels[0].name + "/" + channels[1].name, std::string("Hall/Stairs"));
+    QCOMPARE(channels[0].name, std::string("Hall"));
+    QCOMPARE(channels[1].name, std::string("Stairs"));
     QCOMPARE(channels[0].taskId, 12);
     QCOMPARE(channels[1].taskId, 7);
     QVERIFY(splitFAlarmChannels("").empty());
@@ -106,7 +111,8 @@ void TstDeviceKinds::ttsRows()
                          units));
     QCOMPARE(idsOf(units), (QList<int>{7, 3, 12})); // reply order
     QCOMPARE(units[2].name, std::string("12"));
-    QCOMPARE(units[0].ver + units[0].exten, std::string("ve"));
+    QCOMPARE(units[0].ver, std::string("v"));
+    QCOMPARE(units[0].exten, std::string("e"));
 }
 
 void TstDeviceKinds::badBodies_data()
@@ -287,12 +293,17 @@ void TstDeviceKinds::broadcastDocument()
         ids << b.id;
     QCOMPARE(ids, (QList<int>{9, 4, 2}));
     const NxBroadcast& b = list->front();
-    QCOMPARE(b.code + "|" + b.name + "|" + b.ip + "|" + b.mediaDir, std::string("C9|nine|10.0.0.9|/m"));
+    QCOMPARE(b.code, std::string("C9"));
+    QCOMPARE(b.name, std::string("nine"));
+    QCOMPARE(b.ip, std::string("10.0.0.9"));
+    QCOMPARE(b.mediaDir, std::string("/m"));
     QCOMPARE(b.level, 3);
     QCOMPARE(b.state, 1);
     QCOMPARE(b.externalSource, 4);
     QVERIFY(b.em && !b.emm && b.elm);
-    QCOMPARE(b.ev + b.emv + b.elv, 18);
+    QCOMPARE(b.ev, 5);
+    QCOMPARE(b.emv, 6);
+    QCOMPARE(b.elv, 7);
     QCOMPARE(int(b.regions.size()), 2);
     QCOMPARE(b.regions.front().first, 1);
     QCOMPARE(b.regions.front().second.id, 11);
@@ -305,7 +316,11 @@ void TstDeviceKinds::broadcastDocument()
 
     // A copy carries every list.
     const NxBroadcast copy = b;
-    QCOMPARE(int(copy.regions.size() + copy.externalIds.size() + copy.files.size()), 6);
+    QCOMPARE(int(copy.regions.size()), 2);
+    QCOMPARE(copy.regions.back().second.id, 15);
+    QCOMPARE(copy.externalIds, b.externalIds);
+    QCOMPARE(int(copy.files.size()), 2);
+    QCOMPARE(copy.files.front().name, b.files.front().name);
 
     std::unique_ptr<NxBroadcast> first = NxBroadcastManage::parseFirstBroadcast(doc);
     QVERIFY(first);

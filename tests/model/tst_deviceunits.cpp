@@ -27,6 +27,7 @@ class Recorder : public QObject {
 public:
     QStringList seen;
     bool saw(const QString& notice) const { return seen.contains(notice); }
+    int count(const QString& notice) const { return seen.count(notice); }
 public slots:
     void haveTerminals() { seen << "list"; }
     void delTerminal(int id) { seen << QString("del:%1").arg(id); }
@@ -61,6 +62,7 @@ private slots:
     void ttsUnits();
     void ttsRefusals();
     void cleanupTestCase();
+    void cleanup();
 
 private:
     LinkFixture* link = nullptr;
@@ -111,6 +113,12 @@ void TstDeviceUnits::initTestCase()
     QCOMPARE(NxLevelListMgr::instance()->getAdvancedLevel(level), -1);
 
     QVERIFY(link->loginOnline());
+}
+
+// A failed check must not leave the server's notices held for the next test.
+void TstDeviceUnits::cleanup()
+{
+    link->sim.setHoldBroadcasts(false);
 }
 
 void TstDeviceUnits::levelsArriveAfterLogin()
@@ -168,16 +176,24 @@ void TstDeviceUnits::captureUnits()
     QCOMPARE(cap.capSamplerate, 16000);
     QVERIFY(!caps->getCap(42, cap));
 
-    // A change moves the unit to the end; the server's push of the row follows.
+    // A change moves the unit to the end at once, without a notice; the server's push of the
+    // row follows, kept back here until the console's own change has been looked at.
     QVERIFY(caps->getCap(3002, cap));
     cap.name = "Organ";
     cap.capVol = 85;
     cap.capSamplerate = 24000;
+    link->sim.setHoldBroadcasts(true);
     QCOMPARE(caps->modCap(link->center.get(), cap), 0);
     QCOMPARE(idsOf(caps->listCopy()), (QList<int>{10003005, 3004, 3003, 3001, 3002}));
     QCOMPARE(installation->rowCopy("capd53", 3002)["capVol"].asString(), std::string("85"));
-    QTRY_VERIFY(view.saw("upd:3002"));
     NxCap held;
+    QVERIFY(caps->getCap(3002, held));
+    QCOMPARE(held.name, std::string("Organ"));
+    QCOMPARE(held.capSamplerate, 24000);
+    link->sim.setHoldBroadcasts(false);
+    // The page refreshes its own row, so only the server's push is announced.
+    QTRY_COMPARE(view.count("upd:3002"), 1);
+    QCOMPARE(idsOf(caps->listCopy()), (QList<int>{10003005, 3004, 3003, 3001, 3002}));
     QVERIFY(caps->getCap(3002, held));
     QCOMPARE(held.name, std::string("Organ"));
     QCOMPARE(held.capSamplerate, 24000);
@@ -254,10 +270,17 @@ void TstDeviceUnits::fireAlarms()
     copy->name = "Annex panel";
     copy->triggerType = 1;
     seen.clear();
+    link->sim.setHoldBroadcasts(true); // the server's push waits until ours has been seen
     QCOMPARE(alarms->modFAlarm(copy.get()), 0);
     QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5101, 5102}));
-    QTRY_VERIFY(seen.contains("upd:5102"));
+    QVERIFY(alarms->getFAlarm(5102, alarm));
+    QCOMPARE(alarm.name, std::string("Annex panel"));
+    QCOMPARE(alarm.triggerType, 1);
+    QTRY_COMPARE(seen.count("upd:5102"), 1);
     QCOMPARE(installation->rowCopy("firealarm", 5102)["triggerType"].asString(), std::string("1"));
+    link->sim.setHoldBroadcasts(false);
+    QTRY_COMPARE(seen.count("upd:5102"), 2);
+    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5101, 5102}));
 
     // Removal: the online interface is refused and stays; the offline one goes.
     QVERIFY(alarms->getFAlarm(5101, alarm));

@@ -1,5 +1,6 @@
 // Runs against the private MariaDB instance that scripts/test.sh starts and seeds with
 // scripts/logdb/fixture.sql; NX_TEST_MYSQL_HOST/PORT/USER/PASSWORD tell where it is.
+#include "common/LogDbEnv.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxMySqlConnection.h"
 
@@ -45,14 +46,12 @@ private:
 private slots:
     void initTestCase()
     {
-        m_host = qgetenv("NX_TEST_MYSQL_HOST");
-        m_port = qEnvironmentVariableIntValue("NX_TEST_MYSQL_PORT");
-        m_user = qgetenv("NX_TEST_MYSQL_USER");
-        m_password = qgetenv("NX_TEST_MYSQL_PASSWORD");
-        if (m_port == 0 || m_user.isEmpty())
-            QSKIP("no test log database (NX_TEST_MYSQL_* unset; scripts/test.sh starts one)");
-        if (m_host.isEmpty())
-            m_host = "127.0.0.1";
+        LogDbEnv env;
+        NX_NEED_LOGDB(env);
+        m_host = env.host;
+        m_port = env.port;
+        m_user = env.user;
+        m_password = env.password;
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir::setCurrent(m_dir.path()));
     }

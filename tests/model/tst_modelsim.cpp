@@ -19,6 +19,7 @@ class TestModelSim : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void playTermList();
     void playTermChanges();
     void playTermRefusals();
@@ -41,6 +42,12 @@ void TestModelSim::initTestCase()
     nxInstallManagers(m_link->center.get());
     NxViewCtrCenter::create(m_link->center.get());
     QVERIFY(m_link->loginOnline());
+}
+
+// A failed check must not leave the server's notices held for the next test.
+void TestModelSim::cleanup()
+{
+    m_link->sim.setHoldBroadcasts(false);
 }
 
 void TestModelSim::cleanupTestCase()
@@ -81,15 +88,22 @@ void TestModelSim::playTermChanges()
     QVERIFY(cache->getPlayTerm(1001, t));
     t.broVol = 77;
     t.name = "Main hall";
+    // Each change's push from the server is kept back until the console's own change has been
+    // looked at, then released and waited for.
+    m_link->sim.setHoldBroadcasts(true);
     QCOMPARE(cache->setPlayTermVolume(t), 0);
     QCOMPARE(QString::fromStdString(SimInstallation::text(m_installation->rowCopy("ipamp", 1001), "name")),
              QString("Main hall"));
-    QTRY_VERIFY(changed.count() >= 1);
-    QCOMPARE(changed.last().at(0).toInt(), 1001);
     NxTerminal back;
     QVERIFY(cache->getPlayTerm(1001, back));
     QCOMPARE(back.broVol, 77);
     QCOMPARE(back.name, std::string("Main hall"));
+    QCOMPARE(changed.count(), 0); // the page updates its own row
+    m_link->sim.setHoldBroadcasts(false);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).toInt(), 1001);
+    QVERIFY(cache->getPlayTerm(1001, back));
+    QCOMPARE(back.broVol, 77);
 
     // The "Terminal" change survives the push that follows it.
     t.defaultVolume = 35;
@@ -97,7 +111,14 @@ void TestModelSim::playTermChanges()
     t.defaultFlag = true;
     t.tcpTransport = 1;
     changed.clear();
+    m_link->sim.setHoldBroadcasts(true);
     QCOMPARE(cache->modPlayTerm(centre, &t), 0);
+    QVERIFY(cache->getPlayTerm(1001, back));
+    QCOMPARE(back.defaultVolume, 35);
+    QVERIFY(back.defaultPower && back.defaultFlag);
+    QCOMPARE(back.tcpTransport, 1);
+    QCOMPARE(changed.count(), 0);
+    m_link->sim.setHoldBroadcasts(false);
     QTRY_COMPARE(changed.count(), 1);
     QVERIFY(cache->getPlayTerm(1001, back));
     QCOMPARE(back.defaultVolume, 35);
@@ -105,11 +126,16 @@ void TestModelSim::playTermChanges()
     QCOMPARE(back.tcpTransport, 1);
 
     changed.clear();
+    m_link->sim.setHoldBroadcasts(true);
     QCOMPARE(cache->setAmpPower(centre, 1001, "on", 0), 0);
     QVERIFY(cache->getPlayTerm(1001, back));
     QVERIFY(!back.power);
-    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.count(), 0);
     QCOMPARE(SimInstallation::text(m_installation->rowCopy("ipamp", 1001), "power"), std::string("0"));
+    m_link->sim.setHoldBroadcasts(false);
+    QTRY_COMPARE(changed.count(), 1);
+    QVERIFY(cache->getPlayTerm(1001, back));
+    QVERIFY(!back.power);
 
     QCOMPARE(cache->speakerCheck(centre, &t), 0);
     t.warnTempThreshold = 72;

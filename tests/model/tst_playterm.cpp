@@ -269,7 +269,7 @@ void TestPlayTerm::taskDeleteAnswers_data()
     QTest::newRow("accepted with a refusal text") << true << "Task is running" << false << "Task is running";
     QTest::newRow("refused with text") << false << QString::fromUtf8("任务正在执行") << false
                                        << QString::fromUtf8("任务正在执行");
-    QTest::newRow("refused without text") << false << "" << false << NxSsTaskDataMgr::defaultDeleteFailedText();
+    QTest::newRow("refused without text") << false << "" << false << "Delete failed";
 }
 
 void TestPlayTerm::taskDeleteAnswers()

@@ -19,6 +19,7 @@ class TestServerMics : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void requestTexts_data();
     void requestTexts();
@@ -93,6 +94,12 @@ void recordPause(int ms) { pauseLog.push_back(ms); }
 void TestServerMics::initTestCase()
 {
     QVERIFY2(fx.start(), "the console did not log in to the simulated installation");
+}
+
+// A failed check must not leave the server's notices held for the next test.
+void TestServerMics::cleanup()
+{
+    fx.sim.setHoldBroadcasts(false);
 }
 
 void TestServerMics::init()
@@ -519,9 +526,11 @@ void TestServerMics::modMicEndToEnd()
     QVERIFY(cache->getMic(1603, mic));
     mic.name = "Workshop";
     mic.callVol = 55;
+    // The server's push is kept back, so only the console's own change can show.
+    fx.sim.setHoldBroadcasts(true);
     QCOMPARE(cache->modMic(mic), 0);
     QVERIFY(fx.lastBody("POST", "ModTalkTerminal").find("PttMode") == std::string::npos);
-    QVERIFY(changed.count() >= 1);
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toInt(), 1603);
     QCOMPARE(micList().last().terminalId, 1603);
     NxMic stored;
@@ -536,9 +545,17 @@ void TestServerMics::modMicEndToEnd()
     QCOMPARE(cache->modMic(mic), 1);
     QVERIFY(cache->getMic(1603, stored));
     QCOMPARE(qb(stored.name), QByteArray("Workshop"));
+    QCOMPARE(changed.count(), 1);
+
+    // The push of our own change then arrives and keeps it.
+    fx.sim.setHoldBroadcasts(false);
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).at(0).toInt(), 1603);
+    QVERIFY(cache->getMic(1603, stored));
+    QCOMPARE(qb(stored.name), QByteArray("Workshop"));
+    QCOMPARE(stored.callVol, 55);
 
     // A change made elsewhere reaches the cache as a push and moves the record to the end.
-    QTRY_VERIFY(changed.count() >= 2); // the push of our own change
     const int before = changed.count();
     QVERIFY(fx.installation->setValue("dsk61", 1601, "name", "Reception"));
     QTRY_COMPARE(changed.count(), before + 1);

@@ -142,10 +142,10 @@ void TestTalkTerminals::ownedRowsReplaced_data()
         << QByteArray("d54buttoncall") << 1302 << QByteArray("groupId") << QByteArray("3") << 2;
     QTest::newRow("phone sound sources in order")
         << QByteArray("D62SoundSource") << QByteArray(R"({"Action":"Mod","Id":"1401","SoundSource":"3 1 2"})")
-        << QByteArray("d62soundsource") << 1401 << QByteArray("sourceId") << QByteArray("3 1 2") << 0;
+        << QByteArray("d62soundsource") << 1401 << QByteArray("sourceId") << QByteArray("3 1 2") << 2;
     QTest::newRow("contacts of a second phone")
         << QByteArray("D62CallBook") << QByteArray(R"({"Action":"Mod","Contacts":"ip_1001 dsk52_1201","Id":"1402"})")
-        << QByteArray("d62call") << 1402 << QByteArray("contactId") << QByteArray("1001 1201") << 1;
+        << QByteArray("d62call") << 1402 << QByteArray("contactId") << QByteArray("1001 1201") << 4;
 }
 
 void TestTalkTerminals::ownedRowsReplaced()

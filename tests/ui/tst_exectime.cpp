@@ -4,8 +4,11 @@
 #include "common/ModalScript.h"
 #include "common/TaskScreenSupport.h"
 
+#include "ui/tasks/NxBaseTaskMgrForm.h"
+
 #include <QTableWidget>
 #include <QTimeEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstring>
@@ -230,6 +233,21 @@ private slots:
         table->item(0, 0)->setText("");
         ctrl->getExecTimeRow(0, e);
         QCOMPARE(e.name[0], '\0');
+    }
+
+    // The task screens' texts reach the Chinese translation through their own contexts.
+    void translations()
+    {
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        const QString mic = NxBaseTaskMgrForm::broadcastTypeText(4);
+        const QString illegal = NxBaseTaskMgrForm::taskStateText(9);
+        const QString separators = NxExecTimeDialog::tr("The name must not contain \"#$%\", \"!!!\" or \"@#$%\"!");
+        QCoreApplication::removeTranslator(&zh);
+        QCOMPARE(mic, QString("话筒广播"));
+        QCOMPARE(illegal, QString("非法"));
+        QVERIFY(separators.startsWith(QString("名称")));
     }
 
     void cutHelper()

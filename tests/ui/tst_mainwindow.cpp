@@ -308,6 +308,44 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }
+
+    // The operator's config.ini: a start that has not received the server's name leaves it
+    // byte for byte; the server's name then replaces the title's value and nothing else.
+    void titleKeepsTheOperatorsFile()
+    {
+        const QByteArray original = "; written by the operator\n"
+                                    "[Setting]\n"
+                                    "ServerIp=127.0.0.1\n"
+                                    "Title=My Centre\n"
+                                    "\n"
+                                    "[Other]\n"
+                                    "Key=value with blanks\n";
+        auto readConfig = [] {
+            QFile f("config.ini");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        {
+            QFile f("config.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(original);
+        }
+        InfoCenterMgr window(0);
+        QCOMPARE(readConfig(), original);
+        auto* system = qobject_cast<NxSystemSettingForm*>(
+            window.findChild<QStackedWidget*>("fCenterRightStacked")->widget(2 + 6));
+        QVERIFY(system);
+        emit system->sendTitleString(QString());
+        QCOMPARE(readConfig(), original);
+        emit system->sendTitleString(QStringLiteral("My Centre"));
+        QCOMPARE(readConfig(), original);
+
+        emit system->sendTitleString(QStringLiteral("North Hall"));
+        QByteArray expected = original;
+        expected.replace("Title=My Centre", "Title=North Hall");
+        QCOMPARE(readConfig(), expected);
+        QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("Setting/Title").toString(),
+                 QStringLiteral("North Hall"));
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

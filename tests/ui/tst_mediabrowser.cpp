@@ -5,6 +5,7 @@
 #include "common/ModalScript.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/TcpSocketClient.h"
+#include "ui/app/NxStartup.h"
 #include "ui/system/NxMediaViewCtrl.h"
 #include "ui/tasks/NxMediaTableCtrl.h"
 
@@ -76,6 +77,8 @@ class TestMediaBrowser : public QObject
 private slots:
     void initTestCase()
     {
+        nxInitResources();
+        applyStyleSheet();
         QVERIFY(sim.start(dir.path()));
         QVERIFY(fill(sim));
         TcpSocketClient* worker = TcpSocketClient::instance();
@@ -100,6 +103,8 @@ private slots:
         QCOMPARE(listedDirs(sim), QStringList{kRoot});
         // Folders carry 1 in role 256 and the folder type; files 0, their date and size.
         QCOMPARE(b.table.item(0, 0)->data(256).toInt(), 1);
+        QVERIFY(!b.table.item(0, 0)->icon().isNull());
+        QVERIFY(b.table.item(0, 0)->icon().cacheKey() != b.table.item(rowOf(b.table, "bell.mp3"), 0)->icon().cacheKey());
         QCOMPARE(b.table.item(0, 2)->text(), QString("Folder"));
         QVERIFY(!b.table.item(0, 3));
         const int bell = rowOf(b.table, "bell.mp3");

@@ -4,11 +4,16 @@
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
+#include "ui/terminals/NxSetAmpFormCtr.h"
+#include "ui/terminals/NxSetTCPForm.h"
+#include "ui/terminals/NxTerDefaultSetCtr.h"
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -357,6 +362,142 @@ private slots:
         QCOMPARE(rowOf(table, 1008), -1);
         QCOMPARE(rowOf(table, 1012), -1);
         QCOMPARE(modal.count(), 1);
+    }
+
+    // Only local terminals are listed; a spin-box change writes the selected rows, the power
+    // buttons the current row; OK sends every listed terminal with the defaults of its row.
+    void defaultSettings()
+    {
+        ModalScript modal;
+        int listed = 0;
+        modal.onDialog<NxTerDefaultSetCtr>([&](NxTerDefaultSetCtr* d) {
+            QTableWidget* t = d->findChild<QTableWidget*>("fTerTableWidget");
+            auto* spin = d->findChild<QSpinBox*>("fVolumnSpinBox");
+            listed = t->rowCount();
+            QCOMPARE(rowOf(t, 20001), -1);
+            QVERIFY(rowOf(t, 1001) >= 0);
+            // The row shows the spin box's own value: the next change still counts.
+            selectIds(t, {1001, 1002});
+            QCOMPARE(spin->value(), 0);
+            spin->setValue(30);
+            QCOMPARE(t->item(rowOf(t, 1001), 1)->text(), QStringLiteral("30"));
+            QCOMPARE(t->item(rowOf(t, 1002), 1)->data(Qt::UserRole).toInt(), 30);
+            d->findChild<QPushButton*>("fOpenAmpBtn")->click();
+            QCOMPARE(t->item(rowOf(t, 1001), 2)->text(), QStringLiteral("open"));
+            QCOMPARE(t->item(rowOf(t, 1002), 2)->text(), QStringLiteral("close"));
+            qobject_cast<QCheckBox*>(t->cellWidget(rowOf(t, 1001), 3))->setChecked(true);
+            saveGrab(d, "NxTerDefaultSetCtr");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        const size_t before = sent("Terminal").size();
+        page->defaultSetClicked();
+        QVERIFY(modal.unhandled.isEmpty());
+        const auto got = bodies(sent("Terminal"), before);
+        QCOMPARE(got.size(), listed);
+        QCOMPARE(listed, table->rowCount() - 2); // the two cascaded terminals are not local
+        for (const QJsonObject& b : got) {
+            if (b["Id"].toString() == "1001") {
+                QCOMPARE(b["DefaultVol"].toString(), QStringLiteral("30"));
+                QCOMPARE(b["DefaultPower"].toString(), QStringLiteral("1"));
+                QCOMPARE(b["DefaultFlag"].toString(), QStringLiteral("1"));
+            }
+        }
+        QCOMPARE(cached(1001).defaultVolume, 30);
+        QCOMPARE(cached(1002).defaultVolume, 30);
+        QVERIFY(!cached(1002).defaultPower);
+
+        modal.onDialog<NxTerDefaultSetCtr>([](NxTerDefaultSetCtr* d) { d->reject(); });
+        page->defaultSetClicked();
+        QCOMPARE(sent("Terminal").size(), before + listed);
+    }
+
+    void transportMode()
+    {
+        ModalScript modal;
+        const size_t before = sent("Terminal").size();
+        modal.onDialog<NxSetTCPForm>([](NxSetTCPForm* d) {
+            QCOMPARE(d->kind(), 1);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page->tcpModeClicked();
+        QCOMPARE(sent("Terminal").size(), before);
+
+        int rows = 0;
+        modal.onDialog<NxSetTCPForm>([&](NxSetTCPForm* d) {
+            rows = d->findChild<QTableWidget*>("fTableWidget")->rowCount();
+            d->findChild<QPushButton*>("fTcpBtn")->click();
+            saveGrab(d, "NxSetTCPForm");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page->tcpModeClicked();
+        auto got = bodies(sent("Terminal"), before);
+        QCOMPARE(got.size(), rows);
+        for (const QJsonObject& b : got)
+            QCOMPARE(b["TcpMode"].toString(), QStringLiteral("1"));
+        QCOMPARE(cached(1003).tcpTransport, 1);
+
+        // Ticked as loaded now (where the server took it: terminal 1200 exists only in this
+        // console); all on, then all off: every terminal loaded as 1 goes back to 0.
+        int loadedOn = 0;
+        for (const NxTerminal& t : NxPlayTermListMgr::instance()->listCopy())
+            loadedOn += t.tcpTransport == 1;
+        QCOMPARE(loadedOn, rows - 1);
+        modal.onDialog<NxSetTCPForm>([&](NxSetTCPForm* d) {
+            QTableWidget* t = d->findChild<QTableWidget*>("fTableWidget");
+            const int row = rowOf(t, 1003);
+            QVERIFY(qobject_cast<QCheckBox*>(t->cellWidget(row, 2))->isChecked());
+            QCOMPARE(t->item(row, 2)->data(Qt::UserRole).toInt(), 1);
+            d->findChild<QPushButton*>("fTcpBtn")->click();
+            d->findChild<QPushButton*>("fUdpBtn")->click();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page->tcpModeClicked();
+        got = bodies(sent("Terminal"), before + rows);
+        QCOMPARE(got.size(), loadedOn);
+        for (const QJsonObject& b : got)
+            QCOMPARE(b["TcpMode"].toString(), QStringLiteral("0"));
+    }
+
+    // The amplifier dialog lists terminals of kind 17, which no list answer fills: two are
+    // marked here as the dialog's callers would.
+    void amplifierSettings()
+    {
+        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+        for (int id : {1001, 1007}) {
+            NxTerminal t = cached(id);
+            t.deviceKind = NxSetAmpFormCtr::AmpDeviceKind;
+            QCOMPARE(cache->updatePlayTerm(&t), 0);
+        }
+        ModalScript modal;
+        modal.onDialog<NxSetAmpFormCtr>([](NxSetAmpFormCtr* d) {
+            QTableWidget* t = d->findChild<QTableWidget*>("fAmpTableWidget");
+            QCOMPARE(columnIds(t), (QList<int>{1007, 1001})); // each on top of the one before
+            auto* warn = d->findChild<QSpinBox*>("fVolumnSpinBox_2");
+            warn->setValue(50); // no row chosen yet: changes nothing
+            QCOMPARE(t->item(0, 1)->data(Qt::UserRole).toInt(), -1);
+            selectIds(t, {1001});
+            warn->setValue(70);
+            d->findChild<QSpinBox*>("fVolumnSpinBox_4")->setValue(90);
+            QCOMPARE(t->item(1, 1)->text(), QString::fromUtf8("70 \u2103"));
+            QCOMPARE(t->item(1, 3)->text(), QStringLiteral("90"));
+            QCOMPARE(t->item(0, 1)->text(), QString::fromUtf8("-1 \u2103"));
+            saveGrab(d, "NxSetAmpFormCtr");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fx.sim.clearReceived();
+        page->ampTmptSetClick();
+        QVERIFY(modal.unhandled.isEmpty());
+        std::vector<SimRequest> sets;
+        for (const SimRequest& r : fx.sim.received("SET"))
+            if (r.header("Command") == "PlayTermConfig")
+                sets.push_back(r);
+        QCOMPARE(int(sets.size()), 2);
+        QCOMPARE(sets[0].header("Id"), std::string("1007"));
+        QCOMPARE(sets[0].header("WarnTempThreshold"), std::string("-1"));
+        QCOMPARE(sets[1].header("Id"), std::string("1001"));
+        QCOMPARE(sets[1].header("WarnTempThreshold"), std::string("70"));
+        QCOMPARE(sets[1].header("MaxVol"), std::string("90"));
+        QCOMPARE(SimInstallation::text(fx.installation->rowCopy("ipamp", 1001), "maxVol"), std::string("90"));
     }
 
     void changePushRedrawsOneRow()

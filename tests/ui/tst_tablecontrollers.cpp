@@ -375,8 +375,8 @@ void TstTableControllers::levelCheck()
             box->accept();
         });
         QVERIFY(!page.checkLevel());
-        QCOMPARE(title, NxTipsInfo::tipsText());
-        QCOMPARE(text, NxTipsInfo::noPermissionText());
+        QCOMPARE(title, QStringLiteral("Tips"));
+        QCOMPARE(text, QStringLiteral("Current user does not have permission to edit!"));
     }
     {
         // A granted check shows nothing.

@@ -1,5 +1,6 @@
 #include "ui/base/InfoCenterMgr.h"
 
+#include "core/NxConfigValue.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "ui_fInfoCenterMgr.h"
@@ -27,7 +28,6 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimerEvent>
 
@@ -164,12 +164,14 @@ void InfoCenterMgr::initWindow()
     auto* system = new NxSystemSettingForm();
     systemPage = system;
 
-    slot_setTitleName(system->systemName());
+    // Shown, not stored: config.ini's title changes only when a name comes from the server.
+    slot_showTitleName(system->systemName());
 
     for (QWidget* page : {ssTaskPage, playerPage, micPage, d62Page, mediaPage, micGroupPage, systemPage})
         ui->fCenterRightStacked->addWidget(page);
 
     connect(system, &NxSystemSettingForm::sendTitleString, this, &InfoCenterMgr::slot_setTitleName);
+    connect(system, &NxSystemSettingForm::showTitleString, this, &InfoCenterMgr::slot_showTitleName);
 
     initTitlesList();
 
@@ -424,9 +426,16 @@ void InfoCenterMgr::slot_setTitleName(QString name)
 {
     setWindowTitle(name);
     ui->title_name_le->setText(name);
-    QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    if (settings.value(QStringLiteral("Setting/Title")).toString() != name)
-        settings.setValue(QStringLiteral("Setting/Title"), name);
+    // An empty name means the server's has not arrived yet: the stored title stays. The store
+    // writes only a changed title and keeps every other line of the file.
+    if (!name.isEmpty())
+        NxConfigValue::write(QStringLiteral("Setting/Title"), name);
+}
+
+void InfoCenterMgr::slot_showTitleName(QString name)
+{
+    setWindowTitle(name);
+    ui->title_name_le->setText(name);
 }
 
 void InfoCenterMgr::maxWindow()

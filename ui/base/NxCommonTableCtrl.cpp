@@ -6,6 +6,7 @@
 #include "ui_fCommonTableForm.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -66,13 +67,15 @@ int NxCommonTableCtrl::currentId() const
 
 QList<int> NxCommonTableCtrl::selectedIds() const
 {
-    const QList<QTableWidgetItem*> items = table()->selectedItems();
+    // From the selection model: the table's own selectedItems() leaves out hidden cells, and a
+    // page may hide column 0 (the mobile-terminal page does), which would leave nothing to delete.
+    const QModelIndexList items = table()->selectionModel()->selectedIndexes();
     QList<int> ids;
     for (int i = items.size() - 1; i >= 0; --i) {
-        const QTableWidgetItem* item = items.at(i);
-        if (item->column() != 0)
+        const QModelIndex& item = items.at(i);
+        if (item.column() != 0)
             continue;
-        const int id = m_page.itemId(item->row(), 0);
+        const int id = m_page.itemId(item.row(), 0);
         if (id != -1 && !ids.contains(id))
             ids << id;
     }

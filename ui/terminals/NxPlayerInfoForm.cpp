@@ -8,6 +8,9 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
+#include "ui/terminals/NxSetAmpFormCtr.h"
+#include "ui/terminals/NxSetTCPForm.h"
+#include "ui/terminals/NxTerDefaultSetCtr.h"
 
 #include "ui_fPlayerInfoForm.h"
 
@@ -573,16 +576,38 @@ void NxPlayerInfoForm::speakerCheckClicked()
         NxModal::message(NxTipsInfo::speakerCheckBusyText(), 1);
 }
 
+// The three settings dialogs send nothing themselves: what they return is sent here, one
+// request per terminal; the cache keeps a change only when the server accepted it.
 void NxPlayerInfoForm::defaultSetClicked()
 {
+    NxTerDefaultSetCtr dialog;
+    dialog.setTerminals();
+    if (!NxModal::exec(dialog))
+        return;
+    NxManageCenter* centre = manageCenter();
+    for (const NxTerminal& terminal : dialog.resultList)
+        NxPlayTermListMgr::instance()->modPlayTerm(centre, &terminal);
 }
 
 void NxPlayerInfoForm::tcpModeClicked()
 {
+    NxSetTCPForm dialog(1);
+    if (!NxModal::exec(dialog))
+        return;
+    NxManageCenter* centre = manageCenter();
+    for (const NxTerminal& terminal : dialog.resultList)
+        NxPlayTermListMgr::instance()->modPlayTerm(centre, &terminal);
 }
 
 void NxPlayerInfoForm::ampTmptSetClick()
 {
+    NxSetAmpFormCtr dialog;
+    dialog.listTerminals();
+    if (!NxModal::exec(dialog))
+        return;
+    NxManageCenter* centre = manageCenter();
+    for (const NxTerminal& terminal : dialog.resultList)
+        NxPlayTermListMgr::instance()->setAmpConfig(centre, &terminal);
 }
 
 void NxPlayerInfoForm::setSpeakerEn()
