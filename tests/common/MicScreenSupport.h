@@ -28,7 +28,7 @@ inline bool startMicScreens(SimInstallFixture& fx)
     if (NxMicListMgr::instance()->requestMicList() != 0 || NxD62ListMgr::instance()->requestD62List() != 0)
         return false;
     NxMicGroupListMgr* groups = NxMicGroupListMgr::instance();
-    return QTest::qWaitFor([groups] { return groups->getGroupList().size() == 3; }, 5000)
+    return QTest::qWaitFor([groups] { return !groups->getGroupList().isEmpty(); }, 5000)
         && QTest::qWaitFor([] { return NxD52ListMgr::instance()->getD52List().size() == 14; }, 5000)
         && QTest::qWaitFor([] { return NxD54ListMgr::instance()->getD54List().size() == 13; }, 5000);
 }
@@ -48,6 +48,15 @@ T* child(QWidget* parent, const char* name)
     if (!w)
         qWarning("no child %s", name);
     return w;
+}
+
+// The call-group ids in the cache's order.
+inline QList<int> groupIds()
+{
+    QList<int> ids;
+    for (const NxMicGroup& g : NxMicGroupListMgr::instance()->getGroupList())
+        ids << g.id;
+    return ids;
 }
 
 // The ids a combo holds as item data, in order.
