@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark in bench/; each prints its figure, its baseline and the ratio.
-# Benchmarks never decide a pass or a failure.
+# Benchmarks never decide a pass or a failure. bench_media_page drives the media page on the
+# offscreen platform and needs lame and id3, like the page itself.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$NX_ROOT"

@@ -28,9 +28,14 @@ inline bool startMicScreens(SimInstallFixture& fx)
     if (NxMicListMgr::instance()->requestMicList() != 0 || NxD62ListMgr::instance()->requestD62List() != 0)
         return false;
     NxMicGroupListMgr* groups = NxMicGroupListMgr::instance();
-    return QTest::qWaitFor([groups] { return !groups->getGroupList().isEmpty(); }, 5000)
-        && QTest::qWaitFor([] { return NxD52ListMgr::instance()->getD52List().size() == 14; }, 5000)
-        && QTest::qWaitFor([] { return NxD54ListMgr::instance()->getD54List().size() == 13; }, 5000);
+    // As many rows as the simulated installation holds, whatever its demo data counts.
+    const int groupRows = static_cast<int>(fx.installation->rowsCopy("callservergroup").size());
+    const int d52Rows = static_cast<int>(fx.installation->rowsCopy("dsk52").size());
+    const int d54Rows = static_cast<int>(fx.installation->rowsCopy("dsk54").size());
+    return groupRows > 0 && d52Rows > 0 && d54Rows > 0
+        && QTest::qWaitFor([&] { return static_cast<int>(groups->getGroupList().size()) == groupRows; }, 5000)
+        && QTest::qWaitFor([&] { return static_cast<int>(NxD52ListMgr::instance()->getD52List().size()) == d52Rows; }, 5000)
+        && QTest::qWaitFor([&] { return static_cast<int>(NxD54ListMgr::instance()->getD54List().size()) == d54Rows; }, 5000);
 }
 
 // Saves a rendering of the widget as grab-<name>.png in the build folder.

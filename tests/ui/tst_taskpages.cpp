@@ -108,10 +108,13 @@ private slots:
             QVERIFY2(buttonOf(outside.get(), name)->isHidden(), name);
         QVERIFY(!buttonOf(outside.get(), "fStopTask")->isHidden());
 
-        for (QWidget* page : {static_cast<QWidget*>(plan.get()), static_cast<QWidget*>(manual.get())}) {
-            page->resize(758, 655);
-            QVERIFY(TaskScreen::saveGrab(page, page->metaObject()->className()));
-        }
+        plan->resize(758, 655);
+        QVERIFY(TaskScreen::saveGrab(plan.get(), "NxPlanTaskMgrForm"));
+        manual->resize(758, 655);
+        QVERIFY(TaskScreen::saveGrab(manual.get(), "NxSsTaskMgrForm"));
+        // The outside-started page has no navigation entry, so no screenshot shows it.
+        outside->resize(758, 655);
+        QVERIFY(TaskScreen::saveGrab(outside.get(), "NxSsTaskMgrForm-outside"));
     }
 
     void cells_data()

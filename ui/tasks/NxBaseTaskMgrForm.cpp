@@ -6,7 +6,6 @@
 #include "ui/base/NxTipsInfo.h"
 #include "ui_fTaskInfoForm.h"
 
-#include <QHeaderView>
 #include <QList>
 #include <QPair>
 #include <QPointer>

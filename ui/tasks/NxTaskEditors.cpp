@@ -10,11 +10,11 @@ NxTaskEditors::Hook& hook()
     return theHook;
 }
 
-bool runEditor(NxTaskEditors::Editor editor, NxSsTask& task)
+// The hook's answer on a copy, so a cancelled answer leaves the page's record untouched.
+bool runHook(NxTaskEditors::Editor editor, NxSsTask& task)
 {
-    // Works on a copy, so a cancelled editor leaves the page's record untouched.
     NxSsTask edited = task;
-    if (!hook() || !hook()(editor, edited))
+    if (!hook()(editor, edited))
         return false;
     task = edited;
     return true;
@@ -26,12 +26,18 @@ namespace NxTaskEditors {
 
 bool editSoundSourceTask(NxSsTask& task, QWidget*)
 {
-    return runEditor(Editor::SoundSource, task);
+    if (hook())
+        return runHook(Editor::SoundSource, task);
+    // The sound-source task editor dialog runs here once it exists.
+    return false;
 }
 
 bool editTimerTask(NxSsTask& task, QWidget*)
 {
-    return runEditor(Editor::Timer, task);
+    if (hook())
+        return runHook(Editor::Timer, task);
+    // The timer-task editor dialog (manual, outside-started and timer tasks) runs here once it exists.
+    return false;
 }
 
 void setHook(Hook h)

@@ -10,9 +10,9 @@ class QWidget;
 // false on cancel. The sound-source page edits through editSoundSourceTask; the manual,
 // outside-started and timer-task pages through editTimerTask.
 //
-// The editor dialogs are not built yet: until they are, both functions hand the record to the
-// hook below (tests answer with the record an editor would return) and, without a hook, act as a
-// cancelled editor. When the dialogs land, these two bodies run them through NxModal::exec.
+// A hook, when set, answers instead of any editor: the page tests give it the record an editor
+// would return. Without a hook the functions run the editor dialogs; those are not built yet, so
+// until they land (in NxTaskEditors.cpp, through NxModal::exec) they act as a cancelled editor.
 namespace NxTaskEditors {
 
 bool editSoundSourceTask(NxSsTask& task, QWidget* parent);

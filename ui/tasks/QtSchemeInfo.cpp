@@ -93,9 +93,8 @@ QtSchemeInfo::QtSchemeInfo(QWidget* parent, int kind)
         return;
     // Without a list the cache asks the server, whose answer draws the table. A list that is
     // already held is drawn at once, or the pane would stay empty until the next list.
-    if (QList<NxScheme>* held = cache->getSchemeList(kind)) {
+    if (cache->getSchemeList(kind)) {
         cache->unlock();
-        (void)held;
         showScheme();
     }
 }

@@ -27,15 +27,14 @@ public:
     // The state column: "断线" off line, "空闲" for any other status.
     static QString stateText(int status);
 
-public slots:
-    virtual void setMicClicked();
-
 private slots:
     void slot_showD62List();
     void slot_delD62Row(int id);
     void slot_updateD62Row(int id);
     void micTableSelected();
     void slot_delMicClicked();
+    // Empty; kept for pages derived from this one.
+    virtual void setMicClicked();
     // Opens the settings dialog on the current row; no control of the page reaches it.
     void slot_editClicked();
 

@@ -27,15 +27,14 @@ public:
     // The state text of a status value; values outside the table read as off line.
     static QString stateText(int status);
 
-public slots:
-    virtual void setMicClicked();
-
 private slots:
     void slot_showD61List();
     void slot_delD61Row(int id);
     void slot_updateD61Row(int id);
     void micTableSelected();
     void slot_delMicClicked();
+    // Empty; kept for pages derived from this one.
+    virtual void setMicClicked();
     void slot_editClicked();
 
 private:

@@ -2,19 +2,22 @@
 
 #include "ui/base/NxTableHelper.h"
 
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <functional>
 
+// Both read the selection model: the table's selectedItems() leaves out cells of hidden columns.
+
 QList<int> nxSelectedIds(const QTableWidget* table)
 {
     QList<int> ids;
-    const QList<QTableWidgetItem*> items = table->selectedItems();
+    const QModelIndexList items = table->selectionModel()->selectedIndexes();
     for (int i = items.size() - 1; i >= 0; --i) {
-        if (items.at(i)->column() != 0)
+        if (items.at(i).column() != 0)
             continue;
-        const int id = NxTableHelper::itemId(table, items.at(i)->row(), 0);
+        const int id = NxTableHelper::itemId(table, items.at(i).row(), 0);
         if (id != -1 && !ids.contains(id))
             ids << id;
     }
@@ -24,9 +27,9 @@ QList<int> nxSelectedIds(const QTableWidget* table)
 QList<int> nxSelectedRowsDescending(const QTableWidget* table)
 {
     QList<int> rows;
-    for (const QTableWidgetItem* item : table->selectedItems()) {
-        if (!rows.contains(item->row()))
-            rows << item->row();
+    for (const QModelIndex& item : table->selectionModel()->selectedIndexes()) {
+        if (!rows.contains(item.row()))
+            rows << item.row();
     }
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     return rows;
