@@ -54,7 +54,6 @@ LoginDialog::LoginDialog(const QString& preset)
     ui->fPassLineEdit->setFocus();
     if (!presetPassword.isEmpty())
         setPassword(presetPassword);
-    connect(ui->fPassLineEdit, &QLineEdit::textEdited, this, [this] { givenPassword.clear(); });
     ui->connect_ip_edit->setText(QString::fromLocal8Bit(config->serverIp().c_str()));
     ui->connect_port_edit->setText(QString::number(config->serverPort()));
 

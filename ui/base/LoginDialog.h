@@ -50,8 +50,8 @@ private:
 
     QString presetPassword;
     // The password handed in by the start-up, kept whole: the field cuts what is longer than it
-    // holds, and a cut password must not be sent as if it were the operator's. Cleared once the
-    // operator edits the field.
+    // holds, and a cut password must not be sent as if it were the operator's (once the operator
+    // has edited the field, its text no longer is the cut one).
     QString givenPassword;
     bool accepted = false;
     NxLoginConfig* config = nullptr;
