@@ -1,6 +1,7 @@
 // Download and upload throughput of the file client against the simulated file
 // service on loopback: a 256 MiB download against a raw socket copy of the same
-// bytes, and a 16 MiB upload against 8192-byte blocks sent every 10 ms.
+// bytes with the same buffers (the limit), and a 16 MiB upload against 8192-byte
+// blocks sent every 10 ms.
 
 #include "model/services/NxFileProtocol.h"
 #include "model/services/TcpSocketClient.h"
@@ -11,17 +12,29 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
 const qint64 kDownloadSize = 256LL * 1024 * 1024;
+// The file service's read size (SimFileService).
+const qint64 kChunk = 1024 * 1024;
+// Downloads, raw copies alternating with them; the medians are reported.
+const int kRepetitions = 7;
 const qint64 kUploadSize = 16LL * 1024 * 1024;
 
 bool writePattern(const QString &path, qint64 size)
@@ -58,48 +71,72 @@ qint64 timeJob(TcpSocketClient *client, int jobId, qint64 size, const std::funct
     return ok ? t.elapsed() : -1;
 }
 
-// A plain socket copy: one thread sends the file, this one writes what arrives.
+// The limit the client's download is measured against: the same bytes over a loopback TCP
+// connection with the buffers and options the client and the file service use, and nothing else.
+// Neither side sets a socket option (kernel defaults, like the client's and the service's
+// sockets); the sender reads the file in the service's 1 MiB pieces and sends each whole; the
+// receiver writes whatever has arrived, at most 1 MiB at a time, to the target file. Blocking
+// POSIX calls on two threads: no event loop, no protocol, no progress reports.
 qint64 timeRawCopy(const QString &source, const QString &target)
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+        || ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        if (listener >= 0)
+            ::close(listener);
         return -1;
-    const quint16 port = server.serverPort();
-    QThread *sender = QThread::create([&server, source] {
-        if (!server.waitForNewConnection(10000))
-            return;
-        QTcpSocket *s = server.nextPendingConnection();
-        QFile f(source);
-        f.open(QIODevice::ReadOnly);
-        while (!f.atEnd()) {
-            s->write(f.read(256 * 1024));
-            while (s->bytesToWrite() > 1024 * 1024)
-                s->waitForBytesWritten(10000);
+    }
+    // A fresh file, as the client's QSaveFile writes one: truncating the previous copy's pages
+    // would be timed too.
+    QFile::remove(target);
+    const QByteArray sourcePath = QFile::encodeName(source);
+    std::thread sender([listener, sourcePath] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        const int in = ::open(sourcePath.constData(), O_RDONLY);
+        std::vector<char> block(kChunk);
+        ssize_t n = 0;
+        while (c >= 0 && in >= 0 && (n = ::read(in, block.data(), block.size())) > 0) {
+            for (ssize_t off = 0; off < n;) {
+                const ssize_t w = ::send(c, block.data() + off, size_t(n - off), MSG_NOSIGNAL);
+                if (w <= 0) {
+                    n = -1;
+                    break;
+                }
+                off += w;
+            }
+            if (n < 0)
+                break;
         }
-        while (s->bytesToWrite() > 0)
-            s->waitForBytesWritten(10000);
-        s->disconnectFromHost();
-        delete s;
+        if (in >= 0)
+            ::close(in);
+        if (c >= 0)
+            ::close(c);
     });
-    server.moveToThread(sender);
     QElapsedTimer t;
     t.start();
-    sender->start();
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    s.waitForConnected(10000);
-    QFile out(target);
-    out.open(QIODevice::WriteOnly);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     qint64 got = 0;
-    while (got < kDownloadSize && (s.bytesAvailable() > 0 || s.waitForReadyRead(10000))) {
-        const QByteArray chunk = s.readAll();
-        out.write(chunk);
-        got += chunk.size();
+    if (s >= 0 && out >= 0 && ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0) {
+        std::vector<char> buf(kChunk);
+        while (got < kDownloadSize) {
+            const ssize_t n = ::recv(s, buf.data(), buf.size(), 0);
+            if (n <= 0 || ::write(out, buf.data(), size_t(n)) != n)
+                break;
+            got += n;
+        }
     }
-    out.close();
+    if (out >= 0)
+        ::close(out);
     const qint64 ms = t.elapsed();
-    sender->wait();
-    delete sender;
+    if (s >= 0)
+        ::close(s);
+    sender.join();
+    ::close(listener);
     return got == kDownloadSize ? ms : -1;
 }
 
@@ -148,12 +185,26 @@ int main(int argc, char *argv[])
     client.setServer(QStringLiteral("127.0.0.1"), sim.port());
     client.start();
 
-    const qint64 raw = timeRawCopy(big, local.filePath("raw.bin"));
-    const qint64 down = timeJob(&client, 1, kDownloadSize, [&] {
-        client.addDownloadTask(QStringLiteral("/media/Mp3Root/big.bin"), local.filePath("big.bin"), 1);
-    });
-    const qint64 up = timeJob(&client, 2, kUploadSize, [&] {
-        client.addUploadTask(upload, QStringLiteral("/media/Mp3Root/upload.bin"), 2);
+    // Alternating, so a change of the machine's load reaches both alike.
+    std::vector<qint64> raws, downs;
+    for (int i = 0; i < kRepetitions; ++i) {
+        raws.push_back(timeRawCopy(big, local.filePath("raw.bin")));
+        QFile::remove(local.filePath("big.bin")); // neither side's time includes freeing the last copy
+        downs.push_back(timeJob(&client, 1 + i, kDownloadSize, [&] {
+            client.addDownloadTask(QStringLiteral("/media/Mp3Root/big.bin"), local.filePath("big.bin"), 1 + i);
+        }));
+    }
+    auto medianOf = [](std::vector<qint64> v) {
+        if (std::find(v.begin(), v.end(), -1) != v.end())
+            return qint64(-1);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const qint64 raw = medianOf(raws);
+    const qint64 down = medianOf(downs);
+    const int uploadJob = kRepetitions + 1;
+    const qint64 up = timeJob(&client, uploadJob, kUploadSize, [&] {
+        client.addUploadTask(upload, QStringLiteral("/media/Mp3Root/upload.bin"), uploadJob);
     });
     const qint64 paced = timePacedUpload(sim.port(), upload, media.mid(dir.path().size()));
     if (raw <= 0 || down <= 0 || up <= 0 || paced <= 0) {
@@ -163,9 +214,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double mib = 1024.0 * 1024.0;
-    std::printf("download 256 MiB: client %lld ms (%.0f MiB/s), raw socket copy %lld ms (%.0f MiB/s), "
-                "client/raw time ratio %.2f\n",
-                down, kDownloadSize / mib / (down / 1000.0), raw, kDownloadSize / mib / (raw / 1000.0),
+    std::printf("download 256 MiB (median of %d): client %lld ms (%.0f MiB/s), raw socket copy with the same "
+                "buffers %lld ms (%.0f MiB/s), client/raw time ratio %.2f\n",
+                kRepetitions, down, kDownloadSize / mib / (down / 1000.0), raw, kDownloadSize / mib / (raw / 1000.0),
                 double(down) / double(raw));
     std::printf("upload 16 MiB: client %lld ms (%.1f MiB/s), 8192-byte blocks every 10 ms %lld ms "
                 "(%.2f MiB/s), paced/client time ratio %.1f\n",
