@@ -5,6 +5,7 @@
 #include "ui/app/NxStartup.h"
 #include "sim/SimMessage.h"
 #include "sim/SimServer.h"
+#include "ui/base/InfoCenterMgr.h"
 #include "ui/base/LoginDialog.h"
 #include "common/ModalScript.h"
 #include "common/UiTestSupport.h"
@@ -396,6 +397,46 @@ private slots:
         link.sim.push(SimText::push("TerminalConflict", "", "{\"not\":\"a list\"}"));
         QTRY_COMPARE(script.count(), 2);
         QVERIFY(script.boxes.last().text.endsWith(QString::fromUtf8("设备ID冲突，请重新设置!\r\n\r\n")));
+    }
+
+    // A start as the operator runs it: the command-line login, then the main window, which has
+    // not received the server's name yet. config.ini keeps the operator's comment, title,
+    // sections and order; only the address and user change, in place.
+    void startKeepsTheOperatorsConfig()
+    {
+        Link link;
+        const QByteArray original = "; the operator's note\n"
+                                    "[Setting]\n"
+                                    "ServerPort=" + QByteArray::number(link.sim.port()) + "\n"
+                                    "ServerIp=10.9.9.9\n"
+                                    "User=old\n"
+                                    "Title=My Centre\n"
+                                    "\n"
+                                    "[Other]\n"
+                                    "Key=two words\n";
+        {
+            QFile f("config.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(original);
+        }
+        std::vector<char*> argv;
+        const auto keep = storeArgs({"console", "-serverip", "127.0.0.1", "-user", "admin", "-password", "admin123"},
+                                    argv);
+        ModalScript script;
+        QCOMPARE(runLogin(), 0);
+        QCOMPARE(script.count(), 0);
+        QByteArray expected = original;
+        expected.replace("ServerIp=10.9.9.9", "ServerIp=127.0.0.1").replace("User=old", "User=admin");
+        auto readConfig = [] {
+            QFile f("config.ini");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        QCOMPARE(readConfig(), expected);
+        {
+            InfoCenterMgr window(0);
+            QCOMPARE(readConfig(), expected);
+        }
+        QCOMPARE(readConfig(), expected);
     }
 
     void commandLine_data()
