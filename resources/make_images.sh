@@ -100,6 +100,11 @@ $IM -size 20x20 xc:none -stroke '#5E7582' -strokewidth 3 -draw "line 5,10 15,10"
 $IM -size 20x20 xc:none -stroke '#5E7582' -strokewidth 3 -draw "line 5,10 15,10 line 10,5 10,15" images/volume_plus.png
 $IM -size 1x24 gradient:'#F8FAFB-#DCE3E7' images/table_header.png
 
+# Media browser row icons (24x24): a note on a page for an MP3 file, a yellow folder.
+$IM -size 24x24 xc:none -stroke '#5E7582' -strokewidth 1.5 -fill white -draw "polygon 5,2 15,2 19,6 19,22 5,22" \
+    -fill '#3A8EDB' -stroke none -draw "circle 10,17 10,15 rectangle 11,9 12,17 rectangle 11,9 15,10" images/file_mp3_24px.png
+$IM -size 24x24 xc:none -stroke '#C9A227' -strokewidth 1.5 -fill '#F5C242' -draw "polygon 2,5 9,5 11,7 22,7 22,20 2,20" images/folder_24px.png
+
 # Header pieces of the older dialog frame, loaded from ./images/ beside the program.
 $IM -size 100x30 gradient:'#3F515B-#334148' images-files/dialog_header.png
 $IM -size 8x30 xc:'#334148' images-files/lTop.png

@@ -8,9 +8,9 @@ nx_install_packages
 nx_build "$NX_ROOT/build"
 for b in "$NX_ROOT"/build/bench/bench_*; do
     [ -x "$b" ] || continue
-    [ "$(basename "$b")" != bench_logdb ] || continue  # run below, with a database of its own
+    case "$(basename "$b")" in bench_logdb|bench_logexport) continue ;; esac  # below, with a database of its own
     echo "== $(basename "$b")"
     (cd "$NX_ROOT/build" && "$b") || echo "(benchmark $(basename "$b") did not complete)"
 done
-echo "== bench_logdb"
+echo "== bench_logdb, bench_logexport"
 bash "$NX_ROOT/scripts/bench_logdb.sh" || echo "(benchmark bench_logdb did not complete)"

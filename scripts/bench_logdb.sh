@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts a private log database of its own, fills its terminal log with a million rows, and runs
-# bench_logdb against it; the instance is stopped at the end.
+# bench_logdb (pages) and bench_logexport (CSV export) against it; the instance is stopped at the
+# end.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$NX_ROOT"
@@ -14,5 +15,8 @@ trap '"$NX_ROOT/scripts/logdb.sh" stop' EXIT
 "$NX_ROOT/scripts/logdb.sh" seed bench
 # shellcheck disable=SC1091
 source "$NX_LOGDB_DIR/account"
-NX_BENCH_MYSQL_PORT=$NX_LOGDB_PORT NX_BENCH_MYSQL_USER=$NX_LOGDB_USER \
-    NX_BENCH_MYSQL_PASSWORD=$NX_LOGDB_PASSWORD "$NX_ROOT/build/bench/bench_logdb"
+export NX_BENCH_MYSQL_PORT=$NX_LOGDB_PORT NX_BENCH_MYSQL_USER=$NX_LOGDB_USER \
+    NX_BENCH_MYSQL_PASSWORD=$NX_LOGDB_PASSWORD
+"$NX_ROOT/build/bench/bench_logdb"
+echo "== bench_logexport"
+"$NX_ROOT/build/bench/bench_logexport"

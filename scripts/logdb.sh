@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A private MariaDB instance holding the talk, terminal and user logs the console reads.
+# A private MariaDB instance holding the talk, terminal and user logs the console reads, and the
+# device-group tables of its group editor.
 #
 #   logdb.sh start              create (first time) and start the instance, database and account
 #   logdb.sh stop               stop it
@@ -95,6 +96,7 @@ GRANT ALL ON talkbacklog.* TO '$NX_LOGDB_USER'@'127.0.0.1';
 GRANT ALL ON talkbacklog.* TO '$NX_LOGDB_USER'@'localhost';
 SQL
     admin_sql talkbacklog <"$SQL_DIR/schema.sql"
+    admin_sql talkbacklog <"$SQL_DIR/group_schema.sql"
 }
 
 cmd_stop() {
@@ -122,6 +124,12 @@ cmd_seed() {
     is_running || { echo "logdb: not running" >&2; exit 1; }
     admin_sql talkbacklog <"$SQL_DIR/schema.sql"
     admin_sql talkbacklog <"$SQL_DIR/$what.sql"
+    # The device groups get the fixture's or the demo's rows (the benchmark keeps the fixture's).
+    admin_sql talkbacklog <"$SQL_DIR/group_schema.sql"
+    case "$what" in
+        demo) admin_sql talkbacklog <"$SQL_DIR/group_demo.sql" ;;
+        *) admin_sql talkbacklog <"$SQL_DIR/group_fixture.sql" ;;
+    esac
     echo "logdb: seeded $what"
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Real-window smoke test under Xvfb: the login dialog, then a console logged in to ovp-sim with
-# its main window shown. Screenshots go to <build>/smoke-login.png and <build>/smoke-main.png.
+# its main window shown, then a tour of every page the navigation shows. Screenshots go to
+# <build>/smoke-login.png, <build>/smoke-main.png and <build>/smoke-<page class>.png; a window that
+# is not mapped or a screenshot of one colour fails the test.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 BUILD=${1:-$NX_ROOT/build}
@@ -14,6 +16,12 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "smoke: $*" >&2; exit 1; }
+# not_blank <png>: fails unless the image holds more than one colour.
+not_blank() {
+    local colours
+    colours=$(identify -format '%k' "$1" 2>/dev/null || echo 0)
+    [ "${colours:-0}" -gt 1 ] || fail "$1 is blank"
+}
 
 # Xvfb picks a free display and writes its number to fd 3.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
@@ -52,6 +60,7 @@ PIDS+=("$LOGIN_PID")
 wait_window 300 20 || fail "the login dialog did not show"
 sleep 1
 import -window root "$BUILD/smoke-login.png"
+not_blank "$BUILD/smoke-login.png"
 kill -0 "$LOGIN_PID" 2>/dev/null || fail "the console ended at the login dialog"
 kill "$LOGIN_PID"; wait "$LOGIN_PID" 2>/dev/null || true
 
@@ -63,5 +72,14 @@ PIDS+=("$CONSOLE_PID")
 wait_window 1000 30 || { cat "$WORK/console.log" >&2; fail "the main window did not show"; }
 sleep 3
 import -window root "$BUILD/smoke-main.png"
+not_blank "$BUILD/smoke-main.png"
 kill -0 "$CONSOLE_PID" 2>/dev/null || { cat "$WORK/console.log" >&2; fail "the console ended"; }
-echo "smoke: logged in, main window shown; screenshots in $BUILD/smoke-login.png and $BUILD/smoke-main.png"
+kill "$CONSOLE_PID"; wait "$CONSOLE_PID" 2>/dev/null || true
+
+# 3. The page tour: the same start-up, then every page of the navigation, one screenshot each.
+"$BUILD/tests/smoke-tour" -serverip 127.0.0.1 -user "$NX_DEMO_USER" -password "$NX_DEMO_PASSWORD" \
+    --out "$BUILD" > "$WORK/tour.log" 2>&1 || { cat "$WORK/tour.log" >&2; fail "the page tour failed"; }
+SHOTS=$(grep -c '^smoke-tour: .*\.png$' "$WORK/tour.log" || true)
+[ "${SHOTS:-0}" -gt 0 ] || { cat "$WORK/tour.log" >&2; fail "the page tour saved no screenshot"; }
+for shot in $(sed -n 's/^smoke-tour: \(.*\.png\)$/\1/p' "$WORK/tour.log"); do not_blank "$shot"; done
+echo "smoke: logged in, main window shown, $SHOTS page screenshots; all in $BUILD/smoke-*.png"

@@ -3,8 +3,9 @@
 
 namespace {
 
-// Call microphones: table "dsk52" keyed by "terminalId" (DELETE type "D52") and
-// their key assignments in "d52buttoncall" (one row per key, own row ids).
+// Call microphones: table "dsk52" keyed by "terminalId" (DELETE type "D52"), their key
+// assignments in "d52buttoncall" (one row per key, own row ids) and fixed answers to the key
+// query of some microphones in "d52buttoncallanswer".
 class SimCallMics : public SimKind
 {
 public:
@@ -12,54 +13,94 @@ public:
     {
         installation.addTable("dsk52", "terminalId", "D52");
         installation.addTable("d52buttoncall", "id", "");
+        installation.addTable("d52buttoncallanswer", "terminalId", "");
     }
 
     void fillDemo(SimInstallation &installation) override
     {
         SimTable *mics = installation.table("dsk52");
-        static const char *const names[] = {"Front desk", "Guard room", "", "Nurse station"};
-        for (int i = 0; i < 4; ++i) {
+        // 1201-1204 as the model tests know them; 1205-1214 add every state (also two outside
+        // the known ones) and flag values beyond 0 and 1.
+        struct Demo {
+            const char *name;
+            const char *status;
+            const char *ppt;
+            const char *aec;
+        };
+        static const Demo demo[] = {
+            {"Front desk", "1", "0", "1"}, {"Guard room", "1", "1", "1"},  {"", "1", "0", "1"},
+            {"Nurse station", "0", "1", "1"}, {"Ward A", "2", "-1", "2"}, {"Ward B", "3", "2", "0"},
+            {"Ward C", "4", "0", "-1"},    {"Lift hall", "5", "1", "0"},  {"Pharmacy", "6", "0", "0"},
+            {"Main gate", "7", "1", "1"},  {"Car park", "8", "0", "0"},   {"Stairs", "-1", "0", "0"},
+            {"Store room", "1", "0", "0"}, {"Kitchen", "1", "0", "0"},
+        };
+        int id = 1201;
+        for (const Demo &d : demo) {
             Json::Value row(Json::objectValue);
-            row["terminalId"] = std::to_string(1201 + i);
-            row["name"] = names[i];
+            row["terminalId"] = std::to_string(id);
+            row["name"] = d.name;
             row["type"] = "DSK52";
-            row["status"] = i == 3 ? "0" : "1";
+            row["status"] = d.status;
             row["ver"] = "1.4.2";
-            row["ip"] = "192.168.10." + std::to_string(201 + i);
+            row["ip"] = "192.168.10." + std::to_string(id - 1000);
             row["exten"] = "--";
-            row["ppt"] = i % 2 ? "1" : "0";
-            row["aec"] = "1";
+            row["ppt"] = d.ppt;
+            row["aec"] = d.aec;
             row["broVol"] = "80";
             row["capVol"] = "60";
             row["bellVol"] = "70";
             row["callVol"] = "80";
             mics->insert(row);
+            ++id;
         }
         SimTable *calls = installation.table("d52buttoncall");
-        static const char *const events[][2] = {{"ButtonPopUp", "ButtonLongPress"},
-                                                {"AlarmShortPress", "AlarmLongPress"},
-                                                {"Alarm2ShortPress", "Alarm2LongPress"},
-                                                {"BackupShortPress", "BackupLongPress"}};
-        for (int k = 0; k < 4; ++k) {
+        // 1201: every key, the middle one calling a server microphone, the left one a group, and
+        // the alarm on. 1202: the middle key a group, the left a mobile terminal, the right a
+        // server microphone, the alarm off. 1205 has no rows (an empty list).
+        struct Call {
+            int owner;
+            const char *start;
+            const char *stop;
+            const char *dsk61;
+            const char *group;
+        };
+        static const Call keyRows[] = {
+            {1201, "ButtonPopUp", "ButtonLongPress", "1601", "0"},
+            {1201, "AlarmShortPress", "AlarmLongPress", "0", "1"},
+            {1201, "Alarm2ShortPress", "Alarm2LongPress", "0", "0"},
+            {1201, "BackupShortPress", "BackupLongPress", "0", "0"},
+            {1202, "ButtonPopUp", "ButtonLongPress", "0", "2"},
+            {1202, "AlarmShortPress", "AlarmLongPress", "1401", "0"},
+            {1202, "Alarm2ShortPress", "Alarm2LongPress", "1602", "3"},
+            {1202, "", "", "0", "0"},
+        };
+        for (const Call &c : keyRows) {
             Json::Value row(Json::objectValue);
-            row["startCall"] = events[k][0];
-            row["stopCall"] = events[k][1];
-            row["dsk61Id"] = k == 0 ? "1601" : "0";
-            row["groupId"] = k == 1 ? "1" : "0";
-            SimTalk::insertOwned(*calls, 1201, row);
+            row["startCall"] = c.start;
+            row["stopCall"] = c.stop;
+            row["dsk61Id"] = c.dsk61;
+            row["groupId"] = c.group;
+            SimTalk::insertOwned(*calls, c.owner, row);
         }
+        // The key query of 1213 is answered with no body at all, that of 1214 with a text that
+        // is not JSON.
+        SimTable *answers = installation.table("d52buttoncallanswer");
+        SimTalk::addFixedAnswer(*answers, 1213, "");
+        SimTalk::addFixedAnswer(*answers, 1214, "<html>Service busy</html>");
     }
 
     bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
     {
         SimTable &mics = *installation.table("dsk52");
         SimTable &calls = *installation.table("d52buttoncall");
+        SimTable &answers = *installation.table("d52buttoncallanswer");
         if (SimTalk::isQuery(request, "D52List")) {
             SimInstallation::answerList(mics, reply);
             return true;
         }
         if (SimTalk::isQuery(request, "D52ButtonCall")) {
-            SimTalk::answerRowsOf(calls, request, reply);
+            if (!SimTalk::answerFixed(answers, request, reply))
+                SimTalk::answerRowsOf(calls, request, reply);
             return true;
         }
         if (request.method != "POST")

@@ -21,12 +21,15 @@ public:
             row["terminalId"] = std::to_string(ids[i]);
             row["name"] = names[i];
             row["type"] = "CAP";
-            row["status"] = i == 2 ? "0" : "1";
+            // 3003 is off line, 3004 broadcasting.
+            row["status"] = i == 2 ? "0" : i == 3 ? "2" : "1";
             row["exten"] = "--";
             row["ver"] = "1.4.2";
             row["ip"] = "192.168.30." + std::to_string(11 + i);
             row["capVol"] = std::to_string(50 + 10 * i);
-            row["capSamplerate"] = i % 2 ? "32000" : "16000";
+            // Each rate the units know, and one they do not (8000 on the remote unit).
+            static const char *const rates[] = {"24000", "32000", "16000", "32000", "8000"};
+            row["capSamplerate"] = rates[i];
             t->insert(row);
         }
     }

@@ -34,6 +34,7 @@ struct Faults
     QStringList refused;
     bool hostile = false;
     QMap<QString, QByteArray> scripted;
+    QStringList stalled;
 };
 
 // A plain file or folder name: no "/", not "", "." or "..". A backslash is an
@@ -66,6 +67,7 @@ public:
     QString mediaRoot = QStringLiteral("/media/Mp3Root");
     Faults faults;
     QList<QByteArray> requests;
+    QMap<QString, QString> reportedSizes;   // disk path -> "Size" text of listings
     int connections = 0;
     QTcpServer *server = nullptr;
 
@@ -183,6 +185,7 @@ private:
     QByteArray out;
     QFile *download = nullptr;
     qint64 downloadLeft = 0;
+    bool stall = false;
     bool started = false;
 
     void onDisconnected()
@@ -313,10 +316,16 @@ private:
         QJsonArray entries;
         const QFileInfoList infos = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        QMap<QString, QString> sizes;
+        {
+            QMutexLocker lock(&w->mutex);
+            sizes = w->reportedSizes;
+        }
         for (const QFileInfo &fi : infos) {
             entries.append(QJsonObject{
                 {"FileName", fi.fileName()},
-                {"Size", fi.isDir() ? QStringLiteral("-1") : QString::number(fi.size())},
+                {"Size", sizes.value(fi.filePath(),
+                                     fi.isDir() ? QStringLiteral("-1") : QString::number(fi.size()))},
                 {"CreatDate", fi.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
         }
         if (faults.hostile) {
@@ -345,6 +354,9 @@ private:
         downloadLeft = f->size();
         if (faults.truncateAt >= 0)
             downloadLeft = qMin(downloadLeft, faults.truncateAt);
+        stall = faults.stalled.contains(str("FileName"));
+        if (stall)
+            downloadLeft = f->size() / 2;
         send(reply(QJsonObject{{"Command", "GetFile"}, {"CSeq", cseq},
                                {"FileLen", QString::number(f->size())}}));
     }
@@ -439,7 +451,8 @@ private:
             download->close();
             download = nullptr;
         }
-        if (upload)
+        // A stalled download keeps the connection open without sending more.
+        if (upload || stall)
             return;
         s->disconnectFromHost();
     }
@@ -558,10 +571,28 @@ void SimFileService::setScriptedReply(const QString &command, const QByteArray &
     m_worker->faults.scripted.insert(command, bytes);
 }
 
+void SimFileService::setStalledDownloads(const QStringList &fileNames)
+{
+    QMutexLocker lock(&m_worker->mutex);
+    m_worker->faults.stalled = fileNames;
+}
+
 void SimFileService::clearFaults()
 {
     QMutexLocker lock(&m_worker->mutex);
     m_worker->faults = Faults();
+}
+
+void SimFileService::setReportedSize(const QString &serverPath, const QString &sizeText)
+{
+    const QString disk = m_worker->diskPath(serverPath);
+    QMutexLocker lock(&m_worker->mutex);
+    if (disk.isEmpty())
+        return;
+    if (sizeText.isEmpty())
+        m_worker->reportedSizes.remove(disk);
+    else
+        m_worker->reportedSizes.insert(disk, sizeText);
 }
 
 QList<QByteArray> SimFileService::requests() const
@@ -643,6 +674,7 @@ bool SimFileService::createDemoLibrary(const QString &folder, QString *error)
         {"/media/Mp3Root/通知/上课铃.mp3", 660},
         {"/media/talk_record_file/2026-12-15/rec_0001.mp3", 500},
         {"/media/talk_record_file/2026-12-15/rec_0002.mp3", 550},
+        {"/media/talk_record_file/2026-12-15/rec_0003.mp3", 600},
     };
     for (const Tone &t : tones) {
         const QString wav = work.filePath(QStringLiteral("tone.wav"));

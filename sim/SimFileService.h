@@ -43,9 +43,15 @@ public:
     void setTruncateDownloads(qint64 bytes);    // downloads stop after this many bytes and close, -1 off
     void setRefusedCommands(const QStringList &commands);  // closed without answer ("*": all)
     void setHostileListing(bool on);            // listings add entries with hostile names
+    // Downloads of files with these names send their answer and half their bytes, then nothing
+    // more, the connection left open (a recording server that hangs).
+    void setStalledDownloads(const QStringList &fileNames);
     // Sends these bytes as they are instead of the answer to `command`.
     void setScriptedReply(const QString &command, const QByteArray &bytes);
     void clearFaults();
+    // Listings give this "Size" text for the entry at serverPath instead of its real size (a
+    // 3 GiB file without the disk space, a size that is not a number); empty text: the real one.
+    void setReportedSize(const QString &serverPath, const QString &sizeText);
 
     // Every request header received (up to and with its terminator), in order.
     QList<QByteArray> requests() const;
@@ -53,7 +59,8 @@ public:
     int connectionCount() const;
 
     // Fills `folder` with a small library: folders, a few short MP3 files
-    // (sox tone encoded by lame) and two talk recordings. False with a reason
+    // (sox tone encoded by lame) and three talk recordings (rec_0001.mp3 to rec_0003.mp3 in
+    // /media/talk_record_file/2026-12-15). False with a reason
     // when a tool is missing or fails.
     static bool createDemoLibrary(const QString &folder, QString *error = nullptr);
 

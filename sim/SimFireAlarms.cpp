@@ -49,7 +49,7 @@ public:
         struct Demo { int id; const char *name; const char *status; const char *shortCircuit; const char *triggerType; const char *broadcast; };
         static const Demo demo[] = {
             {5101, "Building A panel", "1", "0", "2", "Hall#$%1!!!Stairs#$%2"},
-            {5102, "Building B panel", "1", "2", "1", "Gate#$%3"},
+            {5102, "Building B panel", "1", "2", "1", "Gate#$%5!!!Lobby#$%6!!!Roof#$%0"},
             {5103, "", "0", "0", "2", ""},
         };
         for (const Demo &d : demo) {

@@ -309,6 +309,12 @@ bool SimInstallation::handleRemoveDevice(const SimRequest &request, SimReply &re
             refuse(reply, "Terminal " + std::to_string(id) + " is online and cannot be removed");
             return true;
         }
+        // A terminal a region or task still uses (the demo's "inUse" member names it).
+        const std::string user = text(*row, "inUse");
+        if (!user.empty()) {
+            refuse(reply, "Terminal " + std::to_string(id) + " is used by " + user + " and cannot be removed");
+            return true;
+        }
         t->remove(id);
         reply.status = 200;
         pushDelete(*t, id, reply);

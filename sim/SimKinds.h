@@ -34,7 +34,21 @@ std::unique_ptr<SimKind> simServerParams();
 std::unique_ptr<SimKind> simServiceLogs();
 std::unique_ptr<SimKind> simSchemes();
 
+// Row count of a service log served through the server ("userlog", "talklog" or "terminallog");
+// false without the "servicelog" table.
+bool simSetServiceLogRows(SimInstallation &installation, const std::string &table, int rows);
+
 // Sets the "Talk_Log_Server" parameter ("host:port"); false without the parameter table.
 bool simSetTalkLogServer(SimInstallation &installation, const std::string &value);
+
+// Backups as files of the file service: with a folder (the file service's "/"), each backup is
+// written to <folder>/tmp/databackup/<name>, and a restore needs its file uploaded to
+// <folder>/tmp/datarecovery/<name> with the MD5 the request names. Empty: no files (the default).
+bool simSetBackupFolder(SimInstallation &installation, const std::string &folder);
+
+// How the backup answer reads: its MD5 "lower" (the default), "upper" or "wrong" (lower-case
+// digits of another text); a non-empty name answers that file name instead of the one asked for
+// (the file is written under the asked name, so a hostile name fetches nothing).
+bool simSetBackupAnswer(SimInstallation &installation, const std::string &md5Form, const std::string &name);
 
 #endif

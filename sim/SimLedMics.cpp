@@ -3,8 +3,9 @@
 
 namespace {
 
-// LED microphones: table "dsk54" keyed by "terminalId" (DELETE type "D54") and
-// the one key assignment of each in "d54buttoncall".
+// LED microphones: table "dsk54" keyed by "terminalId" (DELETE type "D54"), the one key
+// assignment of each in "d54buttoncall" and fixed answers to the key query of some microphones
+// in "d54buttoncallanswer".
 class SimLedMics : public SimKind
 {
 public:
@@ -12,51 +13,94 @@ public:
     {
         installation.addTable("dsk54", "terminalId", "D54");
         installation.addTable("d54buttoncall", "id", "");
+        installation.addTable("d54buttoncallanswer", "terminalId", "");
     }
 
     void fillDemo(SimInstallation &installation) override
     {
         SimTable *mics = installation.table("dsk54");
-        static const char *const names[] = {"Lobby display", "", ""};
-        static const char *const extens[] = {"--", "8012", "--"};
-        for (int i = 0; i < 3; ++i) {
+        // 1301-1303 as the model tests know them; the others add every state (also two outside
+        // the known ones), move modes below 2 and above 5, and colours outside the three.
+        struct Demo {
+            const char *name;
+            const char *status;
+            const char *exten;
+            const char *broVol;
+            const char *color;
+            const char *mode;
+            const char *text;
+        };
+        static const Demo demo[] = {
+            {"Lobby display", "1", "--", "75", "224", "2", "Welcome"},
+            {"", "1", "8012", "75", "28", "2", ""},
+            {"", "0", "--", "75", "224", "2", ""},
+            {"Exit sign", "7", "--", "40", "3", "1", "Exit left"},
+            {"Corridor", "3", "--", "55", "252", "0", "Quiet please"},
+            {"Hall board", "8", "--", "60", "0", "7", "Hall"},
+            {"Lab door", "5", "--", "65", "28", "3", "Lab"},
+            {"Reception", "4", "--", "70", "252", "4", "Reception"},
+            {"Waiting room", "-1", "--", "30", "224", "5", "Please wait"},
+            {"Gym", "2", "--", "90", "224", "2", "Gym"},
+            {"Pool", "6", "--", "20", "224", "2", "Pool"},
+            {"Canteen", "1", "--", "50", "224", "2", "Canteen"},
+            {"Library", "1", "--", "50", "224", "2", "Library"},
+        };
+        int id = 1301;
+        for (const Demo &d : demo) {
             Json::Value row(Json::objectValue);
-            row["terminalId"] = std::to_string(1301 + i);
-            row["name"] = names[i];
+            row["terminalId"] = std::to_string(id);
+            row["name"] = d.name;
             row["type"] = "DSK54";
-            row["status"] = i == 2 ? "0" : "1";
+            row["status"] = d.status;
             row["work"] = "0";
-            row["exten"] = extens[i];
+            row["exten"] = d.exten;
             row["ver"] = "2.1.0";
-            row["ip"] = "192.168.10." + std::to_string(211 + i);
-            row["broVol"] = "75";
+            row["ip"] = "192.168.10." + std::to_string(id - 1090);
+            row["broVol"] = d.broVol;
             row["capVol"] = "50";
             row["bellVol"] = "60";
             row["callVol"] = "70";
-            row["ledColor"] = i == 1 ? "28" : "224";
-            row["switchMode"] = "2";
+            row["ledColor"] = d.color;
+            row["switchMode"] = d.mode;
             row["displayTime"] = "5";
-            row["ledTxt"] = i == 0 ? "Welcome" : "";
+            row["ledTxt"] = d.text;
             mics->insert(row);
+            ++id;
         }
-        Json::Value call(Json::objectValue);
-        call["startCall"] = "ButtonPushDown";
-        call["stopCall"] = "ButtonLongPress";
-        call["dsk61Id"] = "1601";
-        call["groupId"] = "0";
-        SimTalk::insertOwned(*installation.table("d54buttoncall"), 1301, call);
+        // 1301 calls a server microphone, 1302 and 1304 a call group; 1305 has no row (an empty
+        // list).
+        static const struct {
+            int owner;
+            const char *dsk61;
+            const char *group;
+        } keyRows[] = {{1301, "1601", "0"}, {1302, "0", "2"}, {1304, "0", "3"}};
+        for (const auto &k : keyRows) {
+            Json::Value call(Json::objectValue);
+            call["startCall"] = "ButtonPushDown";
+            call["stopCall"] = "ButtonLongPress";
+            call["dsk61Id"] = k.dsk61;
+            call["groupId"] = k.group;
+            SimTalk::insertOwned(*installation.table("d54buttoncall"), k.owner, call);
+        }
+        // The key query of 1312 is answered with no body at all, that of 1313 with a text that
+        // is not JSON.
+        SimTable *answers = installation.table("d54buttoncallanswer");
+        SimTalk::addFixedAnswer(*answers, 1312, "");
+        SimTalk::addFixedAnswer(*answers, 1313, "<html>Service busy</html>");
     }
 
     bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
     {
         SimTable &mics = *installation.table("dsk54");
         SimTable &calls = *installation.table("d54buttoncall");
+        SimTable &answers = *installation.table("d54buttoncallanswer");
         if (SimTalk::isQuery(request, "D54List")) {
             SimInstallation::answerList(mics, reply);
             return true;
         }
         if (SimTalk::isQuery(request, "D54ButtonCall")) {
-            SimTalk::answerRowsOf(calls, request, reply);
+            if (!SimTalk::answerFixed(answers, request, reply))
+                SimTalk::answerRowsOf(calls, request, reply);
             return true;
         }
         if (request.method != "POST")

@@ -13,10 +13,15 @@ public:
     void fillDemo(SimInstallation &installation) override
     {
         SimTable *t = installation.table(tableName());
+        // Every call-wait rule 1 to 5 and one out of range (7); members are server
+        // microphones (16xx), 1699 one that the server-microphone table does not hold.
         static const char *const demo[][5] = {
-            {"1", "Front desk", "1", "60", "1201 1202"},
-            {"2", "Security", "5", "30", "1203 1204 1205"},
-            {"3", "Night duty", "2", "45", "1206"},
+            {"1", "Front desk", "1", "60", "1601 1602"},
+            {"2", "Security", "5", "30", "1603 1604 1605"},
+            {"3", "Night duty", "2", "45", "1604"},
+            {"4", "Office", "3", "20", "1602 1699 1601"},
+            {"6", "Library desk", "4", "90", "1605"},
+            {"8", "Legacy", "7", "120", ""},
         };
         for (const auto &d : demo) {
             Json::Value row(Json::objectValue);

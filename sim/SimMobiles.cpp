@@ -65,15 +65,20 @@ public:
             row["ver"] = "1.0.3";
             phones->insert(row);
         }
-        Json::Value contact(Json::objectValue);
-        contact["contactId"] = "1201";
-        contact["contactType"] = "2";
-        contact["orderId"] = "1";
-        SimTalk::insertOwned(*installation.table("d62call"), 1401, contact);
-        Json::Value region(Json::objectValue);
-        region["regionId"] = "1";
-        region["orderId"] = "1";
-        SimTalk::insertOwned(*installation.table("d62broadcast"), 1401, region);
+        // The manager phone lists a contact of every kind it may call (call microphone, LED
+        // microphone, server microphone, phone); the duty phone has tasks and regions.
+        static const int contacts[][2] = {{1201, 2}, {1301, 4}, {1601, 3}, {1403, 8}};
+        int order = 1;
+        for (const auto &c : contacts) {
+            Json::Value contact(Json::objectValue);
+            contact["contactId"] = std::to_string(c[0]);
+            contact["contactType"] = std::to_string(c[1]);
+            contact["orderId"] = std::to_string(order++);
+            SimTalk::insertOwned(*installation.table("d62call"), 1401, contact);
+        }
+        addIds(*installation.table("d62broadcast"), 1401, "regionId", {1});
+        addIds(*installation.table("d62soundsource"), 1403, "sourceId", {3, 1});
+        addIds(*installation.table("d62broadcast"), 1403, "regionId", {2, 4});
     }
 
     bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
@@ -132,6 +137,17 @@ public:
     }
 
 private:
+    static void addIds(SimTable &book, int owner, const char *key, std::initializer_list<int> ids)
+    {
+        int order = 1;
+        for (int id : ids) {
+            Json::Value row(Json::objectValue);
+            row[key] = std::to_string(id);
+            row["orderId"] = std::to_string(order++);
+            SimTalk::insertOwned(book, owner, row);
+        }
+    }
+
     // Every terminal a phone may call, as the union query of the console reads it.
     static void answerAllCallable(SimInstallation &installation, SimReply &reply)
     {

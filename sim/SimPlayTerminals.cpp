@@ -56,6 +56,43 @@ public:
             row["speaker"] = "1";
             t->insert(row);
         }
+        // One terminal of every other look the console draws: each extension model, every work
+        // state (9 is none the server defines), amplifiers on and off, every speaker reading,
+        // and an off-line amplifier the server will not remove while a region uses it.
+        struct Look
+        {
+            int id;
+            const char *name, *type, *exten, *status, *power, *ampTemp, *speaker, *inUse;
+        };
+        static const Look looks[] = {
+            {1101, "Lobby column", "IP", "KRT-S", "2", "1", "41", "0", ""},
+            {1102, "Stage array", "IP", "KRT", "3", "0", "55", "2", ""},
+            {1103, "Corridor ceiling", "PR", "CL", "4", "0", "0", "1", ""},
+            {1104, "Emergency horn", "IP", "--", "5", "1", "63", "3", ""},
+            {1105, "Old speaker", "01", "--", "9", "0", "0", "1", ""},
+            {1106, "Store room", "IP", "--", "0", "0", "0", "1", "region Hall"},
+            {1107, "Basement", "PR", "KRT", "1", "0", "0", "1", ""},
+        };
+        for (const Look &look : looks) {
+            Json::Value row(Json::objectValue);
+            row["terminalId"] = std::to_string(look.id);
+            row["name"] = look.name;
+            row["type"] = look.type;
+            row["status"] = look.status;
+            row["work"] = "0";
+            row["exten"] = look.exten;
+            row["ver"] = "3.3.0";
+            row["ip"] = "192.168.11." + std::to_string(look.id - 1100);
+            row["broVol"] = "60";
+            row["input"] = "0";
+            row["power"] = look.power;
+            row["ampTemp"] = look.ampTemp;
+            row["localTemp"] = "30";
+            row["speaker"] = look.speaker;
+            if (*look.inUse)
+                row["inUse"] = look.inUse;
+            t->insert(row);
+        }
     }
 
 protected:

@@ -13,11 +13,15 @@ public:
     void fillDemo(SimInstallation &installation) override
     {
         SimTable *t = installation.table(tableName());
+        // Members of every kind: play terminals (10xx), call microphones (12xx), LED
+        // microphones (13xx), and 1099, which no terminal table holds.
         static const char *const demo[][3] = {
             {"1", "Teaching building", "1001 1002 1003 1004 1005"},
             {"2", "Playground", "1006 1007 1008"},
-            {"4", "Library", "1003 1009"},
+            {"4", "Library", "1003 1009 1201 1301"},
+            {"5", "Front office", "1301 1202 1010 1201 1302 1099"},
             {"7", "Whole campus", "1001 1002 1003 1004 1005 1006 1007 1008 1009 1010"},
+            {"9", "Empty", ""},
         };
         for (const auto &d : demo) {
             Json::Value row(Json::objectValue);

@@ -1,6 +1,11 @@
 #include "sim/SimKinds.h"
 
+#include "model/services/NxBackupPaths.h"
+
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -16,6 +21,8 @@ public:
         installation.addTable("parameter", "parameterId", "");
         installation.addTable("talkmanager", "managerId", "");
         installation.addTable("backup", "backupId", "");
+        // One row: the file folder and the answer form (simSetBackupFolder, simSetBackupAnswer).
+        installation.addTable("backupsettings", "id", "");
     }
 
     void fillDemo(SimInstallation &installation) override
@@ -202,8 +209,16 @@ private:
         std::string content;
         for (SimTable *t : installation.tables())
             content += t->name() + SimInstallation::rowsText(t->rows());
-        const std::string md5 =
-            QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Md5).toHex().toStdString();
+        const QByteArray bytes = QByteArray::fromStdString(content);
+        const std::string md5 = QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+        const Json::Value settings = backupSettings(installation);
+        const std::string folder = SimInstallation::text(settings, "folder");
+        if (!folder.empty()) {
+            QSaveFile out(QString::fromStdString(folder) + QLatin1String(NxBackupPaths::kBackupDir) + QLatin1Char('/')
+                          + QString::fromStdString(file));
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+                return SimInstallation::refuse(reply, "Backup file not written");
+        }
         SimTable &t = *installation.table("backup");
         Json::Value row(Json::objectValue);
         row["backupId"] = std::to_string(t.nextId());
@@ -211,8 +226,15 @@ private:
         row["md5"] = md5;
         t.insert(row);
         Json::Value answer(Json::objectValue);
-        answer["BackupFile"] = file;
-        answer["Md5"] = md5;
+        const std::string answeredName = SimInstallation::text(settings, "name");
+        const std::string form = SimInstallation::text(settings, "md5");
+        answer["BackupFile"] = answeredName.empty() ? file : answeredName;
+        if (form == "upper")
+            answer["Md5"] = QByteArray::fromStdString(md5).toUpper().toStdString();
+        else if (form == "wrong")
+            answer["Md5"] = QCryptographicHash::hash(bytes + "x", QCryptographicHash::Md5).toHex().toStdString();
+        else
+            answer["Md5"] = md5;
         reply.status = 200;
         reply.body = SimInstallation::rowsText(answer);
     }
@@ -224,13 +246,34 @@ private:
             return;
         const std::string file = SimInstallation::text(body, "RecoveryFile");
         const std::string md5 = SimInstallation::text(body, "Md5");
+        const std::string folder = SimInstallation::text(backupSettings(installation), "folder");
         for (const Json::Value &row : installation.table("backup")->rows()) {
-            if (SimInstallation::text(row, "file") == file && SimInstallation::text(row, "md5") == md5) {
-                reply.status = 200;
-                return;
-            }
+            if (SimInstallation::text(row, "file") != file || SimInstallation::text(row, "md5") != md5)
+                continue;
+            if (!folder.empty() && !uploadedWithMd5(folder, file, md5))
+                return SimInstallation::refuse(reply, "Restore file not uploaded");
+            reply.status = 200;
+            return;
         }
         SimInstallation::refuse(reply, "No such backup");
+    }
+
+    static bool uploadedWithMd5(const std::string &folder, const std::string &file, const std::string &md5)
+    {
+        if (!isSafeFileName(file))
+            return false;
+        QFile in(QString::fromStdString(folder) + QLatin1String(NxBackupPaths::kRecoveryDir) + QLatin1Char('/')
+                 + QString::fromStdString(file));
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        return in.open(QIODevice::ReadOnly) && hash.addData(&in) && hash.result().toHex().toStdString() == md5;
+    }
+
+public:
+    static Json::Value backupSettings(SimInstallation &installation)
+    {
+        SimTable *t = installation.table("backupsettings");
+        const Json::Value *row = t ? t->find(1) : nullptr;
+        return row ? *row : Json::Value(Json::objectValue);
     }
 };
 
@@ -239,6 +282,42 @@ private:
 std::unique_ptr<SimKind> simServerParams()
 {
     return std::make_unique<SimServerParams>();
+}
+
+namespace {
+
+bool setBackupSetting(SimInstallation &installation, const char *key, const std::string &value)
+{
+    std::lock_guard<std::recursive_mutex> guard(installation.lock());
+    SimTable *t = installation.table("backupsettings");
+    if (!t)
+        return false;
+    Json::Value *row = t->find(1);
+    if (!row) {
+        Json::Value fresh(Json::objectValue);
+        fresh["id"] = "1";
+        row = &t->insert(fresh);
+    }
+    (*row)[key] = value;
+    return true;
+}
+
+} // namespace
+
+bool simSetBackupFolder(SimInstallation &installation, const std::string &folder)
+{
+    if (!folder.empty()) {
+        const QString base = QString::fromStdString(folder);
+        if (!QDir().mkpath(base + QLatin1String(NxBackupPaths::kBackupDir))
+            || !QDir().mkpath(base + QLatin1String(NxBackupPaths::kRecoveryDir)))
+            return false;
+    }
+    return setBackupSetting(installation, "folder", folder);
+}
+
+bool simSetBackupAnswer(SimInstallation &installation, const std::string &md5Form, const std::string &name)
+{
+    return setBackupSetting(installation, "md5", md5Form) && setBackupSetting(installation, "name", name);
 }
 
 bool simSetTalkLogServer(SimInstallation &installation, const std::string &value)

@@ -32,42 +32,52 @@ public:
     void fillDemo(SimInstallation &installation) override
     {
         SimTable *t = installation.table(tableName());
+        // Every kind, broadcast type and state, with counts, durations and volumes that differ,
+        // and timer tasks under the three demo schemes (scheme 3 is disabled).
         struct Demo {
             const char *name;
             int category;
             int sourceType;
+            int status;
             int scheme;
+            int volume;
+            int playTimes;
+            int duration;
             const char *content;
             const char *execute;
             const char *terminals;
         };
         static const Demo demo[] = {
-            {"Morning music", 1, 1, -1, "/media/music/morning.mp3@#$%/media/music/march.mp3", "", "1001 1002 1003"},
-            {"Lunch break", 1, 1, -1, "/media/music/lunch.mp3", "", "1004 1005"},
-            {"Announcement", 1, 3, -1, "Please gather in the hall.", "", "1001 1007 1013"},
-            {"Gate microphone", 1, 2, -1, "1201", "", "1002 1008"},
-            {"Fire evacuation", 2, 1, -1, "/media/alarm/evacuate.mp3", "", "1001 1002 1003 1004 1005 1006"},
-            {"Manual bell", 2, 1, -1, "/media/bell/bell.mp3", "", "1010 1011"},
-            {"Class bell", 3, 1, 1, "/media/bell/bell.mp3", "Start#$%28800!!!Break#$%31500!!!Lunch#$%43200", "1001 1002 1003 1004"},
-            {"Evening news", 3, 3, 1, "The library closes in ten minutes.", "Close#$%75600", "1003 1009"},
-            {"Weekend music", 3, 1, 2, "/media/music/weekend.mp3", "Noon#$%43200", "1005 1006 1007"},
-            {"Exercise", 3, 1, 2, "/media/music/exercise.mp3", "Morning#$%25200!!!Afternoon#$%54000", "1012 1013 1014"},
-            {"Outside player", 4, 1, -1, "/media/music/outside.mp3", "", "1015"},
-            {"Visitor desk", 4, 4, -1, "", "", "1016 1017"},
+            {"Morning music", 1, 1, 2, -1, 70, 1, 0, "/media/music/morning.mp3@#$%/media/music/march.mp3", "",
+             "1001 1002 1003"},
+            {"Lobby microphone", 1, 4, 1, -1, 60, 0, 1800, "", "", "1004 1005"},
+            {"Announcement", 1, 3, 2, -1, 80, 3, 0, "Please gather in the hall.", "", "1001 1007 1013"},
+            {"Gate capture", 1, 2, 3, -1, 65, 0, 90, "1201", "", "1002 1008"},
+            {"Fire evacuation", 2, 1, 2, -1, 100, 5, 0, "/media/alarm/evacuate.mp3", "",
+             "1001 1002 1003 1004 1005 1006"},
+            {"Manual bell", 2, 1, 0, -1, 75, 1, 0, "/media/bell/bell.mp3", "", "1010 1011"},
+            {"Class bell", 3, 1, 2, 1, 70, 1, 0, "/media/bell/bell.mp3", "Start#$%28800!!!Break#$%31500!!!Lunch#$%43200",
+             "1001 1002 1003 1004"},
+            {"Evening news", 3, 3, 1, 1, 50, 2, 0, "The library closes in ten minutes.", "Close#$%75600", "1003 1009"},
+            {"Weekend music", 3, 1, 2, 2, 70, 0, 3600, "/media/music/weekend.mp3", "Noon#$%43200", "1005 1006 1007"},
+            {"Holiday music", 3, 1, 2, 3, 40, 1, 0, "/media/music/exercise.mp3", "Morning#$%25200!!!Afternoon#$%54000",
+             "1012 1013 1014"},
+            {"Outside player", 4, 1, 1, -1, 70, 1, 0, "/media/music/outside.mp3", "", "1015"},
+            {"Visitor desk", 4, 4, 2, -1, 70, 0, 600, "", "", "1016 1017"},
         };
         int id = 1;
         for (const Demo &d : demo) {
             Json::Value row(Json::objectValue);
             row["sourceId"] = std::to_string(id++);
             row["name"] = d.name;
-            row["status"] = "2";
+            row["status"] = std::to_string(d.status);
             row["sourceCategory"] = std::to_string(d.category);
             row["sourceType"] = std::to_string(d.sourceType);
             row["timerPlanId"] = std::to_string(d.scheme);
             row["sourceContent"] = d.content;
-            row["playVol"] = "70";
-            row["playTimes"] = "1";
-            row["duration"] = "0";
+            row["playVol"] = std::to_string(d.volume);
+            row["playTimes"] = std::to_string(d.playTimes);
+            row["duration"] = std::to_string(d.duration);
             row["openAmp"] = "0";
             row["week"] = d.category == 3 ? "31" : "0";
             row["startDate"] = "1767225600";
@@ -76,6 +86,12 @@ public:
             row["terminalId"] = d.terminals;
             t->insert(row);
         }
+    }
+
+    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+    {
+        m_installation = &installation; // the lock is held; handleChange reads the schemes
+        return SimListKind::handle(installation, request, reply);
     }
 
 protected:
@@ -117,6 +133,8 @@ protected:
             t.remove(id);
             reply.status = 200;
             SimInstallation::pushDelete(t, id, reply);
+        } else if (type == "SoundSourceSwitch" && action == "Start" && inDisabledScheme(*row)) {
+            SimInstallation::refuse(reply, "The scheme of task " + std::to_string(id) + " is disabled");
         } else if (type == "SoundSourceSwitch" && (action == "Start" || action == "Stop")) {
             (*row)["status"] = action == "Start" ? "1" : "2";
             reply.status = 200;
@@ -128,6 +146,19 @@ protected:
     }
 
 private:
+    // A timer task whose scheme is stored with enable "0" does not start.
+    bool inDisabledScheme(const Json::Value &row) const
+    {
+        if (SimInstallation::text(row, "sourceCategory") != "3" || !m_installation)
+            return false;
+        SimTable *schemes = m_installation->table("timerplan");
+        const Json::Value *scheme =
+            schemes ? schemes->find(std::atoi(SimInstallation::text(row, "timerPlanId").c_str())) : nullptr;
+        return scheme && SimInstallation::text(*scheme, "enable") == "0";
+    }
+
+    SimInstallation *m_installation = nullptr;
+
     static void copyFields(const Json::Value &body, Json::Value &row)
     {
         for (const auto &key : taskKeys)

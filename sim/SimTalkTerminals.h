@@ -95,6 +95,29 @@ inline void answerRowsOf(SimTable &table, const SimRequest &request, SimReply &r
     reply.body = SimInstallation::rowsText(rowsOf(table, id));
 }
 
+// A key-row query of a terminal that has a fixed answer in `answers` (rows {"terminalId","body"})
+// is answered 200 with that body as it is, so the demo can hold an empty answer and one that is
+// not JSON; false for any other terminal.
+inline bool answerFixed(SimTable &answers, const SimRequest &request, SimReply &reply)
+{
+    const int id = queriedId(request);
+    const Json::Value *row = id < 0 ? nullptr : answers.find(id);
+    if (!row)
+        return false;
+    reply.status = 200;
+    reply.body = SimInstallation::text(*row, "body");
+    return true;
+}
+
+// Appends a fixed key-row answer for terminal id.
+inline void addFixedAnswer(SimTable &answers, int id, const std::string &body)
+{
+    Json::Value row(Json::objectValue);
+    row["terminalId"] = std::to_string(id);
+    row["body"] = body;
+    answers.insert(row);
+}
+
 // The key-assignment row of {CallServiceGroup, Dsk61, StartCall, StopCall}; false when Dsk61 or
 // CallServiceGroup is not a number from 0.
 inline bool buttonCallRow(const Json::Value &item, Json::Value &row)

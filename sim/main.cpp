@@ -30,8 +30,12 @@ int main(int argc, char *argv[])
     QCommandLineOption mediaRootOption("media-root",
         "Folder the file service serves as its \"/\" (filled with a demo library when missing or empty; "
         "default: a temporary demo library).", "DIR");
+    QCommandLineOption stallOption("stall-download",
+        "File name whose downloads stop halfway with the connection held open (repeatable; "
+        "default rec_0003.mp3, one of the demo recordings; an empty name stalls none).", "NAME");
     parser.addOption(filePortOption);
     parser.addOption(mediaRootOption);
+    parser.addOption(stallOption);
     parser.process(app);
 
     bool ok = false;
@@ -85,8 +89,14 @@ int main(int argc, char *argv[])
         if (!SimFileService::createDemoLibrary(mediaFolder, &error))
             std::fprintf(stderr, "ovp-sim: no demo media library: %s\n", qPrintable(error));
     }
+    // Backups are written where the file service serves them, restores read from there.
+    if (!simSetBackupFolder(*installation, QDir(mediaFolder).absolutePath().toStdString()))
+        std::fprintf(stderr, "ovp-sim: no backup folders below %s\n", qPrintable(mediaFolder));
     // A busy file port leaves the central server running without the file service.
     SimFileService files;
+    QStringList stalled = parser.isSet(stallOption) ? parser.values(stallOption) : QStringList{"rec_0003.mp3"};
+    stalled.removeAll(QString());
+    files.setStalledDownloads(stalled);
     if (files.start(mediaFolder, static_cast<quint16>(filePort)))
         std::printf("file service on 127.0.0.1:%u serving %s\n", static_cast<unsigned>(files.port()),
                     qPrintable(QDir(mediaFolder).absolutePath()));

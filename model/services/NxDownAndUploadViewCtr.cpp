@@ -142,7 +142,7 @@ QString NxDownAndUploadViewCtr::tempPathOf(const NxTransferJob &job)
 }
 
 int NxDownAndUploadViewCtr::addDownloadJob(const char *name, const char *remotePath, const char *localPath,
-                                           int size)
+                                           qint64 size)
 {
     if (!name || !remotePath || !localPath)
         return -1;
@@ -160,7 +160,7 @@ int NxDownAndUploadViewCtr::addDownloadJob(const char *name, const char *remoteP
     return 0;
 }
 
-int NxDownAndUploadViewCtr::addUploadJob(const char *name, const char *localPath, const char *remotePath, int size)
+int NxDownAndUploadViewCtr::addUploadJob(const char *name, const char *localPath, const char *remotePath, qint64 size)
 {
     if (!name || !localPath || !remotePath)
         return -1;
@@ -343,9 +343,14 @@ void NxDownAndUploadViewCtr::redrawRow(int row, const NxTransferJob &job)
     mTable->setItem(row, 3, megabytes(job.totalBytes), 0);
 }
 
+bool NxDownAndUploadViewCtr::isBusy(const NxTransferJob &job)
+{
+    return job.id > 0 && (job.state == NxTransferJob::Downloading || job.state == NxTransferJob::Uploading);
+}
+
 void NxDownAndUploadViewCtr::updateMenu(const NxTransferJob &job)
 {
-    const bool busy = job.id > 0 && (job.state == NxTransferJob::Downloading || job.state == NxTransferJob::Uploading);
+    const bool busy = isBusy(job);
     mTable->setActionsEnabled(!busy, !busy, true, !busy);
 }
 
@@ -383,11 +388,14 @@ int NxDownAndUploadViewCtr::startUpload(const NxTransferJob &job)
     return NxFtpManage::instance()->uploadFile(job.srcPath, job.dstPath, job.id);
 }
 
+// The menu acts on the job as it is when an entry is chosen, not as it was when its row was
+// selected: an encode that finished in between has already started the upload, and starting it
+// again would send the file twice and remove the encoded file under the running upload.
 void NxDownAndUploadViewCtr::downloadAction()
 {
     int row = -1;
     NxTransferJob job;
-    if (!currentJob(&row, &job) || startDownload(job) != 0)
+    if (!currentJob(&row, &job) || isBusy(job) || startDownload(job) != 0)
         return;
     putBack(row, job);
 }
@@ -396,7 +404,7 @@ void NxDownAndUploadViewCtr::uploadAction()
 {
     int row = -1;
     NxTransferJob job;
-    if (!currentJob(&row, &job) || startUpload(job) != 0)
+    if (!currentJob(&row, &job) || isBusy(job) || startUpload(job) != 0)
         return;
     putBack(row, job);
 }

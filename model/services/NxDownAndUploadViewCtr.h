@@ -26,9 +26,9 @@ public:
 
     // 0 when queued; -1 for a null or over-long text or when the download
     // cannot be queued.
-    int addDownloadJob(const char *name, const char *remotePath, const char *localPath, int size);
+    int addDownloadJob(const char *name, const char *remotePath, const char *localPath, qint64 size);
     // 0 when added; -1 for a null or over-long text.
-    int addUploadJob(const char *name, const char *localPath, const char *remotePath, int size);
+    int addUploadJob(const char *name, const char *localPath, const char *remotePath, qint64 size);
 
     NxTransferTableView *tableWidget() const { return mTable; }
     std::list<NxTransferJob> jobs() const;
@@ -61,6 +61,8 @@ private:
     void addRow(const NxTransferJob &job);
     void redrawRow(int row, const NxTransferJob &job);
     void updateMenu(const NxTransferJob &job);
+    // A running transfer takes no download, upload or delete from the menu.
+    static bool isBusy(const NxTransferJob &job);
     bool currentJob(int *row, NxTransferJob *job) const;
     void putBack(int row, const NxTransferJob &job);
     int startDownload(const NxTransferJob &job);

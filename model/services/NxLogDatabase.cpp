@@ -140,14 +140,16 @@ int getUserLogCount()
     return runCount("select count(*) from userlog;");
 }
 
-int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
+namespace {
+
+const char *const talkColumns = "select id,begin_time,end_time,callerId,calledId,callerName,calledName,type,"
+                                "source_name,recordfile from talklog_bak";
+const char *const termColumns = "select id,date,terminalId,name,type,ip,action from terminallog";
+// The user log is read with "select *": its column order is part of the stored format.
+const char *const userColumns = "select * from userlog";
+
+void appendTalkRows(const NxMySqlResult &r, std::vector<NxLogRecord> &list)
 {
-    NxMySqlResult r;
-    if (runPage("select id,begin_time,end_time,callerId,calledId,callerName,calledName,type,"
-                "source_name,recordfile from talklog_bak order by id desc limit %d, %d;",
-                offset, count, r) != 0)
-        return -1;
-    list.clear();
     appendRows(r, list, [&r](int row, NxLogRecord &rec) {
         rec.date = cellText(r.getValue(row, 1));
         rec.endTime = cellText(r.getValue(row, 2));
@@ -159,16 +161,10 @@ int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
         rec.content = cellText(r.getValue(row, 8));
         rec.recordFile = cellText(r.getValue(row, 9));
     });
-    return 0;
 }
 
-int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
+void appendTermRows(const NxMySqlResult &r, std::vector<NxLogRecord> &list)
 {
-    NxMySqlResult r;
-    if (runPage("select id,date,terminalId,name,type,ip,action from terminallog "
-                "order by id desc limit %d, %d;",
-                offset, count, r) != 0)
-        return -1;
     list.reserve(list.size() + r.rowCount());
     appendRows(r, list, [&r](int row, NxLogRecord &rec) {
         rec.date = cellText(r.getValue(row, 1));
@@ -179,6 +175,49 @@ int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
         rec.ip = cellText(r.getValue(row, 5));
         rec.content = cellText(r.getValue(row, 6));
     });
+}
+
+void appendUserRows(const NxMySqlResult &r, std::vector<NxLogRecord> &list)
+{
+    appendRows(r, list, [&r](int row, NxLogRecord &rec) {
+        rec.name = cellText(r.getValue(row, 1));
+        rec.ip = cellText(r.getValue(row, 2));
+        rec.date = cellText(r.getValue(row, 3));
+        rec.content = cellText(r.getValue(row, 4));
+    });
+}
+
+int runRowsBefore(const char *columns, int beforeId, int count, NxMySqlResult &result)
+{
+    if (!ensureLogDbConnected())
+        return -1;
+    char sql[1024];
+    std::snprintf(sql, sizeof sql, "%s where id < %d order by id desc limit %d;", columns, beforeId, count);
+    return NxMySqlConnection::instance()->query(sql, result);
+}
+
+} // namespace
+
+int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
+{
+    NxMySqlResult r;
+    if (runPage("select id,begin_time,end_time,callerId,calledId,callerName,calledName,type,"
+                "source_name,recordfile from talklog_bak order by id desc limit %d, %d;",
+                offset, count, r) != 0)
+        return -1;
+    list.clear();
+    appendTalkRows(r, list);
+    return 0;
+}
+
+int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
+{
+    NxMySqlResult r;
+    if (runPage("select id,date,terminalId,name,type,ip,action from terminallog "
+                "order by id desc limit %d, %d;",
+                offset, count, r) != 0)
+        return -1;
+    appendTermRows(r, list);
     return 0;
 }
 
@@ -187,11 +226,33 @@ int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count)
     NxMySqlResult r;
     if (runPage("select * from userlog order by id desc limit %d, %d", offset, count, r) != 0)
         return -1;
-    appendRows(r, list, [&r](int row, NxLogRecord &rec) {
-        rec.name = cellText(r.getValue(row, 1));
-        rec.ip = cellText(r.getValue(row, 2));
-        rec.date = cellText(r.getValue(row, 3));
-        rec.content = cellText(r.getValue(row, 4));
-    });
+    appendUserRows(r, list);
+    return 0;
+}
+
+int getTalkLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count)
+{
+    NxMySqlResult r;
+    if (runRowsBefore(talkColumns, beforeId, count, r) != 0)
+        return -1;
+    appendTalkRows(r, list);
+    return 0;
+}
+
+int getTermLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count)
+{
+    NxMySqlResult r;
+    if (runRowsBefore(termColumns, beforeId, count, r) != 0)
+        return -1;
+    appendTermRows(r, list);
+    return 0;
+}
+
+int getUserLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count)
+{
+    NxMySqlResult r;
+    if (runRowsBefore(userColumns, beforeId, count, r) != 0)
+        return -1;
+    appendUserRows(r, list);
     return 0;
 }

@@ -26,3 +26,11 @@ int getUserLogCount();
 int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count);
 int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count);
 int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count);
+
+// Rows with an id below beforeId (INT_MAX: from the newest), newest first, at most count,
+// appended to the list. The CSV export walks a whole log this way: an offset makes the server
+// step over every row before it, which grows with the square of the log's length.
+// 0 done, -1 when not connected or the query fails.
+int getTalkLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count);
+int getTermLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count);
+int getUserLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count);

@@ -218,3 +218,24 @@ std::string NxMySqlConnection::escapeString(const std::string &text)
     out.resize(n);
     return out;
 }
+
+int NxMySqlConnection::transaction(const std::function<int()> &body)
+{
+    QMutexLocker lock(&m_mutex);
+    if (reconnect() != 0)
+        return -1;
+    my_bool reconnectFlag = 0;
+    mysql_options(m_handle, MYSQL_OPT_RECONNECT, &reconnectFlag);
+    NxMySqlResult result;
+    int rc = query("START TRANSACTION", result);
+    if (rc == 0) {
+        rc = body() == 0 ? query("COMMIT", result) : -1;
+        if (rc != 0 && m_handle)
+            mysql_query(m_handle, "ROLLBACK");
+    }
+    if (m_handle) {
+        reconnectFlag = 1;
+        mysql_options(m_handle, MYSQL_OPT_RECONNECT, &reconnectFlag);
+    }
+    return rc == 0 ? 0 : -1;
+}

@@ -3,6 +3,7 @@
 #include <QRecursiveMutex>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,12 @@ public:
     // Escapes text for use inside a quoted SQL literal, for the character set of the
     // connection when one is open.
     std::string escapeString(const std::string &text);
+    // Runs body's statements as one transaction, this connection's lock held throughout so no
+    // other caller's statement falls inside it. The client's automatic reconnect is off
+    // meanwhile: a link lost halfway fails the rest instead of running it outside the
+    // transaction. 0 committed; -1 when not connected, when body returns non-zero (rolled
+    // back) or when the commit fails.
+    int transaction(const std::function<int()> &body);
 
     NxMySqlConnection(const NxMySqlConnection &) = delete;
     NxMySqlConnection &operator=(const NxMySqlConnection &) = delete;

@@ -66,6 +66,9 @@ bool readAnswer(const QByteArray &json, QJsonObject *answer)
     return true;
 }
 
+// Set around each listing callback, on the thread that runs it.
+thread_local NxListingInfo currentListing;
+
 } // namespace
 
 TcpSocketClient::TcpSocketClient()
@@ -344,7 +347,8 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
         return;
     }
     // An answer without a usable list delivers the previous content again.
-    if (parseListing(json, &target)) {
+    const bool fresh = parseListing(json, &target);
+    if (fresh) {
         for (const NxMediaFile_t &f : qAsConst(target))
             qDebug() << "FileName : " << f.fileName << "Size : " << f.size << "CreatDate : " << f.createDate;
     }
@@ -352,8 +356,16 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
                 int(target.size()));
     std::fflush(stdout);
     sortListing(&target);
-    if (callback)
+    if (callback) {
+        currentListing = NxListingInfo{task.secondPath, fresh};
         callback(&target);
+        currentListing = NxListingInfo();
+    }
+}
+
+NxListingInfo TcpSocketClient::deliveredListing()
+{
+    return currentListing;
 }
 
 void TcpSocketClient::listDirNow(const QString &dir)

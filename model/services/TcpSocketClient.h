@@ -22,6 +22,15 @@ struct NxFtpTimeLimits
     int writeStall = 30000;     // an upload whose peer takes no bytes for this long fails
 };
 
+// What a listing callback is handed besides the list: the folder the listing
+// asked for, and whether its answer held a usable list (when not, the list is
+// the previous content again and tells nothing about the folder).
+struct NxListingInfo
+{
+    QString dir;
+    bool fresh = false;
+};
+
 // The client of the file service: a worker thread that runs queued requests
 // one after the other, each over a TCP connection of its own.
 class TcpSocketClient : public QThread
@@ -58,6 +67,10 @@ public:
     // 1 when the directory holds a subdirectory, 0 when not, -1 when no usable
     // answer came.
     int hasSubDir(const QString &dir);
+
+    // The listing whose callback runs on the calling thread; an empty folder
+    // outside a listing callback.
+    static NxListingInfo deliveredListing();
 
     // Number of requests waiting in the queue.
     int pendingCount() const;

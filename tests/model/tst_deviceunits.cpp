@@ -347,7 +347,7 @@ void TstDeviceUnits::ttsUnits()
     connect(tts, &NxTtsListMgr::TTsDeleted, &context, [&](int id) { seen << QString("del:%1").arg(id); });
 
     QList<NxTts> list;
-    QTRY_COMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7102, 7101}));
+    QTRY_COMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7102, 7101, 7104, 7105, 7106}));
     NxTts unit;
     QVERIFY(tts->getTts(7102, unit));
     QCOMPARE(unit.name, std::string("7102"));
@@ -358,7 +358,7 @@ void TstDeviceUnits::ttsUnits()
     QVERIFY(seen.contains("upd:7102"));
     QVERIFY(tts->getTts(7102, unit));
     QCOMPARE(unit.name, std::string("Gate voice"));
-    QCOMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7102, 7101}));
+    QCOMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7102, 7101, 7104, 7105, 7106}));
 
     // Offline unit removed.
     QVERIFY(tts->getTts(7101, unit));
@@ -369,12 +369,12 @@ void TstDeviceUnits::ttsUnits()
     // Pushes: in place for a held id, appended for a new one; DELETE only for "Tts".
     link->sim.push(rowsPush("tts71", R"([{"terminalId":"7103","name":"Renamed"},{"terminalId":"7200"}])"));
     QTRY_VERIFY(seen.contains("upd:7200"));
-    QCOMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7102, 7200}));
+    QCOMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7102, 7104, 7105, 7106, 7200}));
     QCOMPARE(list[0].name, std::string("Renamed"));
     link->sim.push(SimText::remove("tts", 7200));
     link->sim.push(SimText::remove("Tts", 7102));
     QTRY_VERIFY(seen.contains("del:7102"));
-    QCOMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7200}));
+    QCOMPARE(idsOf(tts->getTtsList(list)), (QList<int>{7103, 7104, 7105, 7106, 7200}));
 }
 
 void TstDeviceUnits::ttsRefusals()

@@ -220,7 +220,9 @@ private slots:
         QVERIFY(ctr.jobs().empty());
     }
 
-    void restartedDownloadKeepsItsRow()
+    // The menu acts on the job's state when an entry is chosen: a running download is not
+    // started a second time, even when the entry was enabled while its row was selected earlier.
+    void runningDownloadIsNotStartedAgain()
     {
         FakeTable table;
         NxDownAndUploadViewCtr ctr(&table, 0);   // no progress signals: both jobs stay running
@@ -231,21 +233,21 @@ private slots:
         const int first = NxTransferJob::idOfName("r1.mp3");
         const int second = NxTransferJob::idOfName("r2.mp3");
 
-        // Starting the first again moves its one stored copy behind the other; the table keeps its order.
         table.current = 0;
+        table.actions = {true, true, true, true};
         ctr.downloadAction();
+        ctr.uploadAction();
         const std::list<NxTransferJob> jobs = ctr.jobs();
         QCOMPARE(int(jobs.size()), 2);
-        QCOMPARE(jobs.front().id, second);
-        QCOMPARE(jobs.back().id, first);
-        QCOMPARE(jobs.back().state, int(NxTransferJob::Downloading));
+        QCOMPARE(jobs.front().id, first);
+        QCOMPARE(jobs.back().id, second);
+        QCOMPARE(jobs.front().state, int(NxTransferJob::Downloading));
         QCOMPARE(table.rowCount(), 2);
         QCOMPARE(table.itemId(0, 0), first);
-        QCOMPARE(table.text(0, 0), QString("正在下载"));
         QCOMPARE(table.itemId(1, 0), second);
-        QCOMPARE(table.actions, (QList<bool>{false, false, true, false}));
-        // The three downloads of files the service lacks fail; the worker is idle for the next test.
-        QTRY_COMPARE(finished.count(), 3);
+        QCOMPARE(table.actions, (QList<bool>{true, true, true, true}));
+        // The two downloads of files the service lacks fail; the worker is idle for the next test.
+        QTRY_COMPARE(finished.count(), 2);
     }
 
     void sameNamesGetTheirOwnIds()

@@ -26,7 +26,7 @@ private slots:
 void TestInstallation::dataFile()
 {
     SimInstallation demo;
-    QCOMPARE(demo.rowsCopy("ipamp").size(), 32u);
+    QCOMPARE(demo.rowsCopy("ipamp").size(), 39u);
     QCOMPARE(demo.rowsCopy("soundsource").size(), 12u);
 
     SimInstallation fromFile;
@@ -57,11 +57,11 @@ void TestInstallation::listQueries_data()
     QTest::addColumn<QString>("subtype");
     QTest::addColumn<QString>("sql");
     QTest::addColumn<int>("rows");
-    QTest::newRow("terminals by name") << "TerminalList" << "" << 32;
-    QTest::newRow("terminals by sql") << "Other" << "select * from ipamp" << 32;
+    QTest::newRow("terminals by name") << "TerminalList" << "" << 39;
+    QTest::newRow("terminals by sql") << "Other" << "select * from ipamp" << 39;
     QTest::newRow("tasks by name") << "SoundSourceList" << "select * from soundsource" << 12;
     QTest::newRow("unknown list") << "NoSuchList" << "select * from nothing" << -1;
-    QTest::newRow("terminals by upper-case sql") << "Other" << "SELECT * FROM ipamp;" << 32;
+    QTest::newRow("terminals by upper-case sql") << "Other" << "SELECT * FROM ipamp;" << 39;
     // Another kind's query that merely mentions a table is no list query of that table.
     QTest::newRow("union over tables") << "Other"
         << "select terminalId,name from dsk52 union select terminalId,name from ipamp order by terminalId" << -1;
@@ -113,7 +113,7 @@ void TestInstallation::removeDevice()
         QCOMPARE(reply.broadcastAfter[0], SimText::remove("01", 1004));
         QVERIFY(installation.rowCopy("ipamp", 1004).isNull());
     }
-    QCOMPARE(installation.rowsCopy("ipamp").size(), deleteNotice ? 31u : 32u);
+    QCOMPARE(installation.rowsCopy("ipamp").size(), deleteNotice ? 38u : 39u);
 }
 
 void TestInstallation::taskChanges()

@@ -50,6 +50,12 @@ void TestTalkTerminals::routing_data()
     add("call-mic keys", "GET", "SqlConfig", "D52ButtonCall", "select * from d52buttoncall where terminalId = 1201", 200,
         "\"startCall\":\"BackupShortPress\"");
     add("keys without id", "GET", "SqlConfig", "D54ButtonCall", "select * from d54buttoncall", 400);
+    add("call-mic without keys", "GET", "SqlConfig", "D52ButtonCall",
+        "select * from d52buttoncall where terminalId = 1205", 200, "[]");
+    add("call-mic keys not JSON", "GET", "SqlConfig", "D52ButtonCall",
+        "select * from d52buttoncall where terminalId = 1214", 200, "<html>");
+    add("led keys not JSON", "GET", "SqlConfig", "D54ButtonCall",
+        "select * from d54buttoncall where terminalId = 1313", 200, "<html>");
     add("callable", "GET", "SqlConfig", "AllCallD62List", "select terminalId,name,type from dsk52 union ...", 200,
         "\"terminalId\":\"1601\"");
     add("led volume", "POST", "IpAmpSet", "", "{\"BroVol\":\"30\",\"Id\":\"1301\",\"Name\":\"L\"}\n", 200, "",
@@ -129,17 +135,17 @@ void TestTalkTerminals::ownedRowsReplaced_data()
         << QByteArray("d52buttoncall") << 1202 << QByteArray("startCall") << QByteArray("S1 S2 AlarmA") << 4;
     QTest::newRow("call-mic keys cleared") << QByteArray("D52ButtonCall") << QByteArray(R"({"Action":"Mod","Id":"1201"})")
                                            << QByteArray("d52buttoncall") << 1201 << QByteArray("startCall")
-                                           << QByteArray("") << 0;
+                                           << QByteArray("") << 4;
     QTest::newRow("led key of a second mic")
         << QByteArray("D54ButtonCall")
         << QByteArray(R"({"Action":"Mod","CallServiceGroup":"3","Dsk61":"0","Id":"1302","StartCall":"S","StopCall":"T"})")
-        << QByteArray("d54buttoncall") << 1302 << QByteArray("groupId") << QByteArray("3") << 1;
+        << QByteArray("d54buttoncall") << 1302 << QByteArray("groupId") << QByteArray("3") << 2;
     QTest::newRow("phone sound sources in order")
         << QByteArray("D62SoundSource") << QByteArray(R"({"Action":"Mod","Id":"1401","SoundSource":"3 1 2"})")
-        << QByteArray("d62soundsource") << 1401 << QByteArray("sourceId") << QByteArray("3 1 2") << 0;
+        << QByteArray("d62soundsource") << 1401 << QByteArray("sourceId") << QByteArray("3 1 2") << 2;
     QTest::newRow("contacts of a second phone")
         << QByteArray("D62CallBook") << QByteArray(R"({"Action":"Mod","Contacts":"ip_1001 dsk52_1201","Id":"1402"})")
-        << QByteArray("d62call") << 1402 << QByteArray("contactId") << QByteArray("1001 1201") << 1;
+        << QByteArray("d62call") << 1402 << QByteArray("contactId") << QByteArray("1001 1201") << 4;
 }
 
 void TestTalkTerminals::ownedRowsReplaced()

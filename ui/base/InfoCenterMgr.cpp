@@ -164,12 +164,14 @@ void InfoCenterMgr::initWindow()
     auto* system = new NxSystemSettingForm();
     systemPage = system;
 
-    slot_setTitleName(system->systemName());
+    // Shown, not stored: config.ini's title changes only when a name comes from the server.
+    slot_showTitleName(system->systemName());
 
     for (QWidget* page : {ssTaskPage, playerPage, micPage, d62Page, mediaPage, micGroupPage, systemPage})
         ui->fCenterRightStacked->addWidget(page);
 
     connect(system, &NxSystemSettingForm::sendTitleString, this, &InfoCenterMgr::slot_setTitleName);
+    connect(system, &NxSystemSettingForm::showTitleString, this, &InfoCenterMgr::slot_showTitleName);
 
     initTitlesList();
 
@@ -428,6 +430,12 @@ void InfoCenterMgr::slot_setTitleName(QString name)
     // writes only a changed title and keeps every other line of the file.
     if (!name.isEmpty())
         NxConfigValue::write(QStringLiteral("Setting/Title"), name);
+}
+
+void InfoCenterMgr::slot_showTitleName(QString name)
+{
+    setWindowTitle(name);
+    ui->title_name_le->setText(name);
 }
 
 void InfoCenterMgr::maxWindow()

@@ -87,6 +87,8 @@ public slots:
     void changePage(QListWidgetItem* current, QListWidgetItem* previous);
     void slot_scrollCaption();
     void slot_setTitleName(QString name);
+    // Shows a title without storing it (the system page's default name).
+    void slot_showTitleName(QString name);
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -1,19 +1,129 @@
 #include "ui/system/NxMediaMgrForm.h"
 
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include "ui_fMediaMgrForm.h"
+
+#include "core/NxLoginConfig.h"
+#include "core/NxProcessSettings.h"
+#include "core/NxStringUtil.h"
+#include "model/services/NxDownAndUploadViewCtr.h"
+#include "model/services/NxFileProtocol.h"
+#include "model/services/NxFtpClient.h"
+#include "model/services/NxTransferJob.h"
+#include "model/services/TcpSocketClient.h"
+#include "ui/base/BaseSetNameDialog.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/system/NxPageSettings.h"
+#include "ui/system/NxTransferTableCtrl.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QToolTip>
+
+#include <vector>
+
+namespace {
+
+const int kIdRole = 256;
+const qint64 kMaxUpload = 1073741824;   // 1 GiB; exactly that is accepted
+const int kMaxNameChars = 256;
+// The transfer job keeps its name in 128 bytes and each path in 256 (with the final NUL).
+const int kNameField = int(sizeof(NxTransferJob().name));
+const int kPathField = int(sizeof(NxTransferJob().srcPath));
+const char kLastPathKey[] = "MediaLastFilePath";
+const char kLastPathSection[] = "General";
+
+QString longNameText()
+{
+    return QString::fromUtf8("文件名称超长！");
+}
+
+// The ten characters an upload name may not hold, in the order the message lists them.
+const QString kUploadForbidden = QStringLiteral("/\\:*?\"<>|'");
+
+bool fitsField(const QByteArray& text, int field)
+{
+    return text.size() < field;
+}
+
+QString uploadForbiddenText()
+{
+    QStringList chars;
+    for (QChar c : kUploadForbidden)
+        chars << QString(c);
+    return QString::fromUtf8("媒体文件名不能包含下列任何字符：") + QStringLiteral("\r\n\r\n")
+        + QString(11, QLatin1Char(' ')) + chars.join(QLatin1Char(' '));
+}
+
+bool holdsAny(const QString& text, const QString& chars)
+{
+    for (QChar c : chars) {
+        if (text.contains(c))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 NxMediaMgrForm::NxMediaMgrForm()
     : QWidget(nullptr)
-    , m_table(new QTableWidget(this))
+    , ui(new Ui::MediaMgrForm)
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("NxMediaMgrForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+
+    m_mediaView = new NxMediaViewCtrl(ui->fMediaTableWidget);
+    connect(m_mediaView, &NxMediaViewCtrl::updateMediaPath, this, &NxMediaMgrForm::slot_showMediaPath);
+    NxFtpManage::instance()->getClient()->setMediaView(m_mediaView);
+
+    m_transferTable = new NxTransferTableCtrl(ui->fUpOrDownTableWidget);
+    m_queue = new NxDownAndUploadViewCtr(m_transferTable);
+    m_transferTable->connectQueue(m_queue);
+
+    connect(ui->fUploadBtn, &QPushButton::clicked, this, &NxMediaMgrForm::slot_uploadClicked);
+    connect(ui->fDownloadBtn, &QPushButton::clicked, this, &NxMediaMgrForm::slot_downloadClicked);
+    connect(ui->fUpDirMediaBtn, &QPushButton::clicked, this, &NxMediaMgrForm::upDirClicked);
+    connect(ui->fNewDirBtn, &QPushButton::clicked, this, &NxMediaMgrForm::newDirClicked);
+    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxMediaMgrForm::delMediaClicked);
+    connect(ui->fRenameBtn, &QPushButton::clicked, this, &NxMediaMgrForm::renameClicked);
+    connect(ui->fCopyBtn, &QPushButton::clicked, this, &NxMediaMgrForm::copyClicked);
+    connect(ui->fCutBtn, &QPushButton::clicked, this, &NxMediaMgrForm::cutClicked);
+    connect(ui->fPasteBtn, &QPushButton::clicked, this, &NxMediaMgrForm::pasteClicked);
+
+    ui->fMediaEdit->setEnabled(false);
+    ui->fCopyBtn->hide();
+    ui->fCutBtn->hide();
+    ui->fPasteBtn->hide();
+    ui->fUpDirMediaBtn->hide();
+
+    TcpSocketClient* client = TcpSocketClient::instance();
+    connect(client, &TcpSocketClient::updateProgressIndicator, m_queue, &NxDownAndUploadViewCtr::slot_progressIndicator);
+    // Without a login (the main window built alone) there is no server to aim at: nothing is sent.
+    if (NxLoginConfig* login = NxLoginConfig::instance()) {
+        client->setServer(QString::fromStdString(login->serverIp()), g_recordDownPort);
+        client->start();
+        client->requestFileRoot();
+    }
+
+    m_uploadFilter = tr("Audio Files (*.mp3)");
+
+    ui->fUpOrDownTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->fMediaTableWidget->setMouseTracking(true);
+    connect(ui->fMediaTableWidget, &QTableWidget::itemEntered, this, &NxMediaMgrForm::slot_ItemEnter);
+    ui->fMediaTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
-NxMediaMgrForm::~NxMediaMgrForm() = default;
+NxMediaMgrForm::~NxMediaMgrForm()
+{
+    delete m_mediaView;
+    delete m_queue;
+    delete m_transferTable;
+}
 
 QWidget* NxMediaMgrForm::widget()
 {
@@ -22,7 +132,7 @@ QWidget* NxMediaMgrForm::widget()
 
 QTableWidget* NxMediaMgrForm::tableWidget()
 {
-    return m_table;
+    return ui->fMediaTableWidget;
 }
 
 void NxMediaMgrForm::updateRow(int, int)
@@ -31,4 +141,225 @@ void NxMediaMgrForm::updateRow(int, int)
 
 void NxMediaMgrForm::setGeometry(const QRect&)
 {
+}
+
+QString NxMediaMgrForm::cutName(const QString& name, bool isDir)
+{
+    QString cut = name;
+    const int dot = cut.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        cut.truncate(dot);
+    if (isDir)
+        return cut;
+    const int mp3 = cut.indexOf(QLatin1String(".mp3"));
+    if (mp3 >= 0)
+        cut.truncate(mp3);
+    return cut + QLatin1String(".mp3");
+}
+
+void NxMediaMgrForm::slot_uploadClicked()
+{
+    const QString last = NxPageSettings::text(kLastPathSection, kLastPathKey);
+    QStringList paths = NxModal::openFileNames(this, QString::fromUtf8("文件上传"), last, m_uploadFilter);
+    if (paths.isEmpty())
+        return;
+    if (paths.first() != last)
+        NxPageSettings::setText(kLastPathSection, kLastPathKey, paths.first());
+
+    while (!paths.isEmpty()) {
+        const QString path = paths.takeFirst();
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            break;
+        const QString name = path.mid(slash + 1);
+        const QString remote = m_mediaView->getRemotePath(name);
+        const QByteArray nameBytes = name.toLocal8Bit();
+        const QByteArray localBytes = path.toLocal8Bit();
+        const QByteArray remoteBytes = remote.toLocal8Bit();
+        // Measured in bytes against the fields of the transfer job: refused whole, never cut.
+        if (name.size() > kMaxNameChars || !fitsField(nameBytes, kNameField) || !fitsField(localBytes, kPathField)
+            || !fitsField(remoteBytes, kPathField)) {
+            NxModal::message(longNameText(), 1, QString::fromUtf8("提示"));
+            continue;
+        }
+        if (holdsAny(name, kUploadForbidden)) {
+            NxModal::message(uploadForbiddenText(), 1, QString::fromUtf8("提示"));
+            continue;
+        }
+        const qint64 size = QFileInfo(path).size();
+        if (size > kMaxUpload) {
+            NxModal::message(QStringLiteral("%1\n%2").arg(path, QString::fromUtf8("文件大于1024MB，禁止上传！")), 1,
+                             QString::fromUtf8("提示"));
+            continue;
+        }
+        if (m_queue->addUploadJob(nameBytes.constData(), localBytes.constData(), remoteBytes.constData(), size) != 0)
+            NxModal::message(QString::fromUtf8("上传文件出错！"), 1, QString::fromUtf8("提示"));
+    }
+}
+
+void NxMediaMgrForm::slot_downloadClicked()
+{
+    QTableWidget* table = ui->fMediaTableWidget;
+    const QList<QTableWidgetItem*> selected = table->selectedItems();
+    if (selected.isEmpty())
+        return;
+    // The names and sizes are taken before the chooser runs: no item lives across it.
+    struct Chosen
+    {
+        QString name;
+        qint64 size;
+    };
+    std::vector<Chosen> files;
+    for (int i = selected.size() - 1; i >= 0; --i) {
+        QTableWidgetItem* item = selected.at(i);
+        if (item->column() != 0 || item->data(kIdRole).toInt() != 0)
+            continue;
+        const QTableWidgetItem* sizeItem = table->item(item->row(), 3);
+        files.push_back({item->text(), sizeItem ? sizeItem->data(kIdRole).toLongLong() : 0});
+    }
+
+    const QString last = NxPageSettings::text(kLastPathSection, kLastPathKey);
+    const QString folder = NxModal::existingDirectory(nullptr, tr("save file"), last);
+    if (folder.isEmpty())
+        return;
+    if (folder != last)
+        NxPageSettings::setText(kLastPathSection, kLastPathKey, folder);
+
+    for (const Chosen& f : files) {
+        // The name comes from the file service: only a plain last component may name the local
+        // file, so nothing is written outside the chosen folder.
+        const QString leaf = NxFileProtocol::safeLeafName(f.name);
+        if (leaf.isEmpty() || leaf != f.name) {
+            qWarning() << "download refused, unusable name from the file service" << f.name;
+            NxModal::message(QString::fromUtf8("文件名包含非法字符！"), 1, QString::fromUtf8("提示"));
+            continue;
+        }
+        const QByteArray name = leaf.toLocal8Bit();
+        const QByteArray local = NxFileProtocol::safeLocalPath(folder, leaf).toLocal8Bit();
+        const QByteArray remote = QByteArray::fromStdString(m_mediaView->getDownloadRemotePath(name.toStdString()));
+        if (!fitsField(name, kNameField) || !fitsField(local, kPathField) || !fitsField(remote, kPathField)) {
+            NxModal::message(longNameText(), 1, QString::fromUtf8("提示"));
+            continue;
+        }
+        if (m_queue->addDownloadJob(name.constData(), remote.constData(), local.constData(), f.size) != 0)
+            qWarning() << "download could not be queued" << leaf;
+    }
+}
+
+void NxMediaMgrForm::upDirClicked()
+{
+    m_mediaView->listCurrentDir(m_mediaView->mediaRoot());
+    ui->fMediaEdit->setText(QString::fromLatin1(m_mediaView->dotText()));
+}
+
+void NxMediaMgrForm::newDirClicked()
+{
+    BaseSetNameDialog dialog;
+    dialog.setTitle(tr("New Dir"));
+    if (!NxModal::exec(dialog))
+        return;
+    const QString name = cutName(QString::fromLocal8Bit(dialog.getName()), true);
+    // A name the service cannot take as a folder ("" after the cut, ".", "..", a separator) is
+    // refused here instead of making the path name another folder.
+    if (!isValidFileName(name.toLocal8Bit().toStdString())) {
+        NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    NxFtpManage::instance()->makeDir(m_mediaView->getRemotePath(name));
+}
+
+void NxMediaMgrForm::renameClicked()
+{
+    QTableWidget* table = ui->fMediaTableWidget;
+    const int row = table->currentRow();
+    if (row < 0 || !table->item(row, 0))
+        return;
+    const QString oldName = table->item(row, 0)->text();
+    if (oldName == QLatin1String(".."))
+        return;
+    const bool isDir = table->item(row, 0)->data(kIdRole).toInt() != 0;
+
+    BaseSetNameDialog dialog;
+    const QByteArray oldBytes = oldName.toLocal8Bit();
+    dialog.setName(oldBytes.constData());
+    if (!NxModal::exec(dialog))
+        return;
+    const QString typed = QString::fromLocal8Bit(dialog.getName());
+    const QString newName = cutName(typed, isDir);
+    // The typed name may hold none of the eleven characters, and the cut one must still be a name.
+    if (holdsAny(typed, kUploadForbidden + QLatin1Char('&')) || !isValidFileName(newName.toLocal8Bit().toStdString())) {
+        NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    NxFtpManage::instance()->rename(m_mediaView->getRemotePath(oldName).toLocal8Bit().toStdString(),
+                                    m_mediaView->getRemotePath(newName).toLocal8Bit().toStdString(), isDir ? 1 : 0);
+    m_mediaView->slot_updateCurrentPathList();
+}
+
+void NxMediaMgrForm::delMediaClicked()
+{
+    if (NxModal::message(NxTipsInfo::deleteMediaText(), 1, NxTipsInfo::tipsText()) != 1)
+        return;
+    QTableWidget* table = ui->fMediaTableWidget;
+    struct Chosen
+    {
+        QString name;
+        bool isDir;
+    };
+    std::vector<Chosen> chosen;
+    const QList<QTableWidgetItem*> selected = table->selectedItems();
+    for (int i = selected.size() - 1; i >= 0; --i) {
+        QTableWidgetItem* item = selected.at(i);
+        if (item->column() == 0)
+            chosen.push_back({item->text(), item->data(kIdRole).toInt() != 0});
+    }
+    for (const Chosen& c : chosen) {
+        if (c.name == QLatin1String(".."))
+            continue;
+        const QString path = m_mediaView->getRemotePath(c.name);
+        const int result = c.isDir ? NxFtpManage::instance()->deleteDir(path) : NxFtpManage::instance()->deleteFile(path);
+        if (result != 0)
+            NxModal::message(NxTipsInfo::deleteFailedText(), 1, NxTipsInfo::tipsText());
+    }
+    m_mediaView->slot_updateCurrentPathList();
+}
+
+void NxMediaMgrForm::mediaRadioClicked()
+{
+    m_mediaView->slot_setMediaRoot(QString::fromLocal8Bit(mediaRootPath()));
+    m_mediaView->openMediaRoot();
+    ui->fMediaEdit->setText(QString::fromLatin1(m_mediaView->dotText()));
+}
+
+void NxMediaMgrForm::tabChange(int index)
+{
+    if (index == 0)
+        m_mediaView->changeDir(m_mediaView->dotText().constData());
+}
+
+void NxMediaMgrForm::copyClicked()
+{
+}
+
+void NxMediaMgrForm::cutClicked()
+{
+}
+
+void NxMediaMgrForm::pasteClicked()
+{
+}
+
+void NxMediaMgrForm::showMediaMenu(QPoint)
+{
+}
+
+void NxMediaMgrForm::slot_ItemEnter(QTableWidgetItem* item)
+{
+    if (item)
+        QToolTip::showText(QCursor::pos(), item->text());
+}
+
+void NxMediaMgrForm::slot_showMediaPath(QString path)
+{
+    ui->fMediaEdit->setText(path);
 }

@@ -1,9 +1,431 @@
 #include "ui/system/NxSystemSettingForm.h"
 
+#include "ui_fSystemSettingForm.h"
+
+#include "core/NxProcessSettings.h"
+#include "core/NxStringUtil.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/services/NxBackupPaths.h"
+#include "model/services/NxFileProtocol.h"
+#include "model/services/NxServerConfigMgr.h"
+#include "model/services/NxServerParam.h"
+#include "model/services/TcpSocketClient.h"
+#include "ui/base/NxModal.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegExp>
+#include <QRegExpValidator>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const char kDefaultTitle[] = "管理中心";
+const char kTipTitle[] = "提示";
+const char kSetText[] = "[已设置]";
+const int kMinVadSeconds = 300;
+const qint64 kMaxRestore = 1073741824;
+const int kRestoreNameBytes = 128;
+// A file-service name travels in 128-byte and a path in 256-byte fields (with the final NUL).
+const int kNameField = 128;
+const int kPathField = 256;
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The MD5 of a file in lower-case hexadecimal, read in pieces; false when it cannot be read.
+bool md5OfFile(const QString& path, QByteArray* hex)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        return false;
+    *hex = hash.result().toHex();
+    return true;
+}
+
+// The leading decimal number of a text, read as atoi reads it (blanks, a sign, digits); 0 when
+// there is none. Very long numbers stop growing instead of overflowing.
+qint64 leadingNumber(const QString& text)
+{
+    int i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        if (value < 1000000000000LL)
+            value = value * 10 + (text[i].unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+// Address and port of an "ip:port" value; false when it holds no ":".
+bool splitAddress(const std::string& value, QString* ip, QString* port)
+{
+    const QStringList parts = QString::fromLocal8Bit(value.c_str()).split(QLatin1Char(':'));
+    if (parts.size() < 2)
+        return false;
+    *ip = parts[0];
+    *port = parts[1];
+    return true;
+}
+
+} // namespace
+
 NxSystemSettingForm::NxSystemSettingForm()
     : QWidget(nullptr)
+    , ui(new Ui::settingSystemSetForm)
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("NxSystemSettingForm"));
+
+    NxServerConfigMgr* cache = NxServerConfigMgr::instance();
+    connect(ui->fRecordButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setRecordServerBtnClick);
+    connect(cache, &NxServerConfigMgr::gotServerList, this, &NxSystemSettingForm::slot_gotServerConfig);
+    connect(cache, &NxServerConfigMgr::gotBackupMd5, this, &NxSystemSettingForm::slot_gotBackupMd5);
+    connect(cache, &NxServerConfigMgr::downloadFinish, this, &NxSystemSettingForm::slot_downlaodFinish);
+    connect(cache, &NxServerConfigMgr::uploadFinish, this, &NxSystemSettingForm::slot_uplaodFinish);
+    connect(ui->fTalkLogButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setLogServerBtnClick);
+    connect(ui->fUserPassButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setPasswordBtnClick);
+    connect(ui->fVadpushButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setVadPttBtnClick);
+    connect(ui->fRestoreDirBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_uploadRestoreDirClicked);
+    connect(ui->fBackupDirBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_backupDownloadDirClicked);
+    connect(ui->fRestoreStartBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_uploadRestoreStartClicked);
+    connect(ui->fBackupStartBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_backupDownloadStartClicked);
+    connect(ui->fSaveTileBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_saveTitleClicked);
+    connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, this,
+            &NxSystemSettingForm::slot_transferProgress);
+
+    ui->fPassLe->setMaxLength(6);
+    ui->fPassLe->setValidator(
+        new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]+$"), Qt::CaseSensitive), ui->fPassLe));
+    ui->fBackupStartBtn->setEnabled(false);
+    ui->fRestoreStartBtn->setEnabled(false);
+    ui->fBackupLe->setEnabled(false);
+    ui->fRestoreLe->setEnabled(false);
+    ui->fServerBackupGb->hide();
+    m_title = u(kDefaultTitle);
+    ui->fTitleLe->setText(m_title);
+    ui->fTalkLogGb->hide();
+    ui->fRecordServerGb->hide();
+
+    // Asked once the event loop runs, so whoever builds the page has connected its signals
+    // before the list arrives. Without a server link (the main window built alone) nothing is asked.
+    if (NxViewCtrCenter::instance())
+        QTimer::singleShot(0, this, [] { NxServerConfigMgr::instance()->requestSystemParameter(); });
 }
 
 NxSystemSettingForm::~NxSystemSettingForm() = default;
+
+void NxSystemSettingForm::settingButtonEnable(bool)
+{
+}
+
+void NxSystemSettingForm::setting_btn_click()
+{
+}
+
+bool NxSystemSettingForm::checkResult(int result)
+{
+    if (result == 0)
+        return true;
+    NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
+    return false;
+}
+
+void NxSystemSettingForm::slot_gotServerConfig()
+{
+    bool named = false;
+    for (const NxServerParam& p : NxServerConfigMgr::instance()->parameterListCopy()) {
+        QString ip;
+        QString port;
+        switch (p.type) {
+        case NxServerParam::RecordServer:
+            if (splitAddress(p.value, &ip, &port)) {
+                ui->fTbRecordIp->setText(ip);
+                ui->fTbRecordPort->setText(port);
+                ui->kRecordNoteLabel->setText(u(kSetText));
+                TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
+            }
+            break;
+        case NxServerParam::TalkLogServer:
+            if (splitAddress(p.value, &ip, &port)) {
+                ui->fTbLogIp->setText(ip);
+                ui->fTbLogPort->setText(port);
+                ui->kTalkLogNoteLabel->setText(u(kSetText));
+            }
+            break;
+        case NxServerParam::VadPttTimeOut:
+            ui->fVadlineEdit->setText(QString::fromLocal8Bit(p.value.c_str()));
+            ui->fVadlabel->setText(u(kSetText));
+            break;
+        case NxServerParam::SystemName:
+            named = true;
+            m_title = QString::fromLocal8Bit(p.value.c_str());
+            m_systemName = m_title;
+            ui->fTitleLe->setText(m_title);
+            emit sendTitleString(m_title);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!named) {
+        m_title = u(kDefaultTitle);
+        emit showTitleString(m_title);
+        ui->fTitleLe->setText(m_title);
+    }
+}
+
+void NxSystemSettingForm::slot_setRecordServerBtnClick()
+{
+    if (ui->fRecordServerGb->isChecked()) {
+        const QString ip = ui->fTbRecordIp->text();
+        const QString text = ip + QLatin1Char(':') + ui->fTbRecordPort->text();
+        if (checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176))) {
+            TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
+            ui->kRecordNoteLabel->setText(u(kSetText));
+        }
+    }
+    ui->fRecordServerGb->setChecked(false);
+}
+
+void NxSystemSettingForm::slot_setLogServerBtnClick()
+{
+    if (ui->fTalkLogGb->isChecked()) {
+        const QString text = ui->fTbLogIp->text() + QLatin1Char(':') + ui->fTbLogPort->text();
+        if (checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179)))
+            ui->kTalkLogNoteLabel->setText(u(kSetText));
+    }
+    ui->fTalkLogGb->setChecked(false);
+}
+
+void NxSystemSettingForm::slot_setPasswordBtnClick()
+{
+    if (ui->fUserPassGb->isChecked()) {
+        const QString password = ui->fPassLe->text();
+        if (password.isEmpty())
+            NxModal::message(u("密码不能为空！"), 1, u(kTipTitle));
+        else
+            checkResult(NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180));
+    }
+    ui->fPassLe->clear();
+    ui->fUserPassGb->setChecked(false);
+}
+
+void NxSystemSettingForm::slot_setVadPttBtnClick()
+{
+    if (!ui->fVadgroupBox->isChecked())
+        return;
+    const qint64 value = leadingNumber(ui->fVadlineEdit->text());
+    if (value < kMinVadSeconds) {
+        NxModal::message(u("超时时间必须大于或者等于300秒"), 1, u(kTipTitle));
+        for (const NxServerParam& p : NxServerConfigMgr::instance()->parameterListCopy()) {
+            if (p.type == NxServerParam::VadPttTimeOut) {
+                ui->fVadlineEdit->setText(QString::fromLocal8Bit(p.value.c_str()));
+                break;
+            }
+        }
+    } else {
+        // The number as typed, digits only: "300s" goes out as 300.
+        checkResult(NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString()));
+    }
+    ui->fVadgroupBox->setChecked(false);
+}
+
+void NxSystemSettingForm::slot_saveTitleClicked()
+{
+    const QString name = ui->fTitleLe->text();
+    if (name.isEmpty()) {
+        NxModal::message(u("请输入名称！"), 1, u(kTipTitle));
+        return;
+    }
+    ui->fTitleNameGb->setChecked(false);
+    // The name becomes the title (and config.ini's Setting/Title) only once the server has it.
+    if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 173)))
+        return;
+    m_title = name;
+    m_systemName = name;
+    emit sendTitleString(name);
+}
+
+void NxSystemSettingForm::slot_backupDownloadDirClicked()
+{
+    const QString folder = NxModal::existingDirectory(nullptr, u("文件保存"), QString());
+    if (folder.isEmpty())
+        return;
+    ui->fBackupLe->setText(folder);
+    ui->fBackupStartBtn->setEnabled(true);
+}
+
+void NxSystemSettingForm::slot_backupDownloadStartClicked()
+{
+    ui->fBackupStartBtn->setEnabled(false);
+    if (ui->fBackupLe->text().isEmpty() || m_backupRunning)
+        return;
+    const QString name = QStringLiteral("Kvo_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+        + QStringLiteral(".backup");
+    m_backupFolder = ui->fBackupLe->text();
+    // The answer may be handled while the request still waits, so the page expects it first.
+    m_backupAsked = true;
+    const int result = NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 181);
+    if (result != 0) {
+        m_backupAsked = false;
+        NxModal::message(u("数据备份失败！"), 1, u(kTipTitle));
+    }
+}
+
+void NxSystemSettingForm::backupFailed(const QString& text)
+{
+    m_backupRunning = false;
+    if (!m_backupLocalPath.isEmpty())
+        QFile::remove(QString::fromLocal8Bit(m_backupLocalPath));
+    NxModal::message(text, 1, u(kTipTitle));
+}
+
+void NxSystemSettingForm::slot_gotBackupMd5()
+{
+    if (!m_backupAsked)
+        return;
+    m_backupAsked = false;
+    const NxServerParam answer = NxServerConfigMgr::instance()->backupAnswerCopy();
+    const QString name = QString::fromLocal8Bit(answer.name.c_str());
+    // The name comes from the server: only a plain file name may name the local copy.
+    if (NxFileProtocol::safeLeafName(name) != name || name.isEmpty()) {
+        qWarning() << "backup refused, unusable file name from the server" << name;
+        NxModal::message(u("文件名包含非法字符！"), 1, u(kTipTitle));
+        return;
+    }
+    const QString remote = QString::fromLatin1(NxBackupPaths::kBackupDir) + QLatin1Char('/') + name;
+    // Fetched under a hidden name in the chosen folder; it gets its own name after the check.
+    const QString staged = NxFileProtocol::safeLocalPath(m_backupFolder, QLatin1Char('.') + name + QLatin1String(".part"));
+    const QString target = NxFileProtocol::safeLocalPath(m_backupFolder, name);
+    if (name.toLocal8Bit().size() >= kNameField || remote.toLocal8Bit().size() >= kPathField
+        || staged.toLocal8Bit().size() >= kPathField || target.toLocal8Bit().size() >= kPathField) {
+        NxModal::message(u("文件名称超长！"), 1, u(kTipTitle));
+        return;
+    }
+    m_backupName = name;
+    m_backupMd5 = QString::fromLatin1(answer.value.c_str());
+    m_backupLocalPath = staged.toLocal8Bit();
+    QFile::remove(staged);
+    m_backupRunning = true;
+    TcpSocketClient::instance()->addDownloadTask(remote, staged, kBackupJobId);
+}
+
+void NxSystemSettingForm::slot_transferProgress(int id, int bytes, int status)
+{
+    if (id == kBackupJobId && m_backupRunning) {
+        const QFileInfo staged(QString::fromLocal8Bit(m_backupLocalPath));
+        if (status == -1) {
+            backupFailed(u("备份文件下载失败！"));
+        } else if (status == 0 && staged.exists() && staged.size() == bytes) {
+            // The download is written under a temporary name and appears only when complete.
+            m_backupRunning = false;
+            emit NxServerConfigMgr::instance()->downloadFinish();
+        }
+    } else if (id == kRestoreJobId && m_restoreRunning) {
+        if (status == -1) {
+            m_restoreRunning = false;
+            NxModal::message(u("数据恢复失败！"), 1, u(kTipTitle));
+        } else if (status == 0 && bytes == m_restoreSize) {
+            m_restoreRunning = false;
+            emit NxServerConfigMgr::instance()->uploadFinish();
+        }
+    }
+}
+
+void NxSystemSettingForm::slot_downlaodFinish()
+{
+    const QString staged = QString::fromLocal8Bit(m_backupLocalPath);
+    if (staged.isEmpty() || !QFileInfo::exists(staged))
+        return;
+    QByteArray md5;
+    if (!md5OfFile(staged, &md5)) {
+        backupFailed(u("备份文件下载失败！"));
+        return;
+    }
+    std::printf("md5-des %s.\n", md5.constData());
+    std::printf("md5-download %s.\n", m_backupMd5.toLatin1().constData());
+    std::fflush(stdout);
+    if (QString::fromLatin1(md5).compare(m_backupMd5, Qt::CaseInsensitive) != 0) {
+        backupFailed(u("Md5校验失败！"));
+        return;
+    }
+    const QString target = NxFileProtocol::safeLocalPath(m_backupFolder, m_backupName);
+    // An existing file of that name is kept; the copy then fails and says so.
+    if (QFileInfo::exists(target) || !QFile::rename(staged, target)) {
+        backupFailed(m_backupName + u("保存失败！"));
+        return;
+    }
+    m_backupLocalPath.clear();
+    NxModal::message(m_backupName + u("下载完成！"), 1, u("备份提示"));
+}
+
+void NxSystemSettingForm::slot_uploadRestoreDirClicked()
+{
+    const QString path = NxModal::openFileName(this, u("文件选择"), QStringLiteral("./"), tr("Backup Files (*.backup)"));
+    if (path.isEmpty())
+        return;
+    ui->fRestoreLe->setText(path);
+    ui->fRestoreStartBtn->setEnabled(true);
+}
+
+void NxSystemSettingForm::slot_uploadRestoreStartClicked()
+{
+    const QString path = ui->fRestoreLe->text();
+    if (path.isEmpty() || m_restoreRunning)
+        return;
+    m_restoreFileName = QFileInfo(path).fileName().toLocal8Bit();
+    if (m_restoreFileName.size() > kRestoreNameBytes) {
+        NxModal::message(u("文件名称超长！"), 1, u(kTipTitle));
+        return;
+    }
+    if (!isValidFileName(m_restoreFileName.toStdString())) {
+        NxModal::message(u("文件名包含非法字符！"), 1, u(kTipTitle));
+        return;
+    }
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxRestore) {
+        NxModal::message(QStringLiteral("%1\n%2").arg(path, u("文件大于1024MB，禁止上传！")), 1, u(kTipTitle));
+        return;
+    }
+    QByteArray md5;
+    if (!md5OfFile(path, &md5)) {
+        NxModal::message(u("数据恢复失败！"), 1, u(kTipTitle));
+        return;
+    }
+    m_restoreMd5 = md5;
+    std::printf("upload %s.\n", m_restoreMd5.constData());
+    std::fflush(stdout);
+    m_restoreSize = size;
+    m_restoreRunning = true;
+    const QString remote = QString::fromLatin1(NxBackupPaths::kRecoveryDir) + QLatin1Char('/')
+        + QString::fromLocal8Bit(m_restoreFileName);
+    TcpSocketClient::instance()->addUploadTask(path, remote, kRestoreJobId);
+}
+
+void NxSystemSettingForm::slot_uplaodFinish()
+{
+    const int result = NxServerConfigMgr::instance()->sendRecoveryRequest(m_restoreFileName.toStdString(),
+                                                                          m_restoreMd5.toStdString(), 182);
+    if (result != 0) {
+        NxModal::message(u("数据恢复失败！"), 1, u(kTipTitle));
+        return;
+    }
+    ui->fRestoreStartBtn->setEnabled(false);
+    NxModal::message(u("数据恢复完成！"), 4, u(kTipTitle));
+}

@@ -1,23 +1,28 @@
 #pragma once
 
-#include "ui/base/NxTerBaseCtr.h"
+#include "ui/system/NxLogPageBase.h"
 
-#include <QWidget>
+class QTableWidgetItem;
 
-class QTableWidget;
-
-// List page; its table and controls are filled in by the screen that owns it.
-class NxTermLogInfoForm : public QWidget, public NxTerBaseCtr
+// The terminal log page: what the terminals did, six columns.
+class NxTermLogInfoForm : public NxLogPageBase
 {
     Q_OBJECT
 public:
     explicit NxTermLogInfoForm(QWidget* parent = nullptr);
     ~NxTermLogInfoForm() override;
 
-    QWidget* widget() override;
-    QTableWidget* tableWidget() override;
-    void updateRow(int row, int id) override;
+public slots:
+    void slot_showLogList();
+    void slot_getLogSize(int size);
+    void slot_previousClicked();
+    void slot_nextClicked();
+    void slot_refreshClicked();
+    void set_query_btn_enable();
+    void slot_downloadClicked();
+    void widget_item_double_clicked(QTableWidgetItem* widget_item);
+    void widget_item_clicked(QTableWidgetItem* widget_item);
 
-private:
-    QTableWidget* m_table;
+protected:
+    void addRecordRow(const NxLogRecord& record) override;
 };

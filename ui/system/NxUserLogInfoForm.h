@@ -1,23 +1,28 @@
 #pragma once
 
-#include "ui/base/NxTerBaseCtr.h"
+#include "ui/system/NxLogPageBase.h"
 
-#include <QWidget>
+class QTableWidgetItem;
 
-class QTableWidget;
-
-// List page; its table and controls are filled in by the screen that owns it.
-class NxUserLogInfoForm : public QWidget, public NxTerBaseCtr
+// The user log page: what the operators did, four columns.
+class NxUserLogInfoForm : public NxLogPageBase
 {
     Q_OBJECT
 public:
     explicit NxUserLogInfoForm(QWidget* parent = nullptr);
     ~NxUserLogInfoForm() override;
 
-    QWidget* widget() override;
-    QTableWidget* tableWidget() override;
-    void updateRow(int row, int id) override;
+public slots:
+    void slot_showUserLogList();
+    void slot_getUserLogSize(int size);
+    void slot_previousClicked();
+    void slot_nextClicked();
+    void slot_refreshClicked();
+    void slot_downloadClicked();
+    void set_refresh_btn_enable();
+    void widget_item_double_clicked(QTableWidgetItem* widget_item);
+    void widget_item_clicked(QTableWidgetItem* widget_item);
 
-private:
-    QTableWidget* m_table;
+protected:
+    void addRecordRow(const NxLogRecord& record) override;
 };

@@ -1,30 +1,97 @@
 #include "ui/tasks/NxPlanTaskMgrForm.h"
 
+#include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/tasks/NxTaskEditors.h"
+#include "ui_fTaskInfoForm.h"
+
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 NxPlanTaskMgrForm::NxPlanTaskMgrForm()
-    : QWidget(nullptr)
-    , m_table(new QTableWidget(this))
+    : NxBaseTaskMgrForm(nullptr)
 {
     setObjectName(QStringLiteral("NxPlanTaskMgrForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    m_pageKind = 1;
+    setupTexts();
+
+    if (NxSsTaskDataMgr* cache = taskCache())
+        connect(cache, &NxSsTaskDataMgr::gotTaskList, this, &NxPlanTaskMgrForm::slot_showTaskList);
+    connect(ui->fNewBtn, &QPushButton::clicked, this, &NxPlanTaskMgrForm::slot_addClicked);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxPlanTaskMgrForm::slot_editClicked);
+    connect(ui->fStopTask, &QPushButton::clicked, this, &NxPlanTaskMgrForm::slot_stopTaskClicked);
+    connect(ui->fTaskTableWidget, &QTableWidget::itemDoubleClicked, this, &NxPlanTaskMgrForm::slot_editClicked);
+    connect(ui->fTaskTableWidget, &QTableWidget::itemClicked, this, &NxPlanTaskMgrForm::slot_widgetItemClicked);
+
+    fillTable();
+    ui->tableNameLable->setText(QStringLiteral("预案列表"));
+    ui->fSchemeTitleText->hide();
+    ui->fSchemeNameText->hide();
+    ui->fTaskTableWidget->hideColumn(ColStart);
+    ui->fTaskTableWidget->hideColumn(ColNumber);
 }
 
 NxPlanTaskMgrForm::~NxPlanTaskMgrForm() = default;
 
-QWidget* NxPlanTaskMgrForm::widget()
+void NxPlanTaskMgrForm::setupTexts()
 {
-    return this;
+    ui->fStartTask->hide();
+    ui->tableNameLable->setText(tr("Sound Source List"));
 }
 
-QTableWidget* NxPlanTaskMgrForm::tableWidget()
+void NxPlanTaskMgrForm::slot_showTaskList()
 {
-    return m_table;
+    fillTable();
 }
 
-void NxPlanTaskMgrForm::updateRow(int, int)
+void NxPlanTaskMgrForm::slot_addClicked()
 {
+    NxSsTask task;
+    task.id = 0;
+    if (!NxTaskEditors::editSoundSourceTask(task, this))
+        return;
+    task.state = 2;
+    task.kind = 1;
+    if (commit(task, NxSsTask::OpAdd) != 0)
+        NxModal::message(tr("Add Error!"), 1, NxTipsInfo::tipsText());
+}
+
+void NxPlanTaskMgrForm::slot_editClicked()
+{
+    const int id = currentTaskId();
+    NxSsTaskDataMgr* cache = taskCache();
+    NxSsTask task;
+    if (id == -1 || !cache || !cache->findTask(id, task))
+        return;
+    if (task.broadcastType == 4) {
+        NxModal::message(tr("Mic broadcast it is not editable!"), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    if (task.state == 1) {
+        NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    if (!NxTaskEditors::editSoundSourceTask(task, this))
+        return;
+    if (commit(task, NxSsTask::OpMod) != 0)
+        NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
+}
+
+void NxPlanTaskMgrForm::slot_stopTaskClicked()
+{
+    startOrStopTask(false);
+}
+
+void NxPlanTaskMgrForm::slot_widgetItemClicked(QTableWidgetItem* widget_item)
+{
+    if (!widget_item)
+        return;
+    const int id = itemId(widget_item->row(), ColName);
+    NxSsTaskDataMgr* cache = taskCache();
+    NxSsTask task;
+    if (id == -1 || !cache || !cache->findTask(id, task))
+        return;
+    const bool editable = task.broadcastType != 4;
+    ui->fEditBtn->setEnabled(editable);
+    ui->fDelBtn->setEnabled(editable);
 }

@@ -1,23 +1,21 @@
 #pragma once
 
-#include "ui/base/NxTerBaseCtr.h"
+#include "ui/tasks/NxBaseTaskMgrForm.h"
 
-#include <QWidget>
-
-class QTableWidget;
-
-// List page; its table and controls are filled in by the screen that owns it.
-class NxPlanTaskMgrForm : public QWidget, public NxTerBaseCtr
+// The sound-source task page: tasks of kind 1, created and edited with the sound-source editor.
+class NxPlanTaskMgrForm : public NxBaseTaskMgrForm
 {
     Q_OBJECT
 public:
     NxPlanTaskMgrForm();
     ~NxPlanTaskMgrForm() override;
 
-    QWidget* widget() override;
-    QTableWidget* tableWidget() override;
-    void updateRow(int row, int id) override;
+    void setupTexts() override;
 
-private:
-    QTableWidget* m_table;
+public slots:
+    void slot_showTaskList() override;
+    void slot_addClicked() override;
+    void slot_editClicked() override;
+    void slot_stopTaskClicked();
+    void slot_widgetItemClicked(QTableWidgetItem* widget_item);
 };

@@ -1,31 +1,99 @@
 #include "ui/tasks/NxSsTaskMgrForm.h"
 
+#include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/tasks/NxTaskEditors.h"
+#include "ui_fTaskInfoForm.h"
+
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 NxSsTaskMgrForm::NxSsTaskMgrForm(int taskType)
-    : QWidget(nullptr)
-    , m_taskType(taskType)
-    , m_table(new QTableWidget(this))
+    : NxBaseTaskMgrForm(nullptr)
 {
     setObjectName(QStringLiteral("NxSsTaskMgrForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    m_pageKind = taskType;
+    setupTexts();
+
+    if (NxSsTaskDataMgr* cache = taskCache())
+        connect(cache, &NxSsTaskDataMgr::gotTaskList, this, &NxSsTaskMgrForm::slot_showTaskList);
+    connect(ui->fNewBtn, &QPushButton::clicked, this, &NxSsTaskMgrForm::slot_addClicked);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxSsTaskMgrForm::slot_editClicked);
+    connect(ui->fStartTask, &QPushButton::clicked, this, &NxSsTaskMgrForm::slot_startTaskClicked);
+    connect(ui->fStopTask, &QPushButton::clicked, this, &NxSsTaskMgrForm::slot_stopTaskClicked);
+    if (m_pageKind != 4) {
+        connect(ui->fTaskTableWidget, &QTableWidget::itemDoubleClicked, this, &NxSsTaskMgrForm::slot_editClicked);
+        connect(ui->fTaskTableWidget, &QTableWidget::itemClicked, this, &NxSsTaskMgrForm::widget_item_clicked);
+    }
+
+    fillTable();
+    ui->fSchemeTitleText->hide();
+    ui->fSchemeNameText->hide();
+    ui->fTaskTableWidget->hideColumn(ColStart);
+    if (m_pageKind != 2)
+        ui->fTaskTableWidget->hideColumn(ColNumber);
 }
 
 NxSsTaskMgrForm::~NxSsTaskMgrForm() = default;
 
-QWidget* NxSsTaskMgrForm::widget()
+void NxSsTaskMgrForm::setupTexts()
 {
-    return this;
+    if (m_pageKind != 4)
+        return;
+    ui->fStartTask->hide();
+    ui->fEditBtn->hide();
+    ui->fNewBtn->hide();
+    ui->fDelBtn->hide();
+    ui->fTaskTableWidget->hideColumn(ColVolume);
+    ui->fTaskTableWidget->hideColumn(ColCount);
+    ui->fTaskTableWidget->hideColumn(ColContent);
 }
 
-QTableWidget* NxSsTaskMgrForm::tableWidget()
+int NxSsTaskMgrForm::execEditDialog(NxSsTask* task, int op, QWidget* parent)
 {
-    return m_table;
+    if (!task || !NxTaskEditors::editTimerTask(*task, parent))
+        return 0;
+    return commit(*task, op);
 }
 
-void NxSsTaskMgrForm::updateRow(int, int)
+void NxSsTaskMgrForm::slot_showTaskList()
 {
+    fillTable();
+}
+
+void NxSsTaskMgrForm::slot_addClicked()
+{
+    NxSsTask task;
+    task.kind = m_pageKind;
+    task.id = 0;
+    task.state = 2;
+    if (!NxTaskEditors::editTimerTask(task, this))
+        return;
+    if (commit(task, NxSsTask::OpAdd) != 0)
+        NxModal::message(tr("Add Error!"), 1, NxTipsInfo::tipsText());
+}
+
+void NxSsTaskMgrForm::slot_editClicked()
+{
+    const int id = currentTaskId();
+    NxSsTaskDataMgr* cache = taskCache();
+    NxSsTask task;
+    if (id == -1 || !cache || !cache->findTask(id, task))
+        return;
+    if (task.state == 1) {
+        NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    if (execEditDialog(&task, NxSsTask::OpMod, this) != 0)
+        NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
+}
+
+void NxSsTaskMgrForm::slot_startTaskClicked()
+{
+    startOrStopTask(true);
+}
+
+void NxSsTaskMgrForm::slot_stopTaskClicked()
+{
+    startOrStopTask(false);
 }

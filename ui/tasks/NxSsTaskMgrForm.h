@@ -1,25 +1,27 @@
 #pragma once
 
-#include "ui/base/NxTerBaseCtr.h"
+#include "ui/tasks/NxBaseTaskMgrForm.h"
 
-#include <QWidget>
-
-class QTableWidget;
-
-// List page; its table and controls are filled in by the screen that owns it.
-class NxSsTaskMgrForm : public QWidget, public NxTerBaseCtr
+// The page of manual tasks (kind 2), which the operator creates, edits, starts and stops, or of
+// tasks that outside software started (kind 4), which it only shows and can stop.
+class NxSsTaskMgrForm : public NxBaseTaskMgrForm
 {
     Q_OBJECT
 public:
     explicit NxSsTaskMgrForm(int taskType);
     ~NxSsTaskMgrForm() override;
 
-    int taskType() const { return m_taskType; }
-    QWidget* widget() override;
-    QTableWidget* tableWidget() override;
-    void updateRow(int row, int id) override;
+    int taskType() const { return m_pageKind; }
+    void setupTexts() override;
 
-private:
-    int m_taskType;
-    QTableWidget* m_table;
+    // Runs the timer-task editor on `task`; when accepted, commits it with `op`. The request's
+    // result (0 done), or 0 when the editor was cancelled. The timer-task page edits through it.
+    static int execEditDialog(NxSsTask* task, int op, QWidget* parent);
+
+public slots:
+    void slot_showTaskList() override;
+    void slot_addClicked() override;
+    void slot_editClicked() override;
+    void slot_startTaskClicked();
+    void slot_stopTaskClicked();
 };

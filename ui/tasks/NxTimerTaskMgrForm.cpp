@@ -1,31 +1,150 @@
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/tasks/NxSsTaskMgrForm.h"
+#include "ui/tasks/NxTaskEditors.h"
+#include "ui/tasks/QtSchemeInfo.h"
+#include "ui_fTaskInfoForm.h"
+
+#include <QHeaderView>
 #include <QTableWidget>
-#include <QVBoxLayout>
+
+namespace {
+
+// Scheme kind of the timer tasks' schemes.
+const int playSchemeKind = 0;
+
+bool findPlayScheme(int id, NxScheme& out)
+{
+    return NxViewCtrCenter::instance() && NxSchemeListMgr::instance()->findScheme(id, playSchemeKind, out);
+}
+
+} // namespace
 
 NxTimerTaskMgrForm::NxTimerTaskMgrForm(int taskType)
-    : QWidget(nullptr)
-    , m_taskType(taskType)
-    , m_table(new QTableWidget(this))
+    : NxBaseTaskMgrForm(nullptr)
 {
     setObjectName(QStringLiteral("NxTimerTaskMgrForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    m_pageKind = taskType;
+    initSchemePane();
+    connectSignals();
+    slot_showTaskList();
+    ui->fTaskTableWidget->hideColumn(ColNumber);
 }
 
 NxTimerTaskMgrForm::~NxTimerTaskMgrForm() = default;
 
-QWidget* NxTimerTaskMgrForm::widget()
+void NxTimerTaskMgrForm::initSchemePane()
 {
-    return this;
+    m_schemePane = new QtSchemeInfo(this, playSchemeKind);
+    ui->fSchemeLayout->addWidget(m_schemePane);
+    setupTexts();
+    ui->fTaskTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_schemeId = 1;
+    slot_showTaskList();
+    showSchemeName(1);
 }
 
-QTableWidget* NxTimerTaskMgrForm::tableWidget()
+void NxTimerTaskMgrForm::connectSignals()
 {
-    return m_table;
+    if (NxSsTaskDataMgr* cache = taskCache())
+        connect(cache, &NxSsTaskDataMgr::gotTaskList, this,
+                static_cast<void (NxTimerTaskMgrForm::*)()>(&NxTimerTaskMgrForm::slot_showTaskList));
+    connect(m_schemePane, &QtSchemeInfo::showTaskInfo, this,
+            static_cast<void (NxTimerTaskMgrForm::*)(int)>(&NxTimerTaskMgrForm::slot_showTaskList));
+    connect(ui->fNewBtn, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_addClicked);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_editClicked);
+    connect(ui->fStartTask, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_startTaskClicked);
+    connect(ui->fStopTask, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_stopTaskClicked);
+    if (m_pageKind != 4) {
+        connect(ui->fTaskTableWidget, &QTableWidget::itemDoubleClicked, this, &NxTimerTaskMgrForm::slot_editClicked);
+        connect(ui->fTaskTableWidget, &QTableWidget::itemClicked, this, &NxTimerTaskMgrForm::widget_item_clicked);
+    }
 }
 
-void NxTimerTaskMgrForm::updateRow(int, int)
+void NxTimerTaskMgrForm::setupTexts()
 {
+    if (m_pageKind != 4)
+        return;
+    ui->fStartTask->hide();
+    ui->fEditBtn->hide();
+    ui->fNewBtn->hide();
+    ui->fDelBtn->hide();
+    ui->fTaskTableWidget->hideColumn(ColVolume);
+    ui->fTaskTableWidget->hideColumn(ColCount);
+    ui->fTaskTableWidget->hideColumn(ColContent);
+}
+
+bool NxTimerTaskMgrForm::showSchemeName(int id)
+{
+    NxScheme scheme;
+    if (!findPlayScheme(id, scheme))
+        return false;
+    ui->fSchemeNameText->setText(QString::fromLocal8Bit(scheme.name.c_str()));
+    return true;
+}
+
+void NxTimerTaskMgrForm::slot_showTaskList()
+{
+    if (m_schemeId == -1)
+        return;
+    fillTable();
+    ui->fTaskTableWidget->sortItems(ColStart, Qt::AscendingOrder);
+}
+
+void NxTimerTaskMgrForm::slot_showTaskList(int sch_id)
+{
+    // The pane sends -1 when it has no scheme: the table and the label stay as they are.
+    m_schemeId = sch_id;
+    slot_showTaskList();
+    showSchemeName(sch_id);
+}
+
+void NxTimerTaskMgrForm::slot_addClicked()
+{
+    NxSsTask task;
+    task.kind = m_pageKind;
+    task.schemeId = m_schemeId;
+    task.id = 0;
+    task.state = 2;
+    if (!NxTaskEditors::editTimerTask(task, this))
+        return;
+    if (commit(task, NxSsTask::OpAdd) != 0)
+        NxModal::message(tr("Add Error!"), 1, NxTipsInfo::tipsText());
+}
+
+void NxTimerTaskMgrForm::slot_editClicked()
+{
+    const int id = currentTaskId();
+    NxSsTaskDataMgr* cache = taskCache();
+    NxSsTask task;
+    if (id == -1 || !cache || !cache->findTask(id, task))
+        return;
+    if (task.state == 1) {
+        NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    if (NxSsTaskMgrForm::execEditDialog(&task, NxSsTask::OpMod, this) != 0)
+        NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
+}
+
+void NxTimerTaskMgrForm::slot_startTaskClicked()
+{
+    NxScheme scheme;
+    if (!findPlayScheme(m_schemeId, scheme))
+        return;
+    if (scheme.enable == 0) {
+        NxModal::message(QStringLiteral("方案已禁用!"), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    startOrStopTask(true);
+}
+
+void NxTimerTaskMgrForm::slot_stopTaskClicked()
+{
+    startOrStopTask(false);
 }

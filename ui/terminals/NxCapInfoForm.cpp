@@ -1,30 +1,169 @@
 #include "ui/terminals/NxCapInfoForm.h"
 
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include "core/NxStringUtil.h"
+#include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxSetCapDialog.h"
+
+#include "ui_fCommonTableForm.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const Context = "NxCapInfoForm";
+
+const char* const StateTexts[] = {
+    QT_TRANSLATE_NOOP("NxCapInfoForm", "Off Line"),
+    QT_TRANSLATE_NOOP("NxCapInfoForm", "Idle"),
+    QT_TRANSLATE_NOOP("NxCapInfoForm", "Broadcasting"),
+};
+
+NxManageCenter* manageCenter()
+{
+    NxViewCtrCenter* view = NxViewCtrCenter::instance();
+    return view ? view->manageCenter() : nullptr;
+}
+
+} // namespace
 
 NxCapInfoForm::NxCapInfoForm()
     : QWidget(nullptr)
-    , m_table(new QTableWidget(this))
+    , ui(new Ui_fCommonTableForm)
+    , m_table(*this, *ui)
 {
     setObjectName(QStringLiteral("NxCapInfoForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    ui->setupUi(this);
+
+    NxCommonTableLook look;
+    look.title = tr("CaptureList");
+    look.headers = QStringList{NxTipsInfo::idText(), NxTipsInfo::nameText(), tr("CapVol"), tr("Samplerate"),
+                               NxTipsInfo::statusText(), NxTipsInfo::ipText()};
+    look.configText = tr("Call Config");
+    look.editText = tr("Attributes");
+    m_table.applyLook(look);
+    // Enabled by the selection of a local unit.
+    ui->fEditBtn->setEnabled(false);
+
+    NxCapListMgr* cache = NxCapListMgr::instance();
+    m_table.readFrom(cache);
+    m_table.cells = [](const NxCap& cap) {
+        return QStringList{QString::number(cap.terminalId), localToQString(cap.name.c_str()),
+                           QString::number(cap.capVol), sampleRateText(cap.capSamplerate),
+                           stateText(cap.status), QString::fromStdString(cap.ip)};
+    };
+    m_table.remove = [cache](const NxCap& cap) { return cache->delCap(manageCenter(), cap); };
+    m_table.removeRowWhenDone = true;
+    m_table.deleteErrorText = tr("Delete Error!");
+
+    registerView();
+    connect(ui->fCommonTableWidget, &QTableWidget::itemSelectionChanged, this, &NxCapInfoForm::capTableSelected);
+    connect(ui->fCommonTableWidget, &QTableWidget::cellDoubleClicked, this, &NxCapInfoForm::slot_setNameClicked);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxCapInfoForm::slot_setNameClicked);
+    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxCapInfoForm::delClicked);
+
+    NxViewCtrCenter* view = NxViewCtrCenter::instance();
+    if (view && !cache->hasList())
+        view->requestCapList();
+    showCaps();
 }
 
 NxCapInfoForm::~NxCapInfoForm() = default;
 
+// Kind 1 (unit added) is not registered: a new unit comes as a change of an id without a row.
+void NxCapInfoForm::registerView()
+{
+    NxViewCtrCenter* view = NxViewCtrCenter::instance();
+    NxViewConnector* connector = view ? view->viewConnector() : nullptr;
+    if (!connector)
+        return;
+    const std::pair<int, const char*> texts[] = {
+        {0, "1showCaps()"}, {2, "1delCap(int )"}, {3, "1updateCap(int )"}};
+    for (const auto& slot : texts) {
+        NxViewConnectRequest request;
+        request.kind = slot.first;
+        request.receiver = this;
+        snprintf(request.slot, sizeof request.slot, "%s", slot.second);
+        connector->connectView(request);
+    }
+}
+
 QWidget* NxCapInfoForm::widget()
 {
-    return nullptr;
+    return this;
 }
 
 QTableWidget* NxCapInfoForm::tableWidget()
 {
-    return m_table;
+    return ui->fCommonTableWidget;
 }
 
-void NxCapInfoForm::updateRow(int, int)
+QString NxCapInfoForm::sampleRateText(int rate)
+{
+    switch (rate) {
+    case 24000:
+        return tr("Medium ");
+    case 32000:
+        return tr("Advanced");
+    default:
+        return tr("General");
+    }
+}
+
+QString NxCapInfoForm::stateText(int state)
+{
+    return nxLookupText(Context, StateTexts, state, StateTexts[0]);
+}
+
+void NxCapInfoForm::showCaps()
+{
+    m_table.refill();
+}
+
+void NxCapInfoForm::delCap(int id)
+{
+    m_table.removal(id);
+}
+
+void NxCapInfoForm::updateCap(int id)
+{
+    m_table.change(id);
+}
+
+void NxCapInfoForm::updateRow(int row, int id)
+{
+    m_table.updateRow(row, id);
+}
+
+void NxCapInfoForm::capTableSelected()
+{
+    const int id = m_table.currentId();
+    if (id != -1)
+        ui->fEditBtn->setEnabled(isLocalTerminalId(id));
+}
+
+void NxCapInfoForm::slot_setNameClicked()
+{
+    const int id = m_table.currentId();
+    NxCap cap;
+    if (id == -1 || !NxCapListMgr::instance()->getCap(id, cap))
+        return;
+    NxSetCapDialog dialog;
+    dialog.setCap(&cap);
+    if (!NxModal::exec(dialog))
+        return;
+    // A refused change leaves the row as it was.
+    if (NxCapListMgr::instance()->modCap(manageCenter(), cap) == 0)
+        updateRowById(id);
+}
+
+void NxCapInfoForm::delClicked()
+{
+    m_table.deleteSelected();
+}
+
+void NxCapInfoForm::tcpModeClicked()
 {
 }

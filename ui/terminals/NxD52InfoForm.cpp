@@ -1,16 +1,32 @@
 #include "ui/terminals/NxD52InfoForm.h"
 
+#include "core/NxStringUtil.h"
+#include "model/devices/NxD52ListMgr.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxD52SettingDialog.h"
+#include "ui/terminals/NxMicPageCells.h"
+
+#include "ui_fCommonTableForm.h"
+
 #include <QTableWidget>
-#include <QVBoxLayout>
+
+namespace {
+QString flagText(int value)
+{
+    return value >= 1 ? NxD52InfoForm::tr("Yes") : NxD52InfoForm::tr("No");
+}
+} // namespace
 
 NxD52InfoForm::NxD52InfoForm(QWidget* parent)
     : QWidget(parent)
-    , m_table(new QTableWidget(this))
+    , ui(new Ui_fCommonTableForm)
+    , rows(*this, *ui)
 {
-    setObjectName(QStringLiteral("NxD52InfoForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    ui->setupUi(this);
+    initWindow();
+    initConnect();
+    slot_showD52List();
 }
 
 NxD52InfoForm::~NxD52InfoForm() = default;
@@ -22,9 +38,126 @@ QWidget* NxD52InfoForm::widget()
 
 QTableWidget* NxD52InfoForm::tableWidget()
 {
-    return m_table;
+    return ui->fCommonTableWidget;
 }
 
-void NxD52InfoForm::updateRow(int, int)
+QString NxD52InfoForm::stateText(int status)
 {
+    return NxMicPageCells::stateText("NxD52InfoForm", status);
+}
+
+void NxD52InfoForm::initWindow()
+{
+    NxCommonTableLook look;
+    look.title = tr("Call Mic");
+    look.configText = tr("Call Config");
+    look.showConfig = false;
+    look.showNew = false;
+    look.editText = tr("Attribute");
+    look.headers = QStringList{NxTipsInfo::nameText(), NxTipsInfo::codeText(), NxTipsInfo::isAecText(),
+                               NxTipsInfo::isPptText(), NxTipsInfo::statusText(), NxTipsInfo::ipText()};
+    rows.applyLook(look);
+
+    rows.readFrom(NxD52ListMgr::instance());
+    rows.cells = [](const NxMic& m) {
+        return QStringList{localToQString(m.name.c_str()), QString::number(m.terminalId), flagText(m.aec),
+                           flagText(m.ppt), stateText(m.status), QString::fromStdString(m.ip)};
+    };
+    rows.decorate = [this](int row, const NxMic& m) {
+        NxMicPageCells::colorStateCell(tableWidget(), row, StateColumn, m.status);
+    };
+    rows.remove = [](const NxMic& m) { return NxD52ListMgr::instance()->delD52(m); };
+    // The cache's deleted notice takes the row out.
+    rows.removeRowWhenDone = false;
+    rows.deleteErrorText = tr("Delete Error!");
+}
+
+void NxD52InfoForm::initConnect()
+{
+    NxD52ListMgr* cache = NxD52ListMgr::instance();
+    connect(cache, &NxD52ListMgr::gotD52List, this, &NxD52InfoForm::slot_showD52List);
+    connect(cache, &NxD52ListMgr::d52Changed, this, &NxD52InfoForm::slot_updateD52Row);
+    connect(cache, &NxD52ListMgr::d52Deleted, this, &NxD52InfoForm::slot_delD52Row);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxD52InfoForm::slot_edit_clicked);
+    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxD52InfoForm::slot_delete_clicked);
+    connect(ui->fCommonTableWidget, &QTableWidget::itemDoubleClicked, this, &NxD52InfoForm::slot_edit_clicked);
+    connect(ui->fCommonTableWidget, &QTableWidget::itemClicked, this, &NxD52InfoForm::widget_item_clicked);
+}
+
+void NxD52InfoForm::addRow(const NxMic& mic)
+{
+    rows.addRow(mic);
+}
+
+void NxD52InfoForm::setRow(int row, const NxMic& mic)
+{
+    QTableWidget* t = tableWidget();
+    NxCommonTableDetail::setCell(t, row, NameColumn, localToQString(mic.name.c_str()), mic.terminalId);
+    NxCommonTableDetail::setCell(t, row, StateColumn, stateText(mic.status), 0);
+    NxMicPageCells::colorStateCell(t, row, StateColumn, mic.status);
+    NxCommonTableDetail::setCell(t, row, IpColumn, QString::fromStdString(mic.ip), 0);
+}
+
+void NxD52InfoForm::updateRow(int row, int id)
+{
+    NxMic mic;
+    if (NxD52ListMgr::instance()->getD52(id, mic))
+        setRow(row, mic);
+}
+
+void NxD52InfoForm::slot_showD52List()
+{
+    rows.refill();
+}
+
+void NxD52InfoForm::slot_updateD52Row(int id)
+{
+    NxMic mic;
+    if (!NxD52ListMgr::instance()->getD52(id, mic))
+        return;
+    const int row = findRowById(id);
+    if (row < 0)
+        addRow(mic);
+    else
+        setRow(row, mic);
+}
+
+void NxD52InfoForm::slot_delD52Row(int id)
+{
+    rows.removal(id);
+}
+
+void NxD52InfoForm::slot_edit_clicked()
+{
+    const int id = rows.currentId();
+    if (id == -1)
+        return;
+    NxD52ListMgr* cache = NxD52ListMgr::instance();
+    NxMic mic;
+    if (!cache->getD52(id, mic))
+        return;
+    NxD52SettingDialog dialog(&mic);
+    if (NxModal::exec(dialog) != QDialog::Accepted)
+        return;
+    if (cache->modD52(mic) != 0) {
+        NxModal::message(tr("Setting Error!"), 1);
+        return;
+    }
+    if (dialog.callConfigChecked() && cache->modD52BtnCall(dialog.btnCallRows()) != 0)
+        NxModal::message(tr("Button Call Config Setting Error!"), 1);
+}
+
+void NxD52InfoForm::slot_delete_clicked()
+{
+    rows.deleteSelected();
+}
+
+void NxD52InfoForm::widget_item_double_clicked(QTableWidgetItem*)
+{
+}
+
+void NxD52InfoForm::widget_item_clicked(QTableWidgetItem*)
+{
+    ui->fEditBtn->setEnabled(true);
+    ui->fDelBtn->setEnabled(true);
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "model/devices/NxMic.h"
+#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxTerBaseCtr.h"
 
+#include <QScopedPointer>
 #include <QWidget>
 
 class QTableWidget;
+class QTableWidgetItem;
+class Ui_fCommonTableForm;
 
-// List page; its table and controls are filled in by the screen that owns it.
+// The call-microphone page: one row per microphone of the call-microphone cache, following its
+// signals; edits one microphone through its settings dialog and removes off-line ones.
 class NxD52InfoForm : public QWidget, public NxTerBaseCtr
 {
     Q_OBJECT
@@ -18,6 +24,26 @@ public:
     QTableWidget* tableWidget() override;
     void updateRow(int row, int id) override;
 
+    static QString stateText(int status);
+
+private slots:
+    void slot_showD52List();
+    void slot_updateD52Row(int id);
+    void slot_delD52Row(int id);
+    void slot_edit_clicked();
+    void slot_delete_clicked();
+    void widget_item_double_clicked(QTableWidgetItem* widget_item);
+    void widget_item_clicked(QTableWidgetItem* widget_item);
+
 private:
-    QTableWidget* m_table;
+    enum Column { NameColumn, CodeColumn, AecColumn, PptColumn, StateColumn, IpColumn };
+
+    void initWindow();
+    void initConnect();
+    void addRow(const NxMic& mic);
+    // Rewrites the cells that change (name, state, IP); code and flags keep what addRow wrote.
+    void setRow(int row, const NxMic& mic);
+
+    QScopedPointer<Ui_fCommonTableForm> ui;
+    NxCommonTable<NxMic> rows;
 };

@@ -1,16 +1,44 @@
 #include "ui/terminals/NxD54InfoForm.h"
 
+#include "core/NxStringUtil.h"
+#include "model/devices/NxD54ListMgr.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxVolumeControl.h"
+#include "ui/terminals/NxD54SettingDialog.h"
+#include "ui/terminals/NxMicPageCells.h"
+#include "ui/terminals/NxPlayerInfoForm.h"
+
+#include "ui_fD54TableForm.h"
+
 #include <QTableWidget>
-#include <QVBoxLayout>
+
+namespace {
+const char* const moveTexts[] = {
+    QT_TRANSLATE_NOOP("NxD54InfoForm", "Left Move"),
+    QT_TRANSLATE_NOOP("NxD54InfoForm", "Right Move"),
+    QT_TRANSLATE_NOOP("NxD54InfoForm", "Up Move"),
+    QT_TRANSLATE_NOOP("NxD54InfoForm", "Down Move"),
+};
+const int firstMoveMode = 2;
+
+// True when the LED settings of the two records differ (the page then sends them).
+bool ledChanged(const NxMic& a, const NxMic& b)
+{
+    return a.switchMode != b.switchMode || a.displayTime != b.displayTime || a.ledColor != b.ledColor
+           || a.ledTxt != b.ledTxt;
+}
+} // namespace
 
 NxD54InfoForm::NxD54InfoForm(QWidget* parent)
     : QWidget(parent)
-    , m_table(new QTableWidget(this))
+    , ui(new Ui_fD54TableForm)
+    , rows(*this)
 {
-    setObjectName(QStringLiteral("NxD54InfoForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    ui->setupUi(this);
+    initWindow();
+    initConnect();
+    slot_showD54List();
 }
 
 NxD54InfoForm::~NxD54InfoForm() = default;
@@ -22,9 +50,226 @@ QWidget* NxD54InfoForm::widget()
 
 QTableWidget* NxD54InfoForm::tableWidget()
 {
-    return m_table;
+    return ui->fCommonTableWidget;
 }
 
-void NxD54InfoForm::updateRow(int, int)
+QString NxD54InfoForm::stateText(int status)
 {
+    return NxMicPageCells::stateText("NxD54InfoForm", status);
+}
+
+QString NxD54InfoForm::switchModeText(int mode)
+{
+    return nxLookupText("NxD54InfoForm", moveTexts, mode - firstMoveMode, moveTexts[0]);
+}
+
+QString NxD54InfoForm::ledColorText(int color)
+{
+    switch (color) {
+    case NxD54SettingDialog::Green: return tr("Green");
+    case NxD54SettingDialog::Yellow: return tr("Yellow");
+    default: return tr("Red");
+    }
+}
+
+void NxD54InfoForm::initWindow()
+{
+    NxPlayerInfoForm::sliderStyleSheet(ui->fVolumeSlider, QStringLiteral("#FFFFFF"), QStringLiteral("#869FAB"),
+                                       QStringLiteral("#869FAB"));
+    ui->fEditBtn->setText(tr("Attribute"));
+    ui->fConfigBtn->hide();
+    ui->tableNameLable->setText(tr("Emergency Phone"));
+    ui->tableNameLable->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";\ncolor:white"));
+
+    NxCommonTableLook look;
+    look.headers = QStringList{NxTipsInfo::nameText(), NxTipsInfo::codeText(), NxTipsInfo::statusText(),
+                               QStringLiteral("广播音量"), NxTipsInfo::ipText(), tr("Move Mode"), tr("Color"),
+                               tr("Text Content")};
+    rows.applyLook(look);
+    rows.readFrom(NxD54ListMgr::instance());
+    rows.cells = [](const NxMic& m) {
+        return QStringList{localToQString(m.name.c_str()), QString::number(m.terminalId), stateText(m.status),
+                           QString::number(m.broVol), QString::fromStdString(m.ip), switchModeText(m.switchMode),
+                           ledColorText(m.ledColor), localToQString(m.ledTxt.c_str())};
+    };
+    rows.decorate = [this](int row, const NxMic& m) {
+        NxMicPageCells::colorStateCell(tableWidget(), row, StateColumn, m.status);
+    };
+    rows.remove = [](const NxMic& m) { return NxD54ListMgr::instance()->delD54(m); };
+    rows.removeRowWhenDone = false;
+    rows.deleteErrorText = tr("Delete Error!");
+}
+
+void NxD54InfoForm::initConnect()
+{
+    NxD54ListMgr* cache = NxD54ListMgr::instance();
+    connect(cache, &NxD54ListMgr::gotD54List, this, &NxD54InfoForm::slot_showD54List);
+    connect(cache, &NxD54ListMgr::d54Changed, this, &NxD54InfoForm::slot_updateD54Row);
+    connect(cache, &NxD54ListMgr::d54Deleted, this, &NxD54InfoForm::slot_delD54Row);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxD54InfoForm::slot_edit_clicked);
+    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxD54InfoForm::slot_delete_clicked);
+    connect(ui->fCommonTableWidget, &QTableWidget::itemDoubleClicked, this, &NxD54InfoForm::slot_edit_clicked);
+    connect(ui->fCommonTableWidget, &QTableWidget::itemClicked, this, &NxD54InfoForm::widget_item_clicked);
+    connect(ui->fAddVolumnBtn, &QPushButton::released, this, &NxD54InfoForm::addVolumnReleased);
+    connect(ui->fAddVolumnBtn, &QPushButton::pressed, this, &NxD54InfoForm::addVolumnPressed);
+    connect(ui->fDecVolumnBtn, &QPushButton::pressed, this, &NxD54InfoForm::decVolumnPressed);
+    connect(ui->fDecVolumnBtn, &QPushButton::released, this, &NxD54InfoForm::decVolumnReleased);
+    // The volume bar: the shared control runs both timers and watches the slider's releases.
+    volume = new NxVolumeControl(ui->fVolumeSlider, [this](int v) { applyVolumeToSelection(v); }, this);
+    connect(ui->fVolumeSlider, &QSlider::valueChanged, this, &NxD54InfoForm::slot_sliderChanged);
+}
+
+void NxD54InfoForm::addRow(const NxMic& mic)
+{
+    rows.addRow(mic);
+}
+
+void NxD54InfoForm::writeCells(int row, const NxMic& mic, bool withCode)
+{
+    QTableWidget* t = tableWidget();
+    const QStringList texts = rows.cells(mic);
+    for (int col = 0; col < texts.size(); ++col) {
+        if (col != CodeColumn || withCode)
+            NxCommonTableDetail::setCell(t, row, col, texts.at(col), col == NameColumn ? mic.terminalId : 0);
+    }
+    NxMicPageCells::colorStateCell(t, row, StateColumn, mic.status);
+}
+
+void NxD54InfoForm::setRow(int row, const NxMic& mic)
+{
+    writeCells(row, mic, false);
+}
+
+void NxD54InfoForm::updateRow(int row, int id)
+{
+    NxMic mic;
+    if (NxD54ListMgr::instance()->getD54(id, mic))
+        setRow(row, mic);
+}
+
+void NxD54InfoForm::slot_showD54List()
+{
+    rows.refill();
+}
+
+void NxD54InfoForm::slot_updateD54Row(int id)
+{
+    NxMic mic;
+    if (!NxD54ListMgr::instance()->getD54(id, mic))
+        return;
+    const int row = findRowById(id);
+    if (row < 0)
+        addRow(mic);
+    else
+        setRow(row, mic);
+}
+
+void NxD54InfoForm::slot_delD54Row(int id)
+{
+    rows.removal(id);
+}
+
+void NxD54InfoForm::slot_edit_clicked()
+{
+    const int id = rows.currentId();
+    if (id == -1)
+        return;
+    NxD54ListMgr* cache = NxD54ListMgr::instance();
+    NxMic mic;
+    if (!cache->getD54(id, mic))
+        return;
+    const NxMic before = mic;
+    NxD54SettingDialog dialog(&mic);
+    if (NxModal::exec(dialog) != QDialog::Accepted)
+        return;
+    if (cache->modD54(mic, 0) != 0) {
+        NxModal::message(tr("Setting Error!"), 1);
+        return;
+    }
+    if (dialog.callConfigChecked() && cache->modD54BtnCall(NxMicBtnCall(dialog.btnCallRow())) != 0) {
+        NxModal::message(tr("Button Call Config Setting Error!"), 1);
+        return;
+    }
+    if (ledChanged(mic, before) && cache->modD54(mic, 1) != 0)
+        NxModal::message(tr("Led Config Setting Error!"), 1);
+}
+
+void NxD54InfoForm::slot_delete_clicked()
+{
+    rows.deleteSelected();
+}
+
+void NxD54InfoForm::widget_item_double_clicked(QTableWidgetItem*)
+{
+}
+
+void NxD54InfoForm::widget_item_clicked(QTableWidgetItem*)
+{
+    ui->fEditBtn->setEnabled(true);
+    ui->fDelBtn->setEnabled(true);
+    const QTableWidgetItem* cell = tableWidget()->item(tableWidget()->currentRow(), VolumeColumn);
+    if (cell)
+        ui->fVolumeSlider->setValue(static_cast<int>(cell->text().toUInt()));
+}
+
+void NxD54InfoForm::addVolumnReleased()
+{
+    volume->release();
+}
+
+void NxD54InfoForm::addVolumnPressed()
+{
+    volume->press(+1);
+}
+
+void NxD54InfoForm::decVolumnPressed()
+{
+    volume->press(-1);
+}
+
+void NxD54InfoForm::decVolumnReleased()
+{
+    volume->release();
+}
+
+void NxD54InfoForm::doChangeVol()
+{
+    applyVolumeToSelection(ui->fVolumeSlider->value());
+}
+
+void NxD54InfoForm::slot_sliderChanged(int volumn)
+{
+    volume->sliderChanged(volumn);
+}
+
+void NxD54InfoForm::applyVolumeToSelection(int v)
+{
+    // Ids first: each request processes events, and a list notice may redraw the rows meanwhile.
+    QList<int> ids;
+    for (const QTableWidgetItem* item : tableWidget()->selectedItems()) {
+        if (item->column() != VolumeColumn)
+            continue;
+        const int id = itemId(item->row(), NameColumn);
+        if (id != -1 && !ids.contains(id))
+            ids << id;
+    }
+    for (int id : ids)
+        setRowVolume(id, v);
+}
+
+void NxD54InfoForm::setRowVolume(int id, int v)
+{
+    NxD54ListMgr* cache = NxD54ListMgr::instance();
+    NxMic mic;
+    if (!cache->getD54(id, mic))
+        return;
+    mic.broVol = v;
+    if (cache->modD54(mic, 2) != 0) {
+        NxModal::message(tr("Setting Error!"), 1);
+        return;
+    }
+    const int row = findRowById(id);
+    if (row >= 0 && tableWidget()->item(row, VolumeColumn))
+        NxCommonTableDetail::setCell(tableWidget(), row, VolumeColumn, QString::number(v), v);
+    ui->fVolumeSlider->setValue(v);
 }

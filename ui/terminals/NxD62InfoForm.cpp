@@ -1,16 +1,27 @@
 #include "ui/terminals/NxD62InfoForm.h"
 
+#include "model/devices/NxD62ListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxD62SettingDialog.h"
+#include "ui_fCommonTableForm.h"
+
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 NxD62InfoForm::NxD62InfoForm()
     : QWidget(nullptr)
-    , m_table(new QTableWidget(this))
+    , ui(new Ui_fCommonTableForm)
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("NxD62InfoForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    table.reset(new NxCommonTable<NxD62>(*this, *ui));
+    initWindow();
+    initConnect();
+    // Without a view-side centre (a main window built before any login) nothing is asked.
+    if (NxViewCtrCenter::instance())
+        NxD62ListMgr::instance()->requestD62List();
+    ui->fCommonTableWidget->setColumnHidden(0, true);
 }
 
 NxD62InfoForm::~NxD62InfoForm() = default;
@@ -22,9 +33,98 @@ QWidget* NxD62InfoForm::widget()
 
 QTableWidget* NxD62InfoForm::tableWidget()
 {
-    return m_table;
+    return ui->fCommonTableWidget;
 }
 
-void NxD62InfoForm::updateRow(int, int)
+QString NxD62InfoForm::stateText(int status)
 {
+    return status == 0 ? QStringLiteral("断线") : QStringLiteral("空闲");
+}
+
+void NxD62InfoForm::initWindow()
+{
+    NxCommonTableLook look;
+    look.title = QStringLiteral("移动设备");
+    look.headers = QStringList{NxTipsInfo::nameText(), NxTipsInfo::codeText(), NxTipsInfo::statusText(),
+                               NxTipsInfo::ipText()};
+    look.configText = tr("Call Config");
+    look.editText = QStringLiteral("配置");
+    look.showConfig = false;
+    look.showNew = false;
+    look.showEdit = false;
+    look.showDelete = true;
+    table->applyLook(look);
+
+    table->readFrom(NxD62ListMgr::instance());
+    // The name is not shown: column 0 (hidden) carries the id as text.
+    table->cells = [](const NxD62& t) {
+        const QString id = QString::number(t.terminalId);
+        return QStringList{id, id, stateText(t.status), QString::fromLocal8Bit(t.ip.c_str())};
+    };
+    table->remove = [](const NxD62& t) { return NxD62ListMgr::instance()->delD62(t); };
+    // A refused removal leaves the row and shows nothing on this page.
+    table->removeRowWhenDone = true;
+}
+
+void NxD62InfoForm::initConnect()
+{
+    NxD62ListMgr* cache = NxD62ListMgr::instance();
+    connect(cache, &NxD62ListMgr::gotD62List, this, &NxD62InfoForm::slot_showD62List);
+    connect(cache, &NxD62ListMgr::d62Deleted, this, &NxD62InfoForm::slot_delD62Row);
+    connect(cache, &NxD62ListMgr::d62Changed, this, &NxD62InfoForm::slot_updateD62Row);
+    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxD62InfoForm::slot_delMicClicked);
+}
+
+void NxD62InfoForm::updateRow(int row, int id)
+{
+    table->updateRow(row, id);
+}
+
+void NxD62InfoForm::slot_showD62List()
+{
+    table->refill();
+}
+
+void NxD62InfoForm::slot_delD62Row(int id)
+{
+    table->removal(id);
+}
+
+void NxD62InfoForm::slot_updateD62Row(int id)
+{
+    table->change(id);
+}
+
+void NxD62InfoForm::micTableSelected()
+{
+    NxViewCtrCenter* centre = NxViewCtrCenter::instance();
+    if (!centre)
+        return;
+    const int id = table->currentId();
+    if (id == -1)
+        return;
+    NxD62ListMgr::instance()->requestD62Detail(centre->manageCenter(), id);
+    // The request waited with events running; the row is found again by id.
+    const int row = findRowById(id);
+    if (row >= 0)
+        ui->fCommonTableWidget->selectRow(row);
+}
+
+void NxD62InfoForm::slot_delMicClicked()
+{
+    table->deleteSelected();
+}
+
+void NxD62InfoForm::setMicClicked() {}
+
+void NxD62InfoForm::slot_editClicked()
+{
+    const int id = table->currentId();
+    if (id == -1)
+        return;
+    NxD62 d62;
+    if (!NxD62ListMgr::instance()->getD62(id, d62))
+        return;
+    NxD62SettingDialog dialog(&d62);
+    NxModal::exec(dialog);
 }

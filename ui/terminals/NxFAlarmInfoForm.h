@@ -1,12 +1,18 @@
 #pragma once
 
+#include "model/devices/NxFAlarm.h"
+#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxTerBaseCtr.h"
 
+#include <QColor>
+#include <QScopedPointer>
 #include <QWidget>
 
 class QTableWidget;
+class Ui_fCommonTableForm;
 
-// List page; its table and controls are filled in by the screen that owns it.
+// List page of the fire-alarm interfaces ("消防联动") on the shared list form: name, id, state and
+// IP of each interface, its settings dialog, and removal of interfaces that are off line.
 class NxFAlarmInfoForm : public QWidget, public NxTerBaseCtr
 {
     Q_OBJECT
@@ -18,6 +24,19 @@ public:
     QTableWidget* tableWidget() override;
     void updateRow(int row, int id) override;
 
+    // State text of an interface and its colour: off line, idle (no channel triggered), short
+    // circuit on a normal trigger, or fire alarm (red).
+    static QString stateText(const NxFAlarm& alarm);
+    static QColor stateColor(const NxFAlarm& alarm);
+
+private slots:
+    void slot_showFAlarmList();
+    void slot_delFAlarmRow(int id);
+    void slot_updateFAlarmRow(int id);
+    void slot_delMicClicked();
+    void slot_editClicked();
+
 private:
-    QTableWidget* m_table;
+    QScopedPointer<Ui_fCommonTableForm> ui;
+    QScopedPointer<NxCommonTable<NxFAlarm>> table;
 };

@@ -1,19 +1,182 @@
 #include "ui/terminals/NxPlayerInfoForm.h"
 
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include "core/NxStringUtil.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/BaseSetNameDialog.h"
+#include "ui/base/NxCommonTableCtrl.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxVolumeControl.h"
+#include "ui/terminals/NxSetAmpFormCtr.h"
+#include "ui/terminals/NxSetTCPForm.h"
+#include "ui/terminals/NxTerDefaultSetCtr.h"
+
+#include "ui_fPlayerInfoForm.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+
+namespace {
+
+const char* const Context = "NxPlayerInfoForm";
+
+const char* const StateTexts[] = {
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Off Line"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Idle"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Broadcasting"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Mic Broadcast"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Warning"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "EmergencyBroadcast"),
+};
+
+const char* const SpeakerTexts[] = {
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Open Circuit"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Pass"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Short Circuit"),
+    QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Checking"),
+};
+
+// A speaker value outside the four the terminals report.
+const char* const UnknownSpeakerText = QT_TRANSLATE_NOOP("NxPlayerInfoForm", "Unknown");
+
+const int EmergencyState = 5;
+const QColor Black(0, 0, 0);
+const QColor Red(255, 0, 0);
+const QColor Grey(192, 192, 192);
+const QColor Magenta(255, 0, 255);
+
+// The signs the terminals' texts use, held as GBK bytes: "×" (no reading while off line) and
+// "℃".
+const char GbkCross[] = "\xA1\xC1";
+const char GbkCelsius[] = "\xA1\xE6";
+
+QString gbkText(const char* gbk)
+{
+    char out[64];
+    const int n = NxPlayerInfoForm::gbkToUtf8(gbk, strlen(gbk), out, sizeof out);
+    return n < 0 ? QString() : QString::fromUtf8(out, n);
+}
+
+const QString& crossSign()
+{
+    static const QString sign = gbkText(GbkCross);
+    return sign;
+}
+
+const QString& celsiusSign()
+{
+    static const QString sign = gbkText(GbkCelsius);
+    return sign;
+}
+
+QTableWidgetItem* cell(QTableWidget* table, int row, int col)
+{
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, col, item);
+    }
+    return item;
+}
+
+void setCell(QTableWidget* table, int row, int col, const QString& text, int id)
+{
+    QTableWidgetItem* item = cell(table, row, col);
+    item->setText(text);
+    item->setData(Qt::UserRole, id);
+}
+
+// "---" in grey, centred: a reading the terminal's type does not have.
+void setNoReading(QTableWidget* table, int row, int col)
+{
+    QTableWidgetItem* item = cell(table, row, col);
+    item->setText(QStringLiteral("---"));
+    item->setData(Qt::UserRole, 0);
+    item->setForeground(Grey);
+    item->setTextAlignment(Qt::AlignCenter);
+}
+
+NxManageCenter* manageCenter()
+{
+    NxViewCtrCenter* view = NxViewCtrCenter::instance();
+    return view ? view->manageCenter() : nullptr;
+}
+
+// How long one slice of a refill may hold the GUI thread.
+const int FillSliceMs = 20;
+
+} // namespace
 
 NxPlayerInfoForm::NxPlayerInfoForm()
     : QWidget(nullptr)
-    , m_table(new QTableWidget(this))
+    , ui(new Ui_playerInfoForm)
 {
     setObjectName(QStringLiteral("NxPlayerInfoForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    ui->setupUi(this);
+    initColumnIndex();
+    initWindow();
+    initConnect();
+
+    // Rows come from the cache's notices; a list the cache already holds is drawn now.
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    if (cache->hasList())
+        showTerminals();
+    else if (NxViewCtrCenter::instance())
+        cache->requestPlayTermList();
 }
 
 NxPlayerInfoForm::~NxPlayerInfoForm() = default;
+
+void NxPlayerInfoForm::initWindow()
+{
+    sliderStyleSheet(ui->fVolumeSlider, QStringLiteral("#FFFFFF"), QStringLiteral("#869FAB"),
+                     QStringLiteral("#869FAB"));
+    ui->fTcpModeBtn->hide();
+    ui->fDefaultSetBtn->hide();
+    ui->fSpeakerCheckBtn->hide();
+    initTable();
+    ui->fTerListViewWidget->horizontalHeader()->setMinimumSectionSize(80);
+    ui->fTerListViewWidget->hideColumn(SpeakerColumn);
+}
+
+void NxPlayerInfoForm::initConnect()
+{
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    connect(cache, &NxPlayTermListMgr::gotPlayTermList, this, &NxPlayerInfoForm::showTerminals);
+    connect(cache, &NxPlayTermListMgr::playTermChanged, this, &NxPlayerInfoForm::updateTer);
+    connect(cache, &NxPlayTermListMgr::delTermError, this, &NxPlayerInfoForm::slot_delError);
+    QTableWidget* table = ui->fTerListViewWidget;
+    connect(table, &QTableWidget::itemSelectionChanged, this, &NxPlayerInfoForm::slot_tableItemSelected);
+    connect(table, &QTableWidget::cellDoubleClicked, this, &NxPlayerInfoForm::slot_setTermClicked);
+    connect(ui->fSetTerNameBtn, &QPushButton::clicked, this, &NxPlayerInfoForm::slot_setTermClicked);
+    connect(ui->fDelTerBtn, &QPushButton::clicked, this, &NxPlayerInfoForm::slot_delTermClicked);
+    connect(ui->fAmpOpenBtn, &QPushButton::clicked, this, &NxPlayerInfoForm::openAmpClicked);
+    connect(ui->fAmpCloseBtn, &QPushButton::clicked, this, &NxPlayerInfoForm::closeAmpClicked);
+    connect(ui->fAddVolumnBtn, &QPushButton::released, this, &NxPlayerInfoForm::addVolumnReleased);
+    connect(ui->fAddVolumnBtn, &QPushButton::pressed, this, &NxPlayerInfoForm::addVolumnPressed);
+    connect(ui->fDecVolumnBtn, &QPushButton::pressed, this, &NxPlayerInfoForm::decVolumnPressed);
+    connect(ui->fDecVolumnBtn, &QPushButton::released, this, &NxPlayerInfoForm::decVolumnReleased);
+    connect(ui->fDefaultSetBtn, &QPushButton::clicked, this, &NxPlayerInfoForm::defaultSetClicked);
+    connect(ui->fTcpModeBtn, &QPushButton::clicked, this, &NxPlayerInfoForm::tcpModeClicked);
+    connect(ui->fSpeakerCheckBtn, &QPushButton::clicked, this, &NxPlayerInfoForm::speakerCheckClicked);
+
+    // The volume bar: the control runs both timers and watches the slider's mouse releases.
+    m_volume = new NxVolumeControl(ui->fVolumeSlider, [this](int v) { progressVolumnChange(v); }, this);
+    connect(ui->fVolumeSlider, &QSlider::valueChanged, this, &NxPlayerInfoForm::slot_sliderChanged);
+
+    m_speakerTimer = new QTimer(this);
+    connect(m_speakerTimer, &QTimer::timeout, this, &NxPlayerInfoForm::setSpeakerEn);
+    m_ampTimer = new QTimer(this);
+    connect(m_ampTimer, &QTimer::timeout, this, &NxPlayerInfoForm::offAmpSet);
+}
 
 QWidget* NxPlayerInfoForm::widget()
 {
@@ -22,18 +185,436 @@ QWidget* NxPlayerInfoForm::widget()
 
 QTableWidget* NxPlayerInfoForm::tableWidget()
 {
-    return m_table;
-}
-
-void NxPlayerInfoForm::updateRow(int, int)
-{
+    return ui->fTerListViewWidget;
 }
 
 void NxPlayerInfoForm::initColumnIndex()
 {
+    volumeColumn = VolumeColumn;
+    ampColumn = AmpColumn;
 }
 
-int NxPlayerInfoForm::addTerminalRow(NxTerminal*)
+void NxPlayerInfoForm::sliderStyleSheet(QSlider* slider, const QString& grooveColor,
+                                        const QString& subPageColor, const QString& handleColor)
 {
-    return -1;
+    if (!slider)
+        return;
+    const QString groove = QStringLiteral(
+        "QSlider::groove:horizontal,QSlider::add-page:horizontal{height:%2px;border-radius:%3px;background:%1;}")
+        .arg(grooveColor).arg(8).arg(4);
+    const QString subPage = QStringLiteral(
+        "QSlider::sub-page:horizontal{height:%2px;border-radius:%3px;background:%1;}")
+        .arg(subPageColor).arg(8).arg(4);
+    const QString handle = QStringLiteral(
+        "QSlider::handle:horizontal{width:%2px;margin-top:-%3px;margin-bottom:-%3px;border-radius:%4px;"
+        "background:qradialgradient(spread:pad,cx:0.5,cy:0.5,radius:0.5,fx:0.5,fy:0.5,stop:0.6 #FFFFFF,"
+        "stop:0.8 %1);}")
+        .arg(handleColor).arg(13).arg(3).arg(6);
+    slider->setStyleSheet(groove + subPage + handle);
+}
+
+int NxPlayerInfoForm::gbkToUtf8(const char* in, size_t inLength, char* out, size_t outSize)
+{
+    if (!out || outSize == 0)
+        return -1;
+    memset(out, 0, outSize);
+    if (!in)
+        return -1;
+    iconv_t cd = iconv_open("utf-8", "gbk");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return -1;
+    char* src = const_cast<char*>(in);
+    size_t srcLeft = inLength;
+    char* dst = out;
+    // One byte stays free for the terminating NUL.
+    size_t dstLeft = outSize - 1;
+    const size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1))
+        return -1;
+    return static_cast<int>(dst - out);
+}
+
+QString NxPlayerInfoForm::typeNameText(const NxTerminal& terminal)
+{
+    // The extension model names the device when it has one; an empty text is no model either.
+    const std::string& model = terminal.exten.empty() || terminal.exten == "--" ? terminal.type : terminal.exten;
+    switch (terminalTypeIndex(model)) {
+    case 1:
+        return QCoreApplication::translate(Context, "PRTerm");
+    case 2:
+        return QCoreApplication::translate(Context, "IPTerm");
+    case 18:
+        return QCoreApplication::translate(Context, "KRTSTerm");
+    case 19:
+        return QCoreApplication::translate(Context, "KRTTerm");
+    case 30:
+        return QCoreApplication::translate(Context, "CLTerm");
+    default:
+        return QCoreApplication::translate(Context, "01Term");
+    }
+}
+
+QString NxPlayerInfoForm::stateText(int state)
+{
+    return nxLookupText(Context, StateTexts, state, StateTexts[0]);
+}
+
+QString NxPlayerInfoForm::speakerText(int speaker)
+{
+    return nxLookupText(Context, SpeakerTexts, speaker, UnknownSpeakerText);
+}
+
+void NxPlayerInfoForm::setRow(int row, const NxTerminal& t)
+{
+    QTableWidget* table = ui->fTerListViewWidget;
+    const int id = t.terminalId;
+    setCell(table, row, TypeColumn, typeNameText(t), id);
+    setCell(table, row, NameColumn, localToQString(t.name.c_str()), id);
+    setCell(table, row, IdColumn, QString::number(id), id);
+    setCell(table, row, VolumeColumn, QString::number(t.broVol), 0);
+    setCell(table, row, StateColumn, stateText(t.status), 0);
+    cell(table, row, StateColumn)->setForeground(t.status == EmergencyState ? Red : Black);
+    setCell(table, row, AmpColumn, tableTexts.ampStateText(t.power ? 1 : 0), 0);
+
+    if (!t.isIpAmp()) {
+        setNoReading(table, row, AmpTempColumn);
+        setNoReading(table, row, SpeakerColumn);
+    } else if (t.status == 0) {
+        for (int col : {AmpTempColumn, SpeakerColumn}) {
+            setCell(table, row, col, crossSign(), 0);
+            QTableWidgetItem* item = cell(table, row, col);
+            item->setForeground(Black);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    } else {
+        setCell(table, row, AmpTempColumn, QString::number(t.ampTemp) + QLatin1Char(' ') + celsiusSign(), 0);
+        QTableWidgetItem* temp = cell(table, row, AmpTempColumn);
+        temp->setData(Qt::ForegroundRole, QVariant());
+        temp->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setCell(table, row, SpeakerColumn, speakerText(t.speaker), 0);
+        QTableWidgetItem* speaker = cell(table, row, SpeakerColumn);
+        speaker->setForeground(t.speaker == 1 ? Black : Red);
+        speaker->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    setCell(table, row, IpColumn, QString::fromStdString(t.ip), 0);
+}
+
+int NxPlayerInfoForm::addTerminalRow(NxTerminal* terminal)
+{
+    if (!terminal)
+        return -1;
+    QTableWidget* table = ui->fTerListViewWidget;
+    // Rows are in ascending id order: the first row of a greater id, found by halving.
+    int low = 0;
+    int high = table->rowCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (itemId(mid, IdColumn) > terminal->terminalId)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    table->insertRow(low);
+    for (int col = 0; col < ColumnCount; ++col)
+        table->setItem(low, col, new QTableWidgetItem);
+    setRow(low, *terminal);
+    return low;
+}
+
+void NxPlayerInfoForm::showTerminals()
+{
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    QList<NxTerminal>* list = cache->lockPlayTermList();
+    if (!list)
+        return;
+    std::stable_sort(list->begin(), list->end(),
+                     [](const NxTerminal& a, const NxTerminal& b) { return a.terminalId < b.terminalId; });
+    m_fill = *list;
+    cache->unlock();
+    m_fillAt = 0;
+    ++m_fillGeneration;
+    m_changedWhileFilling.clear();
+    ui->fTerListViewWidget->setRowCount(0);
+    fillSlice();
+}
+
+// Adds rows for at most FillSliceMs, then lets the event loop run before the next slice, so a
+// list of thousands of terminals never freezes the window. A new list starts over.
+void NxPlayerInfoForm::fillSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int size = m_fill.size();
+    while (m_fillAt < size) {
+        addTerminalRow(&m_fill[m_fillAt++]);
+        if ((m_fillAt & 63) == 0 && clock.elapsed() >= FillSliceMs)
+            break;
+    }
+    if (m_fillAt < size) {
+        const unsigned generation = m_fillGeneration;
+        QTimer::singleShot(0, this, [this, generation] {
+            // Another refill began meanwhile and has its own slices.
+            if (generation == m_fillGeneration)
+                fillSlice();
+        });
+        return;
+    }
+    m_fill.clear();
+    m_fillAt = 0;
+    ui->fTerListViewWidget->resizeColumnToContents(NameColumn);
+    // Changes that came while the rows were being added were drawn from the older copy.
+    const QSet<int> changed = m_changedWhileFilling;
+    m_changedWhileFilling.clear();
+    for (int id : changed)
+        updateRowById(id);
+}
+
+void NxPlayerInfoForm::delTer(int id)
+{
+    removeRowById(id);
+}
+
+void NxPlayerInfoForm::updateTer(int id)
+{
+    if (filling())
+        m_changedWhileFilling.insert(id);
+    updateRowById(id);
+}
+
+void NxPlayerInfoForm::updateRow(int row, int id)
+{
+    std::unique_ptr<NxTerminal> terminal(NxPlayTermListMgr::instance()->findPlayTerm(id));
+    if (terminal)
+        setRow(row, *terminal);
+}
+
+void NxPlayerInfoForm::slot_delError()
+{
+    const QString text = QString::fromUtf8(NxPlayTermListMgr::instance()->lastErrorText().c_str());
+    // A refusal without a text still says what failed.
+    NxModal::message(text.isEmpty() ? NxTipsInfo::deleteFailedText() : text, 1);
+}
+
+void NxPlayerInfoForm::slot_tableItemSelected()
+{
+    QTableWidget* table = ui->fTerListViewWidget;
+    const QTableWidgetItem* volume = table->item(table->currentRow(), VolumeColumn);
+    if (!volume)
+        return;
+    ui->fSetTerNameBtn->setEnabled(true);
+    ui->fVolumeSlider->setValue(static_cast<int>(volume->text().toUInt()));
+}
+
+QList<int> NxPlayerInfoForm::selectedIds(int column) const
+{
+    QList<int> ids;
+    for (const QTableWidgetItem* item : ui->fTerListViewWidget->selectedItems()) {
+        if (item->column() != column)
+            continue;
+        const int id = item->data(Qt::UserRole).toInt();
+        if (!ids.contains(id))
+            ids << id;
+    }
+    return ids;
+}
+
+void NxPlayerInfoForm::slot_setTermClicked()
+{
+    QTableWidget* table = ui->fTerListViewWidget;
+    const int row = table->currentRow();
+    if (row < 0)
+        return;
+    const int id = itemId(row, IdColumn);
+    NxTerminal terminal;
+    if (!NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
+        return;
+    BaseSetNameDialog dialog;
+    dialog.setTitle(NxTipsInfo::setNameText());
+    dialog.setName(terminal.name.c_str());
+    if (!NxModal::exec(dialog))
+        return;
+    terminal.name = dialog.getName().toStdString();
+    if (setTerminal(terminal) != 0)
+        return;
+    // The request processed events: the row is found again by its id.
+    const int now = findRowById(id);
+    if (now >= 0)
+        setCell(table, now, NameColumn, localToQString(terminal.name.c_str()), id);
+}
+
+void NxPlayerInfoForm::slot_delTermClicked()
+{
+    QTableWidget* table = ui->fTerListViewWidget;
+    if (table->selectedItems().isEmpty())
+        return;
+    if (NxModal::message(NxTipsInfo::deleteRecordText(), 1) != 1)
+        return;
+    // Ids first (the rows may have been redrawn while the box was open), last selected first.
+    QList<int> ids = selectedIds(IdColumn);
+    std::reverse(ids.begin(), ids.end());
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    for (int id : ids) {
+        NxTerminal terminal;
+        if (!cache->getPlayTerm(id, terminal))
+            continue;
+        if (!isOffLine(terminal.status)) {
+            NxModal::message(NxTipsInfo::removeOfflineOnlyText(), 1);
+            continue;
+        }
+        if (cache->delPlayTerm(terminal) == 0)
+            removeRowById(id);
+        else
+            NxModal::message(tr("Delete Error!"), 1);
+    }
+}
+
+void NxPlayerInfoForm::setAmpPower(int on)
+{
+    NxManageCenter* centre = manageCenter();
+    if (!centre)
+        return;
+    for (int id : selectedIds(TypeColumn))
+        NxPlayTermListMgr::instance()->setAmpPower(centre, id, "", on);
+}
+
+void NxPlayerInfoForm::openAmpClicked()
+{
+    setAmpPower(1);
+}
+
+void NxPlayerInfoForm::closeAmpClicked()
+{
+    setAmpPower(0);
+}
+
+void NxPlayerInfoForm::addVolumnPressed()
+{
+    m_volume->press(+1);
+}
+
+void NxPlayerInfoForm::decVolumnPressed()
+{
+    m_volume->press(-1);
+}
+
+void NxPlayerInfoForm::addVolumnReleased()
+{
+    m_volume->release();
+}
+
+void NxPlayerInfoForm::decVolumnReleased()
+{
+    m_volume->release();
+}
+
+void NxPlayerInfoForm::slot_sliderChanged(int volumn)
+{
+    m_volume->sliderChanged(volumn);
+}
+
+void NxPlayerInfoForm::doChangeVol()
+{
+    progressVolumnChange(ui->fVolumeSlider->value());
+}
+
+void NxPlayerInfoForm::progressVolumnChange(int volumn)
+{
+    // Ids first: every request processes events, and a list push may redraw the rows.
+    for (int id : selectedIds(IdColumn)) {
+        const int row = findRowById(id);
+        if (row >= 0)
+            setRowVolume(row, volumn);
+    }
+}
+
+void NxPlayerInfoForm::setRowVolume(int row, int volume)
+{
+    const int id = itemId(row, TypeColumn);
+    NxTerminal terminal;
+    if (!NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
+        return;
+    terminal.broVol = volume;
+    if (setTerminal(terminal) != 0)
+        return;
+    const int now = findRowById(id);
+    if (now >= 0)
+        setNumberCell(now, VolumeColumn, volume);
+    ui->fVolumeSlider->setValue(volume);
+}
+
+int NxPlayerInfoForm::setTerminal(NxTerminal& terminal)
+{
+    const int result = NxPlayTermListMgr::instance()->setPlayTermVolume(terminal);
+    if (result != 0)
+        NxModal::message(tr("Setting Error!"), 1);
+    return result;
+}
+
+void NxPlayerInfoForm::speakerCheckClicked()
+{
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    bool busy = false;
+    for (int id : selectedIds(IdColumn)) {
+        NxTerminal terminal;
+        if (!cache->getPlayTerm(id, terminal) || !terminal.isIpAmp())
+            continue;
+        if (terminal.status != 1) {
+            busy = true;
+            continue;
+        }
+        const int row = findRowById(id);
+        if (row >= 0) {
+            setCell(ui->fTerListViewWidget, row, SpeakerColumn, speakerText(3), 0);
+            cell(ui->fTerListViewWidget, row, SpeakerColumn)->setForeground(Magenta);
+        }
+        terminal.speaker = 3;
+        cache->updatePlayTerm(&terminal);
+        cache->speakerCheck(manageCenter(), &terminal);
+    }
+    if (busy)
+        NxModal::message(NxTipsInfo::speakerCheckBusyText(), 1);
+}
+
+// The three settings dialogs send nothing themselves: what they return is sent here, one
+// request per terminal; the cache keeps a change only when the server accepted it.
+void NxPlayerInfoForm::defaultSetClicked()
+{
+    NxTerDefaultSetCtr dialog;
+    dialog.setTerminals();
+    if (!NxModal::exec(dialog))
+        return;
+    NxManageCenter* centre = manageCenter();
+    for (const NxTerminal& terminal : dialog.resultList)
+        NxPlayTermListMgr::instance()->modPlayTerm(centre, &terminal);
+}
+
+void NxPlayerInfoForm::tcpModeClicked()
+{
+    NxSetTCPForm dialog(1);
+    if (!NxModal::exec(dialog))
+        return;
+    NxManageCenter* centre = manageCenter();
+    for (const NxTerminal& terminal : dialog.resultList)
+        NxPlayTermListMgr::instance()->modPlayTerm(centre, &terminal);
+}
+
+void NxPlayerInfoForm::ampTmptSetClick()
+{
+    NxSetAmpFormCtr dialog;
+    dialog.listTerminals();
+    if (!NxModal::exec(dialog))
+        return;
+    NxManageCenter* centre = manageCenter();
+    for (const NxTerminal& terminal : dialog.resultList)
+        NxPlayTermListMgr::instance()->setAmpConfig(centre, &terminal);
+}
+
+void NxPlayerInfoForm::setSpeakerEn()
+{
+}
+
+void NxPlayerInfoForm::offAmpSet()
+{
+    m_ampTimer->stop();
 }

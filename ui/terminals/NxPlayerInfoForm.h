@@ -1,16 +1,33 @@
 #pragma once
 
+#include "model/devices/NxTerminal.h"
 #include "ui/base/NxTermTbCtrl.h"
 
+#include <QList>
+#include <QScopedPointer>
+#include <QSet>
 #include <QWidget>
 
-class QTableWidget;
+#include <cstddef>
 
-// List page; its table and controls are filled in by the screen that owns it.
+class NxVolumeControl;
+class QSlider;
+class QTableWidget;
+class QTimer;
+class Ui_playerInfoForm;
+
+// The play-terminal page: one row per play terminal or IP amplifier of the play-terminal cache,
+// kept in ascending id order; the volume bar, amplifier power, rename and delete act on the
+// selected rows through the cache.
 class NxPlayerInfoForm : public QWidget, public NxTermTbCtrl
 {
     Q_OBJECT
 public:
+    enum Column {
+        TypeColumn, NameColumn, IdColumn, VolumeColumn, StateColumn, AmpColumn, AmpTempColumn,
+        SpeakerColumn, IpColumn, ColumnCount
+    };
+
     NxPlayerInfoForm();
     ~NxPlayerInfoForm() override;
 
@@ -18,8 +35,71 @@ public:
     QTableWidget* tableWidget() override;
     void updateRow(int row, int id) override;
     void initColumnIndex() override;
+    // Inserts the terminal before the first row of a greater id (column 2) and fills it.
     int addTerminalRow(NxTerminal* terminal) override;
 
+    // Sends the terminal's volume and name; "Setting Error!" and the result when it is not 0.
+    int setTerminal(NxTerminal& terminal);
+    void setRowVolume(int row, int volume);
+    // Writes every cell of the row from the terminal.
+    void setRow(int row, const NxTerminal& terminal);
+
+    // The look of the page's volume slider; the LED-microphone page uses it too.
+    static void sliderStyleSheet(QSlider* slider, const QString& grooveColor, const QString& subPageColor,
+                                 const QString& handleColor);
+    // GBK to UTF-8 into out (cleared first, NUL-terminated); the bytes written, -1 on failure.
+    static int gbkToUtf8(const char* in, size_t inLength, char* out, size_t outSize);
+
+    // The cell texts, bounded: a number outside a table gets the fallback text.
+    static QString typeNameText(const NxTerminal& terminal);
+    static QString stateText(int state);
+    static QString speakerText(int speaker);
+
+    // True while a refill of a long list is still adding rows (it adds them in slices so the
+    // window never freezes).
+    bool filling() const { return m_fillAt < m_fill.size(); }
+
+public slots:
+    void showTerminals();
+    void delTer(int id);
+    void updateTer(int id);
+    void slot_delError();
+    void slot_tableItemSelected();
+    void slot_setTermClicked();
+    void slot_delTermClicked();
+    void openAmpClicked();
+    void closeAmpClicked();
+    void addVolumnReleased();
+    void addVolumnPressed();
+    void decVolumnPressed();
+    void decVolumnReleased();
+    void defaultSetClicked();
+    void tcpModeClicked();
+    void progressVolumnChange(int volumn);
+    void ampTmptSetClick();
+    void speakerCheckClicked();
+    void setSpeakerEn();
+    void offAmpSet();
+    void doChangeVol();
+    void slot_sliderChanged(int volumn);
+
 private:
-    QTableWidget* m_table;
+    void initWindow();
+    void initConnect();
+    void fillSlice();
+    // Ids (role 256) of the selected items of one column, in selection order, each once.
+    QList<int> selectedIds(int column) const;
+    void setAmpPower(int on);
+
+    QScopedPointer<Ui_playerInfoForm> ui;
+    NxVolumeControl* m_volume = nullptr;
+    QTimer* m_speakerTimer = nullptr;
+    QTimer* m_ampTimer = nullptr;
+
+    // The refill in progress: a copy of the cache's list and the next terminal to add; ids
+    // changed meanwhile are redrawn when it ends.
+    QList<NxTerminal> m_fill;
+    int m_fillAt = 0;
+    unsigned m_fillGeneration = 0;
+    QSet<int> m_changedWhileFilling;
 };

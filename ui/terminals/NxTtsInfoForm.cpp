@@ -1,16 +1,62 @@
 #include "ui/terminals/NxTtsInfoForm.h"
 
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include "core/NxStringUtil.h"
+#include "model/devices/NxTtsListMgr.h"
+#include "ui/base/BaseSetNameDialog.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+
+#include "ui_fCommonTableForm.h"
+
+namespace {
+
+const char* const Context = "NxTtsInfoForm";
+
+const char* const StateTexts[] = {
+    QT_TRANSLATE_NOOP("NxTtsInfoForm", "Off Line"),
+    QT_TRANSLATE_NOOP("NxTtsInfoForm", "Idle"),
+    QT_TRANSLATE_NOOP("NxTtsInfoForm", "Begin Work"),
+    QT_TRANSLATE_NOOP("NxTtsInfoForm", "Working"),
+    QT_TRANSLATE_NOOP("NxTtsInfoForm", "End Work"),
+};
+
+} // namespace
 
 NxTtsInfoForm::NxTtsInfoForm()
     : QWidget(nullptr)
-    , m_table(new QTableWidget(this))
+    , ui(new Ui_fCommonTableForm)
+    , m_table(*this, *ui)
 {
     setObjectName(QStringLiteral("NxTtsInfoForm"));
-    m_table->setObjectName(QStringLiteral("fCommonTableWidget"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
+    ui->setupUi(this);
+
+    NxCommonTableLook look;
+    look.title = tr("TTS List");
+    look.headers = QStringList{NxTipsInfo::idText(), NxTipsInfo::nameText(), NxTipsInfo::statusText(),
+                               NxTipsInfo::ipText()};
+    m_table.applyLook(look);
+    // Enabled by the first selection of a row with an id.
+    ui->fEditBtn->setEnabled(false);
+
+    NxTtsListMgr* cache = NxTtsListMgr::instance();
+    m_table.readFrom(cache);
+    m_table.cells = [](const NxTts& tts) {
+        return QStringList{QString::number(tts.terminalId), localToQString(tts.name.c_str()), stateText(tts.status),
+                           QString::fromStdString(tts.ip)};
+    };
+    m_table.remove = [cache](const NxTts& tts) { return cache->delTts(tts); };
+    // The cache's TTsDeleted takes the row out.
+    m_table.removeRowWhenDone = false;
+    m_table.deleteErrorText = tr("Delete Error!");
+
+    connect(cache, &NxTtsListMgr::gotTTsList, this, &NxTtsInfoForm::showTtsList);
+    connect(cache, &NxTtsListMgr::TTsDeleted, this, &NxTtsInfoForm::slot_delTts);
+    connect(cache, &NxTtsListMgr::TTsChanged, this, &NxTtsInfoForm::updateTTs);
+    connect(ui->fCommonTableWidget, &QTableWidget::itemSelectionChanged, this, &NxTtsInfoForm::ttsTableSelected);
+    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxTtsInfoForm::delTtsClicked);
+    connect(ui->fCommonTableWidget, &QTableWidget::cellDoubleClicked, this, &NxTtsInfoForm::slot_editTtsClicked);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxTtsInfoForm::slot_editTtsClicked);
+    showTtsList();
 }
 
 NxTtsInfoForm::~NxTtsInfoForm() = default;
@@ -22,9 +68,57 @@ QWidget* NxTtsInfoForm::widget()
 
 QTableWidget* NxTtsInfoForm::tableWidget()
 {
-    return m_table;
+    return ui->fCommonTableWidget;
 }
 
-void NxTtsInfoForm::updateRow(int, int)
+QString NxTtsInfoForm::stateText(int state)
 {
+    return nxLookupText(Context, StateTexts, state, StateTexts[0]);
+}
+
+void NxTtsInfoForm::showTtsList()
+{
+    m_table.refill();
+}
+
+void NxTtsInfoForm::slot_delTts(int id)
+{
+    m_table.removal(id);
+}
+
+void NxTtsInfoForm::updateTTs(int id)
+{
+    m_table.change(id);
+}
+
+void NxTtsInfoForm::updateRow(int row, int id)
+{
+    m_table.updateRow(row, id);
+}
+
+void NxTtsInfoForm::ttsTableSelected()
+{
+    if (m_table.currentId() != -1)
+        ui->fEditBtn->setEnabled(true);
+}
+
+void NxTtsInfoForm::delTtsClicked()
+{
+    m_table.deleteSelected();
+}
+
+void NxTtsInfoForm::slot_editTtsClicked()
+{
+    const int id = m_table.currentId();
+    NxTts tts;
+    if (id == -1 || !NxTtsListMgr::instance()->getTts(id, tts))
+        return;
+    BaseSetNameDialog dialog;
+    dialog.setName(tts.name.c_str());
+    if (!NxModal::exec(dialog))
+        return;
+    tts.name = dialog.getName().toStdString();
+    // The row is redrawn by the cache's TTsChanged, which only an accepted rename brings.
+    if (NxTtsListMgr::instance()->commitTts(tts) != 0)
+        NxModal::message(tr("Setting Error!"), 1);
 }

@@ -1,0 +1,140 @@
+// Exports the terminal log of a million rows to CSV through the export dialog and its worker,
+// and has the mariadb command-line client write the same rows to a file (--batch) in the same
+// run; prints both times, their ratio, and the longest block of the GUI event loop during the
+// export (lateness of a 1 ms timer). scripts/bench_logdb.sh starts the database, seeds it and
+// sets NX_BENCH_MYSQL_*.
+#include "model/services/NxLogDatabase.h"
+#include "ui/app/NxStartup.h"
+#include "ui/base/NxModal.h"
+#include "ui/system/LogExportDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double clientMs(const QString& cnf, int port, const QString& out)
+{
+    QProcess client;
+    client.setStandardOutputFile(out);
+    QElapsedTimer t;
+    t.start();
+    client.start(QStringLiteral("mariadb"),
+                 {"--defaults-extra-file=" + cnf, "-h127.0.0.1", "-P" + QString::number(port), "--batch",
+                  "talkbacklog", "-e",
+                  "select id,date,terminalId,name,type,ip,action from terminallog order by id desc;"});
+    if (!client.waitForFinished(600000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+        std::printf("mariadb client failed: %s\n", client.readAllStandardError().constData());
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct ExportFigures
+{
+    double ms = -1;
+    double longestBlockMs = 0;
+    double idleLatenessMs = 0;
+};
+
+double timerLateness(const std::function<bool()>& running, int maxMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    double worst = 0;
+    qint64 last = clock.nsecsElapsed();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, (now - last) / 1e6 - 1.0);
+        last = now;
+    });
+    tick.start(1);
+    while (running() && clock.elapsed() < maxMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return worst;
+}
+
+ExportFigures exportMs(const QString& dir)
+{
+    ExportFigures f;
+    int boxes = 0;
+    NxModal::setDialogHook([&boxes](QDialog*) { ++boxes; return 1; });
+    f.idleLatenessMs = timerLateness([] { return true; }, 500);
+    LogExportDialog dialog(nullptr, {"序号", "Date", "Terminal Id", "Name", "Type", "IP", "Action"}, 3);
+    dialog.show();
+    dialog.findChild<QComboBox*>("directoryComboBox")->setEditText(dir);
+    dialog.findChild<QLineEdit*>("file_name_le")->setText("bench");
+    QElapsedTimer t;
+    t.start();
+    dialog.findChild<QPushButton*>("fExportBtn")->click();
+    f.longestBlockMs = timerLateness([&dialog] { return dialog.result() != QDialog::Accepted; }, 600000);
+    f.ms = dialog.result() == QDialog::Accepted ? t.nsecsElapsed() / 1e6 : -1;
+    NxModal::setDialogHook({});
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    nxInitResources();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    const int port = qEnvironmentVariableIntValue("NX_BENCH_MYSQL_PORT");
+    const QString user = qEnvironmentVariable("NX_BENCH_MYSQL_USER");
+    const QString password = qEnvironmentVariable("NX_BENCH_MYSQL_PASSWORD");
+    if (port == 0 || user.isEmpty()) {
+        std::printf("skipped: no benchmark log database (run scripts/bench_logdb.sh)\n");
+        return 0;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid() || !QDir::setCurrent(dir.path()))
+        return 1;
+    {
+        QSettings s(QStringLiteral("config.ini"), QSettings::IniFormat);
+        s.setValue("Setting/MySqlPort", port);
+        s.setValue("Setting/MySqlUser", user);
+        s.setValue("Setting/MySqlPassword", password);
+    }
+    const QString cnf = dir.filePath(QStringLiteral("client.cnf"));
+    {
+        QFile f(cnf);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write(QString("[client]\nuser=%1\npassword=%2\n").arg(user, password).toUtf8());
+    }
+    if (openLogDatabase("127.0.0.1") != 0) {
+        std::printf("open failed\n");
+        return 1;
+    }
+    std::printf("terminal log rows: %d\n", getTermLogCount());
+    const QString batch = dir.filePath("batch.tsv");
+    clientMs(cnf, port, batch);  // warm the buffer pool for both sides alike
+    const double client = clientMs(cnf, port, batch);
+    const ExportFigures e = exportMs(dir.path());
+    if (client < 0 || e.ms < 0)
+        return 1;
+    std::printf("export to CSV %9.1f ms (%lld bytes)   mariadb --batch %9.1f ms (%lld bytes)   ratio %.2f\n", e.ms,
+                QFileInfo(dir.filePath("bench.csv")).size(), client, QFileInfo(batch).size(), e.ms / client);
+    std::printf("longest GUI block during the export: %.1f ms (idle loop: %.2f ms)\n", e.longestBlockMs,
+                e.idleLatenessMs);
+    return 0;
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "ui/app/NxStartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextCodec>
+#include <QWidget>
+
+// Shared helpers of the task-screen tests.
+namespace TaskScreen {
+
+// Resources, style sheet and the UTF-8 locale codec, as start-up sets them.
+inline void initUi()
+{
+    nxInitResources();
+    applyStyleSheet();
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+}
+
+// Saves a rendering of the widget into the build folder as grab-<name>.png.
+inline bool saveGrab(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath());
+    if (!widget->isVisible())
+        widget->ensurePolished();
+    return widget->grab().save(dir + "/grab-" + name + ".png");
+}
+
+template <typename T>
+T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+inline void click(QObject* parent, const char* name)
+{
+    if (QPushButton* b = child<QPushButton>(parent, name))
+        b->click();
+}
+
+inline void setText(QObject* parent, const char* name, const QString& text)
+{
+    if (QLineEdit* e = child<QLineEdit>(parent, name))
+        e->setText(text);
+}
+
+inline QString cell(const QTableWidget* table, int row, int col)
+{
+    const QTableWidgetItem* it = table->item(row, col);
+    return it ? it->text() : QStringLiteral("<none>");
+}
+
+} // namespace TaskScreen
+
+#include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "sim/SimInstallation.h"
+#include "ui/tasks/NxTaskEditors.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+
+#include <vector>
+
+namespace TaskScreen {
+
+// Puts the demo data back on the simulated server and has the console fetch the task list again;
+// the pages redraw on the list signal.
+inline bool resetTasks(SimInstallation& installation, NxManageCenter* centre)
+{
+    installation.loadDemo();
+    QSignalSpy listed(NxSsTaskDataMgr::instance(), &NxSsTaskDataMgr::gotTaskList);
+    if (centerGetSsTaskList(centre) != 0)
+        return false;
+    if (listed.isEmpty() && !listed.wait(5000))
+        return false;
+    // The pages connected before the spy, so their queued refills are posted by now: run them,
+    // so that none arrives in the middle of the next test.
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// The row of the task with that id (column 0, role 256), -1 when none.
+inline int rowOf(const QTableWidget* table, int id)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* it = table->item(row, 0);
+        if (it && it->data(Qt::UserRole).toInt() == id)
+            return row;
+    }
+    return -1;
+}
+
+inline std::vector<int> rowIds(const QTableWidget* table)
+{
+    std::vector<int> ids;
+    for (int row = 0; row < table->rowCount(); ++row)
+        ids.push_back(table->item(row, 0) ? table->item(row, 0)->data(Qt::UserRole).toInt() : -1);
+    return ids;
+}
+
+// Selects the rows of these task ids (and nothing else).
+inline void selectIds(QTableWidget* table, const std::vector<int>& ids)
+{
+    table->clearSelection();
+    for (int id : ids) {
+        const int row = rowOf(table, id);
+        if (row >= 0)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+// Answers the task editors with a function of the record they are given, for one scope.
+class EditorScript
+{
+public:
+    using Answer = std::function<bool(NxTaskEditors::Editor, NxSsTask&)>;
+    explicit EditorScript(Answer answer)
+    {
+        NxTaskEditors::setHook([this, answer](NxTaskEditors::Editor editor, NxSsTask& task) {
+            seen.push_back(task);
+            editors.push_back(editor);
+            return answer(editor, task);
+        });
+    }
+    ~EditorScript() { NxTaskEditors::setHook({}); }
+    EditorScript(const EditorScript&) = delete;
+    EditorScript& operator=(const EditorScript&) = delete;
+
+    std::vector<NxSsTask> seen;
+    std::vector<NxTaskEditors::Editor> editors;
+};
+
+} // namespace TaskScreen

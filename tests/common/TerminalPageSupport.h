@@ -1,0 +1,84 @@
+#pragma once
+
+#include "sim/SimHandler.h"
+#include "ui/app/NxStartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <vector>
+
+// Helpers of the terminal page tests.
+namespace TerminalPage {
+
+// The application's resources and style sheet, so grabs look as the console does.
+inline void useConsoleLook()
+{
+    nxInitResources();
+    applyStyleSheet();
+}
+
+// Saves a rendering of the widget as grab-<name>.png in the build folder.
+inline bool saveGrab(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath());
+    if (!widget->isVisible())
+        widget->resize(widget->size());
+    return widget->grab().save(dir + QStringLiteral("/grab-") + name + QStringLiteral(".png"));
+}
+
+// The JSON object of a request body; empty when it is none.
+inline QJsonObject body(const SimRequest& request)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+}
+
+inline QList<QJsonObject> bodies(const std::vector<SimRequest>& requests, size_t from = 0)
+{
+    QList<QJsonObject> out;
+    for (size_t i = from; i < requests.size(); ++i)
+        out << body(requests[i]);
+    return out;
+}
+
+// The role-256 ids of one column, from the top row down.
+inline QList<int> columnIds(const QTableWidget* table, int col = 0)
+{
+    QList<int> ids;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, col);
+        ids << (item ? item->data(Qt::UserRole).toInt() : -1);
+    }
+    return ids;
+}
+
+inline int rowOf(const QTableWidget* table, int id, int col = 0)
+{
+    return columnIds(table, col).indexOf(id);
+}
+
+// Selects the whole rows of these ids (added to the selection), in this order; the first one
+// becomes the current row.
+inline void selectIds(QTableWidget* table, const QList<int>& ids, int col = 0)
+{
+    table->clearSelection();
+    bool first = true;
+    for (int id : ids) {
+        const int row = rowOf(table, id, col);
+        if (row < 0)
+            continue;
+        if (first)
+            table->setCurrentCell(row, 0);
+        table->setRangeSelected(QTableWidgetSelectionRange(row, 0, row, table->columnCount() - 1), true);
+        first = false;
+    }
+}
+
+} // namespace TerminalPage

@@ -1,0 +1,374 @@
+#include "common/ModalScript.h"
+#include "common/TerminalScreenSupport.h"
+#include "model/devices/NxFAlarmListMgr.h"
+#include "ui/terminals/NxFAlarmChannels.h"
+#include "ui/terminals/NxFAlarmInfoForm.h"
+#include "ui/terminals/NxFAlarmSettingDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// The fire-alarm page, its settings and channel dialogs against the simulated installation.
+class TestFireAlarmScreens : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fixture;
+
+    template <typename T>
+    static T* child(QWidget* w, const char* name)
+    {
+        T* found = w->findChild<T*>(name);
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    static NxFAlarm record(const std::string& channels, int mask, int triggerType = 2)
+    {
+        NxFAlarm alarm;
+        alarm.terminalId = 5101;
+        alarm.name = "Building A panel";
+        alarm.type = "FR";
+        alarm.status = 1;
+        alarm.broadcast = channels;
+        alarm.shortCircuit = mask;
+        alarm.triggerType = triggerType;
+        return alarm;
+    }
+
+    static QStringList column(QTableWidget* table, int col)
+    {
+        QStringList out;
+        for (int row = 0; row < table->rowCount(); ++row)
+            out << table->item(row, col)->text();
+        return out;
+    }
+
+    static QColor background(QTableWidget* table, int row) { return table->item(row, 1)->background().color(); }
+
+    static QString u(const char* text) { return QString::fromUtf8(text); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startTerminalScreens(fixture));
+        QCOMPARE(NxFAlarmListMgr::instance()->requestFAlarmList(), 0);
+    }
+
+    void cleanup() { fixture.clearFaults(); }
+
+    void channelText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("channels"); // name:task
+        QTest::newRow("empty") << "" << QStringList{u("通道1:0")};
+        QTest::newRow("name and task, bare number") << "Name#$%12!!!3" << QStringList{"Name:12", u("通道2:3")};
+        QTest::newRow("three parts") << "a#$%b#$%c" << QStringList{u("通道1:0")};
+        QTest::newRow("task not a number") << "Hall#$%x7!!!y" << QStringList{"Hall:0", u("通道2:0")};
+        QTest::newRow("negative task") << "Hall#$%-4" << QStringList{"Hall:0"};
+        QTest::newRow("task too large") << "Hall#$%99999999999" << QStringList{"Hall:0"};
+        QTest::newRow("empty pieces count") << "!!!Gate#$%5!!!" << QStringList{u("通道1:0"), "Gate:5", u("通道3:0")};
+        QTest::newRow("empty name") << "#$%5" << QStringList{":5"};
+    }
+    void channelText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, channels);
+        QStringList got;
+        for (const NxFAlarmChannelText& c : nxParseFAlarmChannels(text.toStdString()))
+            got << QString::fromStdString(c.name) + ":" + QString::number(c.taskId);
+        QCOMPARE(got, channels);
+    }
+
+    void alarmBits_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("alarm");
+        QTest::newRow("5, channel 1") << 5 << 1 << true;
+        QTest::newRow("5, channel 2") << 5 << 2 << false;
+        QTest::newRow("5, channel 3") << 5 << 3 << true;
+        QTest::newRow("top bit, channel 32") << int(0x80000000u) << 32 << true;
+        QTest::newRow("all bits, channel 33") << -1 << 33 << false;
+        QTest::newRow("channel 0") << -1 << 0 << false;
+    }
+    void alarmBits()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, channel);
+        QFETCH(bool, alarm);
+        QCOMPARE(nxChannelInAlarm(mask, channel), alarm);
+    }
+
+    void channelRows()
+    {
+        ModalScript script;
+        // Tasks 5 and 6 are the demo's manual tasks; 2 is a sound-source task.
+        NxFAlarm alarm = record("Gate#$%5!!!Lobby#$%6!!!Roof#$%0!!!Hall#$%2", 5, 1);
+        NxFAlarmSettingDialog dialog(&alarm);
+        auto* table = child<QTableWidget>(&dialog, "fChannelTb");
+        QCOMPARE(column(table, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(column(table, 1), (QStringList{"Gate", "Lobby", "Roof", "Hall"}));
+        QCOMPARE(column(table, 2), (QStringList{u("报警"), u("空闲"), u("报警"), u("空闲")}));
+        QCOMPARE(table->item(0, 2)->foreground().color(), QColor(252, 65, 54));
+        QCOMPARE(column(table, 3),
+                 (QStringList{"Fire evacuation", "Manual bell", u("[未配置]"), u("[任务不存在]")}));
+        QCOMPARE(background(table, 0), QColor(240, 240, 240));
+        QCOMPARE(background(table, 2), QColor(255, 255, 255));
+        QVERIFY(child<QCheckBox>(&dialog, "fNormalCb")->isChecked());
+        QVERIFY(child<QPushButton>(&dialog, "fCancelBtn")->isHidden());
+        QVERIFY(saveGrab(&dialog, "NxFAlarmSettingDialog"));
+
+        NxFAlarm empty = record("", 0);
+        NxFAlarmSettingDialog one(&empty);
+        auto* single = child<QTableWidget>(&one, "fChannelTb");
+        QCOMPARE(column(single, 1), QStringList{u("通道1")});
+        QCOMPARE(column(single, 3), QStringList{u("[未配置]")});
+        QVERIFY(child<QCheckBox>(&one, "fEmergencyCb")->isChecked());
+    }
+
+    void channelsPastTheMaskWidth()
+    {
+        ModalScript script;
+        QStringList pieces;
+        for (int n = 1; n <= 34; ++n)
+            pieces << QString("C%1#$%0").arg(n);
+        NxFAlarm alarm = record(pieces.join("!!!").toStdString(), -1);
+        NxFAlarmSettingDialog dialog(&alarm);
+        const QStringList states = column(child<QTableWidget>(&dialog, "fChannelTb"), 2);
+        QCOMPARE(states.size(), 34);
+        QCOMPARE(states.count(u("报警")), 32);
+        QCOMPARE(states.mid(32), (QStringList{u("空闲"), u("空闲")}));
+    }
+
+    void triggeredChannelRefused()
+    {
+        ModalScript script;
+        NxFAlarm alarm = record("Gate#$%5!!!Lobby#$%6", 2);
+        NxFAlarmSettingDialog dialog(&alarm);
+        auto* table = child<QTableWidget>(&dialog, "fChannelTb");
+        table->setCurrentCell(1, 0);
+        fixture.sim.clearReceived();
+        child<QPushButton>(&dialog, "fEditChannelBtn")->click();
+        child<QPushButton>(&dialog, "fDelChannelBtn")->click();
+        emit table->cellDoubleClicked(1, 1);
+        QCOMPARE(script.texts(), QStringList(QVector<QString>(3, u("通道2触发状态，请空闲再配置！")).toList()));
+        QVERIFY(script.unhandled.isEmpty());
+        QVERIFY(fixture.sim.received("POST").empty());
+        QCOMPARE(column(table, 1), (QStringList{"Gate", "Lobby"}));
+        QVERIFY(!dialog.isChanged());
+    }
+
+    void resetSendsTheDefault()
+    {
+        ModalScript script;
+        NxFAlarm alarm = record("Gate#$%5!!!Lobby#$%6", 0);
+        alarm.terminalId = 5102;
+        NxFAlarmSettingDialog dialog(&alarm);
+        auto* table = child<QTableWidget>(&dialog, "fChannelTb");
+        table->setCurrentCell(1, 0);
+        fixture.sim.clearReceived();
+        child<QPushButton>(&dialog, "fDelChannelBtn")->click();
+        const std::vector<SimRequest> sent = fixture.sim.received("POST", "SetFRTrigger");
+        QCOMPARE(int(sent.size()), 1);
+        QCOMPARE(bodyField(sent[0].body, "Channel"), QString("2"));
+        QCOMPARE(bodyField(sent[0].body, "SourceId"), QString("0"));
+        QCOMPARE(bodyField(sent[0].body, "ChannelName"), u("通道2"));
+        QCOMPARE(bodyField(sent[0].body, "TriggerSwitch"), QString("1"));
+        QCOMPARE(bodyField(sent[0].body, "StopPlay"), QString("0"));
+        QCOMPARE(table->item(1, 1)->text(), u("通道2"));
+        QCOMPARE(table->item(1, 3)->text(), u("[未配置]"));
+        QCOMPARE(background(table, 1), QColor(255, 255, 255));
+        QVERIFY(dialog.isChanged());
+        QCOMPARE(QString::fromStdString(fixture.installation->rowCopy("firealarm", 5102)["broadcast"].asString()),
+                 u("Gate#$%5!!!通道2#$%0!!!Roof#$%0"));
+    }
+
+    void editThroughTheChannelDialog()
+    {
+        ModalScript script;
+        NxFAlarm alarm = record("Gate#$%5!!!Stairs#$%2", 0);
+        NxFAlarmSettingDialog dialog(&alarm);
+        auto* table = child<QTableWidget>(&dialog, "fChannelTb");
+        script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
+            auto* tasks = d->findChild<QTableWidget*>("fChannelTb");
+            // The manual tasks, the channel's own one ticked.
+            QCOMPARE(columnIds(tasks), (QList<int>{5, 6}));
+            QCOMPARE(checkedIds(tasks), QList<int>{5});
+            QCOMPARE(d->findChild<QLineEdit*>("fChannelNameLe")->text(), QString("Gate"));
+            QVERIFY(saveGrab(d, "NxFAlarmChannelDialog"));
+            clickRow(tasks, 1);
+            QCOMPARE(checkedIds(tasks), QList<int>{6});
+            d->findChild<QLineEdit*>("fChannelNameLe")->setText("Gate east");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        table->setCurrentCell(0, 0);
+        fixture.sim.clearReceived();
+        child<QPushButton>(&dialog, "fEditChannelBtn")->click();
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "SourceId"), QStringList{"6"});
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{"Gate east"});
+        QCOMPARE(table->item(0, 1)->text(), QString("Gate east"));
+        QCOMPARE(table->item(0, 3)->text(), QString("Manual bell"));
+        QVERIFY(dialog.isChanged());
+
+        // Unticking the only ticked task sends source 0 with the typed name.
+        script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
+            auto* tasks = d->findChild<QTableWidget*>("fChannelTb");
+            clickRow(tasks, 1);
+            QVERIFY(checkedIds(tasks).isEmpty());
+            d->findChild<QLineEdit*>("fChannelNameLe")->setText("Spare");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fixture.sim.clearReceived();
+        emit table->cellDoubleClicked(0, 1);
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "SourceId"), QStringList{"0"});
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{"Spare"});
+        QCOMPARE(table->item(0, 3)->text(), u("[未配置]"));
+
+        // Cancel in the channel dialog sends nothing; a refused channel leaves the row.
+        script.onDialog<NxFAlarmChannelDialog>([](NxFAlarmChannelDialog* d) { d->reject(); });
+        fixture.sim.clearReceived();
+        emit table->cellDoubleClicked(1, 1);
+        QVERIFY(fixture.sim.received("POST").empty());
+        fixture.refuse("SetFRTrigger");
+        table->setCurrentCell(1, 0);
+        child<QPushButton>(&dialog, "fDelChannelBtn")->click();
+        QCOMPARE(script.texts(), QStringList{u("通道2设置错误！")});
+        QCOMPARE(table->item(1, 1)->text(), QString("Stairs"));
+    }
+
+    void okSendsOnlyChanges()
+    {
+        ModalScript script;
+        NxFAlarm alarm = record("", 0, 2);
+        {
+            NxFAlarmSettingDialog dialog(&alarm);
+            fixture.sim.clearReceived();
+            child<QPushButton>(&dialog, "fOkBtn")->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(dialog.isChanged());
+            QVERIFY(fixture.sim.received("POST").empty());
+        }
+        NxFAlarmSettingDialog dialog(&alarm);
+        child<QCheckBox>(&dialog, "fNormalCb")->setChecked(true);
+        child<QLineEdit>(&dialog, "fNameEdit")->setText("Panel A");
+        fixture.refuse("SetFRName");
+        child<QPushButton>(&dialog, "fOkBtn")->click();
+        QCOMPARE(script.texts(), QStringList{u("设置错误！")});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(alarm.triggerType, 2);
+        // The second OK sends again instead of closing as if saved.
+        fixture.clearFaults();
+        fixture.sim.clearReceived();
+        child<QPushButton>(&dialog, "fOkBtn")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(postedField(fixture.sim, "SetFRName", "TriggerType"), QStringList{"1"});
+        QCOMPARE(postedField(fixture.sim, "SetFRName", "Name"), QStringList{"Panel A"});
+        QCOMPARE(alarm.name, std::string("Panel A"));
+
+        child<QLineEdit>(&dialog, "fNameEdit")->clear();
+        child<QPushButton>(&dialog, "fOkBtn")->click();
+        QCOMPARE(script.texts().last(), u("名称不能为空！"));
+    }
+    void pageStates_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("triggerType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("off line with a mask") << 0 << 4 << 2 << u("断线") << false;
+        QTest::newRow("idle, fire trigger") << 1 << 0 << 2 << u("空闲") << false;
+        QTest::newRow("idle, normal trigger") << 1 << 0 << 1 << u("空闲") << false;
+        QTest::newRow("short circuit") << 1 << 4 << 1 << u("短路触发") << false;
+        QTest::newRow("fire alarm") << 1 << 4 << 2 << u("消防报警") << true;
+    }
+    void pageStates()
+    {
+        QFETCH(int, status);
+        QFETCH(int, mask);
+        QFETCH(int, triggerType);
+        QFETCH(QString, text);
+        QFETCH(bool, red);
+        NxFAlarm alarm = record("", mask, triggerType);
+        alarm.status = status;
+        QCOMPARE(NxFAlarmInfoForm::stateText(alarm), text);
+        QCOMPARE(NxFAlarmInfoForm::stateColor(alarm), red ? QColor(252, 65, 54) : QColor(0, 0, 0));
+    }
+
+    void pageRowsAndEdit()
+    {
+        ModalScript script;
+        NxFAlarmInfoForm page;
+        auto* table = page.findChild<QTableWidget*>("fCommonTableWidget");
+        QTRY_COMPARE(table->rowCount(), 3);
+        // The cache holds descending ids; the table shows them ascending.
+        QCOMPARE(columnIds(table), (QList<int>{5101, 5102, 5103}));
+        QCOMPARE(column(table, 0).at(2), QString("FAlarm_5103"));
+        QCOMPARE(column(table, 2), (QStringList{u("空闲"), u("短路触发"), u("断线")}));
+        QCOMPARE(page.findChild<QPushButton*>("fEditBtn")->text(), u("配置"));
+        QVERIFY(page.findChild<QPushButton*>("fNewBtn")->isHidden());
+        QVERIFY(saveGrab(&page, "NxFAlarmInfoForm"));
+
+        // A server-side alarm on a fire-trigger panel turns its row red (an earlier case made
+        // 5101 a normal-trigger panel).
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "triggerType", "2"));
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "shortCircuit", "1"));
+        QTRY_COMPARE(table->item(rowWithId(table, 5101), 2)->text(), u("消防报警"));
+        QCOMPARE(table->item(rowWithId(table, 5101), 2)->foreground().color(), QColor(252, 65, 54));
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "shortCircuit", "0"));
+        QTRY_COMPARE(table->item(rowWithId(table, 5101), 2)->text(), u("空闲"));
+
+        auto listRequests = [this] {
+            int n = 0;
+            for (const SimRequest& r : fixture.sim.received("GET", "SqlConfig"))
+                n += r.packetSubtype() == "FAlarmList";
+            return n;
+        };
+        // Closed without a change: no reload.
+        script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) { d->close(); });
+        table->setCurrentCell(rowWithId(table, 5102), 0);
+        fixture.sim.clearReceived();
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        QCOMPARE(listRequests(), 0);
+        // A channel changed, then closed with the title-bar button: the list is read again.
+        script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) {
+            d->findChild<QTableWidget*>("fChannelTb")->setCurrentCell(0, 0);
+            d->findChild<QPushButton*>("fDelChannelBtn")->click();
+            d->findChild<QPushButton*>("dialogCloseBtn")->click();
+        });
+        emit table->cellDoubleClicked(rowWithId(table, 5102), 1);
+        QCOMPARE(listRequests(), 1);
+        // Renamed with OK: reloaded, the new name shown. The reload above redraws the table, which
+        // drops the current row.
+        QTRY_COMPARE(table->currentRow(), -1);
+        QCOMPARE(table->rowCount(), 3);
+        table->setCurrentCell(rowWithId(table, 5102), 0);
+        script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Building B east");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        QCOMPARE(listRequests(), 2);
+        QTRY_COMPARE(table->item(rowWithId(table, 5102), 0)->text(), QString("Building B east"));
+        QVERIFY(script.texts().isEmpty());
+
+        // Delete: the on-line interface is refused, the off-line one removed at once.
+        selectIds(table, {5101, 5103});
+        fixture.sim.clearReceived();
+        page.findChild<QPushButton*>("fDelBtn")->click();
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+        QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"5103"});
+        QCOMPARE(columnIds(table), (QList<int>{5101, 5102}));
+        // A deletion notice for an id without a row changes nothing.
+        emit NxFAlarmListMgr::instance()->d62Deleted(5199);
+        QCOMPARE(table->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestFireAlarmScreens)
+#include "tst_firealarmscreens.moc"

@@ -1,0 +1,670 @@
+// The log pages, the talk-recording page and the CSV export against the private MariaDB
+// instance of scripts/test.sh (NX_TEST_MYSQL_*) and an in-process ovp-sim with its file service.
+#include "common/LogPageSupport.h"
+#include "common/ModalScript.h"
+#include "common/NxFileTestSupport.h"
+#include "common/SimInstallFixture.h"
+#include "common/UiTestSupport.h"
+
+#include "model/services/NxServiceLogMgr.h"
+#include "model/services/TcpSocketClient.h"
+#include "sim/SimFileService.h"
+#include "sim/SimKinds.h"
+#include "ui/app/NxStartup.h"
+#include "ui/base/MsgTips.h"
+#include "ui/system/LogExportDialog.h"
+#include "ui/system/LogExportThread.h"
+#include "ui/system/NxTalkLogInfoForm.h"
+#include "ui/system/NxTalkRecordForm.h"
+#include "ui/system/NxTermLogInfoForm.h"
+#include "ui/system/NxUserLogInfoForm.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <QTest>
+#include <QTextCodec>
+
+#include <memory>
+
+namespace {
+
+QLabel* pageLabel(QWidget* page) { return page->findChild<QLabel*>("fPageLabel"); }
+QLabel* sourceLabel(QWidget* page) { return page->findChild<QLabel*>("fDataSourceLabel"); }
+QTableWidget* table(QWidget* page) { return page->findChild<QTableWidget*>("fTableWidget"); }
+QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
+// A notice's text without the line breaks it is laid out with.
+QString tipText(const MsgTips* tip)
+{
+    return tip ? tip->text().remove(QLatin1Char('\n')) : QString();
+}
+QString cell(QWidget* page, int row, int col)
+{
+    const QTableWidgetItem* item = table(page)->item(row, col);
+    return item ? item->text() : QString();
+}
+
+std::unique_ptr<NxLogPageBase> makePage(const QString& kind, QWidget* parent = nullptr)
+{
+    if (kind == "talk")
+        return std::make_unique<NxTalkLogInfoForm>(parent);
+    if (kind == "user")
+        return std::make_unique<NxUserLogInfoForm>(parent);
+    if (kind == "record")
+        return std::make_unique<NxTalkRecordForm>(parent);
+    return std::make_unique<NxTermLogInfoForm>(parent);
+}
+
+QString tableOf(const QString& kind)
+{
+    if (kind == "talk" || kind == "record")
+        return "talklog_bak";
+    return kind == "user" ? "userlog" : "terminallog";
+}
+
+int unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+void saveGrab(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QStringLiteral("."));
+    w->resize(w->size().expandedTo(QSize(800, 420)));
+    w->grab().save(dir + "/grab-" + name + ".png");
+}
+
+} // namespace
+
+class TestLogPages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempWorkDir> work;
+    SimInstallFixture fixture;
+    NxTestLogDb db;
+    QTemporaryDir mediaDir;
+    QTemporaryDir recordDir;
+    SimFileService mediaService;
+    SimFileService recordService;
+
+    void databaseMode()
+    {
+        QVERIFY(simSetTalkLogServer(*fixture.installation, db.host.toStdString() + ":" + std::to_string(db.port)));
+    }
+    void serverMode() { QVERIFY(simSetTalkLogServer(*fixture.installation, "127.0.0.1:0")); }
+
+    // Export through the page's download button; the dialog is filled and run by the handler.
+    struct ExportRun
+    {
+        QList<int> progress;
+        QString message;        // msg_lable when the dialog stayed open
+        int result = -1;
+        bool exportVisible = true;
+        QString cancelText;
+    };
+
+    ExportRun runExport(NxLogPageBase& page, ModalScript& modal, const QString& dir, const QString& name,
+                        bool closeAtOnce = false)
+    {
+        ExportRun run;
+        modal.onDialog<LogExportDialog>([&](LogExportDialog* d) {
+            auto* bar = d->findChild<QProgressBar*>("export_bar");
+            QObject::connect(bar, &QProgressBar::valueChanged, d, [&run](int v) { run.progress << v; });
+            d->findChild<QComboBox*>("directoryComboBox")->setEditText(dir);
+            d->findChild<QLineEdit*>("file_name_le")->setText(name);
+            saveGrab(d, "LogExportDialog");
+            button(d, "fExportBtn")->click();
+            if (closeAtOnce) {
+                QVERIFY(d->worker());
+                button(d, "close_btn")->click();
+                return;
+            }
+            (void)QTest::qWaitFor([d] { return d->result() == QDialog::Accepted || !d->isVisible()
+                                         || d->findChild<QWidget*>("message_widget")->isVisible(); },
+                            60000);
+            run.message = d->findChild<QLabel*>("msg_lable")->text();
+            run.exportVisible = !button(d, "fExportBtn")->isHidden();
+            run.cancelText = button(d, "fCancelBtn")->text();
+            if (d->result() != QDialog::Accepted)
+                QVERIFY(button(d, "fCancelBtn")->isEnabled());
+        });
+        button(&page, "fLogDownloadBt")->click();
+        run.result = modal.count();
+        return run;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nxInitResources();
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+        // Under scripts/test.sh the database is always there: a missing one is a failure.
+        QVERIFY2(db.fromEnvironment(), "no test log database: NX_TEST_MYSQL_* unset (scripts/test.sh, or "
+                                       "source scripts/common.sh; nx_logdb_start <dir>)");
+        work = std::make_unique<TempWorkDir>();
+        db.writeConfig();
+        QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
+        QVERIFY(nxMakeLogTables());
+        QVERIFY(fixture.start());
+
+        // Recordings: the media service on 127.0.0.1, the recording service on 127.0.0.2 (a
+        // recording endpoint is used only when its host differs from the media host).
+        const QString recDir = "/media/talk_record_file/2026-12-15/";
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY(nxWriteFile(recordDir.path() + recDir + QString("rec_%1.mp3").arg(i), nxPattern(40000 + i)));
+        QVERIFY(mediaService.start(mediaDir.path()));
+        QVERIFY(recordService.start(recordDir.path(), 0, QHostAddress("127.0.0.2")));
+        TcpSocketClient* worker = TcpSocketClient::instance();
+        nxAimFileWorker(worker, mediaService.port());
+        worker->setRecordServer("127.0.0.2", recordService.port());
+        worker->start();
+    }
+
+    void cleanup()
+    {
+        fixture.clearFaults();
+        recordService.clearFaults();
+        QVERIFY(NxMySqlConnection::instance()->isConnected() || openLogDatabase(db.host.toStdString()) == 0);
+    }
+
+    void databasePages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("terminal, none") << "term" << 0 << 1;
+        QTest::newRow("terminal, 100") << "term" << 100 << 1;
+        QTest::newRow("terminal, 101") << "term" << 101 << 2;
+        QTest::newRow("terminal, 250") << "term" << 250 << 3;
+        QTest::newRow("user, 101") << "user" << 101 << 2;
+        QTest::newRow("talk, 250") << "talk" << 250 << 3;
+        QTest::newRow("record, 100") << "record" << 100 << 1;
+    }
+
+    void databasePages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        databaseMode();
+        QVERIFY(nxFillLog(tableOf(kind), rows));
+        auto page = makePage(kind);
+        const QString word = kind == "record" ? "录音主机" : "日志主机";
+        QCOMPARE(sourceLabel(page.get())->text(), "[ " + word + "：" + db.host + " ]");
+        QCOMPARE(pageLabel(page.get())->text(), QString("1/%1").arg(pages));
+        QCOMPARE(table(page.get())->rowCount(), qMin(rows, 100));
+        if (rows > 0)
+            QCOMPARE(page->shownRows().front().id, rows);  // newest on top
+
+        button(page.get(), "fPrevious")->click();  // nothing before page 1
+        QCOMPARE(page->currentPage(), 1);
+        for (int p = 2; p <= pages; ++p) {
+            button(page.get(), "fNext")->click();
+            QCOMPARE(pageLabel(page.get())->text(), QString("%1/%2").arg(p).arg(pages));
+            QCOMPARE(page->shownRows().front().id, rows - (p - 1) * 100);
+        }
+        button(page.get(), "fNext")->click();  // nothing after the last page
+        QCOMPARE(page->currentPage(), pages);
+        QCOMPARE(table(page.get())->rowCount(), rows - (pages - 1) * 100);
+        if (pages > 1) {
+            button(page.get(), "fPrevious")->click();
+            QCOMPARE(pageLabel(page.get())->text(), QString("%1/%2").arg(pages - 1).arg(pages));
+        }
+        if (rows > 100)
+            saveGrab(page.get(), page->metaObject()->className());
+    }
+
+    void refreshKeepsTheCountOnLogPages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("terminal log keeps its count") << "term" << "1/3";
+        QTest::newRow("recording page counts again") << "record" << "1/5";
+    }
+
+    void refreshKeepsTheCountOnLogPages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, after);
+        databaseMode();
+        QVERIFY(nxFillLog(tableOf(kind), 250));
+        auto page = makePage(kind);
+        button(page.get(), "fNext")->click();
+        button(page.get(), "fNext")->click();
+        QCOMPARE(pageLabel(page.get())->text(), QString("3/3"));
+        QVERIFY(nxFillLog(tableOf(kind), 200, true, 251));  // the log grows to 450 rows
+
+        QPushButton* refresh = button(page.get(), "fRefreshButton");
+        refresh->click();
+        QVERIFY(!refresh->isEnabled());
+        QCOMPARE(pageLabel(page.get())->text(), after);
+        QCOMPARE(page->shownRows().front().id, 450);
+        QElapsedTimer t;
+        t.start();
+        QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), 3000);
+        QVERIFY2(t.elapsed() > 800, "the refresh button comes back after a second");
+    }
+
+    void unreachableDatabase()
+    {
+        databaseMode();
+        db.writeConfig(unusedPort());
+        QCOMPARE(openLogDatabase(db.host.toStdString()), -1);  // drops the shared connection
+        ModalScript modal;
+        for (const QString kind : {"term", "talk", "user", "record"}) {
+            auto page = makePage(kind);
+            QCOMPARE(modal.texts().last(), QString("Talkback log server connect error!"));
+            QCOMPARE(sourceLabel(page.get())->text(), QString("TextLabel"));
+            QCOMPARE(pageLabel(page.get())->text(), QString("0/0"));
+            QCOMPARE(table(page.get())->rowCount(), 0);
+            button(page.get(), "fNext")->click();
+            QCOMPARE(page->currentPage(), 1);
+        }
+        QCOMPARE(modal.count(), 4);
+        db.writeConfig();
+        QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
+        QVERIFY(nxMakeLogTables());
+    }
+
+    void talkCells_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("talkText");
+        QTest::addColumn<QString>("recordText");
+        QTest::newRow("0") << "0" << "EmergencyHelp" << "Tts";
+        QTest::newRow("2") << "2" << "Broadcast" << "Broadcast";
+        QTest::newRow("3") << "3" << "Talkback" << "Unknown";
+        QTest::newRow("10") << "10" << "TalkingMonitor" << "Unknown";
+        QTest::newRow("11, past the table") << "11" << "Unknown" << "Unknown";
+        QTest::newRow("negative") << "-1" << "Unknown" << "Unknown";
+        QTest::newRow("huge") << "99999999999" << "Unknown" << "Unknown";
+        QTest::newRow("not a number") << "abc" << "EmergencyHelp" << "Tts";
+        QTest::newRow("NULL") << "NULL" << "EmergencyHelp" << "Tts";
+    }
+
+    void talkCells()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, talkText);
+        QFETCH(QString, recordText);
+        databaseMode();
+        QVERIFY(nxFillLog("talklog_bak", 0));
+        const QString typeValue = type == "NULL" ? "NULL" : nxSqlText(type);
+        QVERIFY(nxLogSql("INSERT INTO talklog_bak VALUES (5, '0', 'x', 101, NULL, '大厅', NULL, " + typeValue
+                         + ", 'Call', NULL)"));
+        NxTalkLogInfoForm talk;
+        QCOMPARE(cell(&talk, 0, 0), QDateTime::fromSecsSinceEpoch(0).toString("yyyy/MM/dd hh:mm:ss"));
+        QCOMPARE(cell(&talk, 0, 1), QDateTime::fromSecsSinceEpoch(0).toString("yyyy/MM/dd hh:mm:ss"));
+        QCOMPARE(cell(&talk, 0, 2), QString("101"));
+        QCOMPARE(cell(&talk, 0, 3), QString("大厅"));
+        QCOMPARE(cell(&talk, 0, 4), QString("0"));
+        QCOMPARE(cell(&talk, 0, 6), talkText);
+        QCOMPARE(cell(&talk, 0, 7), QString("Call"));
+        NxTalkRecordForm record;
+        QCOMPARE(cell(&record, 0, 6), recordText);
+        QCOMPARE(cell(&record, 0, 8), QString("------"));
+        QCOMPARE(table(&record)->item(0, 0)->data(Qt::UserRole).toInt(), 5);
+        QCOMPARE(table(&talk)->item(0, 0)->data(Qt::UserRole).toInt(), 0);
+    }
+
+    void terminalAndUserCells()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("terminallog", 0));
+        QVERIFY(nxLogSql("INSERT INTO terminallog VALUES (1, '1700000000', 1203, '门口', NULL, '10.0.0.9', 'online')"));
+        NxTermLogInfoForm term;
+        QCOMPARE(table(&term)->columnCount(), 6);
+        QCOMPARE(cell(&term, 0, 0), QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy/MM/dd hh:mm:ss"));
+        QCOMPARE(cell(&term, 0, 1), QString("1203"));
+        QCOMPARE(cell(&term, 0, 2), QString("门口"));
+        QCOMPARE(cell(&term, 0, 3), QString("0"));
+        QCOMPARE(cell(&term, 0, 5), QString("online"));
+        NxUserLogInfoForm user;
+        QCOMPARE(table(&user)->columnCount(), 4);
+        QCOMPARE(table(&user)->horizontalHeaderItem(2)->text(), QString("IP"));
+    }
+
+    void serverModePages()
+    {
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "terminallog", 250));
+        NxTermLogInfoForm page;
+        QCOMPARE(sourceLabel(&page)->text(), QString("[ 日志主机：Local ]"));
+        QTRY_COMPARE(pageLabel(&page)->text(), QString("1/3"));
+        QTRY_COMPARE(table(&page)->rowCount(), 100);
+        QCOMPARE(page.shownRows().front().id, 250);
+        QCOMPARE(page.shownRows().at(3).name, std::string("终端 \"3\", 楼道\n北"));  // id 247
+
+        button(&page, "fNext")->click();
+        QTRY_COMPARE(pageLabel(&page)->text(), QString("2/3"));
+        QCOMPARE(page.shownRows().front().id, 150);
+
+        // Unanswered and refused requests leave the page where it is.
+        fixture.mute("SqlLog");
+        button(&page, "fNext")->click();
+        QCOMPARE(page.currentPage(), 2);
+        QCOMPARE(pageLabel(&page)->text(), QString("2/3"));
+        fixture.clearFaults();
+        fixture.refuse("SqlLog");
+        button(&page, "fPrevious")->click();
+        QCOMPARE(page.currentPage(), 2);
+        fixture.clearFaults();
+        QTest::qWait(50);
+        QCOMPARE(pageLabel(&page)->text(), QString("2/3"));
+        QCOMPARE(page.shownRows().front().id, 150);
+
+        button(&page, "fNext")->click();
+        QTRY_COMPARE(pageLabel(&page)->text(), QString("3/3"));
+        QCOMPARE(table(&page)->rowCount(), 50);
+
+        ModalScript modal;
+        button(&page, "fLogDownloadBt")->click();
+        QCOMPARE(modal.texts(), QStringList{"日志主机不存在，请选配主机!"});
+    }
+
+    void serverModeEmptyLog()
+    {
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "userlog", 0));
+        NxUserLogInfoForm page;
+        QTRY_COMPARE(pageLabel(&page)->text(), QString("1/1"));
+        QCOMPARE(table(&page)->rowCount(), 0);
+        NxTalkRecordForm record;
+        QCOMPARE(sourceLabel(&record)->text(), QString("[ 录音主机：Local ]"));
+        QTRY_COMPARE(table(&record)->rowCount(), 100);
+    }
+
+    void exportFile_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("250 rows") << 250 << QList<int>{33, 66, 100};
+        QTest::newRow("100 rows") << 100 << QList<int>{100};
+    }
+
+    void exportFile()
+    {
+        QFETCH(int, rows);
+        QFETCH(QList<int>, progress);
+        databaseMode();
+        QVERIFY(nxFillLog("userlog", rows));
+        // Names outside text could use to shift columns or rows; an emoji GBK cannot hold.
+        const QString quoted = "值班员 \"老王\", 二号台\n夜班";
+        const QString emoji = QString::fromUtf8("张三한");
+        QVERIFY(nxLogSql("UPDATE userlog SET name = " + nxSqlText(quoted) + " WHERE id = " + QString::number(rows)));
+        QVERIFY(nxLogSql("UPDATE userlog SET name = " + nxSqlText(emoji) + ", content = '\"' WHERE id = "
+                         + QString::number(rows - 1)));
+        NxUserLogInfoForm page;
+        QTemporaryDir out;
+        ModalScript modal;
+        const ExportRun run = runExport(page, modal, out.path(), "report");
+        QCOMPARE(modal.texts(), QStringList{"日志下载完成！"});
+        QCOMPARE(run.progress, progress);
+
+        bool ok = false;
+        const QList<QStringList> records = nxReadGbkCsv(out.filePath("report.csv"), &ok);
+        QVERIFY2(ok, "the file reads back as CSV");
+        QCOMPARE(records.size(), rows + 1);
+        QCOMPARE(records.at(0), (QStringList{"序号", "Date", "User Name", "IP", "Content"}));
+        for (int i = 1; i <= rows; ++i)
+            QCOMPARE(records.at(i).size(), 5);
+        QCOMPARE(records.at(1).at(0), QString("1"));
+        QCOMPARE(records.at(1).at(2), quoted);
+        QCOMPARE(records.at(2).at(2), QString("张三?"));
+        QCOMPARE(records.at(2).at(4), QString("\""));
+        QCOMPARE(records.at(rows).at(0), QString::number(rows));
+        QCOMPARE(records.at(rows).at(2), QString("user1"));
+        QCOMPARE(records.at(rows).at(1), QDateTime::fromSecsSinceEpoch(1700000060).toString("yyyy/MM/dd hh:mm:ss"));
+        QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("LogLastFilePath").toString(), out.path());
+    }
+
+    void exportTalkAndTerminalFields()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("talklog_bak", 0));
+        QVERIFY(nxLogSql("INSERT INTO talklog_bak VALUES (1, '1700000000', '1700000030', 101, 205, 'Lobby', "
+                         "'Gate', '1', 'Call', ''), (2, 'x', '', 1, 2, 'a', 'b', '7', 'S', ''), "
+                         "(3, '1', '2', 3, 4, 'c', 'd', '2', 'B', '')"));
+        QVERIFY(nxFillLog("terminallog", 3));
+        QTemporaryDir out;
+        ModalScript modal;
+        NxTalkLogInfoForm talk;
+        runExport(talk, modal, out.path(), "talk.csv");
+        NxTermLogInfoForm term;
+        runExport(term, modal, out.path(), "term.CSV");
+        QCOMPARE(modal.texts(), (QStringList{"日志下载完成！", "日志下载完成！"}));
+        bool ok = false;
+        const QList<QStringList> t = nxReadGbkCsv(out.filePath("talk.csv"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(t.size(), 4);
+        QCOMPARE(t.at(0).size(), 9);
+        const QString begin = QDateTime::fromSecsSinceEpoch(1700000000).toString("yyyy/MM/dd hh:mm:ss");
+        const QString end = QDateTime::fromSecsSinceEpoch(1700000030).toString("yyyy/MM/dd hh:mm:ss");
+        QCOMPARE(t.at(3), (QStringList{"3", begin, end, "101", "Lobby", "205", "Gate", "对讲", "Call"}));
+        QCOMPARE(t.at(2).at(7), QString("UNKNOW"));  // while the page shows "Sound Source Broadcast"
+        QCOMPARE(t.at(1).at(7), QString("广播"));
+        QVERIFY(QFile::exists(out.filePath("term.CSV.csv")));
+        const QList<QStringList> m = nxReadGbkCsv(out.filePath("term.CSV.csv"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(m.at(0), (QStringList{"序号", "Date", "Terminal Id", "Name", "Type", "IP", "Action"}));
+        QCOMPARE(m.at(1), (QStringList{"1", QDateTime::fromSecsSinceEpoch(1700000180).toString("yyyy/MM/dd hh:mm:ss"),
+                                       "103", "Term3", "IP", "10.0.0.3", "event 3"}));
+    }
+
+    void exportFailures()
+    {
+        databaseMode();
+        QTemporaryDir out;
+        ModalScript modal;
+        NxUserLogInfoForm page;  // built on a log with rows, so the button opens the dialog
+        QVERIFY(table(&page)->rowCount() > 0 || nxFillLog("userlog", 3));
+        if (table(&page)->rowCount() == 0)
+            button(&page, "fRefreshButton")->click();
+        QVERIFY(table(&page)->rowCount() > 0);
+
+        // An empty folder is refused before anything is written.
+        ExportRun run = runExport(page, modal, "", "report");
+        QCOMPARE(run.message, QString("请选择保存目录！"));
+
+        // The file cannot be opened: a folder of that name stands in the way.
+        QVERIFY(QDir(out.path()).mkdir("busy.csv"));
+        run = runExport(page, modal, out.path(), "busy");
+        QCOMPARE(run.message, QString("文件打开失败，请关闭文件尝试！"));
+        QVERIFY(run.exportVisible);
+
+        QVERIFY(nxFillLog("userlog", 0));
+        run = runExport(page, modal, out.path(), "empty");
+        QCOMPARE(run.message, QString("日志空！"));
+        QCOMPARE(run.cancelText, QString("确定"));
+        QVERIFY(!run.exportVisible);
+        QCOMPARE(QFileInfo(out.filePath("empty.csv")).size(), 0);
+
+        db.writeConfig(unusedPort());
+        QCOMPARE(openLogDatabase(db.host.toStdString()), -1);
+        run = runExport(page, modal, out.path(), "nodb");
+        QCOMPARE(run.message, QString("数据库连接失败！"));
+        QCOMPARE(run.cancelText, QString("退出"));
+        db.writeConfig();
+        QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
+        QVERIFY(nxMakeLogTables());
+        QVERIFY(!modal.texts().contains("日志下载完成！"));
+    }
+
+    void exportWhileThePageReads()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("terminallog", 60000));
+        NxTermLogInfoForm page;
+        QTemporaryDir out;
+        ModalScript modal;
+        bool pagesRight = true;
+        int reads = 0;
+        modal.onDialog<LogExportDialog>([&](LogExportDialog* d) {
+            d->findChild<QComboBox*>("directoryComboBox")->setEditText(out.path());
+            button(d, "fExportBtn")->click();
+            QPointer<LogExportThread> worker = d->worker();
+            // The page reads its own pages on the same connection while the worker runs.
+            while (worker && worker->isRunning()) {
+                button(&page, reads++ % 2 ? "fPrevious" : "fNext")->click();
+                pagesRight = pagesRight && page.shownRows().size() == 100
+                    && page.shownRows().front().id == 60000 - (page.currentPage() - 1) * 100;
+            }
+            (void)QTest::qWaitFor([d] { return d->result() == QDialog::Accepted; }, 30000);
+        });
+        button(&page, "fLogDownloadBt")->click();
+        QVERIFY(reads > 0);
+        QVERIFY(pagesRight);
+        QCOMPARE(modal.texts(), QStringList{"日志下载完成！"});
+        bool ok = false;
+        const QList<QStringList> records = nxReadGbkCsv(out.filePath("nx_terminal_log.csv"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(records.size(), 60001);
+        for (int i = 1; i <= 60000; i += 997) {
+            QCOMPARE(records.at(i).at(0), QString::number(i));
+            QCOMPARE(records.at(i).at(6), QString("event %1").arg(60001 - i));
+        }
+    }
+
+    void closingTheDialogStopsTheExport()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("terminallog", 60000));
+        NxTermLogInfoForm page;
+        QTemporaryDir out;
+        ModalScript modal;
+        QPointer<LogExportThread> worker;
+        bool runningAtClose = false;
+        modal.onDialog<LogExportDialog>([&](LogExportDialog* d) {
+            d->findChild<QComboBox*>("directoryComboBox")->setEditText(out.path());
+            button(d, "fExportBtn")->click();
+            worker = d->worker();
+            runningAtClose = worker && worker->isRunning();
+            button(d, "close_btn")->click();
+        });
+        button(&page, "fLogDownloadBt")->click();
+        QVERIFY(runningAtClose);
+        QVERIFY2(!worker || worker->isFinished(), "closing the dialog stops the worker");
+        QTRY_VERIFY(worker.isNull());
+        QVERIFY2(!QFile::exists(out.filePath("nx_terminal_log.csv")), "an unfinished file is removed");
+        QVERIFY(modal.texts().isEmpty());
+    }
+
+    void noticeText()
+    {
+        const QString name = "abcdefghijklmnop.mp3";  // 20 characters
+        const QString message = "录音文件 " + name + " 下载中... [0%]";
+        QCOMPARE(message.size(), 37);
+        const QString text = NxTalkRecordForm::noticeText(message);
+        QCOMPARE(text.indexOf('\n'), 14);
+        QCOMPARE(text.indexOf('\n', 15), 33);
+        QCOMPARE(text.mid(34), QString(" [0%]"));
+    }
+
+    void recordingDownloads()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("talklog_bak", 7));  // odd ids have rec_<id>.mp3
+        QVERIFY(nxLogSql("UPDATE talklog_bak SET recordfile = '/media/talk_record_file/2026-12-15/..' WHERE id = 2"));
+        QVERIFY(nxLogSql("UPDATE talklog_bak SET recordfile = '/media/talk_record_file/2026-12-15/' WHERE id = 4"));
+        QWidget parent;
+        parent.resize(600, 285);  // room for two notices
+        NxTalkRecordForm page(&parent);
+        QCOMPARE(page.tipsGroup()->count(), 2);
+        auto rowOf = [&page](int id) { return page.findRowById(id); };
+        QTemporaryDir out;
+        ModalScript modal;
+        recordService.clearRequests();
+        mediaService.clearRequests();
+
+        page.slot_cellDoubleClicked(rowOf(1), 7);  // not the download column
+        QCOMPARE(modal.fileAsks.size(), 0);
+        QCOMPARE(modal.count(), 0);
+
+        modal.fileAnswers << QStringList{out.path()};
+        page.slot_cellDoubleClicked(rowOf(1), 8);
+        MsgTips* tip = page.tipsGroup()->findTips("rec_1.mp3");
+        QVERIFY(tip);
+        QTRY_VERIFY(tipText(tip).contains("下载完成！ [100%]"));
+        QCOMPARE(nxReadFile(out.filePath("rec_1.mp3")), nxPattern(40001));
+        QCOMPARE(recordService.requests().size(), 1);
+        QCOMPARE(mediaService.requests().size(), 0);
+        QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("MediaLastFilePath").toString(), out.path());
+        QCOMPARE(modal.fileAsks.last().dir, QString());  // nothing chosen before
+        QCOMPARE(modal.fileAsks.last().caption, QString("save file"));
+        saveGrab(&parent, "NxTalkRecordForm-notices");
+        QTRY_VERIFY_WITH_TIMEOUT(!page.tipsGroup()->findTips("rec_1.mp3"), 6000);  // freed after 4 s
+
+        // Rows whose recording path names no file.
+        for (int id : {2, 4}) {
+            const int asks = modal.fileAsks.size();
+            page.slot_cellDoubleClicked(rowOf(id), 8);
+            QCOMPARE(modal.texts().last(), QString("录音文件不存在！"));
+            QCOMPARE(modal.fileAsks.size(), asks);  // refused before the folder is asked for
+        }
+
+        QVERIFY(nxLogSql("UPDATE talklog_bak SET recordfile = '' WHERE id = 2"));
+        button(&page, "fRefreshButton")->click();
+        page.slot_cellDoubleClicked(rowOf(2), 8);
+        QCOMPARE(modal.texts().last(), QString("录音文件不存在！"));
+
+        // A stalled recording: while it hangs the same name cannot start again, and with both
+        // notices in use a third download is refused; the stall ends as a failure notice that
+        // frees its place.
+        recordService.setStalledDownloads({"rec_3.mp3"});
+        modal.fileAnswers << QStringList{out.path()} << QStringList{out.path()} << QStringList{out.path()}
+                          << QStringList{out.path()};
+        page.slot_cellDoubleClicked(rowOf(3), 8);
+        QCOMPARE(modal.fileAsks.last().dir, out.path());  // the folder chosen last time
+        MsgTips* stalled = page.tipsGroup()->findTips("rec_3.mp3");
+        QVERIFY(stalled);
+        QTRY_VERIFY(tipText(stalled).contains("[49%]"));
+        page.slot_cellDoubleClicked(rowOf(3), 8);
+        QCOMPARE(modal.texts().last(), QString("录音文件下载中，请等待任务完成！"));
+        page.slot_cellDoubleClicked(rowOf(5), 8);  // queued behind the stalled one
+        QVERIFY(page.tipsGroup()->findTips("rec_5.mp3"));
+        page.slot_cellDoubleClicked(rowOf(7), 8);
+        QCOMPARE(modal.texts().last(), QString("下载任务已满，请等待之前的任务结束。"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(tipText(stalled).contains("下载失败！ [49%]"), 5000);
+        QVERIFY(!QFile::exists(out.filePath("rec_3.mp3")));
+        QTRY_VERIFY_WITH_TIMEOUT(page.tipsGroup()->findTips("rec_5.mp3")
+                                     && tipText(page.tipsGroup()->findTips("rec_5.mp3")).contains("完成"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.tipsGroup()->findTips("rec_3.mp3"), 6000);
+        QCOMPARE(nxReadFile(out.filePath("rec_5.mp3")), nxPattern(40005));
+        QVERIFY(modal.unhandled.isEmpty());
+    }
+
+    void recordingServerMode()
+    {
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "talklog", 3));
+        QWidget parent;
+        parent.resize(600, 400);
+        NxTalkRecordForm page(&parent);
+        QTRY_COMPARE(table(&page)->rowCount(), 3);
+        // Row 3 (odd) names the demo recording rec_0002.mp3 (1 + 3 / 2 % 3).
+        QCOMPARE(cell(&page, 0, 8), QString("双击下载"));
+        QCOMPARE(cell(&page, 1, 8), QString("------"));
+        QVERIFY(nxWriteFile(recordDir.path() + "/media/talk_record_file/2026-12-15/rec_0002.mp3", nxPattern(3000)));
+        QTemporaryDir out;
+        ModalScript modal;
+        modal.fileAnswers << QStringList{out.path()};
+        page.slot_cellDoubleClicked(0, 8);
+        QVERIFY(page.tipsGroup()->findTips("rec_0002.mp3"));
+        QTRY_COMPARE(nxReadFile(out.filePath("rec_0002.mp3")), nxPattern(3000));
+        saveGrab(&page, "NxTalkRecordForm");
+    }
+};
+
+QTEST_MAIN(TestLogPages)
+#include "tst_logpages.moc"

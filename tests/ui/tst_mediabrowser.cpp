@@ -1,0 +1,376 @@
+// The remote media browsers and the play-list table on real tables, against the simulated file
+// service on loopback.
+
+#include "common/MediaLibrarySupport.h"
+#include "common/ModalScript.h"
+#include "model/services/NxFtpClient.h"
+#include "model/services/TcpSocketClient.h"
+#include "ui/app/NxStartup.h"
+#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/tasks/NxMediaTableCtrl.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace MediaLibrary;
+
+namespace {
+
+QStringList names(const QTableWidget& t)
+{
+    QStringList out;
+    for (int row = 0; row < t.rowCount(); ++row)
+        out << (t.item(row, 0) ? t.item(row, 0)->text() : QString("<none>"));
+    return out;
+}
+
+int rowOf(const QTableWidget& t, const QString& name)
+{
+    for (int row = 0; row < t.rowCount(); ++row)
+        if (t.item(row, 0) && t.item(row, 0)->text() == name)
+            return row;
+    return -1;
+}
+
+void doubleClick(QTableWidget& t, const QString& name)
+{
+    const int row = rowOf(t, name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    t.setCurrentCell(row, 0);
+    emit t.cellDoubleClicked(row, 0);
+}
+
+// The media page's browser over its four-column table, registered with the file client.
+struct PageBrowser
+{
+    QTableWidget table{0, 4};
+    NxMediaViewCtrl view{&table};
+    QStringList shown;
+
+    PageBrowser()
+    {
+        NxFtpManage::instance()->getClient()->setMediaView(&view);
+        QObject::connect(&view, &NxMediaViewCtrl::updateMediaPath, &view,
+                         [this](QString p) { shown << p; });
+    }
+};
+
+} // namespace
+
+class TestMediaBrowser : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    SimFileService sim;
+
+    // A browser at the root with the root listing drawn.
+    bool openRoot(PageBrowser& b)
+    {
+        b.view.slot_setMediaRoot(kRoot);
+        return QTest::qWaitFor([&] { return names(b.table) == rootNames(); }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nxInitResources();
+        applyStyleSheet();
+        QVERIFY(sim.start(dir.path()));
+        QVERIFY(fill(sim));
+        TcpSocketClient* worker = TcpSocketClient::instance();
+        nxAimFileWorker(worker, sim.port());
+        worker->start();
+    }
+
+    void init()
+    {
+        sim.clearFaults();
+        sim.clearRequests();
+    }
+
+    void rootFromServiceAndNavigation()
+    {
+        ModalScript modal;
+        PageBrowser b;
+        TcpSocketClient::instance()->requestFileRoot();
+        QTRY_COMPARE(names(b.table), rootNames());
+        QCOMPARE(b.view.mediaRoot(), kRoot);
+        QCOMPARE(b.shown, QStringList{"/"});
+        QCOMPARE(listedDirs(sim), QStringList{kRoot});
+        // Folders carry 1 in role 256 and the folder type; files 0, their date and size.
+        QCOMPARE(b.table.item(0, 0)->data(256).toInt(), 1);
+        QVERIFY(!b.table.item(0, 0)->icon().isNull());
+        QVERIFY(b.table.item(0, 0)->icon().cacheKey() != b.table.item(rowOf(b.table, "bell.mp3"), 0)->icon().cacheKey());
+        QCOMPARE(b.table.item(0, 2)->text(), QString("Folder"));
+        QVERIFY(!b.table.item(0, 3));
+        const int bell = rowOf(b.table, "bell.mp3");
+        QCOMPARE(b.table.item(bell, 0)->data(256).toInt(), 0);
+        QCOMPARE(b.table.item(bell, 2)->text(), QString("Media File"));
+        QCOMPARE(b.table.item(bell, 3)->text(), QString("0.00MB"));
+        QVERIFY(!b.table.item(bell, 1)->text().isEmpty());
+
+        doubleClick(b.table, "news");
+        QTRY_COMPARE(names(b.table), (QStringList{"..", "2019", "morning.mp3"}));
+        QCOMPARE(b.shown.last(), QString("/news"));
+        QCOMPARE(b.view.currentDir(), QString("/news"));
+        QCOMPARE(b.table.item(0, 1)->text(), QString());
+        QCOMPARE(b.table.item(rowOf(b.table, "morning.mp3"), 3)->text(), QString("2.00MB"));
+        QCOMPARE(b.view.getRemotePath("x.mp3"), kRoot + "/news/x.mp3");
+
+        doubleClick(b.table, "2019");
+        QTRY_COMPARE(b.shown.last(), QString("/news/2019"));
+        doubleClick(b.table, "..");
+        QTRY_COMPARE(b.shown.last(), QString("/news"));
+        doubleClick(b.table, "..");
+        QTRY_COMPARE(b.shown.last(), QString("/"));
+        QCOMPARE(names(b.table), rootNames());
+
+        doubleClick(b.table, "empty");
+        QTRY_COMPARE(b.shown.last(), QString("/empty"));
+        QCOMPARE(names(b.table), QStringList{".."});
+        QCOMPARE(listedDirs(sim), (QStringList{kRoot, kRoot + "/news", kRoot + "/news/2019", kRoot + "/news",
+                                              kRoot, kRoot + "/empty"}));
+        QCOMPARE(modal.count(), 0);
+    }
+
+    void fileDoubleClickSendsNothing()
+    {
+        ModalScript modal;
+        PageBrowser b;
+        QVERIFY(openRoot(b));
+        sim.clearRequests();
+        doubleClick(b.table, "bell.mp3");
+        QCOMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        // The next request the service sees is a listing asked for afterwards.
+        b.view.slot_updateCurrentPathList();
+        QTRY_COMPARE(listedDirs(sim).size(), 1);
+        QCOMPARE(sim.requests().size(), 1);
+        QCOMPARE(b.view.currentDir(), QString());
+    }
+
+    // Two navigations before the first listing arrived: only the second folder is drawn, and a
+    // late listing of another folder changes nothing.
+    void quickListingsDrawTheLastFolderOnly()
+    {
+        ModalScript modal;
+        PageBrowser b;
+        QVERIFY(openRoot(b));
+        sim.setReplyDelayMs(150);
+        doubleClick(b.table, "music");
+        doubleClick(b.table, "news");
+        QTRY_COMPARE(b.shown.last(), QString("/news"));
+        QTRY_COMPARE(listedDirs(sim).size(), 3);
+        QCOMPARE(names(b.table), (QStringList{"..", "2019", "morning.mp3"}));
+        QCOMPARE(b.shown, (QStringList{"/", "/news"}));
+
+        b.view.listCurrentDir(kRoot + "/music");
+        b.view.slot_updateCurrentPathList();
+        QTRY_COMPARE(listedDirs(sim).size(), 5);
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QTest::qWait(200);  // lets a wrongly accepted listing of /music arrive before the check
+        QCOMPARE(names(b.table), (QStringList{"..", "2019", "morning.mp3"}));
+        QCOMPARE(b.view.currentDir(), QString("/news"));
+    }
+
+    void failedListingKeepsFolder_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("closed without answer") << false;
+        QTest::newRow("answered with an error") << true;
+    }
+
+    // A listing that fails leaves the browser in its folder with that folder's rows, so a delete
+    // of a row still names the file the operator sees.
+    void failedListingKeepsFolder()
+    {
+        QFETCH(bool, answered);
+        ModalScript modal;
+        PageBrowser b;
+        QVERIFY(openRoot(b));
+        if (answered)
+            sim.setScriptedReply("GetFileList", "{\"Command\":\"Error\",\"Reason\":\"no\"}\r\n\r\n");
+        else
+            sim.setRefusedCommands({"GetFileList"});
+        doubleClick(b.table, "news");
+        QTRY_COMPARE(modal.count(), 1);
+        QCOMPARE(modal.boxes[0].title, QString("错误"));
+        QCOMPARE(modal.texts().at(0), QString("获取目录媒体：\n    news\n    失败。网络错误。请重试。"));
+        QCOMPARE(names(b.table), rootNames());
+        QCOMPARE(b.view.currentDir(), QString());
+        QCOMPARE(b.shown, QStringList{"/"});
+        QCOMPARE(b.view.getRemotePath("bell.mp3"), kRoot + "/bell.mp3");
+        sim.clearFaults();
+        doubleClick(b.table, "news");
+        QTRY_COMPARE(b.shown.last(), QString("/news"));
+    }
+
+    void sizesOnBothBrowsers()
+    {
+        ModalScript modal;
+        PageBrowser b;
+        QVERIFY(openRoot(b));
+        const int big = rowOf(b.table, "big.mp3");
+        QCOMPARE(b.table.item(big, 3)->text(), QString("3072.00MB"));
+        QCOMPARE(b.table.item(big, 3)->data(256).toLongLong(), kBigSize.toLongLong());
+        const int odd = rowOf(b.table, "odd.mp3");
+        QCOMPARE(b.table.item(odd, 3)->text(), QString("0.00MB"));
+
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.openMediaRoot();
+        // Listed on this thread: drawn before the call returned.
+        QCOMPARE(names(taskTable), rootNames());
+        QVERIFY(!task.isFileRow(rowOf(taskTable, "music")));
+        QVERIFY(task.isFileRow(rowOf(taskTable, "bell.mp3")));
+        QCOMPARE(taskTable.item(rowOf(taskTable, "big.mp3"), 1)->text(), QString("0.00MB"));
+        QCOMPARE(taskTable.item(rowOf(taskTable, "bell.mp3"), 1)->data(256).toInt(), 1000);
+        QCOMPARE(taskTable.item(rowOf(taskTable, "music"), 0)->data(256).toInt(), 1);
+
+        doubleClick(taskTable, "music");
+        QCOMPARE(names(taskTable), (QStringList{"..", "classic"}));
+        QCOMPARE(task.currentDir(), QString("/music"));
+        doubleClick(taskTable, "..");
+        QCOMPARE(names(taskTable), rootNames());
+    }
+
+    void hostileNamesAreNotDrawn()
+    {
+        ModalScript modal;
+        PageBrowser b;
+        sim.setHostileListing(true);
+        b.view.slot_setMediaRoot(kRoot);
+        QTRY_VERIFY(b.table.rowCount() > rootNames().size());
+        const QStringList drawn = names(b.table);
+        QVERIFY2(!drawn.contains("..") && !drawn.contains(".") && !drawn.contains(""), qPrintable(drawn.join('|')));
+        QVERIFY(drawn.contains("escape.mp3"));
+    }
+
+    void errorMessages_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString retry = "\n    失败。网络错误。请重试。";
+        QTest::newRow("list") << 1 << -1 << "错误" << "获取目录媒体：\n    x" + retry;
+        QTest::newRow("delete file") << 2 << -1 << "错误" << "删除文件：\n    x" + retry;
+        QTest::newRow("folder holds folders") << 3 << 1 << "提示" << "当前目录：\n    x\n    下面还有目录，请依次删除。";
+        QTest::newRow("delete folder") << 3 << -1 << "错误" << "删除目录：\n    x" + retry;
+        QTest::newRow("create folder") << 6 << -1 << "错误" << "创建文件夹：\n    x" + retry;
+        QTest::newRow("rename folder") << 7 << 1 << "错误" << "重命名文件夹：\n    x" + retry;
+        QTest::newRow("rename file") << 7 << 0 << "错误" << "重命名文件：\n    x" + retry;
+        QTest::newRow("code 4 shows nothing") << 4 << 0 << QString() << QString();
+        QTest::newRow("code 5 shows nothing") << 5 << 0 << QString() << QString();
+    }
+
+    void errorMessages()
+    {
+        QFETCH(int, code);
+        QFETCH(int, status);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        ModalScript modal;
+        QTableWidget table(0, 4);
+        NxMediaViewCtrl view(&table);
+        view.slot_ftpError(code, "x", status);
+        if (text.isEmpty()) {
+            QCOMPARE(modal.count(), 0);
+            return;
+        }
+        QCOMPARE(modal.count(), 1);
+        QCOMPARE(modal.boxes[0].title, title);
+        QCOMPARE(modal.texts().at(0), text);
+        QCOMPARE(modal.boxes[0].type, 1);
+    }
+
+    void mediaRootIsCleaned()
+    {
+        ModalScript modal;
+        QTableWidget table(0, 4);
+        NxMediaViewCtrl view(&table);
+        QSignalSpy shown(&view, &NxMediaViewCtrl::updateMediaPath);
+        view.slot_setMediaRoot(QString());
+        QCOMPARE(view.mediaRoot(), QString("."));
+        QCOMPARE(shown.count(), 0);
+        const QByteArray before = mediaRootPath();
+        view.slot_setMediaRoot("/media//Mp3Root/");
+        QCOMPARE(view.mediaRoot(), kRoot);
+        QCOMPARE(mediaRootPath(), kRoot.toUtf8());
+        QCOMPARE(shown.takeFirst().at(0).toString(), QString("/"));
+        QCOMPARE(view.getRemotePath("a.mp3"), kRoot + "/a.mp3");
+        QCOMPARE(QString::fromStdString(view.getDownloadRemotePath("a.mp3")), kRoot + "/a.mp3");
+        setMediaRootPath(before);
+    }
+
+    // A browser that goes takes itself out of the file client, so no listing reaches it.
+    void destroyedBrowserUnregisters()
+    {
+        ModalScript modal;
+        NxCFtpClient* client = NxFtpManage::instance()->getClient();
+        {
+            QTableWidget table(0, 4);
+            NxMediaViewCtrl view(&table);
+            client->setMediaView(&view);
+            view.slot_setMediaRoot(kRoot);
+            QCOMPARE(client->mediaView(), &view);
+        }
+        QCOMPARE(client->mediaView(), static_cast<NxMediaListView*>(nullptr));
+        {
+            QTableWidget table(0, 2);
+            NxTaskMediaListViewCtrl view(&table);
+            client->setTaskMediaView(&view);
+        }
+        QCOMPARE(client->taskMediaView(), static_cast<NxMediaListView*>(nullptr));
+        // The listing asked for by the gone browser arrives with nobody to draw it.
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        NxFtpManage::instance()->listTaskMediaDir(kRoot);
+    }
+
+    void playListTable_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList three{"Media Name", "Duration", "File Size"};
+        QTest::newRow("0") << 0 << three;
+        QTest::newRow("1") << 1 << QStringList{"Media Name"};
+        QTest::newRow("2") << 2 << QStringList{"Media Name", "File Size"};
+        QTest::newRow("3") << 3 << three;
+    }
+
+    void playListTable()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, labels);
+        QTableWidget table;
+        NxMediaTableCtrl ctrl;
+        QCOMPARE(ctrl.table(), static_cast<QTableWidget*>(nullptr));
+        ctrl.setHeaderMode(&table, mode);
+        QCOMPARE(ctrl.table(), &table);
+        QCOMPARE(table.columnCount(), labels.size());
+        for (int i = 0; i < labels.size(); ++i)
+            QCOMPARE(table.horizontalHeaderItem(i)->text(), labels[i]);
+        QCOMPARE(table.editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(table.selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(!table.horizontalHeader()->highlightSections());
+        QVERIFY(table.horizontalHeader()->property("showSortIndicator").toBool());
+        QVERIFY(table.horizontalHeader()->stretchLastSection());
+        QVERIFY(table.verticalHeader()->isHidden());
+
+        ctrl.addMediaRow("a.mp3");
+        ctrl.addMediaRow("b.mp3");
+        ctrl.addMediaRow("上课铃.mp3");
+        QCOMPARE(table.rowCount(), 3);
+        QCOMPARE(table.item(2, 0)->text(), QString("上课铃.mp3"));
+        QVERIFY(!table.item(2, 0)->icon().isNull());
+        for (int col = 1; col < table.columnCount(); ++col)
+            QVERIFY(!table.item(2, col));
+    }
+};
+
+QTEST_MAIN(TestMediaBrowser)
+#include "tst_mediabrowser.moc"

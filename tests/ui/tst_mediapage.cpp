@@ -1,0 +1,464 @@
+// The media library page against the simulated file service on loopback: browsing, uploads
+// through the real lame and id3, downloads, new folders, renames, deletes and the transfer queue.
+
+#include "common/MediaLibrarySupport.h"
+#include "common/ModalScript.h"
+#include "core/NxLoginConfig.h"
+#include "core/NxProcessSettings.h"
+#include "model/services/NxDownAndUploadViewCtr.h"
+#include "model/services/NxFtpClient.h"
+#include "model/services/NxTranscodeProcess.h"
+#include "model/services/NxTransferJob.h"
+#include "model/services/TcpSocketClient.h"
+#include "ui/base/BaseSetNameDialog.h"
+#include "ui/system/NxMediaMgrForm.h"
+#include "ui/app/NxStartup.h"
+#include "ui/system/NxMediaViewCtrl.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace MediaLibrary;
+
+namespace {
+
+QTableWidget* mediaTable(NxMediaMgrForm& page)
+{
+    return page.findChild<QTableWidget*>("fMediaTableWidget");
+}
+
+QTableWidget* queueTable(NxMediaMgrForm& page)
+{
+    return page.findChild<QTableWidget*>("fUpOrDownTableWidget");
+}
+
+QPushButton* button(NxMediaMgrForm& page, const char* name)
+{
+    return page.findChild<QPushButton*>(name);
+}
+
+QStringList names(QTableWidget* t)
+{
+    QStringList out;
+    for (int row = 0; row < t->rowCount(); ++row)
+        out << (t->item(row, 0) ? t->item(row, 0)->text() : QString());
+    return out;
+}
+
+int rowOf(QTableWidget* t, const QString& name)
+{
+    return names(t).indexOf(name);
+}
+
+// Selects the rows of these names (whole rows, as the operator does).
+void select(QTableWidget* t, const QStringList& chosen)
+{
+    t->clearSelection();
+    for (const QString& n : chosen) {
+        const int row = rowOf(t, n);
+        QVERIFY2(row >= 0, qPrintable(n));
+        t->setCurrentCell(row, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void answerName(ModalScript& modal, const QString& name)
+{
+    modal.onDialog<BaseSetNameDialog>([name](BaseSetNameDialog* d) {
+        d->findChild<QLineEdit*>("fNameEdit")->setText(name);
+        d->findChild<QPushButton*>("fOkBtn")->click();
+    });
+}
+
+QStringList commands(const SimFileService& sim, const QString& command)
+{
+    QStringList out;
+    for (const QByteArray& r : sim.requests()) {
+        const QJsonObject o = QJsonDocument::fromJson(r.trimmed()).object();
+        if (o.value("Command").toString() == command)
+            out << QString::fromUtf8(r.trimmed());
+    }
+    return out;
+}
+
+} // namespace
+
+class TestMediaPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QTemporaryDir served;
+    QTemporaryDir local;
+    SimFileService sim;
+
+    // A page showing the root listing of a fresh library.
+    std::unique_ptr<NxMediaMgrForm> openPage()
+    {
+        auto page = std::make_unique<NxMediaMgrForm>();
+        if (!QTest::qWaitFor([&] { return names(mediaTable(*page)) == rootNames(); }, 5000))
+            return nullptr;
+        return page;
+    }
+
+    QString mediaDisk(const QString& relative) const
+    {
+        return served.path() + kRoot + relative;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nxInitResources();
+        applyStyleSheet();
+        QVERIFY(QDir::setCurrent(work.path()));
+        QVERIFY(sim.start(served.path()));
+        NxFtpTimeLimits lim;
+        lim.answer = lim.answerWait = 3000;
+        TcpSocketClient::instance()->setTimeLimits(lim);
+        auto* login = new NxLoginConfig("config.ini");
+        login->setServerIp("127.0.0.1");
+        NxLoginConfig::setInstance(login);
+        g_recordDownPort = sim.port();
+    }
+
+    void init()
+    {
+        QDir(served.path() + "/media").removeRecursively();
+        QVERIFY(QDir().mkpath(served.path() + kRoot));
+        QVERIFY(fill(sim));
+        sim.clearFaults();
+        sim.clearRequests();
+    }
+
+    void aimsFileClientAndShowsRoot()
+    {
+        ModalScript modal;
+        TcpSocketClient::instance()->setServer("192.0.2.1", 1);
+        auto page = openPage();
+        QVERIFY(page);
+        QCOMPARE(commands(sim, "GetFileRoot").size(), 1);
+        QCOMPARE(page->findChild<QLineEdit*>("fMediaEdit")->text(), QString("/"));
+        QVERIFY(!page->findChild<QLineEdit*>("fMediaEdit")->isEnabled());
+        for (const char* hidden : {"fCopyBtn", "fCutBtn", "fPasteBtn", "fUpDirMediaBtn"})
+            QVERIFY2(button(*page, hidden)->isHidden(), hidden);
+        QCOMPARE(NxFtpManage::instance()->getClient()->mediaView(), static_cast<NxMediaListView*>(page->mediaView()));
+        QTableWidget* t = mediaTable(*page);
+        QCOMPARE(t->horizontalHeaderItem(3)->text(), QString("文件大小"));
+        QCOMPARE(t->item(rowOf(t, "big.mp3"), 3)->text(), QString("3072.00MB"));
+
+        t->setCurrentCell(rowOf(t, "news"), 0);
+        emit t->cellDoubleClicked(rowOf(t, "news"), 0);
+        QTRY_COMPARE(page->findChild<QLineEdit*>("fMediaEdit")->text(), QString("/news"));
+        QCOMPARE(modal.count(), 0);
+        page.reset();
+        QCOMPARE(NxFtpManage::instance()->getClient()->mediaView(), static_cast<NxMediaListView*>(nullptr));
+    }
+
+    void uploadRefusals_data()
+    {
+        QTest::addColumn<QStringList>("files");       // name=size, created sparse in the local folder
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("queued");
+        const QString tooLong = QString::fromUtf8("文件名称超长！");
+        const QString tooBig = QString::fromUtf8("文件大于1024MB，禁止上传！");
+        QTest::newRow("256 characters") << QStringList{QString(252, 'a') + ".mp3=10"} << QStringList{tooLong} << QStringList{};
+        QTest::newRow("257 characters") << QStringList{QString(253, 'a') + ".mp3=10"} << QStringList{tooLong} << QStringList{};
+        QTest::newRow("name fills its field") << QStringList{QString(123, 'b') + ".mp3=10"} << QStringList{}
+                                             << QStringList{QString(123, 'b') + ".mp3"};
+        QTest::newRow("name one byte over its field") << QStringList{QString(124, 'b') + ".mp3=10"}
+                                                      << QStringList{tooLong} << QStringList{};
+        QTest::newRow("ampersand accepted") << QStringList{"a&b.mp3=10"} << QStringList{} << QStringList{"a&b.mp3"};
+        QTest::newRow("forbidden character") << QStringList{"a'b.mp3=10"}
+                                             << QStringList{QString::fromUtf8("媒体文件名不能包含下列任何字符：\r\n\r\n           / \\ : * ? \" < > | '")}
+                                             << QStringList{};
+        QTest::newRow("exactly 1 GiB") << QStringList{"g.mp3=1073741824"} << QStringList{} << QStringList{"g.mp3"};
+        QTest::newRow("1 GiB and one byte") << QStringList{"h.mp3=1073741825"} << QStringList{"@h.mp3\n" + tooBig}
+                                            << QStringList{};
+        QTest::newRow("middle of three too big") << QStringList{"x.mp3=5", "y.mp3=1073741825", "z.mp3=5"}
+                                                 << QStringList{"@y.mp3\n" + tooBig} << QStringList{"x.mp3", "z.mp3"};
+    }
+
+    void uploadRefusals()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, queued);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QStringList chosen;
+        for (const QString& f : files) {
+            const QString name = f.section('=', 0, 0);
+            const QString path = local.path() + "/" + name;
+            QFile file(path);
+            // Names over the file system's limit cannot exist; their size reads 0.
+            if (name.toLocal8Bit().size() <= 255) {
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QVERIFY(file.resize(f.section('=', 1).toLongLong()));
+                file.close();
+            }
+            chosen << path;
+        }
+        modal.fileAnswers << chosen;
+        NxTranscodeProcess::encodeTimeLimitMs = 3000;
+        button(*page, "fUploadBtn")->click();
+        QCOMPARE(modal.fileAsks.size(), 1);
+        QCOMPARE(modal.fileAsks[0].caption, QString::fromUtf8("文件上传"));
+        QCOMPARE(modal.fileAsks[0].filter, QString("Audio Files (*.mp3)"));
+        QStringList expected;
+        for (QString m : messages)
+            expected << (m.startsWith('@') ? local.path() + "/" + m.mid(1) : m);
+        QCOMPARE(modal.texts(), expected);
+        QStringList jobs;
+        for (const NxTransferJob& j : page->transferQueue()->jobs())
+            jobs << QString::fromLocal8Bit(j.name);
+        QCOMPARE(jobs, queued);
+        QCOMPARE(queueTable(*page)->rowCount(), queued.size());
+        // The first chosen file is remembered for the next chooser.
+        button(*page, "fUploadBtn")->click();
+        QCOMPARE(modal.fileAsks[1].dir, chosen.first());
+    }
+
+    // A generated WAV goes through the real encoder and tagger, then shows in the listing.
+    void uploadEncodesTagsAndLists()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        t->setCurrentCell(rowOf(t, "news"), 0);
+        emit t->cellDoubleClicked(rowOf(t, "news"), 0);
+        QTRY_COMPARE(page->mediaView()->currentDir(), QString("/news"));
+        const QString wav = local.path() + "/tone.wav";
+        QVERIFY(nxWriteToneWav(wav, 1.0));
+        modal.fileAnswers << QStringList{wav};
+        NxTranscodeProcess::encodeTimeLimitMs = 60000;
+        button(*page, "fUploadBtn")->click();
+        QCOMPARE(queueTable(*page)->rowCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(names(t).contains("tone.mp3"), 30000);
+        const QByteArray mp3 = nxReadFile(mediaDisk("/news/tone.mp3"));
+        QVERIFY(mp3.size() > 1000);
+        // Encoded: MPEG audio frames (or a tag before them), not the WAV's RIFF header.
+        QVERIFY(mp3.startsWith("ID3") || (uchar(mp3[0]) == 0xff && (uchar(mp3[1]) & 0xe0) == 0xe0));
+        QTRY_COMPARE(queueTable(*page)->rowCount(), 0);
+        QCOMPARE(modal.count(), 0);
+    }
+
+    // "正在传输" chosen on an upload whose encode has finished meanwhile: nothing is sent twice
+    // and the encoded file stays for the running upload.
+    void queueMenuActsOnCurrentState()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        const QString wav = local.path() + "/menu.wav";
+        QVERIFY(nxWriteToneWav(wav, 0.5));
+        modal.fileAnswers << QStringList{wav};
+        sim.setReplyDelayMs(1500);
+        button(*page, "fUploadBtn")->click();
+        QTableWidget* q = queueTable(*page);
+        q->setCurrentCell(0, 0);    // selected while the job still encodes: the entries are enabled
+        auto* table = page->findChild<QMenu*>();
+        QVERIFY(table);
+        QAction* upload = table->actions().at(1);
+        QVERIFY(upload->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->transferQueue()->jobs().empty()
+                                     && page->transferQueue()->jobs().front().state == NxTransferJob::Uploading,
+                                 30000);
+        const NxTransferJob job = page->transferQueue()->jobs().front();
+        upload->trigger();
+        QCOMPARE(page->transferQueue()->jobs().size(), size_t(1));
+        QVERIFY(QFileInfo::exists(QString::fromLocal8Bit(job.srcPath)));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/menu.mp3")), 10000);
+        QTRY_COMPARE(q->rowCount(), 0);
+        QCOMPARE(commands(sim, "PostFile").size(), 1);
+    }
+
+    void downloadChosenFiles()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        QTemporaryDir target;
+        // Only folders: the folder is asked for, nothing starts.
+        select(t, {"music", "news"});
+        modal.fileAnswers << QStringList{target.path()};
+        button(*page, "fDownloadBtn")->click();
+        QCOMPARE(modal.fileAsks.size(), 1);
+        QCOMPARE(modal.fileAsks[0].kind, NxModal::FileKind::Directory);
+        QVERIFY(page->transferQueue()->jobs().empty());
+
+        select(t, {"bell.mp3", "news"});
+        modal.fileAnswers << QStringList{target.path()};
+        button(*page, "fDownloadBtn")->click();
+        QCOMPARE(modal.fileAsks[1].dir, target.path());
+        QTRY_COMPARE(nxReadFile(target.path() + "/bell.mp3"), nxPattern(1000));
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{"bell.mp3"});
+        QCOMPARE(modal.count(), 0);
+    }
+
+    // Names from the service that are no plain file name are refused; nothing lands outside the
+    // chosen folder.
+    void hostileDownloadNamesRefused()
+    {
+        ModalScript modal;
+        sim.setHostileListing(true);
+        auto page = std::make_unique<NxMediaMgrForm>();
+        QTableWidget* t = mediaTable(*page);
+        QTRY_VERIFY(names(t).contains("..\\..\\windows.mp3"));
+        QTemporaryDir outer;
+        const QString target = outer.path() + "/in";
+        QVERIFY(QDir().mkpath(target));
+        select(t, {"..\\..\\windows.mp3", "quote\"back\\slash.mp3"});
+        modal.fileAnswers << QStringList{target};
+        button(*page, "fDownloadBtn")->click();
+        QCOMPARE(modal.texts(), (QStringList{QString::fromUtf8("文件名包含非法字符！"), QString::fromUtf8("文件名包含非法字符！")}));
+        QVERIFY(page->transferQueue()->jobs().empty());
+        QCOMPARE(commands(sim, "GetFile").size(), 0);
+        QCOMPARE(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"in"});
+        QVERIFY(QDir(target).isEmpty());
+    }
+
+    void renames_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("renamed");   // empty: refused with the illegal-name message
+        QTest::newRow("file gets .mp3") << "bell.mp3" << "chime" << "chime.mp3";
+        QTest::newRow("file .wav to .mp3") << "bell.mp3" << "song.wav" << "song.mp3";
+        QTest::newRow("folder cut at its dot") << "music" << "2019.05" << "2019";
+        QTest::newRow("ampersand refused") << "bell.mp3" << "a&b" << QString();
+        QTest::newRow("folder cut to nothing") << "music" << ".x" << QString();
+    }
+
+    void renames()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, renamed);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        t->setCurrentCell(rowOf(t, row), 0);
+        answerName(modal, typed);
+        sim.clearRequests();
+        button(*page, "fRenameBtn")->click();
+        if (renamed.isEmpty()) {
+            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
+            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+            QVERIFY(commands(sim, "RenameFile").isEmpty() && commands(sim, "RenameDIR").isEmpty());
+            return;
+        }
+        QTRY_VERIFY(names(t).contains(renamed));
+        QVERIFY(!names(t).contains(row));
+        QVERIFY(QFileInfo::exists(mediaDisk("/" + renamed)));
+        QCOMPARE(modal.count(), 0);
+    }
+
+    void renameOrDeleteTheUpRowDoesNothing()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        t->setCurrentCell(rowOf(t, "empty"), 0);
+        emit t->cellDoubleClicked(rowOf(t, "empty"), 0);
+        QTRY_COMPARE(names(t), QStringList{".."});
+        t->setCurrentCell(0, 0);
+        answerName(modal, "x");
+        sim.clearRequests();
+        button(*page, "fRenameBtn")->click();
+        QVERIFY(modal.unhandled.isEmpty());
+        select(t, {".."});
+        button(*page, "fDelBtn")->click();
+        QTRY_COMPARE(commands(sim, "GetFileList").size(), 1);
+        QCOMPARE(sim.requests().size(), 1);
+        QVERIFY(QFileInfo(mediaDisk("/empty")).isDir());
+    }
+
+    void deletes()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        // A folder that holds a folder stays, with the message; an empty one and a file go.
+        select(t, {"news", "empty", "bell.mp3"});
+        button(*page, "fDelBtn")->click();
+        QCOMPARE(modal.texts().value(0), QString("Delete chosen media?"));
+        QTRY_COMPARE(modal.count(), 2);
+        QCOMPARE(modal.boxes[1].title, QString::fromUtf8("提示"));
+        QCOMPARE(modal.texts()[1], QString::fromUtf8("当前目录：\n    news\n    下面还有目录，请依次删除。"));
+        QTRY_COMPARE(names(t), (QStringList{"music", "news", "big.mp3", "odd.mp3"}));
+        QVERIFY(QFileInfo(mediaDisk("/news/2019")).isDir());
+        QVERIFY(!QFileInfo::exists(mediaDisk("/empty")) && !QFileInfo::exists(mediaDisk("/bell.mp3")));
+
+        // A folder holding only files goes with them.
+        QVERIFY(QDir(mediaDisk("/music/classic")).removeRecursively());
+        QVERIFY(nxWriteFile(mediaDisk("/music/a.mp3"), "a"));
+        select(t, {"music"});
+        button(*page, "fDelBtn")->click();
+        QTRY_VERIFY(!names(t).contains("music"));
+        QVERIFY(!QFileInfo::exists(mediaDisk("/music")));
+        QCOMPARE(modal.count(), 3);
+    }
+
+    void newFolders_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("plain") << "2020" << "2020";
+        QTest::newRow("cut at the dot") << "2021.05" << "2021";
+        QTest::newRow("cut to nothing") << ".x" << QString();
+        QTest::newRow("separator") << "a/b" << QString();
+    }
+
+    void newFolders()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, made);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        answerName(modal, typed);
+        sim.clearRequests();
+        button(*page, "fNewDirBtn")->click();
+        if (made.isEmpty()) {
+            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
+            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+            QVERIFY(commands(sim, "CreatDIR").isEmpty());
+            return;
+        }
+        QTRY_VERIFY(names(mediaTable(*page)).contains(made));
+        QVERIFY(QFileInfo(mediaDisk("/" + made)).isDir());
+    }
+
+    void grabWithTransferInQueue()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        page->resize(845, 605);
+        sim.setReplyDelayMs(5000);
+        QTemporaryDir target;
+        select(mediaTable(*page), {"bell.mp3"});
+        modal.fileAnswers << QStringList{target.path()};
+        button(*page, "fDownloadBtn")->click();
+        QCOMPARE(queueTable(*page)->rowCount(), 1);
+        const QString out = qEnvironmentVariable("NX_BINARY_DIR", ".") + "/grab-NxMediaMgrForm.png";
+        QVERIFY(page->grab().save(out));
+        sim.clearFaults();
+    }
+};
+
+QTEST_MAIN(TestMediaPage)
+#include "tst_mediapage.moc"

@@ -1,0 +1,292 @@
+#include "common/ModalScript.h"
+#include "common/TerminalScreenSupport.h"
+#include "model/devices/NxD62ListMgr.h"
+#include "model/devices/NxMicListMgr.h"
+#include "sim/SimMessage.h"
+#include "ui/terminals/NxD62InfoForm.h"
+#include "ui/terminals/NxD62SettingDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+// The mobile-terminal page and its settings dialog against the simulated installation.
+class TestMobileScreens : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fixture;
+    std::unique_ptr<NxD62InfoForm> page;
+
+    QTableWidget* pageTable() { return page->findChild<QTableWidget*>("fCommonTableWidget"); }
+
+    static NxD62 cached(int id)
+    {
+        NxD62 d62;
+        if (!NxD62ListMgr::instance()->getD62(id, d62))
+            qFatal("mobile terminal %d not cached", id);
+        return d62;
+    }
+
+    template <typename T>
+    static T* child(QWidget* w, const char* name)
+    {
+        T* found = w->findChild<T*>(name);
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    static void pressOk(QWidget* dialog) { child<QPushButton>(dialog, "fOkBtn")->click(); }
+
+    QStringList storedContacts(int owner)
+    {
+        QStringList out;
+        for (const Json::Value& row : fixture.installation->rowsCopy("d62call")) {
+            if (row["terminalId"].asString() == std::to_string(owner))
+                out << QString::fromStdString(row["contactType"].asString() + ":" + row["contactId"].asString());
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startTerminalScreens(fixture));
+        NxMicListMgr::instance()->requestMicList();
+        // Building the page is what registers the cache with the link and asks for the list.
+        page = std::make_unique<NxD62InfoForm>();
+        QTRY_COMPARE(pageTable()->rowCount(), 3);
+        QTRY_VERIFY(NxMicListMgr::instance()->hasList() && NxD62ListMgr::instance()->count() == 3);
+    }
+
+    void cleanup() { fixture.clearFaults(); }
+
+    // The type table spells "DSK52", the book code reads back as "Dsk52": the same kind.
+    void bookRowNamesCandidate_data()
+    {
+        QTest::addColumn<int>("itemType");
+        QTest::addColumn<int>("itemId");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("call mic") << 2 << 1201 << "DSK52" << 1201 << true;
+        QTest::newRow("led mic") << 4 << 1301 << "DSK54" << 1301 << true;
+        QTest::newRow("server mic") << 3 << 7 << "Dsk61" << 7 << true;
+        QTest::newRow("phone") << 8 << 1403 << "D62" << 1403 << true;
+        QTest::newRow("other id") << 2 << 1201 << "DSK52" << 1202 << false;
+        QTest::newRow("other kind") << 2 << 1301 << "DSK54" << 1301 << false;
+        QTest::newRow("server mic by another text") << 3 << 7 << "MIC" << 7 << false;
+        QTest::newRow("unknown code, no type") << 9 << 5 << "" << 5 << false;
+    }
+    void bookRowNamesCandidate()
+    {
+        QFETCH(int, itemType);
+        QFETCH(int, itemId);
+        QFETCH(QString, type);
+        QFETCH(int, id);
+        QFETCH(bool, named);
+        NxBookItem item;
+        item.itemId = itemId;
+        item.itemType = itemType;
+        QCOMPARE(NxD62SettingDialog::bookNames(item, id, type.toStdString()), named);
+    }
+
+    void ticksBookRowsOfEveryType()
+    {
+        ModalScript script;
+        NxD62 d62 = cached(1401);
+        NxD62SettingDialog dialog(&d62);
+        auto* talk = child<QTableWidget>(&dialog, "fTalkTb");
+        QCOMPARE(checkedIds(talk), (QList<int>{1201, 1301, 1601, 1403}));
+        QCOMPARE(rowWithId(talk, 1401), -1);
+        QCOMPARE(talk->item(rowWithId(talk, 1201), 2)->text(), QString("DSK52"));
+        QCOMPARE(checkedIds(child<QTableWidget>(&dialog, "fRegionTb")), QList<int>{1});
+        QVERIFY(saveGrab(&dialog, "NxD62SettingDialog"));
+
+        // Untouched: nothing is sent and the dialog closes.
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(fixture.sim.received("POST").empty());
+        QCOMPARE(script.count(), 0);
+    }
+
+    // A row clicked twice still stores the list, with the same contacts; the server then holds
+    // them with their kinds, so the next opening ticks them again.
+    void talkListRoundTrip()
+    {
+        ModalScript script;
+        const QStringList before = storedContacts(1401);
+        {
+            NxD62 d62 = cached(1401);
+            NxD62SettingDialog dialog(&d62);
+            auto* talk = child<QTableWidget>(&dialog, "fTalkTb");
+            clickRow(talk, rowWithId(talk, 1202));
+            clickRow(talk, rowWithId(talk, 1202));
+            fixture.sim.clearReceived();
+            pressOk(&dialog);
+            QCOMPARE(postedField(fixture.sim, "D62CallBook", "Contacts"),
+                     QStringList{"DSK52_1201 DSK54_1301 Dsk61_1601 D62_1403"});
+        }
+        QCOMPARE(storedContacts(1401), before);
+        NxD62 d62 = cached(1401);
+        NxD62SettingDialog again(&d62);
+        QCOMPARE(checkedIds(child<QTableWidget>(&again, "fTalkTb")), (QList<int>{1201, 1301, 1601, 1403}));
+        QCOMPARE(script.count(), 0);
+    }
+
+    void tasksAndRegions()
+    {
+        ModalScript script;
+        NxD62 d62 = cached(1403);
+        NxD62SettingDialog dialog(&d62);
+        auto* tasks = child<QTableWidget>(&dialog, "fSsTaskTb");
+        // Only sound-source tasks (kind 1) are offered.
+        QCOMPARE(columnIds(tasks), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(checkedIds(tasks), (QList<int>{1, 3}));
+        auto* regions = child<QTableWidget>(&dialog, "fRegionTb");
+        QCOMPARE(checkedIds(regions), (QList<int>{2, 4}));
+        clickRow(regions, rowWithId(regions, 7));
+        clickRow(tasks, rowWithId(tasks, 1));
+        clickRow(tasks, rowWithId(tasks, 3));
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(postedField(fixture.sim, "D62BroadBook", "RegionId"), QStringList{"2 4 7"});
+        QCOMPARE(postedField(fixture.sim, "D62SoundSource", "SoundSource"), QStringList{""});
+        QVERIFY(fixture.sim.received("POST", "D62CallBook").empty());
+        QVERIFY(fixture.sim.received("POST", "ModTalkTerminal").empty());
+    }
+
+    void failedReadLeavesTheServerList()
+    {
+        ModalScript script;
+        const QStringList before = storedContacts(1401);
+        fixture.refuse("D62CallList");
+        NxD62 d62 = cached(1401);
+        NxD62SettingDialog dialog(&d62);
+        fixture.clearFaults();
+        auto* talk = child<QTableWidget>(&dialog, "fTalkTb");
+        QCOMPARE(talk->rowCount(), 0);
+        QVERIFY(!talk->isEnabled());
+        child<QCheckBox>(&dialog, "fTalkAllCb")->setChecked(true);
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(fixture.sim.received("POST", "D62CallBook").empty());
+        QCOMPARE(storedContacts(1401), before);
+    }
+
+    void refusedNameThenSecondOk()
+    {
+        ModalScript script;
+        NxD62 d62 = cached(1402);
+        const std::string loaded = d62.name;
+        NxD62SettingDialog dialog(&d62);
+        child<QLineEdit>(&dialog, "fNameEdit")->setText("Porter phone");
+        fixture.refuse("ModTalkTerminal");
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList{"设置错误！"});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(d62.name, loaded);
+        fixture.clearFaults();
+        pressOk(&dialog);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), (QStringList{"Porter phone", "Porter phone"}));
+        QCOMPARE(d62.name, std::string("Porter phone"));
+        QCOMPARE(fixture.installation->rowCopy("d62", 1402)["name"].asString(), std::string("Porter phone"));
+
+        child<QLineEdit>(&dialog, "fNameEdit")->clear();
+        pressOk(&dialog);
+        QCOMPARE(script.texts().last(), QString("名称不能为空！"));
+    }
+
+    void refusedListsStillClose()
+    {
+        ModalScript script;
+        NxD62 d62 = cached(1403);
+        NxD62SettingDialog dialog(&d62);
+        clickRow(child<QTableWidget>(&dialog, "fTalkTb"), 0);
+        clickRow(child<QTableWidget>(&dialog, "fSsTaskTb"), 0);
+        clickRow(child<QTableWidget>(&dialog, "fRegionTb"), 0);
+        fixture.refuse("D62CallBook");
+        fixture.refuse("D62BroadBook");
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), (QStringList{"提交通信名单错误!", "提交分区配置错误!"}));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    void pageRows()
+    {
+        QTableWidget* table = pageTable();
+        QVERIFY(table->isColumnHidden(0));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Code"));
+        // The cache holds descending ids and every row goes on top.
+        QCOMPARE(columnIds(table), (QList<int>{1401, 1402, 1403}));
+        QCOMPARE(table->item(1, 1)->text(), QString("1402"));
+        QCOMPARE(table->item(1, 2)->text(), QString("断线"));
+        QCOMPARE(table->item(0, 2)->text(), QString("空闲"));
+        QCOMPARE(table->item(0, 3)->text(), QString("192.168.10.221"));
+        QCOMPARE(NxD62InfoForm::stateText(-1), QString("空闲"));
+        QCOMPARE(NxD62InfoForm::stateText(2), QString("空闲"));
+        for (const char* name : {"fConfigBtn", "fNewBtn", "fEditBtn"})
+            QVERIFY2(page->findChild<QPushButton*>(name)->isHidden(), name);
+        QVERIFY(!page->findChild<QPushButton*>("fDelBtn")->isHidden());
+        QVERIFY(saveGrab(page.get(), "NxD62InfoForm"));
+    }
+
+    // Pushes and DELETE notices reach the page now that it registered the cache.
+    void pageFollowsTheServer()
+    {
+        QTableWidget* table = pageTable();
+        QVERIFY(fixture.installation->setValue("d62", 1403, "status", "0"));
+        QTRY_COMPARE(table->item(rowWithId(table, 1403), 2)->text(), QString("断线"));
+        QVERIFY(fixture.installation->setValue("d62", 1403, "status", "1"));
+        QTRY_COMPARE(table->item(rowWithId(table, 1403), 2)->text(), QString("空闲"));
+        fixture.sim.push(SimText::remove("D62", 1403));
+        QTRY_COMPARE(rowWithId(table, 1403), -1);
+        QCOMPARE(table->rowCount(), 2);
+        // The server still has it: the next list brings it back.
+        NxD62ListMgr::instance()->requestD62List();
+        QTRY_COMPARE(table->rowCount(), 3);
+    }
+
+    void pageEditEntry()
+    {
+        ModalScript script;
+        QString shown;
+        script.onDialog<NxD62SettingDialog>([&](NxD62SettingDialog* d) {
+            shown = d->findChild<QLineEdit*>("fNameEdit")->text();
+            d->reject();
+        });
+        pageTable()->setCurrentCell(rowWithId(pageTable(), 1403), 1);
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
+        QCOMPARE(shown, QString("Duty phone"));
+    }
+
+    void pageDelete()
+    {
+        ModalScript script;
+        QTableWidget* table = pageTable();
+        selectIds(table, {1401, 1402});
+        // Refused: the row stays and nothing is shown beyond the question.
+        fixture.refuse("RemoveDevice");
+        fixture.sim.clearReceived();
+        page->findChild<QPushButton*>("fDelBtn")->click();
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+        QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"1402"});
+        QCOMPARE(table->rowCount(), 3);
+        fixture.clearFaults();
+        selectIds(table, {1402});
+        page->findChild<QPushButton*>("fDelBtn")->click();
+        QCOMPARE(rowWithId(table, 1402), -1);
+        QVERIFY(rowWithId(table, 1401) >= 0);
+        QVERIFY(!fixture.installation->rowCopy("d62", 1402).isMember("terminalId"));
+    }
+};
+
+QTEST_MAIN(TestMobileScreens)
+#include "tst_mobilescreens.moc"

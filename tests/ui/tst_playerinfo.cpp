@@ -1,0 +1,512 @@
+// The play-terminal page against the simulated installation's demo terminals.
+#include "model/devices/NxPlayTermListMgr.h"
+#include "ui/base/BaseSetNameDialog.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxVolumeControl.h"
+#include "ui/terminals/NxPlayerInfoForm.h"
+#include "ui/terminals/NxSetAmpFormCtr.h"
+#include "ui/terminals/NxSetTCPForm.h"
+#include "ui/terminals/NxTerDefaultSetCtr.h"
+#include "common/ModalScript.h"
+#include "common/SimInstallFixture.h"
+#include "common/TerminalPageSupport.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TerminalPage;
+
+class TestPlayerInfo : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fx;
+    std::unique_ptr<NxPlayerInfoForm> page;
+    QTableWidget* table = nullptr;
+    QSlider* slider = nullptr;
+
+    QPushButton* button(const char* name) { return page->findChild<QPushButton*>(name); }
+    std::vector<SimRequest> sent(const char* type) { return fx.sim.received("POST", type); }
+    NxTerminal cached(int id)
+    {
+        NxTerminal t;
+        NxPlayTermListMgr::instance()->getPlayTerm(id, t);
+        return t;
+    }
+    QString cellText(int id, int col) { return table->item(rowOf(table, id), col)->text(); }
+    // Waits until the volume bar has nothing pending.
+    bool volumeIdle()
+    {
+        auto* control = page->findChild<NxVolumeControl*>();
+        return control && !control->settling() && !control->repeating();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useConsoleLook();
+        QVERIFY(fx.start());
+        page.reset(new NxPlayerInfoForm);
+        table = page->findChild<QTableWidget*>("fTerListViewWidget");
+        slider = page->findChild<QSlider*>("fVolumeSlider");
+        QVERIFY(table && slider);
+        const int rows = fx.installation->rowsCopy("ipamp").size();
+        QTRY_COMPARE(table->rowCount(), rows);
+        QTRY_VERIFY(!page->filling());
+    }
+
+    void cleanup()
+    {
+        fx.clearFaults();
+        fx.sim.setAnswerDelayMs(0);
+    }
+
+    void formAndHiddenButtons()
+    {
+        QCOMPARE(page->size(), QSize(1009, 540));
+        QCOMPARE(table->columnCount(), 9);
+        QCOMPARE(table->horizontalHeaderItem(4)->text(), QStringLiteral("工作状态"));
+        QVERIFY(table->isColumnHidden(7));
+        QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+        for (const char* hidden : {"fDefaultSetBtn", "fSpeakerCheckBtn", "fTcpModeBtn"})
+            QVERIFY2(!button(hidden)->isVisibleTo(page.get()), hidden);
+        for (const char* shown : {"fAmpOpenBtn", "fAmpCloseBtn", "fSetTerNameBtn", "fDelTerBtn"})
+            QVERIFY2(button(shown)->isVisibleTo(page.get()), shown);
+        QCOMPARE(slider->maximum(), 100);
+        QVERIFY(slider->styleSheet().startsWith("QSlider::groove:horizontal,QSlider::add-page:horizontal"
+                                                "{height:8px;border-radius:4px;background:#FFFFFF;}"));
+        page->resize(1009, 540);
+        QVERIFY(saveGrab(page.get(), "NxPlayerInfoForm"));
+    }
+
+    void rowsInIdOrder()
+    {
+        const QList<int> ids = columnIds(table, 2);
+        QList<int> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(ids, sorted);
+        QCOMPARE(columnIds(table, 0), ids);
+        QCOMPARE(cellText(1001, 2), QStringLiteral("1001"));
+    }
+
+    void cells_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QColor>("stateColour");
+        QTest::addColumn<QString>("amp");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("speaker");
+        QTest::addColumn<QColor>("speakerColour");
+
+        const QColor black(0, 0, 0), red(255, 0, 0), grey(192, 192, 192);
+        const QString celsius = QString::fromUtf8(" \u2103");
+        const QString cross = QString::fromUtf8("\u00d7");
+        QTest::newRow("IP idle") << 1001 << "IPTerm" << "Idle" << black << "open" << QString("35") + celsius
+                                 << "Pass" << black;
+        QTest::newRow("PR") << 1002 << "PRTerm" << "Idle" << black << "close" << "---" << "---" << grey;
+        QTest::newRow("IP off line") << 1004 << "IPTerm" << "Off Line" << black << "open" << cross << cross << black;
+        QTest::newRow("other model") << 1005 << "01Term" << "Idle" << black << "close" << "---" << "---" << grey;
+        QTest::newRow("KRT-S broadcasting") << 1101 << "KRTSTerm" << "Broadcasting" << black << "open"
+                                            << QString("41") + celsius << "Open Circuit" << red;
+        QTest::newRow("KRT amp off") << 1102 << "KRTTerm" << "Mic Broadcast" << black << "close"
+                                     << QString("55") + celsius << "Short Circuit" << red;
+        QTest::newRow("CL warning") << 1103 << "CLTerm" << "Warning" << black << "close" << "---" << "---" << grey;
+        QTest::newRow("emergency in red") << 1104 << "IPTerm" << "EmergencyBroadcast" << red << "open"
+                                          << QString("63") + celsius << "Checking" << red;
+        QTest::newRow("state 9") << 1105 << "01Term" << "Off Line" << black << "close" << "---" << "---" << grey;
+        QTest::newRow("KRT on PR") << 1107 << "KRTTerm" << "Idle" << black << "close" << "---" << "---" << grey;
+    }
+
+    void cells()
+    {
+        QFETCH(int, id);
+        const int row = rowOf(table, id);
+        QVERIFY(row >= 0);
+        QFETCH(QString, type);
+        QFETCH(QString, state);
+        QFETCH(QColor, stateColour);
+        QFETCH(QString, amp);
+        QFETCH(QString, temperature);
+        QFETCH(QString, speaker);
+        QFETCH(QColor, speakerColour);
+        auto item = [&](int col) { return table->item(row, col); };
+        QCOMPARE(item(0)->text(), type);
+        QCOMPARE(item(4)->text(), state);
+        QCOMPARE(item(4)->foreground().color(), stateColour);
+        QCOMPARE(item(5)->text(), amp);
+        QCOMPARE(item(6)->text(), temperature);
+        QCOMPARE(item(7)->text(), speaker);
+        QCOMPARE(item(7)->foreground().color(), speakerColour);
+        if (speaker == "---") {
+            QCOMPARE(item(6)->foreground().color(), speakerColour);
+            QCOMPARE(item(6)->textAlignment(), int(Qt::AlignCenter));
+        }
+        for (int col : {0, 1, 2})
+            QCOMPARE(item(col)->data(Qt::UserRole).toInt(), id);
+        for (int col : {3, 4, 5, 6, 7, 8})
+            QCOMPARE(item(col)->data(Qt::UserRole).toInt(), 0);
+    }
+
+    void speakerFallback()
+    {
+        QCOMPARE(NxPlayerInfoForm::speakerText(4), QStringLiteral("Unknown"));
+        QCOMPARE(NxPlayerInfoForm::speakerText(-1), QStringLiteral("Unknown"));
+        QCOMPARE(NxPlayerInfoForm::stateText(-3), QStringLiteral("Off Line"));
+        char out[8];
+        QCOMPARE(NxPlayerInfoForm::gbkToUtf8("\xA1\xE6", 2, out, sizeof out), 3);
+        QCOMPARE(QString::fromUtf8(out), QString::fromUtf8("\u2103"));
+        QCOMPARE(NxPlayerInfoForm::gbkToUtf8("\xA1\xE6", 2, out, 2), -1); // no room
+    }
+
+    // Three quick clicks: the slider moves by three and one request follows about 500 ms after
+    // the last release.
+    void quickClicksSendOnce()
+    {
+        selectIds(table, {1001});
+        const int start = cached(1001).broVol;
+        QCOMPARE(slider->value(), start);
+        const size_t before = sent("IpAmpSet").size();
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QElapsedTimer sinceRelease;
+        sinceRelease.start();
+        QCOMPARE(slider->value(), start + 3);
+        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() > before, 3000);
+        const qint64 after = sinceRelease.elapsed();
+        QVERIFY2(after >= 450 && after < 1500, qPrintable(QString::number(after)));
+        QTRY_VERIFY(volumeIdle());
+        const auto got = bodies(sent("IpAmpSet"), before);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1001"));
+        QCOMPARE(got[0]["BroVol"].toString(), QString::number(start + 3));
+        QCOMPARE(cellText(1001, 3), QString::number(start + 3));
+        QCOMPARE(table->item(rowOf(table, 1001), 3)->data(Qt::UserRole).toInt(), start + 3);
+    }
+
+    void holdingSendsAfterRelease()
+    {
+        selectIds(table, {1002});
+        const int start = cached(1002).broVol;
+        const size_t before = sent("IpAmpSet").size();
+        QTest::mousePress(button("fDecVolumnBtn"), Qt::LeftButton);
+        QTest::qWait(1000); // the operator holds the button
+        QCOMPARE(sent("IpAmpSet").size(), before);
+        QTest::mouseRelease(button("fDecVolumnBtn"), Qt::LeftButton);
+        QTRY_VERIFY(volumeIdle());
+        const auto got = bodies(sent("IpAmpSet"), before);
+        QCOMPARE(got.size(), 1);
+        // Ten steps at most (nine ticks and the release); a loaded machine ticks late.
+        const int moved = start - got[0]["BroVol"].toString().toInt();
+        QVERIFY2(moved >= 6 && moved <= 10, qPrintable(QString::number(moved)));
+    }
+
+    void sliderReleaseSendsEverySelectedRow()
+    {
+        selectIds(table, {1003, 1006, 1009});
+        slider->setValue(33);
+        const size_t before = sent("IpAmpSet").size();
+        QTest::mouseRelease(slider, Qt::LeftButton);
+        const auto got = bodies(sent("IpAmpSet"), before);
+        QCOMPARE(got.size(), 3);
+        QSet<QString> ids;
+        for (const QJsonObject& b : got) {
+            ids << b["Id"].toString();
+            QCOMPARE(b["BroVol"].toString(), QStringLiteral("33"));
+        }
+        QCOMPARE(ids, (QSet<QString>{"1003", "1006", "1009"}));
+        for (int id : {1003, 1006, 1009})
+            QCOMPARE(cellText(id, 3), QStringLiteral("33"));
+    }
+
+    void noSelectionMovesOnlyTheSlider()
+    {
+        table->clearSelection();
+        const size_t before = sent("IpAmpSet").size();
+        const int value = slider->value();
+        QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QCOMPARE(slider->value(), value + 1);
+        QTRY_VERIFY(volumeIdle());
+        QCOMPARE(sent("IpAmpSet").size(), before);
+    }
+
+    void refusedVolumeKeepsTheRow()
+    {
+        ModalScript modal;
+        selectIds(table, {1010});
+        const QString shown = cellText(1010, 3);
+        fx.refuse("IpAmpSet");
+        slider->setValue(12);
+        QTest::mouseRelease(slider, Qt::LeftButton);
+        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(cellText(1010, 3), shown);
+        QCOMPARE(QString::number(cached(1010).broVol), shown);
+    }
+
+    void powerPerSelectedRow()
+    {
+        selectIds(table, {1001, 1007});
+        const size_t before = sent("IpAmpPower").size();
+        button("fAmpCloseBtn")->click();
+        auto got = bodies(sent("IpAmpPower"), before);
+        QCOMPARE(got.size(), 2);
+        QSet<QString> ids;
+        for (const QJsonObject& b : got) {
+            ids << b["Id"].toString();
+            QCOMPARE(b["Power"].toString(), QStringLiteral("0"));
+        }
+        QCOMPARE(ids, (QSet<QString>{"1001", "1007"}));
+        QVERIFY(!cached(1001).power);
+        // The server's change push redraws the column.
+        QTRY_COMPARE(cellText(1001, 5), QStringLiteral("close"));
+
+        selectIds(table, {1001});
+        button("fAmpOpenBtn")->click();
+        got = bodies(sent("IpAmpPower"), before + 2);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Power"].toString(), QStringLiteral("1"));
+        QTRY_COMPARE(cellText(1001, 5), QStringLiteral("open"));
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new name") << "Main hall";
+        QTest::newRow("same name") << "Main hall";
+    }
+
+    void rename()
+    {
+        QFETCH(QString, name);
+        ModalScript modal;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText(name);
+            d->accept();
+        });
+        selectIds(table, {1013});
+        const size_t before = sent("IpAmpSet").size();
+        button("fSetTerNameBtn")->click();
+        const auto got = bodies(sent("IpAmpSet"), before);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Name"].toString(), name);
+        QCOMPARE(cellText(1013, 1), name);
+        QCOMPARE(QString::fromStdString(cached(1013).name), name);
+    }
+
+    void refusedRenameKeepsTheName()
+    {
+        ModalScript modal;
+        modal.onDialog<BaseSetNameDialog>([](BaseSetNameDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Never");
+            d->accept();
+        });
+        fx.refuse("IpAmpSet");
+        selectIds(table, {1014});
+        const QString old = cellText(1014, 1);
+        button("fSetTerNameBtn")->click();
+        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(cellText(1014, 1), old);
+        QCOMPARE(QString::fromStdString(cached(1014).name), old);
+    }
+
+    void deleteRefusals()
+    {
+        ModalScript modal;
+        const size_t before = fx.sim.received("POST", "RemoveDevice").size();
+        selectIds(table, {1001});
+        button("fDelTerBtn")->click();
+        QCOMPARE(modal.texts(), (QStringList{NxTipsInfo::deleteRecordText(), NxTipsInfo::removeOfflineOnlyText()}));
+        QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before);
+
+        // Off line here, but still used by a region on the server: its text is shown.
+        modal.boxes.clear();
+        selectIds(table, {1106});
+        button("fDelTerBtn")->click();
+        QTRY_COMPARE(modal.count(), 3);
+        QVERIFY(modal.texts().contains("Delete Error!"));
+        QVERIFY(modal.texts().contains("Terminal 1106 is used by region Hall and cannot be removed"));
+        QVERIFY(rowOf(table, 1106) >= 0);
+    }
+
+    // Two off-line terminals deleted while a pushed new terminal makes the cache announce a new
+    // list, which redraws every row during the first request.
+    void listPushDuringDelete()
+    {
+        ModalScript modal;
+        selectIds(table, {1008, 1012});
+        fx.sim.setAnswerDelayMs(200);
+        const size_t before = fx.sim.received("POST", "RemoveDevice").size();
+        QTimer pusher;
+        bool pushed = false;
+        connect(&pusher, &QTimer::timeout, this, [&] {
+            if (!pushed && fx.sim.received("POST", "RemoveDevice").size() > before) {
+                pushed = true;
+                fx.sim.push(SimText::push("SqlConfig", "ipamp",
+                                          R"([{"terminalId":"1200","name":"New","type":"PR","status":"1"}])"));
+            }
+        });
+        pusher.start(5);
+        button("fDelTerBtn")->click();
+        QVERIFY(pushed);
+        QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 2);
+        QTRY_VERIFY(rowOf(table, 1200) >= 0 && !page->filling());
+        QCOMPARE(rowOf(table, 1008), -1);
+        QCOMPARE(rowOf(table, 1012), -1);
+        QCOMPARE(modal.count(), 1);
+    }
+
+    // Only local terminals are listed; a spin-box change writes the selected rows, the power
+    // buttons the current row; OK sends every listed terminal with the defaults of its row.
+    void defaultSettings()
+    {
+        ModalScript modal;
+        int listed = 0;
+        modal.onDialog<NxTerDefaultSetCtr>([&](NxTerDefaultSetCtr* d) {
+            QTableWidget* t = d->findChild<QTableWidget*>("fTerTableWidget");
+            auto* spin = d->findChild<QSpinBox*>("fVolumnSpinBox");
+            listed = t->rowCount();
+            QCOMPARE(rowOf(t, 20001), -1);
+            QVERIFY(rowOf(t, 1001) >= 0);
+            // The row shows the spin box's own value: the next change still counts.
+            selectIds(t, {1001, 1002});
+            QCOMPARE(spin->value(), 0);
+            spin->setValue(30);
+            QCOMPARE(t->item(rowOf(t, 1001), 1)->text(), QStringLiteral("30"));
+            QCOMPARE(t->item(rowOf(t, 1002), 1)->data(Qt::UserRole).toInt(), 30);
+            d->findChild<QPushButton*>("fOpenAmpBtn")->click();
+            QCOMPARE(t->item(rowOf(t, 1001), 2)->text(), QStringLiteral("open"));
+            QCOMPARE(t->item(rowOf(t, 1002), 2)->text(), QStringLiteral("close"));
+            qobject_cast<QCheckBox*>(t->cellWidget(rowOf(t, 1001), 3))->setChecked(true);
+            saveGrab(d, "NxTerDefaultSetCtr");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        const size_t before = sent("Terminal").size();
+        page->defaultSetClicked();
+        QVERIFY(modal.unhandled.isEmpty());
+        const auto got = bodies(sent("Terminal"), before);
+        QCOMPARE(got.size(), listed);
+        QCOMPARE(listed, table->rowCount() - 2); // the two cascaded terminals are not local
+        for (const QJsonObject& b : got) {
+            if (b["Id"].toString() == "1001") {
+                QCOMPARE(b["DefaultVol"].toString(), QStringLiteral("30"));
+                QCOMPARE(b["DefaultPower"].toString(), QStringLiteral("1"));
+                QCOMPARE(b["DefaultFlag"].toString(), QStringLiteral("1"));
+            }
+        }
+        QCOMPARE(cached(1001).defaultVolume, 30);
+        QCOMPARE(cached(1002).defaultVolume, 30);
+        QVERIFY(!cached(1002).defaultPower);
+
+        modal.onDialog<NxTerDefaultSetCtr>([](NxTerDefaultSetCtr* d) { d->reject(); });
+        page->defaultSetClicked();
+        QCOMPARE(sent("Terminal").size(), before + listed);
+    }
+
+    void transportMode()
+    {
+        ModalScript modal;
+        const size_t before = sent("Terminal").size();
+        modal.onDialog<NxSetTCPForm>([](NxSetTCPForm* d) {
+            QCOMPARE(d->kind(), 1);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page->tcpModeClicked();
+        QCOMPARE(sent("Terminal").size(), before);
+
+        int rows = 0;
+        modal.onDialog<NxSetTCPForm>([&](NxSetTCPForm* d) {
+            rows = d->findChild<QTableWidget*>("fTableWidget")->rowCount();
+            d->findChild<QPushButton*>("fTcpBtn")->click();
+            saveGrab(d, "NxSetTCPForm");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page->tcpModeClicked();
+        auto got = bodies(sent("Terminal"), before);
+        QCOMPARE(got.size(), rows);
+        for (const QJsonObject& b : got)
+            QCOMPARE(b["TcpMode"].toString(), QStringLiteral("1"));
+        QCOMPARE(cached(1003).tcpTransport, 1);
+
+        // Ticked as loaded now (where the server took it: terminal 1200 exists only in this
+        // console); all on, then all off: every terminal loaded as 1 goes back to 0.
+        int loadedOn = 0;
+        for (const NxTerminal& t : NxPlayTermListMgr::instance()->listCopy())
+            loadedOn += t.tcpTransport == 1;
+        QCOMPARE(loadedOn, rows - 1);
+        modal.onDialog<NxSetTCPForm>([&](NxSetTCPForm* d) {
+            QTableWidget* t = d->findChild<QTableWidget*>("fTableWidget");
+            const int row = rowOf(t, 1003);
+            QVERIFY(qobject_cast<QCheckBox*>(t->cellWidget(row, 2))->isChecked());
+            QCOMPARE(t->item(row, 2)->data(Qt::UserRole).toInt(), 1);
+            d->findChild<QPushButton*>("fTcpBtn")->click();
+            d->findChild<QPushButton*>("fUdpBtn")->click();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        page->tcpModeClicked();
+        got = bodies(sent("Terminal"), before + rows);
+        QCOMPARE(got.size(), loadedOn);
+        for (const QJsonObject& b : got)
+            QCOMPARE(b["TcpMode"].toString(), QStringLiteral("0"));
+    }
+
+    // The amplifier dialog lists terminals of kind 17, which no list answer fills: two are
+    // marked here as the dialog's callers would.
+    void amplifierSettings()
+    {
+        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+        for (int id : {1001, 1007}) {
+            NxTerminal t = cached(id);
+            t.deviceKind = NxSetAmpFormCtr::AmpDeviceKind;
+            QCOMPARE(cache->updatePlayTerm(&t), 0);
+        }
+        ModalScript modal;
+        modal.onDialog<NxSetAmpFormCtr>([](NxSetAmpFormCtr* d) {
+            QTableWidget* t = d->findChild<QTableWidget*>("fAmpTableWidget");
+            QCOMPARE(columnIds(t), (QList<int>{1007, 1001})); // each on top of the one before
+            auto* warn = d->findChild<QSpinBox*>("fVolumnSpinBox_2");
+            warn->setValue(50); // no row chosen yet: changes nothing
+            QCOMPARE(t->item(0, 1)->data(Qt::UserRole).toInt(), -1);
+            selectIds(t, {1001});
+            warn->setValue(70);
+            d->findChild<QSpinBox*>("fVolumnSpinBox_4")->setValue(90);
+            QCOMPARE(t->item(1, 1)->text(), QString::fromUtf8("70 \u2103"));
+            QCOMPARE(t->item(1, 3)->text(), QStringLiteral("90"));
+            QCOMPARE(t->item(0, 1)->text(), QString::fromUtf8("-1 \u2103"));
+            saveGrab(d, "NxSetAmpFormCtr");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fx.sim.clearReceived();
+        page->ampTmptSetClick();
+        QVERIFY(modal.unhandled.isEmpty());
+        std::vector<SimRequest> sets;
+        for (const SimRequest& r : fx.sim.received("SET"))
+            if (r.header("Command") == "PlayTermConfig")
+                sets.push_back(r);
+        QCOMPARE(int(sets.size()), 2);
+        QCOMPARE(sets[0].header("Id"), std::string("1007"));
+        QCOMPARE(sets[0].header("WarnTempThreshold"), std::string("-1"));
+        QCOMPARE(sets[1].header("Id"), std::string("1001"));
+        QCOMPARE(sets[1].header("WarnTempThreshold"), std::string("70"));
+        QCOMPARE(sets[1].header("MaxVol"), std::string("90"));
+        QCOMPARE(SimInstallation::text(fx.installation->rowCopy("ipamp", 1001), "maxVol"), std::string("90"));
+    }
+
+    void changePushRedrawsOneRow()
+    {
+        QVERIFY(fx.installation->setValue("ipamp", 1015, "status", "5"));
+        QTRY_COMPARE(cellText(1015, 4), QStringLiteral("EmergencyBroadcast"));
+        QCOMPARE(table->item(rowOf(table, 1015), 4)->foreground().color(), QColor(255, 0, 0));
+    }
+};
+
+QTEST_MAIN(TestPlayerInfo)
+#include "tst_playerinfo.moc"

@@ -1,0 +1,365 @@
+#include "common/ModalScript.h"
+#include "common/TerminalScreenSupport.h"
+#include "model/devices/NxMicListMgr.h"
+#include "ui/terminals/NxD61SettingDialog.h"
+#include "ui/terminals/NxMicInfoForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The server-microphone page and its settings dialog against the simulated installation.
+class TestServerMicScreens : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fixture;
+    std::unique_ptr<NxMicInfoForm> page;
+
+    QTableWidget* pageTable() { return page->findChild<QTableWidget*>("fTermTableWidget"); }
+
+    static NxMic cached(int id)
+    {
+        NxMic mic;
+        if (!NxMicListMgr::instance()->getMic(id, mic))
+            qFatal("microphone %d not cached", id);
+        return mic;
+    }
+
+    template <typename T>
+    static T* child(QWidget* w, const char* name)
+    {
+        T* found = w->findChild<T*>(name);
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    static void pressOk(QWidget* dialog) { child<QPushButton>(dialog, "fOkBtn")->click(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startTerminalScreens(fixture));
+        page = std::make_unique<NxMicInfoForm>();
+        QTRY_COMPARE(pageTable()->rowCount(), 5);
+    }
+
+    void cleanup() { fixture.clearFaults(); }
+
+    void stateTexts_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("off line") << 0 << "Off Line";
+        QTest::newRow("idle") << 1 << "Idle";
+        QTest::newRow("emergency") << 7 << "EmergencyHelp";
+        QTest::newRow("past the table") << 8 << "Off Line";
+        QTest::newRow("negative") << -1 << "Off Line";
+    }
+    void stateTexts()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QCOMPARE(NxMicInfoForm::stateText(status), text);
+    }
+
+    void rowsFollowTheCache()
+    {
+        QTableWidget* table = pageTable();
+        // Every row goes on top: the table shows the cache's order reversed.
+        QList<int> reversed;
+        for (const NxMic& mic : NxMicListMgr::instance()->listCopy())
+            reversed.prepend(mic.terminalId);
+        QCOMPARE(columnIds(table), reversed);
+        const int row = rowWithId(table, 1601);
+        QCOMPARE(table->item(row, 1)->text(), QString("1601"));
+        QCOMPARE(table->item(row, 2)->text(), QString("Idle"));
+        QCOMPARE(table->item(row, 3)->text(), QString("192.168.3.1"));
+        QVERIFY(page->findChild<QPushButton*>("fTcpModeBtn")->isHidden());
+
+        QVERIFY(installation().setValue("dsk61", 1604, "status", "4"));
+        QTRY_COMPARE(table->item(rowWithId(table, 1604), 2)->text(), QString("Talkbacking"));
+        QCOMPARE(table->rowCount(), 5);
+        QVERIFY(installation().setValue("dsk61", 1604, "status", "1"));
+        QTRY_COMPARE(table->item(rowWithId(table, 1604), 2)->text(), QString("Idle"));
+        QVERIFY(saveGrab(page.get(), "NxMicInfoForm"));
+    }
+
+    // OK without a change sends no settings and stores the sound-source list (which OK always
+    // stores; task 2 of the book is broadcast from a microphone and is dropped); the monitor and
+    // region lists go only when touched. The record default -1 for
+    // push-to-talk shows "是" and is sent as 0.
+    void okWithoutChanges_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("settingsSent");
+        QTest::addColumn<QString>("tasks");
+        QTest::newRow("push-to-talk 0") << 1601 << false << "1";
+        QTest::newRow("push-to-talk 1") << 1602 << false << "3";
+        QTest::newRow("push-to-talk not reported") << 1603 << true << "";
+    }
+    void okWithoutChanges()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, settingsSent);
+        QFETCH(QString, tasks);
+        ModalScript script;
+        NxMic mic = cached(id);
+        NxD61SettingDialog dialog(&mic);
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(script.count(), 0);
+        const QStringList ptt = postedField(fixture.sim, "ModTalkTerminal", "PttMode");
+        QCOMPARE(ptt, settingsSent ? QStringList{"0"} : QStringList{});
+        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{tasks});
+        QVERIFY(fixture.sim.received("POST", "D61MonitorBook").empty());
+        QVERIFY(fixture.sim.received("POST", "D61BroadBook").empty());
+    }
+
+    void openingLayout()
+    {
+        ModalScript script;
+        NxMic mic = cached(1601);
+        NxD61SettingDialog dialog(&mic);
+        auto* tabs = child<QTabWidget>(&dialog, "fConfigTabWidget");
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("选择监听终端"));
+        QCOMPARE(tabs->tabText(1), QString("选择音源"));
+        QCOMPARE(child<QLineEdit>(&dialog, "fNameEdit")->text(), QString("Front desk"));
+        QCOMPARE(child<QSpinBox>(&dialog, "fCapSpinBox")->value(), 60);
+        QCOMPARE(child<QSpinBox>(&dialog, "fRingSpinBox")->value(), 70);
+        // Book {1001, 1002}; the edited microphone is no candidate.
+        auto* monitor = child<QTableWidget>(&dialog, "fMonitorTb");
+        QCOMPARE(checkedIds(monitor), (QList<int>{1001, 1002}));
+        QCOMPARE(rowWithId(monitor, 1601), -1);
+        QVERIFY(rowWithId(monitor, 1602) >= 0);
+        QVERIFY(rowWithId(monitor, 1201) >= 0);
+        QVERIFY(rowWithId(monitor, 1301) >= 0);
+        // Candidates: call, LED and server microphones, then play terminals.
+        QVERIFY(rowWithId(monitor, 1201) < rowWithId(monitor, 1301));
+        QVERIFY(rowWithId(monitor, 1301) < rowWithId(monitor, 1602));
+        QVERIFY(rowWithId(monitor, 1602) < rowWithId(monitor, 1001));
+        // Candidates are the sound-source tasks not broadcast from a microphone (task 2 is).
+        QCOMPARE(columnIds(child<QTableWidget>(&dialog, "fSsTaskTb")), (QList<int>{1, 3, 4}));
+        QCOMPARE(checkedIds(child<QTableWidget>(&dialog, "fRegionTb")), (QList<int>{1, 2}));
+        QVERIFY(saveGrab(&dialog, "NxD61SettingDialog"));
+    }
+
+    void monitorTextInTableOrder()
+    {
+        ModalScript script;
+        NxMic mic = cached(1602);
+        NxD61SettingDialog dialog(&mic);
+        auto* monitor = child<QTableWidget>(&dialog, "fMonitorTb");
+        QCOMPARE(checkedIds(monitor), (QList<int>{1003}));
+        clickRow(monitor, rowWithId(monitor, 1604));
+        clickRow(monitor, rowWithId(monitor, 1201));
+        clickRow(monitor, rowWithId(monitor, 1301));
+        clickRow(monitor, rowWithId(monitor, 1301)); // ticked and cleared again
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(script.count(), 0);
+        QCOMPARE(postedField(fixture.sim, "D61MonitorBook", "Monitor"),
+                 QStringList{"IpAmp_1201 Dsk61_1604 IpAmp_1003"});
+        const Json::Value rows = installation().rowsCopy("d61monitor");
+        QStringList stored;
+        for (const Json::Value& row : rows) {
+            if (row["terminalId"].asString() == "1602")
+                stored << QString::fromStdString(row["monitorId"].asString());
+        }
+        QCOMPARE(stored, (QStringList{"1201", "1604", "1003"}));
+    }
+
+    void failedReadLeavesTheServerList()
+    {
+        ModalScript script;
+        auto storedTasks = [this] {
+            QStringList ids;
+            for (const Json::Value& row : installation().rowsCopy("d61soundsource")) {
+                if (row["terminalId"].asString() == "1601")
+                    ids << QString::fromStdString(row["sourceId"].asString());
+            }
+            return ids;
+        };
+        const QStringList before = storedTasks();
+        QVERIFY(!before.isEmpty());
+        fixture.refuse("FixMonitorList");
+        fixture.refuse("FixSsTaskList");
+        fixture.refuse("FixRegionList");
+        NxMic mic = cached(1601);
+        NxD61SettingDialog dialog(&mic);
+        fixture.clearFaults();
+        auto* monitor = child<QTableWidget>(&dialog, "fMonitorTb");
+        QCOMPARE(monitor->rowCount(), 0);
+        QVERIFY(!monitor->isEnabled());
+        QVERIFY(!child<QTableWidget>(&dialog, "fSeleSsTaskTb")->isEnabled());
+        // Even a select-all box touched in code does not store the unread lists.
+        child<QCheckBox>(&dialog, "fMonitorAllCb")->setChecked(true);
+        child<QCheckBox>(&dialog, "fRegionCb")->setChecked(true);
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(fixture.sim.received("POST", "D61MonitorBook").empty());
+        QVERIFY(fixture.sim.received("POST", "D61SoundSource").empty());
+        QVERIFY(fixture.sim.received("POST", "D61BroadBook").empty());
+        QCOMPARE(storedTasks(), before);
+    }
+
+    // After "Setting Error!" the record still holds the loaded values, so the second OK sends
+    // the settings again rather than closing as if saved.
+    void refusedSettingsThenSecondOk()
+    {
+        ModalScript script;
+        NxMic mic = cached(1604);
+        NxD61SettingDialog dialog(&mic);
+        child<QLineEdit>(&dialog, "fNameEdit")->setText("Gatehouse");
+        child<QSpinBox>(&dialog, "fBcastSpinBox")->setValue(33);
+        fixture.refuse("ModTalkTerminal");
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(mic.name, std::string("Security"));
+        QVERIFY(fixture.sim.received("POST", "D61SoundSource").empty());
+
+        fixture.clearFaults();
+        pressOk(&dialog);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), (QStringList{"Gatehouse", "Gatehouse"}));
+        QCOMPARE(mic.name, std::string("Gatehouse"));
+        QCOMPARE(mic.broVol, 33);
+        QCOMPARE(installation().rowCopy("dsk61", 1604)["broVol"].asString(), std::string("33"));
+        QTRY_COMPARE(pageTable()->item(rowWithId(pageTable(), 1604), 0)->text(), QString("Gatehouse"));
+    }
+
+    void emptyNameStaysOpen()
+    {
+        ModalScript script;
+        NxMic mic = cached(1601);
+        NxD61SettingDialog dialog(&mic);
+        child<QLineEdit>(&dialog, "fNameEdit")->clear();
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList{"The name cannot be empty!"});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(fixture.sim.received("POST").empty());
+    }
+
+    void chosenTasks()
+    {
+        ModalScript script;
+        NxMic mic = cached(1602);
+        NxD61SettingDialog dialog(&mic);
+        auto* candidates = child<QTableWidget>(&dialog, "fSsTaskTb");
+        auto* chosen = child<QTableWidget>(&dialog, "fSeleSsTaskTb");
+        QCOMPARE(columnIds(chosen), QList<int>{3});
+        // An already chosen task is refused.
+        candidates->selectRow(rowWithId(candidates, 3));
+        child<QPushButton>(&dialog, "fSsPlanAddBtn")->click();
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.at(0).title, QString("提示"));
+        QCOMPARE(script.boxes.at(0).text.trimmed(), QString("已经选择!"));
+        QCOMPARE(columnIds(chosen), QList<int>{3});
+        for (int id : {1, 4}) {
+            candidates->selectRow(rowWithId(candidates, id));
+            emit candidates->cellDoubleClicked(rowWithId(candidates, id), 0);
+        }
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 1, 4}));
+
+        // Up on the first row and Down on the last change nothing.
+        chosen->setCurrentCell(0, 0);
+        child<QPushButton>(&dialog, "fSsTaskUpBtn")->click();
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 1, 4}));
+        chosen->setCurrentCell(2, 0);
+        child<QPushButton>(&dialog, "fSsTaskDownBtn")->click();
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 1, 4}));
+        child<QPushButton>(&dialog, "fSsTaskUpBtn")->click();
+        child<QPushButton>(&dialog, "fSsTaskUpBtn")->click();
+        QCOMPARE(columnIds(chosen), (QList<int>{4, 3, 1}));
+        QCOMPARE(chosen->currentRow(), 0);
+        child<QPushButton>(&dialog, "fSsTaskDownBtn")->click();
+        QCOMPARE(columnIds(chosen), (QList<int>{3, 4, 1}));
+
+        // Extended selection: the two selected rows go, whatever order they were picked in.
+        chosen->clearSelection();
+        chosen->selectionModel()->select(chosen->model()->index(2, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        chosen->selectionModel()->select(chosen->model()->index(0, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        child<QPushButton>(&dialog, "fSeleDelSsTaskBtn")->click();
+        QCOMPARE(columnIds(chosen), QList<int>{4});
+        candidates->selectRow(rowWithId(candidates, 1));
+        emit candidates->cellDoubleClicked(rowWithId(candidates, 1), 0);
+        emit chosen->cellDoubleClicked(0, 0);
+        QCOMPARE(columnIds(chosen), QList<int>{1});
+
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{"1"});
+    }
+
+    void regionAndMonitorFailuresStillClose()
+    {
+        ModalScript script;
+        NxMic mic = cached(1605);
+        NxD61SettingDialog dialog(&mic);
+        auto* regions = child<QTableWidget>(&dialog, "fRegionTb");
+        clickRow(regions, rowWithId(regions, 7));
+        clickRow(regions, rowWithId(regions, 2));
+        clickRow(child<QTableWidget>(&dialog, "fMonitorTb"), 0);
+        fixture.refuse("D61MonitorBook");
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList{"Setting Monitor List Error!"});
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{""});
+        // Region rows in the cache's order (1, 2, 4, 7).
+        QCOMPARE(postedField(fixture.sim, "D61BroadBook", "RegionId"), QStringList{"2 7"});
+    }
+
+    void editAndDelete()
+    {
+        ModalScript script;
+        QTableWidget* table = pageTable();
+        int opened = 0;
+        script.onDialog<NxD61SettingDialog>([&](NxD61SettingDialog* d) {
+            ++opened;
+            QCOMPARE(d->findChild<QLineEdit*>("fNameEdit")->text(), QString("Head office"));
+            d->reject();
+        });
+        table->setCurrentCell(rowWithId(table, 1602), 0);
+        page->findChild<QPushButton*>("fSetBtn")->click();
+        QCOMPARE(opened, 1);
+
+        // 1601 is on line, 1605 off line: one refusal, one removal.
+        selectIds(table, {1601, 1605});
+        script.boxAnswers = {0};
+        fixture.sim.clearReceived();
+        page->findChild<QPushButton*>("fDelBtn")->click();
+        QVERIFY(fixture.sim.received("POST", "RemoveDevice").empty());
+        QCOMPARE(table->rowCount(), 5);
+
+        page->findChild<QPushButton*>("fDelBtn")->click();
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete current record?",
+                                              "Terminal can not be removed without offline!"}));
+        QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"1605"});
+        QCOMPARE(rowWithId(table, 1605), -1);
+        QVERIFY(rowWithId(table, 1601) >= 0);
+        QCOMPARE(table->rowCount(), 4);
+    }
+
+private:
+    SimInstallation& installation() { return *fixture.installation; }
+};
+
+QTEST_MAIN(TestServerMicScreens)
+#include "tst_servermicscreens.moc"

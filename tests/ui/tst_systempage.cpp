@@ -1,0 +1,435 @@
+// The system-parameter page logged in to the simulated installation, with backups and restores
+// moving over the simulated file service.
+
+#include "common/ModalScript.h"
+#include "common/NxFileTestSupport.h"
+#include "common/SimInstallFixture.h"
+#include "model/services/NxBackupPaths.h"
+#include "model/services/NxServerConfigMgr.h"
+#include "model/services/TcpSocketClient.h"
+#include "sim/SimFileService.h"
+#include "sim/SimKinds.h"
+#include "ui/app/NxStartup.h"
+#include "ui/system/NxSystemSettingForm.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList g_logged;
+
+void captureMessages(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_logged << text;
+}
+
+template <typename W>
+W* child(QWidget& page, const char* name)
+{
+    W* w = page.findChild<W*>(name);
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
+
+QString backupName()
+{
+    return "Kvo_" + QDate::currentDate().toString("yyyy-MM-dd") + ".backup";
+}
+
+} // namespace
+
+class TestSystemPage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QTemporaryDir served;
+    SimInstallFixture fixture;
+    SimFileService files;
+
+    std::unique_ptr<NxSystemSettingForm> openPage()
+    {
+        auto page = std::make_unique<NxSystemSettingForm>();
+        if (!QTest::qWaitFor([&] { return child<QLineEdit>(*page, "fVadlineEdit")->text() == "30"; }, 5000))
+            return nullptr;
+        return page;
+    }
+
+    std::string body(const char* packetType) { return fixture.lastBody("POST", packetType); }
+
+    int posts(const char* packetType) { return int(fixture.sim.received("POST", packetType).size()); }
+
+    // Ticks the group and clicks its button.
+    static void setIn(QWidget& page, const char* group, const char* button)
+    {
+        child<QGroupBox>(page, group)->setChecked(true);
+        child<QPushButton>(page, button)->click();
+    }
+
+    void setParameter(const std::string& name, const std::string& value)
+    {
+        std::lock_guard<std::recursive_mutex> guard(fixture.installation->lock());
+        Json::Value& rows = fixture.installation->table("parameter")->rows();
+        Json::Value kept(Json::arrayValue);
+        for (const Json::Value& row : rows) {
+            if (SimInstallation::text(row, "name") != name)
+                kept.append(row);
+        }
+        rows = kept;
+        if (!value.empty()) {
+            Json::Value row(Json::objectValue);
+            row["parameterId"] = "99";
+            row["name"] = name;
+            row["value"] = value;
+            rows.append(row);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        nxInitResources();
+        applyStyleSheet();
+        QVERIFY(QDir::setCurrent(work.path()));
+        QVERIFY(fixture.start());
+        QVERIFY(files.start(served.path()));
+        QVERIFY(simSetBackupFolder(*fixture.installation, served.path().toStdString()));
+        nxAimFileWorker(TcpSocketClient::instance(), files.port());
+        TcpSocketClient::instance()->start();
+    }
+
+    void init()
+    {
+        fixture.clearFaults();
+        fixture.sim.clearReceived();
+        simSetBackupAnswer(*fixture.installation, "lower", "");
+    }
+
+    void fillsFieldsAndTitle()
+    {
+        ModalScript modal;
+        auto page = std::make_unique<NxSystemSettingForm>();
+        QSignalSpy stored(page.get(), &NxSystemSettingForm::sendTitleString);
+        QSignalSpy shown(page.get(), &NxSystemSettingForm::showTitleString);
+        // Before the list arrives the page has no name of the server's.
+        QCOMPARE(page->systemName(), QString());
+        QCOMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("管理中心"));
+        QTRY_COMPARE(child<QLineEdit>(*page, "fVadlineEdit")->text(), QString("30"));
+        QCOMPARE(child<QLabel>(*page, "fVadlabel")->text(), QString("[已设置]"));
+        QCOMPARE(child<QLineEdit>(*page, "fTbRecordIp")->text(), QString("127.0.0.1"));
+        QCOMPARE(child<QLineEdit>(*page, "fTbRecordPort")->text(), QString("8906"));
+        QCOMPARE(child<QLabel>(*page, "kRecordNoteLabel")->text(), QString("[已设置]"));
+        QCOMPARE(child<QLineEdit>(*page, "fTbLogIp")->text(), QString("127.0.0.1"));
+        QCOMPARE(page->systemName(), QString("Campus broadcast centre"));
+        QCOMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("Campus broadcast centre"));
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(stored.at(0).at(0).toString(), QString("Campus broadcast centre"));
+        QCOMPARE(shown.count(), 0);
+        for (const char* hidden : {"fRecordServerGb", "fTalkLogGb", "fServerBackupGb"})
+            QVERIFY2(child<QWidget>(*page, hidden)->isHidden(), hidden);
+        // Each group starts unticked, so its button cannot be clicked.
+        QVERIFY(!child<QGroupBox>(*page, "fVadgroupBox")->isChecked());
+        QVERIFY(!child<QPushButton>(*page, "fVadpushButton")->isEnabled());
+        QCOMPARE(child<QLineEdit>(*page, "fPassLe")->maxLength(), 6);
+        QCOMPARE(modal.count(), 0);
+        page->resize(669, 584);
+        QVERIFY(page->grab().save(qEnvironmentVariable("NX_BINARY_DIR", ".") + "/grab-NxSystemSettingForm.png"));
+        // The backup group is hidden on the page; its own rendering shows its controls.
+        QWidget* backup = child<QWidget>(*page, "fServerBackupGb");
+        backup->resize(backup->sizeHint().expandedTo(QSize(320, 110)));
+        QVERIFY(backup->grab().save(qEnvironmentVariable("NX_BINARY_DIR", ".") + "/grab-NxSystemSettingForm-backup.png"));
+    }
+
+    // A list without System_Name shows the default name and stores nothing.
+    void listWithoutSystemName()
+    {
+        ModalScript modal;
+        setParameter("System_Name", "");
+        auto page = std::make_unique<NxSystemSettingForm>();
+        QSignalSpy stored(page.get(), &NxSystemSettingForm::sendTitleString);
+        QSignalSpy shown(page.get(), &NxSystemSettingForm::showTitleString);
+        QTRY_COMPARE(shown.count(), 1);
+        QCOMPARE(shown.at(0).at(0).toString(), QString("管理中心"));
+        QCOMPARE(stored.count(), 0);
+        QCOMPARE(page->title(), QString("管理中心"));
+        QCOMPARE(page->systemName(), QString());
+        setParameter("System_Name", "Campus broadcast centre");
+    }
+
+    void silenceTimeOut_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");     // empty: refused
+        QTest::newRow("299") << "299" << QString();
+        QTest::newRow("300") << "300" << "300";
+        QTest::newRow("300s") << "300s" << "300";
+        QTest::newRow("blank and digits") << " 450" << "450";
+        QTest::newRow("no number") << "abc" << QString();
+    }
+
+    void silenceTimeOut()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        fixture.sim.clearReceived();
+        child<QGroupBox>(*page, "fVadgroupBox")->setChecked(true);
+        child<QLineEdit>(*page, "fVadlineEdit")->setText(typed);
+        child<QPushButton>(*page, "fVadpushButton")->click();
+        QVERIFY(!child<QGroupBox>(*page, "fVadgroupBox")->isChecked());
+        if (sent.isEmpty()) {
+            QCOMPARE(modal.texts(), QStringList{"超时时间必须大于或者等于300秒"});
+            QCOMPARE(child<QLineEdit>(*page, "fVadlineEdit")->text(), QString("30"));
+            QCOMPARE(posts("SystemParameter"), 0);
+            return;
+        }
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(body("SystemParameter"),
+                 "{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"" + sent.toStdString() + "\"}\n");
+        setParameter("Vad_Ptt_Time_Out", "30");
+    }
+
+    // A change the server refuses shows the error and marks nothing as set.
+    void refusedChangesShowTheError()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QSignalSpy stored(page.get(), &NxSystemSettingForm::sendTitleString);
+        fixture.refuse("SystemParameter");
+        child<QLabel>(*page, "kRecordNoteLabel")->setText("[未设置]");
+        child<QLineEdit>(*page, "fTbRecordIp")->setText("10.0.0.5");
+        child<QLineEdit>(*page, "fTbRecordPort")->setText("7801");
+        setIn(*page, "fRecordServerGb", "fRecordButton");
+        QCOMPARE(child<QLabel>(*page, "kRecordNoteLabel")->text(), QString("[未设置]"));
+        child<QLineEdit>(*page, "fTitleLe")->setText("North");
+        setIn(*page, "fTitleNameGb", "fSaveTileBtn");
+        QCOMPARE(stored.count(), 0);
+        QCOMPARE(page->systemName(), QString("Campus broadcast centre"));
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Setting Error!"}));
+        QCOMPARE(posts("SystemParameter"), 2);
+
+        fixture.clearFaults();
+        setIn(*page, "fRecordServerGb", "fRecordButton");
+        QCOMPARE(child<QLabel>(*page, "kRecordNoteLabel")->text(), QString("[已设置]"));
+        QCOMPARE(body("SystemParameter"), std::string("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"10.0.0.5:7801\"}\n"));
+        setIn(*page, "fTitleNameGb", "fSaveTileBtn");
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(page->systemName(), QString("North"));
+        QCOMPARE(modal.count(), 2);
+        setParameter("System_Name", "Campus broadcast centre");
+        setParameter("Record_Server", "127.0.0.1:8906");
+
+        child<QLineEdit>(*page, "fTitleLe")->clear();
+        setIn(*page, "fTitleNameGb", "fSaveTileBtn");
+        QCOMPARE(modal.texts().last(), QString("请输入名称！"));
+    }
+
+    // The new password goes to the server and nowhere else: no log line carries it.
+    void passwordIsSentNotLogged()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QLineEdit* pass = child<QLineEdit>(*page, "fPassLe");
+        child<QGroupBox>(*page, "fUserPassGb")->setChecked(true);
+        QTest::keyClicks(pass, "Zq9!x7y");
+        QCOMPARE(pass->text(), QString("Zq9x7y"));
+        g_logged.clear();
+        QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+        child<QPushButton>(*page, "fUserPassButton")->click();
+        qInstallMessageHandler(previous);
+        QCOMPARE(body("ModTalkManagerInfo"), std::string("{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"Zq9x7y\"}\n"));
+        QVERIFY2(!g_logged.join('\n').contains("Zq9x7y"), qPrintable(g_logged.join('\n')));
+        QCOMPARE(pass->text(), QString());
+        QVERIFY(!child<QGroupBox>(*page, "fUserPassGb")->isChecked());
+        child<QGroupBox>(*page, "fUserPassGb")->setChecked(true);
+        child<QPushButton>(*page, "fUserPassButton")->click();
+        QCOMPARE(modal.texts(), QStringList{"密码不能为空！"});
+    }
+
+    void backup_data()
+    {
+        QTest::addColumn<QString>("md5Form");
+        QTest::addColumn<QString>("answeredName");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("lower-case MD5") << "lower" << QString() << backupName() + "下载完成！" << true;
+        QTest::newRow("upper-case MD5") << "upper" << QString() << backupName() + "下载完成！" << true;
+        QTest::newRow("wrong MD5") << "wrong" << QString() << "Md5校验失败！" << false;
+        QTest::newRow("hostile name") << "lower" << "../../evil.backup" << "文件名包含非法字符！" << false;
+    }
+
+    void backup()
+    {
+        QFETCH(QString, md5Form);
+        QFETCH(QString, answeredName);
+        QFETCH(QString, message);
+        QFETCH(bool, copied);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        simSetBackupAnswer(*fixture.installation, md5Form.toStdString(), answeredName.toStdString());
+        QTemporaryDir target;
+        files.clearRequests();
+        modal.fileAnswers << QStringList{target.path()};
+        child<QPushButton>(*page, "fBackupDirBtn")->click();
+        QCOMPARE(modal.fileAsks.at(0).caption, QString("文件保存"));
+        QCOMPARE(child<QLineEdit>(*page, "fBackupLe")->text(), target.path());
+        QPushButton* start = child<QPushButton>(*page, "fBackupStartBtn");
+        QVERIFY(start->isEnabled());
+        start->click();
+        QVERIFY(!start->isEnabled());
+        QCOMPARE(body("DataBackup"), "{\"BackupFile\":\"" + backupName().toStdString() + "\"}\n");
+        QTRY_COMPARE(modal.count(), 1);
+        QCOMPARE(modal.texts().at(0), message);
+        const QString copy = target.path() + "/" + backupName();
+        QCOMPARE(QFileInfo::exists(copy), copied);
+        if (copied) {
+            QCOMPARE(modal.boxes[0].title, QString("备份提示"));
+            QCOMPARE(nxReadFile(copy), nxReadFile(served.path() + NxBackupPaths::kBackupDir + "/" + backupName()));
+        }
+        // Nothing else is left in the chosen folder, and a refused name fetches nothing.
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                 copied ? 1 : 0);
+        if (!answeredName.isEmpty())
+            QCOMPARE(files.requests().size(), 0);
+    }
+
+    void backupKeepsAnExistingFile()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTemporaryDir target;
+        const QString copy = target.path() + "/" + backupName();
+        QVERIFY(nxWriteFile(copy, "older"));
+        modal.fileAnswers << QStringList{target.path()};
+        child<QPushButton>(*page, "fBackupDirBtn")->click();
+        child<QPushButton>(*page, "fBackupStartBtn")->click();
+        QTRY_COMPARE(modal.count(), 1);
+        QCOMPARE(modal.texts().at(0), backupName() + "保存失败！");
+        QCOMPARE(nxReadFile(copy), QByteArray("older"));
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+    }
+
+    void backupWithoutFolderSendsNothing()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QPushButton* start = child<QPushButton>(*page, "fBackupStartBtn");
+        start->setEnabled(true);
+        start->click();
+        QVERIFY(!start->isEnabled());
+        QCOMPARE(posts("DataBackup"), 0);
+    }
+
+    void restore_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("type");
+        QTest::newRow("done") << QString() << "数据恢复完成！" << 4;
+        QTest::newRow("refused") << "refuse" << "数据恢复失败！" << 1;
+        QTest::newRow("not answered") << "mute" << "数据恢复失败！" << 1;
+    }
+
+    // A backup the server made goes back to it and is then restored.
+    void restore()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QFETCH(int, type);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTemporaryDir target;
+        modal.fileAnswers << QStringList{target.path()};
+        child<QPushButton>(*page, "fBackupDirBtn")->click();
+        child<QPushButton>(*page, "fBackupStartBtn")->click();
+        QTRY_COMPARE(modal.count(), 1);
+        const QString file = target.path() + "/" + backupName();
+        QVERIFY(QFileInfo::exists(file));
+        QFile::remove(served.path() + NxBackupPaths::kRecoveryDir + "/" + backupName());
+
+        if (fault == "refuse")
+            fixture.refuse("DataRecovery");
+        else if (fault == "mute")
+            fixture.mute("DataRecovery");
+        modal.fileAnswers << QStringList{file};
+        child<QPushButton>(*page, "fRestoreDirBtn")->click();
+        QCOMPARE(modal.fileAsks.at(1).caption, QString("文件选择"));
+        QCOMPARE(modal.fileAsks.at(1).filter, QString("Backup Files (*.backup)"));
+        QPushButton* start = child<QPushButton>(*page, "fRestoreStartBtn");
+        QVERIFY(start->isEnabled());
+        start->click();
+        QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 10000);
+        QCOMPARE(modal.texts().at(1), message);
+        QCOMPARE(modal.boxes[1].type, type);
+        QCOMPARE(start->isEnabled(), type != 4);
+        QCOMPARE(nxReadFile(served.path() + NxBackupPaths::kRecoveryDir + "/" + backupName()), nxReadFile(file));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray md5 = QCryptographicHash::hash(in.readAll(), QCryptographicHash::Md5).toHex();
+        QCOMPARE(body("DataRecovery"),
+                 "{\"Md5\":\"" + md5.toStdString() + "\",\"RecoveryFile\":\"" + backupName().toStdString() + "\"}\n");
+    }
+
+    void restoreRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("message");   // empty: accepted and sent
+        QTest::newRow("128 bytes") << QString(121, 'r') + ".backup" << qint64(10) << QString();
+        QTest::newRow("129 bytes") << QString(122, 'r') + ".backup" << qint64(10) << "文件名称超长！";
+        QTest::newRow("ampersand") << "a&b.backup" << qint64(10) << "文件名包含非法字符！";
+        QTest::newRow("over 1 GiB") << "big.backup" << qint64(1073741825) << "@big.backup\n文件大于1024MB，禁止上传！";
+    }
+
+    void restoreRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(QString, message);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/" + name;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(size));
+        f.close();
+        files.clearRequests();
+        modal.fileAnswers << QStringList{path};
+        child<QPushButton>(*page, "fRestoreDirBtn")->click();
+        child<QPushButton>(*page, "fRestoreStartBtn")->click();
+        if (message.isEmpty()) {
+            // Sent, then refused by the server: it made no backup of that name.
+            QTRY_COMPARE(modal.count(), 1);
+            QCOMPARE(modal.texts().at(0), QString("数据恢复失败！"));
+            QVERIFY(QFileInfo::exists(served.path() + NxBackupPaths::kRecoveryDir + "/" + name));
+            return;
+        }
+        QCOMPARE(modal.texts(), QStringList{message.startsWith('@') ? dir.path() + "/" + message.mid(1) : message});
+        QCOMPARE(posts("DataRecovery"), 0);
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QCOMPARE(files.requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestSystemPage)
+#include "tst_systempage.moc"

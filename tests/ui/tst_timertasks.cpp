@@ -1,0 +1,347 @@
+#include "model/devices/NxCenterCalls.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "ui/tasks/NxTimerTaskMgrForm.h"
+#include "ui/tasks/QtSchemeInfo.h"
+#include "ui/tasks/QtSchemePropertyDialog.h"
+#include "common/ModalScript.h"
+#include "common/SimInstallFixture.h"
+#include "common/TaskScreenSupport.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using TaskScreen::cell;
+using TaskScreen::rowOf;
+
+namespace {
+
+// Fills the property dialog and presses OK.
+void answerScheme(QtSchemePropertyDialog* d, const QString& name, const QString& comment)
+{
+    TaskScreen::setText(d, "fSchemeNameLe", name);
+    TaskScreen::setText(d, "fSchemeCommentLe", comment);
+    TaskScreen::click(d, "fOkButton");
+}
+
+NxScheme cachedScheme(int id)
+{
+    NxScheme s;
+    s.id = -100;
+    NxSchemeListMgr::instance()->findScheme(id, 0, s);
+    return s;
+}
+
+} // namespace
+
+// The timer-task page with its scheme pane against the simulated installation: schemes 1 and 2
+// enabled, scheme 3 disabled; timer tasks 7 and 8 in scheme 1, 9 in scheme 2, 10 in scheme 3.
+class TestTimerTasks : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fx;
+    std::unique_ptr<NxTimerTaskMgrForm> page;
+    QTableWidget* tasks = nullptr;
+    QTableWidget* schemes = nullptr;
+
+    QString schemeLabel() { return page->findChild<QLabel*>("fSchemeNameText")->text(); }
+
+    void chooseScheme(int id)
+    {
+        const int row = rowOf(schemes, id);
+        schemes->setCurrentCell(row, 0);
+        emit schemes->cellClicked(row, 0);
+    }
+
+    QList<SimRequest> schemePosts()
+    {
+        QList<SimRequest> out;
+        for (const SimRequest& r : fx.sim.received("POST", "TimerPlan"))
+            out << r;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        TaskScreen::initUi();
+        QVERIFY2(fx.start(), "the console did not log in to the simulated installation");
+        QTRY_COMPARE(NxSsTaskDataMgr::instance()->getTaskList().size(), 12);
+        page.reset(new NxTimerTaskMgrForm(3));
+        tasks = page->findChild<QTableWidget*>("fTaskTableWidget");
+        schemes = page->findChild<QTableWidget*>("fTblSchemeList");
+        QVERIFY(tasks && schemes);
+        QTRY_COMPARE(schemes->rowCount(), 3);
+    }
+
+    void cleanupTestCase() { page.reset(); }
+
+    void init()
+    {
+        fx.clearFaults();
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        // The fresh list redraws the pane, which announces scheme 1 again: wait for that, so no
+        // late announcement switches the page in the middle of a test.
+        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
+        QCOMPARE(centerGetSchemeList(fx.center, 0), 0);
+        QTRY_COMPARE(announced.size(), 1);
+        QCOMPARE(schemes->rowCount(), 3);
+        QCOMPARE(cachedScheme(3).enable, 0);
+        QTRY_COMPARE(page->currentSchemeId(), 1);
+        QTRY_COMPARE(TaskScreen::rowIds(tasks).size(), size_t(2));
+        fx.sim.clearReceived();
+    }
+
+    void opensOnTheFirstScheme()
+    {
+        QCOMPARE(page->taskType(), 3);
+        QCOMPARE(schemeLabel(), QString("Default scheme"));
+        QVERIFY(tasks->isColumnHidden(1));
+        QVERIFY(!page->findChild<QLabel*>("fSchemeTitleText")->isHidden());
+        // Ordered by start time: 08:00:00 before 21:00:00.
+        QCOMPARE(TaskScreen::rowIds(tasks), (std::vector<int>{7, 8}));
+        QCOMPARE(cell(tasks, 0, 2), QString("08:00:00"));
+        QCOMPARE(cell(schemes, 0, 0), QString("Default scheme"));
+        QCOMPARE(cell(schemes, 0, 1), QString("启用"));
+        QCOMPARE(cell(schemes, 2, 1), QString("禁用"));
+        QCOMPARE(cell(schemes, 2, 2), QString("Switched on during holidays"));
+        QCOMPARE(page->schemePane()->currentSchemeId(), 1);
+        QVERIFY(page->schemePane()->findChild<QLabel*>("fLblSchemeTip")->isHidden());
+
+        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
+        chooseScheme(2);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.at(0).at(0).toInt(), 2);
+        QCOMPARE(TaskScreen::rowIds(tasks), (std::vector<int>{9}));
+        QCOMPARE(schemeLabel(), QString("Weekdays"));
+        QCOMPARE(cell(tasks, 0, 6), QString("01:00:00"));
+
+        page->resize(758, 655);
+        QVERIFY(TaskScreen::saveGrab(page.get(), "NxTimerTaskMgrForm"));
+        QtSchemePropertyDialog dialog(page->schemePane());
+        dialog.setSchemeText("Weekdays", "School days");
+        QVERIFY(TaskScreen::saveGrab(&dialog, "QtSchemePropertyDialog"));
+    }
+
+    void emptySchemeListChangesNothing()
+    {
+        fx.answerPlain("schemelist", "[]");
+        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
+        QCOMPARE(centerGetSchemeList(fx.center, 0), 0);
+        QTRY_COMPARE(announced.size(), 1);
+        QCOMPARE(announced.at(0).at(0).toInt(), -1);
+        QCOMPARE(TaskScreen::rowIds(tasks), (std::vector<int>{7, 8}));
+        QCOMPARE(schemeLabel(), QString("Default scheme"));
+        QCOMPARE(schemes->rowCount(), 3);
+    }
+
+    void disabledSchemeDoesNotStart()
+    {
+        chooseScheme(3);
+        QCOMPARE(TaskScreen::rowIds(tasks), (std::vector<int>{10}));
+        QVERIFY(fx.installation->setValue("soundsource", 10, "status", "1"));
+        QTRY_COMPARE(cell(tasks, 0, 4), QString("Running"));
+        ModalScript script;
+        TaskScreen::selectIds(tasks, {10});
+        TaskScreen::click(page.get(), "fStartTask");
+        QCOMPARE(script.texts(), QStringList{"方案已禁用!"});
+        QVERIFY(fx.sim.received("POST", "SoundSourceSwitch").empty());
+        TaskScreen::click(page.get(), "fStopTask");
+        QCOMPARE(fx.sim.received("POST", "SoundSourceSwitch").size(), size_t(1));
+        QTRY_COMPARE(cell(tasks, 0, 4), QString("Idle"));
+
+        // Enabled scheme: start goes out.
+        chooseScheme(1);
+        TaskScreen::selectIds(tasks, {7});
+        TaskScreen::click(page.get(), "fStartTask");
+        QCOMPARE(fx.sim.received("POST", "SoundSourceSwitch").size(), size_t(2));
+        QTRY_COMPARE(cell(tasks, rowOf(tasks, 7), 4), QString("Running"));
+    }
+
+    void newTaskGoesIntoTheCurrentScheme()
+    {
+        chooseScheme(2);
+        ModalScript script;
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& task) {
+            task.name = "Second bell";
+            task.executeTime = "Bell#$%36000";
+            return true;
+        });
+        TaskScreen::click(page.get(), "fNewBtn");
+        QCOMPARE(int(editors.seen.size()), 1);
+        QCOMPARE(editors.seen.at(0).kind, 3);
+        QCOMPARE(editors.seen.at(0).schemeId, 2);
+        QCOMPARE(editors.seen.at(0).id, 0);
+        QCOMPARE(editors.seen.at(0).state, 2);
+        QTRY_VERIFY(rowOf(tasks, 13) >= 0);
+        QCOMPARE(cell(tasks, rowOf(tasks, 13), 2), QString("10:00:00"));
+        QCOMPARE(script.count(), 0);
+
+        // A timer task of another scheme that changes adds no row.
+        QVERIFY(fx.installation->setValue("soundsource", 7, "name", "Elsewhere"));
+        QVERIFY(fx.installation->setValue("soundsource", 9, "name", "Here"));
+        QTRY_COMPARE(cell(tasks, rowOf(tasks, 9), 0), QString("Here"));
+        QCOMPARE(rowOf(tasks, 7), -1);
+
+        // Edit a task of the scheme: the editor's record is committed as a change.
+        tasks->setCurrentCell(rowOf(tasks, 9), 0);
+        TaskScreen::click(page.get(), "fEditBtn");
+        QCOMPARE(int(editors.seen.size()), 2);
+        QCOMPARE(editors.seen.at(1).id, 9);
+        QVERIFY(fx.lastBody("POST", "SoundSource").find("\"Action\":\"Mod\"") != std::string::npos);
+        fx.refuse("SoundSource");
+        TaskScreen::click(page.get(), "fEditBtn");
+        QCOMPARE(script.texts(), QStringList{"Edit Error!"});
+    }
+
+    void createScheme()
+    {
+        ModalScript script;
+        script.onDialog<QtSchemePropertyDialog>(
+            [](QtSchemePropertyDialog* d) { answerScheme(d, "Exam week", "June"); });
+        TaskScreen::click(page->schemePane(), "fSchNewBtn");
+        QTRY_COMPARE(schemes->rowCount(), 4);
+        QCOMPARE(cell(schemes, 3, 0), QString("Exam week"));
+        QCOMPARE(cell(schemes, 3, 1), QString("启用"));
+        QCOMPARE(cell(schemes, 3, 2), QString("June"));
+        const std::string body = schemePosts().last().body;
+        QVERIFY2(body.find("\"Id\":\"-1\"") != std::string::npos, body.c_str());
+        QCOMPARE(script.count(), 0);
+
+        fx.refuse("TimerPlan");
+        TaskScreen::click(page->schemePane(), "fSchNewBtn");
+        QCOMPARE(script.texts(), QStringList{"方案添加失败!"});
+        fx.clearFaults();
+        fx.mute("TimerPlan");
+        TaskScreen::click(page->schemePane(), "fSchNewBtn");
+        QCOMPARE(script.texts().last(), QString("方案添加失败!"));
+        QCOMPARE(schemes->rowCount(), 4);
+    }
+
+    void propertyDialogRules()
+    {
+        QtSchemePropertyDialog dialog(page->schemePane());
+        QCOMPARE(dialog.windowTitle(), QString("设置方案"));
+        QLineEdit* name = TaskScreen::child<QLineEdit>(&dialog, "fSchemeNameLe");
+        QCOMPARE(name->maxLength(), 32);
+        QCOMPARE(TaskScreen::child<QLineEdit>(&dialog, "fSchemeCommentLe")->maxLength(), 64);
+        dialog.show();
+        name->setFocus();
+        QTest::keyClicks(name, QString(33, 'x'));
+        QCOMPARE(name->text().size(), 32);
+        dialog.setSchemeText("", "kept");
+        QCOMPARE(name->text().size(), 32);
+
+        ModalScript script;
+        name->clear();
+        dialog.accept();
+        QCOMPARE(script.texts(), QStringList{"方案名称不可以空!"});
+        QCOMPARE(dialog.result(), 0);
+        QVERIFY(dialog.isVisible());
+        TaskScreen::click(&dialog, "fCloseBtn");
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    void renameScheme()
+    {
+        chooseScheme(2);
+        ModalScript script;
+        QString shown;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            shown = TaskScreen::child<QLineEdit>(d, "fSchemeNameLe")->text();
+            TaskScreen::click(d, "fOkButton");
+        });
+        TaskScreen::click(page->schemePane(), "fSchEditBtn");
+        QCOMPARE(shown, QString("Weekdays"));
+        QVERIFY(schemePosts().isEmpty()); // unchanged texts send nothing
+
+        script.onDialog<QtSchemePropertyDialog>(
+            [](QtSchemePropertyDialog* d) { answerScheme(d, "School days", "Mon-Fri"); });
+        emit schemes->cellDoubleClicked(rowOf(schemes, 2), 0);
+        QCOMPARE(schemePosts().size(), 1);
+        QVERIFY(schemePosts().last().body.find("\"Action\":\"Mod\"") != std::string::npos);
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("School days"));
+        QCOMPARE(cell(schemes, rowOf(schemes, 2), 2), QString("Mon-Fri"));
+    }
+
+    void enableAndDisable_data()
+    {
+        QTest::addColumn<QString>("fault"); // "", "refuse", "mute"
+        QTest::newRow("accepted") << "";
+        QTest::newRow("refused keeps the flag") << "refuse";
+        QTest::newRow("unanswered keeps the flag") << "mute";
+    }
+
+    void enableAndDisable()
+    {
+        QFETCH(QString, fault);
+        if (fault == "refuse")
+            fx.refuse("TimerPlan");
+        if (fault == "mute")
+            fx.mute("TimerPlan");
+        chooseScheme(3);
+        TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QCOMPARE(schemePosts().size(), 1);
+        QVERIFY(schemePosts().last().body.find("\"Enable\":\"1\"") != std::string::npos);
+        const int expected = fault.isEmpty() ? 1 : 0;
+        QTRY_COMPARE(cachedScheme(3).enable, expected);
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 3), 1), expected ? QString("启用") : QString("禁用"));
+        QTest::qWait(20);
+        QCOMPARE(cachedScheme(3).enable, expected);
+
+        // Start now follows the cached flag.
+        ModalScript script;
+        TaskScreen::selectIds(tasks, {10});
+        TaskScreen::click(page.get(), "fStartTask");
+        QCOMPARE(script.count(), expected ? 0 : 1);
+    }
+
+    void deleteScheme()
+    {
+        ModalScript script;
+        chooseScheme(1);
+        TaskScreen::click(page->schemePane(), "fSchDelBtn");
+        QCOMPARE(script.texts(), QStringList{"默认方案不可以删除！"});
+        QVERIFY(schemePosts().isEmpty());
+
+        // Scheme 2 still has a task: the server refuses.
+        chooseScheme(2);
+        TaskScreen::click(page->schemePane(), "fSchDelBtn");
+        QCOMPARE(script.texts().mid(1), (QStringList{"确认删除方案？", "删除方案失败，如有任务请先删除!"}));
+        QVERIFY(rowOf(schemes, 2) >= 0);
+        fx.mute("TimerPlan");
+        TaskScreen::click(page->schemePane(), "fSchDelBtn");
+        QCOMPARE(script.texts().last(), QString("等待超时!"));
+        QVERIFY(rowOf(schemes, 2) >= 0);
+        fx.clearFaults();
+
+        // Declined: nothing sent.
+        const int sent = schemePosts().size();
+        script.boxAnswer = 0;
+        TaskScreen::click(page->schemePane(), "fSchDelBtn");
+        QCOMPARE(schemePosts().size(), sent);
+        script.boxAnswer = 1;
+
+        // Without tasks it goes; the server's DELETE notice after it changes nothing.
+        QVERIFY(fx.installation->setValue("soundsource", 9, "timerPlanId", "1"));
+        // The row stays until the page refills (the membership rule); the cache moves the task.
+        QTRY_VERIFY([] { NxSsTask t; return NxSsTaskDataMgr::instance()->findTask(9, t) && t.schemeId == 1; }());
+        QCOMPARE(TaskScreen::rowIds(tasks), (std::vector<int>{9}));
+        TaskScreen::click(page->schemePane(), "fSchDelBtn");
+        QCOMPARE(rowOf(schemes, 2), -1);
+        QCOMPARE(schemes->rowCount(), 2);
+        QVERIFY(fx.installation->rowCopy("timerplan", 2).isNull());
+        QCOMPARE(cachedScheme(2).id, -100);
+        NxSchemeListMgr::instance()->onSchemeDeleted(2, 0);
+        QTest::qWait(20);
+        QCOMPARE(schemes->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestTimerTasks)
+#include "tst_timertasks.moc"

@@ -1,0 +1,280 @@
+#include "ui/tasks/NxBaseTaskMgrForm.h"
+
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui_fTaskInfoForm.h"
+
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QTableWidget>
+
+namespace {
+
+// The page that sent the last delete. Every task page hears the cache's refusal signal; only
+// this one shows it, so one refusal gives one message.
+QPointer<NxBaseTaskMgrForm> deleteOwner;
+
+const char* const typeTexts[] = {
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "File Play Broadcast"),
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "Cap Broadcast"),
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "TTS Broadcast"),
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "Mic Broadcast"),
+};
+
+const char* const stateTexts[] = {
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "Unknow"),
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "Running"),
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "Idle"),
+    QT_TRANSLATE_NOOP("NxBaseTaskMgrForm", "Illegality"),
+};
+
+// Broadcast types 1..4 pick their text; any other value shows the text of 1.
+const char* typeSource(int type)
+{
+    return (type >= 1 && type <= 4) ? typeTexts[type - 1] : typeTexts[0];
+}
+
+// States 0..3 pick their text; any other value shows the text of 3.
+const char* stateSource(int state)
+{
+    return (state >= 0 && state <= 3) ? stateTexts[state] : stateTexts[3];
+}
+
+const char* const titleStyle = "font: 9pt \"微软雅黑\";\ncolor:white";
+
+} // namespace
+
+NxBaseTaskMgrForm::NxBaseTaskMgrForm(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::fTaskInfoForm)
+{
+    ui->setupUi(this);
+    NxBaseTaskMgrForm::setupTexts();
+
+    QTableWidget* table = ui->fTaskTableWidget;
+    table->setColumnCount(ColumnCount);
+    const QStringList headers = {NxTipsInfo::nameText(), QStringLiteral("任务编号"), QStringLiteral("开始时间"),
+                                 tr("Broadcast Type"),   tr("State"),               tr("Play Volume"),
+                                 QStringLiteral("次数/时长"), QStringLiteral("播放内容")};
+    for (int col = 0; col < ColumnCount; ++col)
+        table->setHorizontalHeaderItem(col, new QTableWidgetItem(headers.at(col)));
+    NxTableHelper::initTable(table);
+
+    if (NxSsTaskDataMgr* cache = taskCache()) {
+        connect(cache, &NxSsTaskDataMgr::taskChanged, this, &NxBaseTaskMgrForm::slot_updateTaskRow);
+        connect(cache, &NxSsTaskDataMgr::taskDeleted, this, &NxBaseTaskMgrForm::slot_delTaskRow);
+        connect(cache, &NxSsTaskDataMgr::taskDeleteFailed, this, &NxBaseTaskMgrForm::slot_delTaskFailed);
+    }
+    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxBaseTaskMgrForm::slot_deleteClicked);
+}
+
+NxBaseTaskMgrForm::~NxBaseTaskMgrForm() = default;
+
+void NxBaseTaskMgrForm::setupTexts()
+{
+    ui->fEditBtn->setText(tr("Edit"));
+    ui->tableNameLable->setText(tr("Task List"));
+    ui->tableNameLable->setStyleSheet(QString::fromUtf8(titleStyle));
+}
+
+QTableWidget* NxBaseTaskMgrForm::tableWidget()
+{
+    return ui->fTaskTableWidget;
+}
+
+NxSsTaskDataMgr* NxBaseTaskMgrForm::taskCache()
+{
+    return NxViewCtrCenter::instance() ? NxSsTaskDataMgr::instance() : nullptr;
+}
+
+QString NxBaseTaskMgrForm::broadcastTypeText(int type)
+{
+    return tr(typeSource(type));
+}
+
+QString NxBaseTaskMgrForm::taskStateText(int state)
+{
+    return tr(stateSource(state));
+}
+
+std::string NxBaseTaskMgrForm::broadcastTypeString(int type)
+{
+    return broadcastTypeText(type).toLocal8Bit().toStdString();
+}
+
+std::string NxBaseTaskMgrForm::taskStateString(int state)
+{
+    return taskStateText(state).toLocal8Bit().toStdString();
+}
+
+QString NxBaseTaskMgrForm::hmsText(long long seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return QString::asprintf("%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+}
+
+void NxBaseTaskMgrForm::writeCells(int row, const NxSsTask& task, bool withNumber)
+{
+    setItem(task.name.c_str(), row, ColName, task.id);
+    if (withNumber)
+        setItemString(QString::number(task.id), row, ColNumber, task.id);
+    setItemString(task.execTimes.empty() ? QStringLiteral("------") : hmsText(task.execTimes.front().seconds), row,
+                  ColStart, 0);
+    setItem(broadcastTypeString(task.broadcastType).c_str(), row, ColType, 0);
+    setItem(taskStateString(task.state).c_str(), row, ColState, task.state);
+    setItemString(QString::number(task.volume), row, ColVolume, 0);
+    setItemString(task.playTimes != 0 ? QString::number(task.playTimes) : hmsText(task.duration), row, ColCount, 0);
+    setItemString(QStringLiteral("------"), row, ColContent, 0);
+}
+
+void NxBaseTaskMgrForm::addTaskRow(const NxSsTask& task)
+{
+    tableWidget()->insertRow(0);
+    writeCells(0, task, true);
+}
+
+void NxBaseTaskMgrForm::setTaskRow(int row, const NxSsTask& task)
+{
+    writeCells(row, task, false);
+}
+
+void NxBaseTaskMgrForm::updateRow(int row, int id)
+{
+    NxSsTaskDataMgr* cache = taskCache();
+    NxSsTask task;
+    if (cache && cache->findTask(id, task))
+        setTaskRow(row, task);
+}
+
+bool NxBaseTaskMgrForm::belongsToPage(const NxSsTask& task) const
+{
+    return task.kind == m_pageKind && (m_pageKind != 3 || task.schemeId == m_schemeId);
+}
+
+void NxBaseTaskMgrForm::fillTable()
+{
+    clearTable();
+    NxSsTaskDataMgr* cache = taskCache();
+    if (!cache)
+        return;
+    // A copy of the list, so no lock is held while rows are drawn.
+    const QList<NxSsTask> tasks = cache->getTaskList();
+    for (const NxSsTask& task : tasks) {
+        if (belongsToPage(task))
+            addTaskRow(task);
+    }
+}
+
+int NxBaseTaskMgrForm::currentTaskId()
+{
+    const int row = tableWidget()->currentRow();
+    return row < 0 ? -1 : itemId(row, ColName);
+}
+
+int NxBaseTaskMgrForm::commit(const NxSsTask& task, int op)
+{
+    NxSsTaskDataMgr* cache = taskCache();
+    return cache ? cache->commitTask(&task, op) : -1;
+}
+
+void NxBaseTaskMgrForm::widget_item_clicked(QTableWidgetItem*)
+{
+    ui->fEditBtn->setEnabled(true);
+    ui->fDelBtn->setEnabled(true);
+}
+
+void NxBaseTaskMgrForm::slot_updateTaskRow(int id)
+{
+    QTableWidget* table = tableWidget();
+    const int row = findRowById(id);
+    if (row < 0) {
+        NxSsTaskDataMgr* cache = taskCache();
+        NxSsTask task;
+        if (cache && cache->findTask(id, task) && belongsToPage(task))
+            addTaskRow(task);
+    } else {
+        updateRow(row, id);
+        if (row == table->currentRow())
+            widget_item_clicked(nullptr);
+    }
+    table->sortItems(ColStart, Qt::AscendingOrder);
+}
+
+void NxBaseTaskMgrForm::slot_delTaskRow(int id)
+{
+    removeRowById(id);
+}
+
+void NxBaseTaskMgrForm::slot_delTaskFailed(QString res)
+{
+    if (deleteOwner != this)
+        return;
+    NxModal::message(res, 1, NxTipsInfo::tipsText());
+}
+
+void NxBaseTaskMgrForm::slot_deleteClicked()
+{
+    const QList<QTableWidgetItem*> selected = tableWidget()->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (NxModal::message(NxTipsInfo::deleteRecordText(), 1, NxTipsInfo::tipsText()) != 1)
+        return;
+    // Ids first: the requests below process events, which may redraw or remove rows.
+    QList<int> ids;
+    for (int i = selected.size() - 1; i >= 0; --i) {
+        if (selected.at(i)->column() == ColName)
+            ids << selected.at(i)->data(Qt::UserRole).toInt();
+    }
+    NxSsTaskDataMgr* cache = taskCache();
+    if (!cache)
+        return;
+    for (int id : ids) {
+        NxSsTask task;
+        if (!cache->findTask(id, task))
+            continue;
+        if (task.state == 1) {
+            NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
+            continue;
+        }
+        deleteOwner = this;
+        const int result = cache->commitTask(&task, NxSsTask::OpDel);
+        // A refusal (1) comes back as taskDeleteFailed with the server's text; any other
+        // failure (no link, no answer in time, link closed) would otherwise pass in silence.
+        if (result != 0 && result != 1)
+            NxModal::message(tr("Delete Error!"), 1, NxTipsInfo::tipsText());
+    }
+}
+
+void NxBaseTaskMgrForm::startOrStopTask(bool start)
+{
+    const QList<QTableWidgetItem*> selected = tableWidget()->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (!start && NxModal::message(QStringLiteral("停止选择任务？"), 3, NxTipsInfo::tipsText()) == 0)
+        return;
+    // Ids and states first: the requests below process events, which may redraw the rows.
+    QList<QPair<int, int>> rows;
+    QTableWidget* table = tableWidget();
+    for (int i = selected.size() - 1; i >= 0; --i) {
+        const QTableWidgetItem* item = selected.at(i);
+        if (item->column() != ColName)
+            continue;
+        const int row = item->row();
+        rows << qMakePair(item->data(Qt::UserRole).toInt(), NxTableHelper::itemId(table, row, ColState));
+    }
+    int failed = 0;
+    for (const auto& idState : rows) {
+        if ((start && idState.second == 1) || (!start && idState.second == 2))
+            continue;
+        NxSsTask task;
+        task.id = idState.first;
+        if (commit(task, start ? NxSsTask::OpStart : NxSsTask::OpStop) != 0)
+            ++failed;
+    }
+    if (failed > 0)
+        NxModal::message(start ? tr("Start Error!") : tr("Stop Error!"), 1, NxTipsInfo::tipsText());
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/services/NxSsTask.h"
+#include "ui/base/NxTerBaseCtr.h"
+
+#include <QScopedPointer>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class NxSsTaskDataMgr;
+class QTableWidgetItem;
+
+namespace Ui { class fTaskInfoForm; }
+
+// The list page every task page derives from: the tasks of one kind in an eight-column table that
+// follows the task cache, with delete, start and stop over the selected rows. A derived page fills
+// the table, creates and edits tasks, and picks the buttons and columns it shows.
+class NxBaseTaskMgrForm : public QWidget, public NxTerBaseCtr
+{
+    Q_OBJECT
+public:
+    enum Column { ColName, ColNumber, ColStart, ColType, ColState, ColVolume, ColCount, ColContent, ColumnCount };
+
+    explicit NxBaseTaskMgrForm(QWidget* parent = nullptr);
+    ~NxBaseTaskMgrForm() override;
+
+    virtual void setupTexts();
+
+    QWidget* widget() override { return this; }
+    QTableWidget* tableWidget() override;
+    void updateRow(int row, int id) override;
+
+    int pageKind() const { return m_pageKind; }
+    int currentSchemeId() const { return m_schemeId; }
+
+    // Texts of a broadcast type (1..4, anything else as 1) and of a task state (0..3, anything
+    // else as 3), translated in this page's context.
+    static QString broadcastTypeText(int type);
+    static QString taskStateText(int state);
+    static std::string broadcastTypeString(int type);
+    static std::string taskStateString(int state);
+    // "hh:mm:ss" of a number of seconds.
+    static QString hmsText(long long seconds);
+
+    // The task cache, or null while no view centre exists (then the page sends nothing).
+    static NxSsTaskDataMgr* taskCache();
+
+public slots:
+    virtual void slot_showTaskList() = 0;
+    virtual void slot_addClicked() = 0;
+    virtual void slot_editClicked() = 0;
+    virtual void slot_deleteClicked();
+    virtual void widget_item_clicked(QTableWidgetItem* widget_item);
+    void slot_updateTaskRow(int id);
+    void slot_delTaskRow(int id);
+    void slot_delTaskFailed(QString res);
+
+protected:
+    void addTaskRow(const NxSsTask& task);
+    void setTaskRow(int row, const NxSsTask& task);
+    void startOrStopTask(bool start);
+    // Clears the table and adds a row (on top) for every cached task that belongsToPage().
+    void fillTable();
+    virtual bool belongsToPage(const NxSsTask& task) const;
+    // The id in column 0 of the current row, -1 when there is none.
+    int currentTaskId();
+    // Sends one task operation and returns the request's real result (-1 without a cache).
+    static int commit(const NxSsTask& task, int op);
+
+    int m_schemeId = -1;
+    QScopedPointer<Ui::fTaskInfoForm> ui;
+    int m_pageKind = 1;
+
+private:
+    void writeCells(int row, const NxSsTask& task, bool withNumber);
+};

@@ -1,0 +1,262 @@
+#include "ui/tasks/QtSchemeInfo.h"
+
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/devices/NxViewCtrl.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/tasks/QtSchemePropertyDialog.h"
+#include "ui_QtSchemeInfo.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+const char* const kindTips[] = {
+    QT_TRANSLATE_NOOP("QtSchemeInfo", "Play Task"),
+    QT_TRANSLATE_NOOP("QtSchemeInfo", "Amp Task"),
+    QT_TRANSLATE_NOOP("QtSchemeInfo", "Power Task"),
+    QT_TRANSLATE_NOOP("QtSchemeInfo", "Volume Task"),
+};
+
+// The scheme cache, or null while no view centre exists (then the pane sends nothing).
+NxSchemeListMgr* schemeCache()
+{
+    return NxViewCtrCenter::instance() ? NxSchemeListMgr::instance() : nullptr;
+}
+
+void message(const char* text)
+{
+    NxModal::message(QString::fromUtf8(text), 1, NxTipsInfo::tipsText());
+}
+
+} // namespace
+
+NxSchemeViewCtrl::NxSchemeViewCtrl(QTableWidget* table)
+    : QObject(nullptr)
+    , NxDataViewCtrl(table)
+{
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+}
+
+void NxSchemeViewCtrl::showSchemeList(const QList<NxScheme>& list)
+{
+    m_table.clear();
+    for (const NxScheme& scheme : list)
+        addSchemeRow(scheme);
+    if (m_table.table->rowCount() > 0)
+        m_table.table->selectRow(0);
+}
+
+void NxSchemeViewCtrl::addSchemeRow(const NxScheme& scheme)
+{
+    m_table.appendRow();
+    setSchemeRow(m_table.table->rowCount() - 1, scheme);
+}
+
+void NxSchemeViewCtrl::updateSchemeRow(const NxScheme& scheme)
+{
+    const int row = rowOfId(scheme.id);
+    if (row >= 0)
+        setSchemeRow(row, scheme);
+}
+
+void NxSchemeViewCtrl::delSchemeRow(int id)
+{
+    const int row = rowOfId(id);
+    if (row >= 0)
+        m_table.removeRow(row);
+}
+
+void NxSchemeViewCtrl::setSchemeRow(int row, const NxScheme& scheme)
+{
+    m_table.setItemText(row, 0, QString::fromLocal8Bit(scheme.name.c_str()));
+    setRowId(row, scheme.id);
+    m_table.setItemText(row, 1, scheme.enable == 1 ? QStringLiteral("启用") : QStringLiteral("禁用"));
+    m_table.setItemText(row, 2, QString::fromLocal8Bit(scheme.comment.c_str()));
+}
+
+QtSchemeInfo::QtSchemeInfo(QWidget* parent, int kind)
+    : QWidget(parent)
+    , ui(new Ui::QtSchemeInfo)
+    , m_kind(kind)
+{
+    ui->setupUi(this);
+    ui->fLblSchemeTip->setText(kindTipText(kind));
+    ui->fLblSchemeTip->hide();
+    m_view.reset(new NxSchemeViewCtrl(ui->fTblSchemeList));
+    connectSignals();
+
+    NxSchemeListMgr* cache = schemeCache();
+    if (!cache)
+        return;
+    // Without a list the cache asks the server, whose answer draws the table. A list that is
+    // already held is drawn at once, or the pane would stay empty until the next list.
+    if (cache->getSchemeList(kind)) {
+        cache->unlock();
+        showScheme();
+    }
+}
+
+QtSchemeInfo::~QtSchemeInfo() = default;
+
+QString QtSchemeInfo::kindTipText(int kind)
+{
+    return tr(kind >= 0 && kind <= 3 ? kindTips[kind] : kindTips[0]);
+}
+
+void QtSchemeInfo::connectSignals()
+{
+    if (NxSchemeListMgr* cache = schemeCache()) {
+        NxQtViewCtrl* ctrl = cache->getViewCtrl(m_kind);
+        if (NxQtViewSignal* sig = ctrl ? ctrl->signalObject() : nullptr) {
+            connect(sig, &NxQtViewSignal::haveTerminals, this, &QtSchemeInfo::showScheme);
+            connect(sig, &NxQtViewSignal::addTerminal, this, &QtSchemeInfo::addScheme);
+            connect(sig, &NxQtViewSignal::delTerminal, this, &QtSchemeInfo::deleteScheme);
+            connect(sig, &NxQtViewSignal::updateTerminal, this, &QtSchemeInfo::updateScheme);
+        }
+    }
+    connect(ui->fSchNewBtn, &QPushButton::clicked, this, &QtSchemeInfo::addSchemeClicked);
+    connect(ui->fSchDelBtn, &QPushButton::clicked, this, &QtSchemeInfo::delSchemeClicked);
+    connect(ui->fSchEditBtn, &QPushButton::clicked, this, &QtSchemeInfo::editSchemeClicked);
+    connect(ui->fSchEnableBtn, &QPushButton::clicked, this, &QtSchemeInfo::startOrStopSchemeClicked);
+    connect(ui->fTblSchemeList, &QTableWidget::cellDoubleClicked, this, &QtSchemeInfo::editSchemeClicked);
+    connect(ui->fTblSchemeList, &QTableWidget::cellClicked, this, &QtSchemeInfo::showTask);
+}
+
+int QtSchemeInfo::currentSchemeId()
+{
+    return m_view->currentId();
+}
+
+bool QtSchemeInfo::currentScheme(NxScheme& out)
+{
+    NxSchemeListMgr* cache = schemeCache();
+    const int id = currentSchemeId();
+    return cache && id != -1 && cache->findScheme(id, m_kind, out);
+}
+
+void QtSchemeInfo::showScheme()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    QList<NxScheme> list;
+    bool held = false;
+    if (cache) {
+        // Copied under the lock; nothing of the cache's list is used after unlock().
+        if (QList<NxScheme>* locked = cache->getSchemeList(m_kind)) {
+            list = *locked;
+            held = true;
+            cache->unlock();
+        }
+    }
+    if (!held || list.isEmpty()) {
+        emit showTaskInfo(-1);
+        return;
+    }
+    m_view->showSchemeList(list);
+    emit showTaskInfo(list.first().id);
+    ui->fTblSchemeList->selectRow(0);
+}
+
+void QtSchemeInfo::showTask()
+{
+    emit showTaskInfo(currentSchemeId());
+}
+
+void QtSchemeInfo::addScheme(int id)
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxScheme scheme;
+    if (!cache || !cache->findScheme(id, m_kind, scheme))
+        return;
+    // The add answer and a change notice may both report a new scheme: draw it once.
+    if (m_view->rowOfId(id) >= 0)
+        m_view->updateSchemeRow(scheme);
+    else
+        m_view->addSchemeRow(scheme);
+}
+
+void QtSchemeInfo::updateScheme(int id)
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxScheme scheme;
+    if (cache && cache->findScheme(id, m_kind, scheme))
+        m_view->updateSchemeRow(scheme);
+}
+
+void QtSchemeInfo::deleteScheme(int id)
+{
+    m_view->delSchemeRow(id);
+}
+
+void QtSchemeInfo::addSchemeClicked()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxScheme scheme;
+    QtSchemePropertyDialog dialog(this);
+    dialog.initNew();
+    if (NxModal::exec(dialog) != QDialog::Accepted)
+        return;
+    scheme.name = dialog.getSchemeName();
+    scheme.comment = dialog.getSchemeComment();
+    scheme.id = -1;
+    if (!cache || cache->addScheme(scheme, m_kind) != 0)
+        message("方案添加失败!");
+}
+
+void QtSchemeInfo::editSchemeClicked()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxScheme scheme;
+    if (!currentScheme(scheme))
+        return;
+    QtSchemePropertyDialog dialog(this);
+    dialog.setSchemeText(QString::fromLocal8Bit(scheme.name.c_str()), QString::fromLocal8Bit(scheme.comment.c_str()));
+    if (NxModal::exec(dialog) != QDialog::Accepted)
+        return;
+    NxScheme changed = scheme;
+    changed.name = dialog.getSchemeName();
+    changed.comment = dialog.getSchemeComment();
+    if (changed.name != scheme.name || changed.comment != scheme.comment)
+        cache->modScheme(changed, m_kind);
+}
+
+void QtSchemeInfo::delSchemeClicked()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxScheme scheme;
+    if (!currentScheme(scheme))
+        return;
+    const int id = scheme.id;
+    if (id == 1) {
+        message("默认方案不可以删除！");
+        return;
+    }
+    if (NxModal::message(QStringLiteral("确认删除方案？"), 1, NxTipsInfo::tipsText()) != 1)
+        return;
+    switch (cache->delScheme(scheme, m_kind)) {
+    case 0:
+        cache->onSchemeDeleted(id, m_kind);
+        m_view->delSchemeRow(id);
+        break;
+    case 1:
+        message("删除方案失败，如有任务请先删除!");
+        break;
+    case 3:
+        message("等待超时!");
+        break;
+    default:
+        break;
+    }
+}
+
+void QtSchemeInfo::startOrStopSchemeClicked()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxScheme scheme;
+    // The cache sends the copy with its flag inverted and stores the new flag only once the
+    // server has agreed; a refusal leaves the cached scheme as it was.
+    if (currentScheme(scheme))
+        cache->switchScheme(scheme, m_kind);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/base/NxDragMove.h"
+#include "ui/base/ShadowWidget.h"
+
+#include <QScopedPointer>
+
+#include <string>
+
+class QtSchemeInfo;
+
+namespace Ui { class SchemePropertyDialog; }
+
+// Takes a scheme's name (not empty, at most 32 characters) and comment (at most 64).
+class QtSchemePropertyDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit QtSchemePropertyDialog(QtSchemeInfo* parent);
+    ~QtSchemePropertyDialog() override;
+
+    // A new scheme: both fields stay empty.
+    void initNew();
+    // Sets each field only when its text is not empty.
+    void setSchemeText(const QString& name, const QString& comment);
+    // The fields as local 8-bit text.
+    std::string getSchemeName() const;
+    std::string getSchemeComment() const;
+
+public slots:
+    void submit_btn_click();
+    void accept() override;
+    void reject() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QScopedPointer<Ui::SchemePropertyDialog> ui;
+    NxDragMove drag;
+};

@@ -1,0 +1,124 @@
+#include "ui/terminals/NxBtnCallPair.h"
+
+#include "core/NxStringUtil.h"
+#include "model/devices/NxD62ListMgr.h"
+#include "model/devices/NxMicGroupListMgr.h"
+#include "model/devices/NxMicListMgr.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+
+QList<NxCallTarget> nxServerMicTargets()
+{
+    QList<NxCallTarget> out;
+    NxMicListMgr* cache = NxMicListMgr::instance();
+    const QList<NxMic>* mics = cache->lockMicList();
+    if (!mics)
+        return out; // no list yet, and no lock taken
+    for (const NxMic& m : *mics)
+        out.append({localToQString(m.name.c_str()), m.terminalId});
+    cache->unlock();
+    return out;
+}
+
+QList<NxCallTarget> nxMobileTargets()
+{
+    QList<NxCallTarget> out;
+    NxD62ListMgr* cache = NxD62ListMgr::instance();
+    const QList<NxD62>* phones = cache->lockD62List();
+    if (!phones)
+        return out;
+    for (const NxD62& p : *phones)
+        out.append({localToQString(p.name.c_str()), p.terminalId});
+    cache->unlockD62List();
+    return out;
+}
+
+QList<NxCallTarget> nxCallGroupTargets()
+{
+    QList<NxCallTarget> out;
+    for (const NxMicGroup& g : NxMicGroupListMgr::instance()->getGroupList())
+        out.append({localToQString(g.name.c_str()), g.id});
+    return out;
+}
+
+QList<NxMicBtnCall> nxOwnBtnCalls(const QList<NxMicBtnCall>& rows, int terminalId)
+{
+    QList<NxMicBtnCall> out;
+    for (const NxMicBtnCall& r : rows) {
+        if (r.terminalId == terminalId)
+            out.append(r);
+    }
+    return out;
+}
+
+NxBtnCallPair::NxBtnCallPair(QCheckBox* groupBox, QComboBox* groupCombo, QCheckBox* micBox,
+                             QComboBox* micCombo, QObject* owner)
+    : groupBox(groupBox)
+    , groupCombo(groupCombo)
+    , micBox(micBox)
+    , micCombo(micCombo)
+    , exclusive(new QButtonGroup(owner))
+{
+    exclusive->setExclusive(true);
+    exclusive->addButton(groupBox, 1);
+    exclusive->addButton(micBox, 2);
+    groupCombo->setEnabled(false);
+    micCombo->setEnabled(false);
+}
+
+namespace {
+void fillCombo(QComboBox* combo, const QList<NxCallTarget>& targets)
+{
+    for (const NxCallTarget& t : targets)
+        combo->addItem(t.name, t.id);
+}
+
+void moveTo(QComboBox* combo, int id)
+{
+    const int index = combo->findData(id);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+int currentId(const QCheckBox* box, const QComboBox* combo)
+{
+    if (!box->isChecked() || combo->currentIndex() < 0)
+        return 0;
+    return combo->currentData().toInt();
+}
+} // namespace
+
+void NxBtnCallPair::fill(const QList<NxCallTarget>& mics, const QList<NxCallTarget>& groups)
+{
+    fillCombo(micCombo, mics);
+    fillCombo(groupCombo, groups);
+}
+
+void NxBtnCallPair::show(const NxMicBtnCall& row)
+{
+    if (row.dsk61Id != 0) {
+        micBox->setChecked(true);
+        moveTo(micCombo, row.dsk61Id);
+    } else {
+        groupBox->setChecked(true);
+        moveTo(groupCombo, row.groupId);
+    }
+}
+
+void NxBtnCallPair::save(NxMicBtnCall& row) const
+{
+    row.dsk61Id = currentId(micBox, micCombo);
+    row.groupId = currentId(groupBox, groupCombo);
+}
+
+void NxBtnCallPair::groupStateChanged()
+{
+    groupCombo->setEnabled(groupBox->isChecked());
+}
+
+void NxBtnCallPair::micStateChanged()
+{
+    micCombo->setEnabled(micBox->isChecked());
+}

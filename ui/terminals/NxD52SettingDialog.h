@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/devices/NxMic.h"
+#include "ui/base/NxDragMove.h"
+#include "ui/base/ShadowWidget.h"
+#include "ui/terminals/NxBtnCallPair.h"
+#include "ui/terminals/NxMicBasicFields.h"
+
+#include <QList>
+#include <QScopedPointer>
+
+#include <memory>
+#include <vector>
+
+namespace Ui { class fMicSettingForm; }
+
+// Settings of one call microphone: name, volumes and the targets of its three call keys and
+// its alarm input. Edits the record it is given; sends nothing (the page does, after OK).
+class NxD52SettingDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit NxD52SettingDialog(NxMic* mic);
+    ~NxD52SettingDialog() override;
+
+    bool callConfigChecked() const;
+    // The four rows built on OK (middle key, left key, right key, alarm input), or none when
+    // the call configuration was off.
+    const std::vector<NxMicBtnCall>& btnCallRows() const { return rows; }
+
+public slots:
+    void slot_ok_clicked();
+    void slot_setRedLeftGroupStateChanged(int state);
+    void slot_setRedLeftMicStateChanged(int state);
+    void slot_setRedRightGroupStateChanged(int state);
+    void slot_setRedRightMicStateChanged(int state);
+    void slot_setBlueGroupStateChanged(int state);
+    void slot_setBlueMicStateChanged(int state);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum Key { Middle, Left, Right, KeyCount };
+
+    void initWindow();
+    void initConnect();
+    void initTargets();
+
+    NxDragMove drag;
+    QScopedPointer<Ui::fMicSettingForm> ui;
+    NxMic* mic;
+    std::vector<NxMicBtnCall> rows;
+    // The cached key rows of the edited microphone, copied once while the dialog is built.
+    QList<NxMicBtnCall> storedRows;
+    std::unique_ptr<NxMicBasicFields> basic;
+    std::unique_ptr<NxBtnCallPair> keys[KeyCount];
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/devices/NxMic.h"
+#include "ui/base/NxDragMove.h"
+#include "ui/base/ShadowWidget.h"
+#include "ui/terminals/NxBtnCallPair.h"
+#include "ui/terminals/NxMicBasicFields.h"
+
+#include <QList>
+#include <QScopedPointer>
+
+#include <memory>
+#include <string>
+
+class QButtonGroup;
+namespace Ui { class fD54SettingForm; }
+
+// Settings of one LED microphone: name and volumes, the LED display (text, switch time, move
+// mode, colour) and the target of its one call key. Edits the record it is given; sends nothing.
+class NxD54SettingDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit NxD54SettingDialog(NxMic* mic);
+    ~NxD54SettingDialog() override;
+
+    bool callConfigChecked() const;
+    // The key's row built on OK when the call configuration is on; an empty row otherwise.
+    const NxMicBtnCall& btnCallRow() const { return row; }
+
+    // The LED colour bytes of the three colour boxes.
+    enum { Red = 224, Green = 28, Yellow = 252 };
+
+public slots:
+    void slot_ok_clicked();
+    void slot_setBlueGroupStateChanged(int state);
+    void slot_setBlueMicStateChanged(int state);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void initWindow();
+    void showLed();
+    void initConnect();
+    void initTargets();
+    bool saveBasic();
+    void saveButtonCall();
+    void saveLed();
+
+    const std::string startCall = "ButtonPushDown";
+    const std::string stopCall = "ButtonLongPress";
+    NxDragMove drag;
+    QScopedPointer<Ui::fD54SettingForm> ui;
+    NxMic* mic;
+    NxMicBtnCall row;
+    // The cached key rows of the edited microphone, copied once while the dialog is built.
+    QList<NxMicBtnCall> storedRows;
+    std::unique_ptr<NxMicBasicFields> basic;
+    std::unique_ptr<NxBtnCallPair> key;
+    QButtonGroup* colors = nullptr;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/base/NxDragMove.h"
+#include "ui/base/NxSelectTableCtrl.h"
+#include "ui/base/ShadowWidget.h"
+
+#include <QScopedPointer>
+
+class NxMic;
+namespace Ui { class fD61SettingForm; }
+
+// Settings of one server microphone: name, volumes, push-to-talk, and its monitor, sound-source
+// and region books. Reads the three books when it opens and sends every change itself on OK:
+// settings first, then the monitor, sound-source and region lists.
+class NxD61SettingDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    // Edits the caller's copy; the copy takes the new settings only once the server took them.
+    explicit NxD61SettingDialog(NxMic* mic);
+    ~NxD61SettingDialog() override;
+
+public slots:
+    void slot_ok_clicked();
+    void moveup_broad_file();
+    void movedown_broad_file();
+    void slot_delSelectedSsTask();
+    void slot_delSelectedSsTask(int row, int col);
+    void slot_addSsPlan(int row, int col);
+    void slot_addAllSelectedPlan();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void initWindow();
+    void initConnect();
+    void initMonitorList();
+    void initTaskList();
+    void initRegionList();
+    void addSelectedTask(const QString& name, int id);
+    bool saveBasic();
+    bool submitMonitorList();
+    bool submitTaskList();
+    bool submitRegionList();
+    bool readBook(int code);
+    void markUnread(QWidget* page);
+
+    QScopedPointer<Ui::fD61SettingForm> ui;
+    NxDragMove drag;
+    NxMic* mic;
+    NxSelectTableCtrl monitorCtrl;
+    NxSelectTableCtrl regionCtrl;
+    // A book whose read failed is never stored: its empty table would replace the server's list.
+    bool monitorRead = false;
+    bool taskRead = false;
+    bool regionRead = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/base/NxDragMove.h"
+#include "ui/base/NxSelectTableCtrl.h"
+#include "ui/base/ShadowWidget.h"
+
+#include <QScopedPointer>
+
+#include <string>
+
+struct NxBookItem;
+class NxD62;
+class QTableWidget;
+namespace Ui { class fD62SettingForm; }
+
+// Settings of one mobile terminal: its name and its talk, sound-source and region lists, each a
+// check list over every candidate. Sends its own changes on OK: the name, then each list that
+// was touched.
+class NxD62SettingDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    // Edits the caller's copy; the name is written into it once the server took it.
+    explicit NxD62SettingDialog(NxD62* d62);
+    ~NxD62SettingDialog() override;
+
+    // Whether a book row names this terminal: same id and the same kind. The type table spells
+    // the kinds in capitals ("DSK52") and the book's codes read back mixed ("Dsk52"), so the type
+    // texts are compared without regard to case.
+    static bool bookNames(const NxBookItem& item, int terminalId, const std::string& typeText);
+
+public slots:
+    void slot_ok_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void initWindow();
+    void initConnect();
+    void initTalkList();
+    void initTaskList();
+    void initRegionList();
+    void addCheckRow(QTableWidget* table, int state, const std::string& name, int id, const std::string& text);
+    bool saveName();
+    bool submitTalkList();
+    bool submitTaskList();
+    bool submitRegionList();
+    bool readBook(int code);
+    void markUnread(QWidget* page);
+    bool submitBook(int code, const std::string& text, const QString& error);
+
+    QScopedPointer<Ui::fD62SettingForm> ui;
+    NxDragMove drag;
+    NxD62* d62;
+    NxSelectTableCtrl talkCtrl;
+    NxSelectTableCtrl taskCtrl;
+    NxSelectTableCtrl regionCtrl;
+    // A book whose read failed is never stored: its empty table would replace the server's list.
+    bool talkRead = false;
+    bool taskRead = false;
+    bool regionRead = false;
+};

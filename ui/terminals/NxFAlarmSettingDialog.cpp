@@ -1,0 +1,280 @@
+#include "ui/terminals/NxFAlarmSettingDialog.h"
+
+#include "model/devices/NxFAlarmListMgr.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "ui/app/NxTableStyle.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxFAlarmChannels.h"
+#include "ui_fFAlarmChannelDialog.h"
+#include "ui_fFAlarmSettingForm.h"
+
+#include <QButtonGroup>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+const QColor AlarmColor(252, 65, 54);
+const QColor TaskRowColor(240, 240, 240);
+const QColor PlainRowColor(255, 255, 255);
+
+QString channelWord(int row)
+{
+    return QStringLiteral("通道") + QString::number(row + 1);
+}
+
+} // namespace
+
+NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
+    : drag(this)
+    , ui(new Ui::fFAlarmSettingForm)
+    , record(edited)
+    , triggerGroup(new QButtonGroup(this))
+{
+    ui->setupUi(this);
+    setMouseTracking(true);
+    ui->iconLabel->setPixmap(QPixmap(":/images/edit20x20.png"));
+    setWindowIcon(QIcon(":/images/edit20x20.png"));
+    setWindowTitle(QStringLiteral("消防设置"));
+    ui->titleNameLabel->setText(QStringLiteral("消防设置"));
+    ui->fCancelBtn->hide();
+
+    triggerGroup->setExclusive(true);
+    triggerGroup->addButton(ui->fEmergencyCb);
+    triggerGroup->addButton(ui->fNormalCb);
+    if (record->triggerType == 1)
+        ui->fNormalCb->setChecked(true);
+    else
+        ui->fEmergencyCb->setChecked(true);
+
+    ui->fNameEdit->setText(QString::fromLocal8Bit(record->name.c_str()));
+
+    QTableWidget* table = ui->fChannelTb;
+    table->setColumnCount(4);
+    table->setHorizontalHeaderLabels({QStringLiteral("通道序号"), QStringLiteral("通道名称"),
+                                      QStringLiteral("当前状态"), QStringLiteral("任务名称")});
+    NxTableHelper::initTable(table);
+    table->verticalHeader()->hide();
+
+    loadTasks();
+    loadChannels();
+
+    connect(ui->fOkBtn, &QPushButton::clicked, this, &NxFAlarmSettingDialog::slot_ok_clicked);
+    connect(ui->fCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->dialogCloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    connect(table, &QTableWidget::cellDoubleClicked, this, &NxFAlarmSettingDialog::slot_editChannelClicked);
+    connect(ui->fEditChannelBtn, &QPushButton::clicked, this, &NxFAlarmSettingDialog::slot_editChannelClicked);
+    connect(ui->fDelChannelBtn, &QPushButton::clicked, this, &NxFAlarmSettingDialog::slot_delChannelClicked);
+}
+
+NxFAlarmSettingDialog::~NxFAlarmSettingDialog() = default;
+
+void NxFAlarmSettingDialog::loadTasks()
+{
+    tasks.clear();
+    for (const NxSsTask& task : NxSsTaskDataMgr::instance()->getTaskList()) {
+        if (task.kind == 2)
+            tasks << task;
+    }
+}
+
+QString NxFAlarmSettingDialog::taskName(int taskId) const
+{
+    if (taskId == 0)
+        return QStringLiteral("[未配置]");
+    for (const NxSsTask& task : tasks) {
+        if (task.id == taskId)
+            return QString::fromLocal8Bit(task.name.c_str());
+    }
+    return QStringLiteral("[任务不存在]");
+}
+
+void NxFAlarmSettingDialog::loadChannels()
+{
+    QTableWidget* table = ui->fChannelTb;
+    table->setRowCount(0);
+    const std::vector<NxFAlarmChannelText> channels = nxParseFAlarmChannels(record->broadcast);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const int row = static_cast<int>(i);
+        table->insertRow(row);
+        const bool alarm = nxChannelInAlarm(record->shortCircuit, row + 1);
+        auto* number = new QTableWidgetItem(QString::number(row + 1));
+        table->setItem(row, 0, number);
+        table->setItem(row, 1, new QTableWidgetItem);
+        auto* state = new QTableWidgetItem(alarm ? QStringLiteral("报警") : QStringLiteral("空闲"));
+        state->setData(Qt::UserRole, alarm ? 1 : 0);
+        if (alarm)
+            state->setForeground(AlarmColor);
+        table->setItem(row, 2, state);
+        auto* task = new QTableWidgetItem;
+        task->setData(Qt::UserRole, 0);
+        table->setItem(row, 3, task);
+        setChannelRow(row, channels[i].taskId, channels[i].name);
+    }
+}
+
+void NxFAlarmSettingDialog::setChannelRow(int row, int taskId, const std::string& name)
+{
+    QTableWidget* table = ui->fChannelTb;
+    table->item(row, 0)->setData(Qt::UserRole, taskId);
+    table->item(row, 1)->setText(QString::fromLocal8Bit(name.c_str()));
+    table->item(row, 3)->setText(taskName(taskId));
+    setTableRowColor(table, row, taskId != 0 ? TaskRowColor : PlainRowColor);
+}
+
+// A triggered channel is not changed until it is idle again.
+bool NxFAlarmSettingDialog::refuseTriggered(int row)
+{
+    const QTableWidgetItem* state = ui->fChannelTb->item(row, 2);
+    if (!state || state->data(Qt::UserRole).toInt() == 0)
+        return false;
+    NxModal::message(channelWord(row) + QStringLiteral("触发状态，请空闲再配置！"), 1, NxTipsInfo::tipsText());
+    return true;
+}
+
+bool NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& name)
+{
+    NxFAlarmTrigger trigger;
+    trigger.terminalId = record->terminalId;
+    trigger.channelName = name;
+    trigger.channel = row + 1;
+    trigger.sourceId = taskId;
+    trigger.triggerSwitch = 1;
+    trigger.stopPlay = 0;
+    if (NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger) != 0) {
+        NxModal::message(channelWord(row) + QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
+        return false;
+    }
+    return true;
+}
+
+void NxFAlarmSettingDialog::slot_editChannelClicked()
+{
+    QTableWidget* table = ui->fChannelTb;
+    const int row = table->currentRow();
+    if (row < 0 || row >= table->rowCount())
+        return;
+    const int taskId = table->item(row, 0)->data(Qt::UserRole).toInt();
+    const QString name = table->item(row, 1)->text();
+    if (refuseTriggered(row))
+        return;
+    NxFAlarmChannelDialog dialog(tasks, taskId, name);
+    if (NxModal::exec(dialog) != QDialog::Accepted)
+        return;
+    const std::string chosenName = dialog.channelName().toLocal8Bit().toStdString();
+    if (saveChannel(row, dialog.taskId(), chosenName)) {
+        changed = true;
+        setChannelRow(row, dialog.taskId(), chosenName);
+    }
+}
+
+void NxFAlarmSettingDialog::slot_delChannelClicked()
+{
+    const int row = ui->fChannelTb->currentRow();
+    if (row < 0 || row >= ui->fChannelTb->rowCount())
+        return;
+    if (refuseTriggered(row))
+        return;
+    const std::string name = nxDefaultChannelName(row + 1);
+    if (saveChannel(row, 0, name)) {
+        changed = true;
+        setChannelRow(row, 0, name);
+    }
+}
+
+void NxFAlarmSettingDialog::slot_ok_clicked()
+{
+    const QString text = ui->fNameEdit->text();
+    if (text.isEmpty()) {
+        NxModal::message(QStringLiteral("名称不能为空！"), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    const int triggerType = ui->fNormalCb->isChecked() ? 1 : 2;
+    const std::string name = text.toLocal8Bit().toStdString();
+    if (name != record->name || triggerType != record->triggerType) {
+        // The caller's copy keeps the loaded values until the server took the new ones, so a
+        // second OK after a refusal sends them again.
+        NxFAlarm edited = *record;
+        edited.name = name;
+        edited.triggerType = triggerType;
+        if (NxFAlarmListMgr::instance()->modFAlarm(&edited) != 0) {
+            NxModal::message(QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
+            return;
+        }
+        *record = edited;
+    }
+    changed = true;
+    accept();
+}
+
+void NxFAlarmSettingDialog::mousePressEvent(QMouseEvent* event)
+{
+    drag.mousePressEvent(event);
+}
+
+void NxFAlarmSettingDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    drag.mouseMoveEvent(event);
+}
+
+void NxFAlarmSettingDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    drag.mouseReleaseEvent(event);
+}
+
+NxFAlarmChannelDialog::NxFAlarmChannelDialog(const QList<NxSsTask>& tasks, int taskId, const QString& channelName)
+    : drag(this)
+    , ui(new Ui::fFAlarmChannelDialog)
+    , offered(tasks)
+    , chosenTask(taskId)
+    , name(channelName)
+{
+    ui->setupUi(this);
+    setMouseTracking(true);
+    ui->iconLabel->setPixmap(QPixmap(":/images/edit20x20.png"));
+    setWindowIcon(QIcon(":/images/edit20x20.png"));
+    setWindowTitle(QStringLiteral("通道配置"));
+    ui->titleNameLabel->setText(QStringLiteral("通道配置"));
+
+    choice.initSingleSelect(ui->fChannelTb, 4);
+    for (const NxSsTask& task : offered)
+        choice.addRow(task.id == taskId ? Qt::Checked : Qt::Unchecked, task.name, task.id, std::string());
+    ui->fChannelNameLe->setText(channelName);
+
+    connect(ui->fOkBtn, &QPushButton::clicked, this, &NxFAlarmChannelDialog::slot_ok_clicked);
+    connect(ui->fCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->dialogCloseBtn, &QPushButton::clicked, this, &QDialog::close);
+}
+
+NxFAlarmChannelDialog::~NxFAlarmChannelDialog() = default;
+
+void NxFAlarmChannelDialog::slot_ok_clicked()
+{
+    name = ui->fChannelNameLe->text();
+    chosenTask = 0;
+    QTableWidget* table = ui->fChannelTb;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        if (item && item->checkState() == Qt::Checked) {
+            chosenTask = item->data(Qt::UserRole).toInt();
+            break;
+        }
+    }
+    accept();
+}
+
+void NxFAlarmChannelDialog::mousePressEvent(QMouseEvent* event)
+{
+    drag.mousePressEvent(event);
+}
+
+void NxFAlarmChannelDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    drag.mouseMoveEvent(event);
+}
+
+void NxFAlarmChannelDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    drag.mouseReleaseEvent(event);
+}

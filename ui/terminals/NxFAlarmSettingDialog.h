@@ -1,0 +1,86 @@
+#pragma once
+
+#include "model/services/NxSsTask.h"
+#include "ui/base/NxDragMove.h"
+#include "ui/base/NxSelectTableCtrl.h"
+#include "ui/base/NxTableHelper.h"
+#include "ui/base/ShadowWidget.h"
+
+#include <QList>
+#include <QScopedPointer>
+#include <QString>
+
+class NxFAlarm;
+class QButtonGroup;
+namespace Ui { class fFAlarmSettingForm; class fFAlarmChannelDialog; }
+
+// Name and trigger type of one fire-alarm interface, and its channels: each with its name, alarm
+// state and the manual task the interface starts when the channel triggers. Changes one channel
+// at a time; every change is sent from here.
+class NxFAlarmSettingDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    // Edits the caller's copy; name and trigger type are written into it once the server took them.
+    explicit NxFAlarmSettingDialog(NxFAlarm* record);
+    ~NxFAlarmSettingDialog() override;
+
+    // Set by an accepted OK and by every channel the server took; the page then reloads the list.
+    bool isChanged() const { return changed; }
+
+public slots:
+    void slot_ok_clicked();
+    void slot_editChannelClicked();
+    void slot_delChannelClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void loadTasks();
+    void loadChannels();
+    QString taskName(int taskId) const;
+    bool refuseTriggered(int row);
+    bool saveChannel(int row, int taskId, const std::string& name);
+    void setChannelRow(int row, int taskId, const std::string& name);
+
+    NxDragMove drag;
+    QScopedPointer<Ui::fFAlarmSettingForm> ui;
+    NxTableHelper tableHelper;
+    QList<NxSsTask> tasks;
+    NxFAlarm* record;
+    bool changed = false;
+    QButtonGroup* triggerGroup;
+};
+
+// Name and task of one channel; the task is chosen from the offered manual tasks (none checked
+// means no task).
+class NxFAlarmChannelDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    NxFAlarmChannelDialog(const QList<NxSsTask>& tasks, int taskId, const QString& name);
+    ~NxFAlarmChannelDialog() override;
+
+    int taskId() const { return chosenTask; }
+    QString channelName() const { return name; }
+
+public slots:
+    void slot_ok_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    NxDragMove drag;
+    QScopedPointer<Ui::fFAlarmChannelDialog> ui;
+    NxTableHelper tableHelper;
+    const QList<NxSsTask>& offered;
+    NxSelectTableCtrl choice;
+    int chosenTask;
+    QString name;
+};

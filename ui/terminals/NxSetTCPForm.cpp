@@ -1,0 +1,115 @@
+#include "ui/terminals/NxSetTCPForm.h"
+
+#include "core/NxStringUtil.h"
+#include "model/devices/NxPlayTermListMgr.h"
+
+#include "ui_fQtSetTCPForm.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+enum { IdColumn, NameColumn, FirewallColumn };
+
+QTableWidgetItem* newItem(const QString& text, int value)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setData(Qt::UserRole, value);
+    return item;
+}
+
+} // namespace
+
+NxSetTCPForm::NxSetTCPForm(int kind)
+    : NxBaseDialog(nullptr)
+    , ui(new Ui_QtSetTCPForm)
+    , m_kind(kind)
+{
+    ui->setupUi(contentWidget());
+    setWindowTitle(contentWidget()->windowTitle());
+    resize(contentWidget()->width(), contentWidget()->height() + 30);
+    QTableWidget* table = ui->fTableWidget;
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->setVisible(false);
+    table->setWordWrap(true);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setColumnWidth(IdColumn, 200);
+    connect(ui->fTcpBtn, &QPushButton::clicked, this, &NxSetTCPForm::setAlltoTcp);
+    connect(ui->fUdpBtn, &QPushButton::clicked, this, &NxSetTCPForm::setAlltoUdp);
+    connect(ui->fOkBtn, &QPushButton::clicked, this, &NxSetTCPForm::accept);
+    connect(ui->fCancelBtn, &QPushButton::clicked, this, &NxSetTCPForm::reject);
+    if (kind == 1)
+        fillPlayTerminals();
+}
+
+NxSetTCPForm::~NxSetTCPForm() = default;
+
+void NxSetTCPForm::fillPlayTerminals()
+{
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    QList<NxTerminal>* list = cache->lockPlayTermList();
+    if (!list)
+        return;
+    QTableWidget* table = ui->fTableWidget;
+    table->setRowCount(0);
+    std::stable_sort(list->begin(), list->end(),
+                     [](const NxTerminal& a, const NxTerminal& b) { return a.terminalId < b.terminalId; });
+    const QList<NxTerminal> terminals = *list;
+    cache->unlock();
+    for (const NxTerminal& t : terminals) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, IdColumn, newItem(QString::number(t.terminalId), t.terminalId));
+        table->setItem(row, NameColumn, newItem(localToQString(t.name.c_str()), t.terminalId));
+        // The role value keeps the flag as loaded; the box holds the operator's choice.
+        table->setItem(row, FirewallColumn, newItem(QString(), t.tcpTransport));
+        auto* box = new QCheckBox;
+        box->setChecked(t.tcpTransport == 1);
+        table->setCellWidget(row, FirewallColumn, box);
+    }
+}
+
+void NxSetTCPForm::setAllChecked(bool checked)
+{
+    for (int row = 0; row < ui->fTableWidget->rowCount(); ++row) {
+        if (auto* box = qobject_cast<QCheckBox*>(ui->fTableWidget->cellWidget(row, FirewallColumn)))
+            box->setChecked(checked);
+    }
+}
+
+void NxSetTCPForm::setAlltoTcp()
+{
+    setAllChecked(true);
+}
+
+void NxSetTCPForm::setAlltoUdp()
+{
+    setAllChecked(false);
+}
+
+void NxSetTCPForm::accept()
+{
+    QTableWidget* table = ui->fTableWidget;
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    resultList.clear();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const auto* box = qobject_cast<const QCheckBox*>(table->cellWidget(row, FirewallColumn));
+        const QTableWidgetItem* loaded = table->item(row, FirewallColumn);
+        if (!box || !loaded)
+            continue;
+        const bool wasChecked = loaded->data(Qt::UserRole).toInt() == 1;
+        if (box->isChecked() == wasChecked || m_kind != 1)
+            continue;
+        std::unique_ptr<NxTerminal> terminal(cache->findPlayTerm(NxTableHelper::itemId(table, row, IdColumn)));
+        if (!terminal)
+            continue;
+        terminal->tcpTransport = box->isChecked() ? 1 : 0;
+        resultList << *terminal;
+    }
+    QDialog::accept();
+}

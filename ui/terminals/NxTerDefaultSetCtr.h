@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/devices/NxTerminal.h"
+#include "ui/base/NxBaseDialog.h"
+#include "ui/base/NxTermTbCtrl.h"
+
+#include <QList>
+#include <QScopedPointer>
+
+class QTableWidget;
+class Ui_TerDefaultSetForm;
+
+// Default volume, default amplifier power and whether the defaults apply, per local play
+// terminal. Sends nothing: on OK every listed terminal, with the defaults of its row, is in
+// resultList for the page to send.
+class NxTerDefaultSetCtr : public NxBaseDialog, public NxTermTbCtrl
+{
+    Q_OBJECT
+public:
+    NxTerDefaultSetCtr();
+    ~NxTerDefaultSetCtr() override;
+
+    QWidget* widget() override { return this; }
+    QTableWidget* tableWidget() override;
+    void initColumnIndex() override;
+    // Appends a row for a local terminal; others get none (-1).
+    int addTerminalRow(NxTerminal* terminal) override;
+
+    // Fills the table from the play-terminal cache, in id order.
+    void setTerminals();
+
+    QList<NxTerminal> resultList;
+
+public slots:
+    void tableSelected();
+    void openAmpClicked();
+    void closeAmpClicked();
+    void volumnSpinChanged(int valumn);
+    void accept() override;
+
+private:
+    QScopedPointer<Ui_TerDefaultSetForm> ui;
+    // Set while the spin box shows the selected row's value, so that is no edit.
+    bool m_fillingSpin = false;
+};
