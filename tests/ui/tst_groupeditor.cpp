@@ -207,6 +207,27 @@ private slots:
                  (QStringList{"101|-1", "102|-1", "104|-1", "201|1"}));
     }
 
+    void unlistedLedAndChannelLinksSurviveASubmit()
+    {
+        // LED 23 is in no owner list and channel 34 in no channel row: neither gets a row, and
+        // a submit that moves nothing keeps both links.
+        QCOMPARE(GroupDb::exec("INSERT INTO group_led (group_id, led_id, order_id) VALUES (1, 23, 2)"), 0);
+        QCOMPARE(GroupDb::exec("INSERT INTO group_alertchannel (group_id, alertchannel_id) VALUES (1, 34)"), 0);
+        ModalScript modal;
+        GroupEditOwnerData data = owner(1, "Teaching", "T");
+        data.groupLeds.push_back({1, 23, 2});
+        GroupEditDialog dialog(1, nullptr, &data);
+        QCOMPARE(column(child(&dialog, "fLedSelectedTb"), 0), QStringList{"Lobby LED"});
+        QCOMPARE(column(child(&dialog, "fChSelectedTb"), 0), (QStringList{"Stairs", "Roof"}));
+        pick(child(&dialog, "fLedSelectedTb"), 0);  // Lobby LED (21) leaves; 23 stays
+        click(&dialog, "fLedRightBtn");
+        click(&dialog, "edit_submit_bt");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(GroupDb::rows("select led_id from group_led where group_id = 1 order by led_id"), QStringList{"23"});
+        QCOMPARE(GroupDb::rows("select alertchannel_id from group_alertchannel where group_id = 1 order by 1"),
+                 (QStringList{"31", "33", "34"}));
+    }
+
     void namesKeepQuotesBackslashesAndChinese_data()
     {
         QTest::addColumn<int>("groupId");

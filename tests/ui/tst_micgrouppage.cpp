@@ -103,6 +103,7 @@ private slots:
     void formRowsAndRuleTexts()
     {
         QCOMPARE(page->size(), QSize(659, 420));
+        QCOMPARE(page->objectName(), QStringLiteral("fMicGroupInfoForm"));
         QVERIFY(!button("fConfigBtn")->isVisibleTo(page.get()));
         QCOMPARE(page->findChild<QLabel*>("tableNameLable")->text(), QStringLiteral("Servet Group List"));
         QStringList headers;

@@ -252,15 +252,17 @@ void GroupEditDialog::initLeds()
 {
     remainLeds = data->leds;
     if (data->group.id != 0) {
+        // Every linked id stays selected, also one whose screen the owner does not list: it
+        // has no row, and a submit keeps its link instead of dropping it.
         for (const NxDbGroupLink& link : data->groupLeds) {
             if (link.groupId != data->group.id)
                 continue;
+            selectedLedIds.push_back(link.memberId);
             auto it = std::find_if(remainLeds.begin(), remainLeds.end(),
                                    [&](const NxDbLed& l) { return l.ledId == link.memberId; });
             if (it == remainLeds.end())
                 continue;
             selectedLeds.push_back(*it);
-            selectedLedIds.push_back(it->ledId);
             remainLeds.erase(it);
         }
     }
@@ -274,15 +276,14 @@ void GroupEditDialog::initChannels()
 {
     NxGroupDb::loadAlertChannels(remainChannels, 0);
     if (data->group.id != 0) {
-        std::vector<int> ids;
-        NxGroupDb::loadGroupAlertChannels(ids, data->group.id);
-        for (int id : ids) {
+        // As with the LED screens: a stored channel id without a listed channel stays selected.
+        NxGroupDb::loadGroupAlertChannels(selectedChannelIds, data->group.id);
+        for (int id : selectedChannelIds) {
             auto it = std::find_if(remainChannels.begin(), remainChannels.end(),
                                    [&](const NxDbAlertChannel& c) { return c.id == id; });
             if (it == remainChannels.end())
                 continue;
             selectedChannels.push_back(*it);
-            selectedChannelIds.push_back(id);
             remainChannels.erase(it);
         }
     }

@@ -47,7 +47,6 @@ NxMicGroupInfoForm::NxMicGroupInfoForm(QWidget* parent)
     , ui(new Ui::fMicGroupInfoForm)
 {
     ui->setupUi(this);
-    setObjectName(QStringLiteral("NxMicGroupInfoForm"));
     initWindow();
     initConnect();
     slot_showMicGroupList();
