@@ -1,5 +1,6 @@
 #include "ui/system/NxTalkRecordForm.h"
 
+#include "core/NxConfigValue.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxServiceLogMgr.h"
@@ -146,13 +147,15 @@ void NxTalkRecordForm::slot_cellDoubleClicked(int row, int col)
         return;
     }
 
-    QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    const QString last = settings.value(QStringLiteral("MediaLastFilePath")).toString();
+    const QString last = QSettings(QStringLiteral("config.ini"), QSettings::IniFormat)
+                             .value(QStringLiteral("MediaLastFilePath"))
+                             .toString();
     const QString dir = NxModal::existingDirectory(nullptr, tr("save file"), last);
     if (dir.isEmpty())
         return;
+    // Written through the line-preserving store, which keeps the operator's comments and order.
     if (dir != last)
-        settings.setValue(QStringLiteral("MediaLastFilePath"), dir);
+        NxConfigValue::write(QStringLiteral("MediaLastFilePath"), dir);
 
     if (m_tips->findTips(fileName)) {
         NxModal::message(QStringLiteral("录音文件下载中，请等待任务完成！"));
