@@ -77,6 +77,29 @@ int unusedPort()
     return probe.serverPort();
 }
 
+// A comment line the operator put at the top of ./config.ini; a write that rewrote the whole
+// file (QSettings) would drop it.
+const QByteArray operatorNote = "; kept by the operator\n";
+
+void addOperatorNote()
+{
+    QFile file("config.ini");
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.readAll();
+    file.close();
+    if (text.startsWith(operatorNote))
+        return;
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(operatorNote + text);
+}
+
+bool operatorNoteKept()
+{
+    QFile file("config.ini");
+    return file.open(QIODevice::ReadOnly) && file.readAll().startsWith(operatorNote);
+}
+
 void saveGrab(QWidget* w, const QString& name)
 {
     const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QStringLiteral("."));
@@ -448,6 +471,7 @@ private slots:
         NxUserLogInfoForm page;
         QTemporaryDir out;
         ModalScript modal;
+        addOperatorNote();
         const ExportRun run = runExport(page, modal, out.path(), "report");
         QCOMPARE(modal.texts(), QStringList{"日志下载完成！"});
         QCOMPARE(run.progress, progress);
@@ -467,6 +491,7 @@ private slots:
         QCOMPARE(records.at(rows).at(2), QString("user1"));
         QCOMPARE(records.at(rows).at(1), QDateTime::fromSecsSinceEpoch(1700000060).toString("yyyy/MM/dd hh:mm:ss"));
         QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("LogLastFilePath").toString(), out.path());
+        QVERIFY2(operatorNoteKept(), "the folder is stored without rewriting config.ini");
     }
 
     void exportTalkAndTerminalFields()
@@ -634,6 +659,7 @@ private slots:
         QCOMPARE(modal.count(), 0);
 
         modal.fileAnswers << QStringList{out.path()};
+        addOperatorNote();
         page.slot_cellDoubleClicked(rowOf(1), 8);
         MsgTips* tip = page.tipsGroup()->findTips("rec_1.mp3");
         QVERIFY(tip);
@@ -642,6 +668,7 @@ private slots:
         QCOMPARE(recordService.requests().size(), 1);
         QCOMPARE(mediaService.requests().size(), 0);
         QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("MediaLastFilePath").toString(), out.path());
+        QVERIFY2(operatorNoteKept(), "the folder is stored without rewriting config.ini");
         QCOMPARE(modal.fileAsks.last().dir, QString());  // nothing chosen before
         QCOMPARE(modal.fileAsks.last().caption, QString("save file"));
         saveGrab(&parent, "NxTalkRecordForm-notices");
