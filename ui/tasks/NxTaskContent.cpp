@@ -152,6 +152,7 @@ void NxTaskContent::fillCapTable()
         NxTableHelper::setItem(t, cap.ip.c_str(), row, 2, 0);
     }
     caps->unlock();
+    t->resizeColumnToContents(0);
 }
 
 void NxTaskContent::fillPlayList()

@@ -150,13 +150,15 @@ void NxTimerTaskEditDialog::initSchedule()
     NxTableHelper::initTable(t);
     m_execTimes.reset(new NxExecTimeViewCtrl(t));
 
+    // Today in both fields unless the task has its own dates, so ticking the end date of a
+    // task without one proposes today rather than the editor's default of 2000-01-01.
+    ui->fStartDateEdit->setDate(QDate::currentDate());
+    ui->fStopDateEdit->setDate(QDate::currentDate());
     if (task->id != 0) {
         loadSchedule();
     } else {
         if (task->kind != 2)
             ui->fPreOpenAmpSpinBox->setValue(3);
-        ui->fStartDateEdit->setDate(QDate::currentDate());
-        ui->fStopDateEdit->setDate(QDate::currentDate());
         ui->fStopDateCb->setChecked(false);
         for (int bit = 0; bit < 7; ++bit)
             dayBox(bit)->setChecked(true);
