@@ -642,7 +642,8 @@ private slots:
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
     }
 
-    // A manual task made in the task editor with a file from the library and one terminal.
+    // A manual task made in the task editor with a file from the library and one terminal; the
+    // first OK is refused and the editor stays open with the choice made.
     void manualTaskRoundTrip()
     {
         NxSsTaskMgrForm page(2);
@@ -656,11 +657,18 @@ private slots:
             QTableWidget* media = table(d, "fFileTableWidget");
             selectNames(media, {"bell.mp3"});
             doubleClick(media, rowNamed(media, "bell.mp3"));
+            fx.refuse("SoundSource");
+            click(d, "fOkBtn");
+            QCOMPARE(modal.texts(), QStringList{"Add Error!"});
+            QCOMPARE(d->result(), 0);
+            QCOMPARE(columnTexts(table(d, "fPlayTableWidget")), QStringList{"bell.mp3"});
+            QCOMPARE(terms->item(rowWithId(terms, 1001), 0)->checkState(), Qt::Checked);
+            fx.clearFaults();
             click(d, "fOkBtn");
         });
         click(&page, "fNewBtn");
         QTRY_VERIFY(rowNamed(list, "Manual trip") >= 0);
-        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(modal.texts(), QStringList{"Add Error!"});
         const std::string body = fx.lastBody("POST", "SoundSource");
         QVERIFY2(body.find("\"SourceContent\":\"" + kRoot.toStdString() + "/bell.mp3\"") != std::string::npos,
                  body.c_str());

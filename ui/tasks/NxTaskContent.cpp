@@ -113,7 +113,7 @@ void NxTaskContent::initMediaListView()
         NxFtpManage::instance()->getClient()->setTaskMediaView(m_browser);
         QHeaderView* header = w.fileTable->horizontalHeader();
         header->setSectionResizeMode(QHeaderView::Stretch);
-        if (header->count() > 1)
+        if (w.sizeColumnToContents && header->count() > 1)
             header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         m_browser->openMediaRoot();
     }

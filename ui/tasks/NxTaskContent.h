@@ -42,6 +42,9 @@ struct NxTaskContentWidgets
     QTableWidget* capTable = nullptr;
     QTextEdit* ttsEdit = nullptr;
     QLabel* sizeLabel = nullptr;
+    // The task editor sizes the media table's size column to its contents; the sound-source
+    // editor lets every column stretch.
+    bool sizeColumnToContents = false;
 };
 
 // What a task plays, shared by the two task editors: the broadcast-type choice, the play list of

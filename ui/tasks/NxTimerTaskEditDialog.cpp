@@ -72,6 +72,7 @@ void NxTimerTaskEditDialog::initDialog()
     w.capTable = ui->fCapTableWidget;
     w.ttsEdit = ui->fTtsContentTextEdit;
     w.sizeLabel = ui->fSizeLabel;
+    w.sizeColumnToContents = true;
     content.reset(new NxTaskContent(w, {NxTipsInfo::nameText(), tr("ID"), tr("IP")}));
     content->load(*task);
 
