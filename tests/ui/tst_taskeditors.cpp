@@ -642,6 +642,30 @@ private slots:
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
     }
 
+    // A demo file task edited through its page shows the library files it plays; saved
+    // unchanged it sends the same content and keeps its row.
+    void demoFileTaskEdit()
+    {
+        NxPlanTaskMgrForm page;
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_COMPARE(list->rowCount(), 4);
+        ModalScript modal;
+        modal.onDialog<NxPlanTaskEditDialog>([&](NxPlanTaskEditDialog* d) {
+            QCOMPARE(columnTexts(table(d, "fPlayTableWidget")), (QStringList{"morning.mp3", "adagio.mp3"}));
+            QCOMPARE(child<QLabel>(d, "titleNameLabel")->text(), QString("Sound Source Task Edit"));
+            click(d, "fOkBtn");
+        });
+        list->setCurrentCell(rowNamed(list, "Morning music"), 0);
+        click(&page, "fEditBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        QVERIFY2(body.find("\"SourceContent\":\"/media/Mp3Root/news/morning.mp3@#$%/media/Mp3Root/music/classic/"
+                           "adagio.mp3\"") != std::string::npos,
+                 body.c_str());
+        QVERIFY2(body.find("\"Action\":\"Mod\"") != std::string::npos, body.c_str());
+        QCOMPARE(list->rowCount(), 4);
+    }
+
     // A manual task made in the task editor with a file from the library and one terminal; the
     // first OK is refused and the editor stays open with the choice made.
     void manualTaskRoundTrip()
