@@ -2,6 +2,7 @@
 // service on loopback: a 256 MiB download against a raw socket copy of the same
 // bytes, and a 16 MiB upload against 8192-byte blocks sent every 10 ms.
 
+#include "bench/NxFileBenchSupport.h"
 #include "model/services/NxFileProtocol.h"
 #include "model/services/TcpSocketClient.h"
 #include "sim/SimFileService.h"
@@ -21,21 +22,11 @@
 
 namespace {
 
+using NxFileBench::timeRawCopy;
+using NxFileBench::writePattern;
+
 const qint64 kDownloadSize = 256LL * 1024 * 1024;
 const qint64 kUploadSize = 16LL * 1024 * 1024;
-
-bool writePattern(const QString &path, qint64 size)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block(1024 * 1024, Qt::Uninitialized);
-    for (int i = 0; i < block.size(); ++i)
-        block[i] = char(i * 31 + 7);
-    for (qint64 done = 0; done < size; done += block.size())
-        f.write(block.constData(), qMin<qint64>(block.size(), size - done));
-    return true;
-}
 
 // Runs the client until the job reports its end; milliseconds, -1 on failure.
 qint64 timeJob(TcpSocketClient *client, int jobId, qint64 size, const std::function<void()> &start)
@@ -43,7 +34,7 @@ qint64 timeJob(TcpSocketClient *client, int jobId, qint64 size, const std::funct
     QEventLoop loop;
     bool ok = false;
     QObject::connect(client, &TcpSocketClient::updateProgressIndicator, &loop,
-                     [&](int id, int bytes, int status) {
+                     [&](int id, qint64 bytes, int status) {
                          if (id != jobId)
                              return;
                          if (status == -1 || bytes == size) {
@@ -56,51 +47,6 @@ qint64 timeJob(TcpSocketClient *client, int jobId, qint64 size, const std::funct
     start();
     loop.exec();
     return ok ? t.elapsed() : -1;
-}
-
-// A plain socket copy: one thread sends the file, this one writes what arrives.
-qint64 timeRawCopy(const QString &source, const QString &target)
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return -1;
-    const quint16 port = server.serverPort();
-    QThread *sender = QThread::create([&server, source] {
-        if (!server.waitForNewConnection(10000))
-            return;
-        QTcpSocket *s = server.nextPendingConnection();
-        QFile f(source);
-        f.open(QIODevice::ReadOnly);
-        while (!f.atEnd()) {
-            s->write(f.read(256 * 1024));
-            while (s->bytesToWrite() > 1024 * 1024)
-                s->waitForBytesWritten(10000);
-        }
-        while (s->bytesToWrite() > 0)
-            s->waitForBytesWritten(10000);
-        s->disconnectFromHost();
-        delete s;
-    });
-    server.moveToThread(sender);
-    QElapsedTimer t;
-    t.start();
-    sender->start();
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    s.waitForConnected(10000);
-    QFile out(target);
-    out.open(QIODevice::WriteOnly);
-    qint64 got = 0;
-    while (got < kDownloadSize && (s.bytesAvailable() > 0 || s.waitForReadyRead(10000))) {
-        const QByteArray chunk = s.readAll();
-        out.write(chunk);
-        got += chunk.size();
-    }
-    out.close();
-    const qint64 ms = t.elapsed();
-    sender->wait();
-    delete sender;
-    return got == kDownloadSize ? ms : -1;
 }
 
 // Sends the upload as 8192-byte blocks with a 10 ms pause after each.
@@ -148,7 +94,7 @@ int main(int argc, char *argv[])
     client.setServer(QStringLiteral("127.0.0.1"), sim.port());
     client.start();
 
-    const qint64 raw = timeRawCopy(big, local.filePath("raw.bin"));
+    const qint64 raw = timeRawCopy(big, local.filePath("raw.bin"), kDownloadSize);
     const qint64 down = timeJob(&client, 1, kDownloadSize, [&] {
         client.addDownloadTask(QStringLiteral("/media/Mp3Root/big.bin"), local.filePath("big.bin"), 1);
     });

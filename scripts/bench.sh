@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark in bench/; each prints its figure, its baseline and the ratio.
-# Benchmarks never decide a pass or a failure.
+# Benchmarks never decide a pass or a failure. Screen benchmarks (bench_*_page) run on the
+# offscreen platform unless QT_QPA_PLATFORM says otherwise; bench_media_page needs lame and id3,
+# like the page itself.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$NX_ROOT"

@@ -31,7 +31,13 @@ for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 unset QT_QPA_PLATFORM
 
-nx_start_sim "$BUILD" "$WORK/sim.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD"
+# The demo media library, plus one large file whose download is still running when the tour
+# photographs the transfer queue.
+mkdir -p "$WORK/media"
+nx_start_sim "$BUILD" "$WORK/sim.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD" --media-root "$WORK/media"
+for _ in $(seq 1 50); do [ -n "$(ls -A "$WORK/media")" ] && break; sleep 0.1; done
+[ -d "$WORK/media/media/Mp3Root" ] || fail "ovp-sim made no media library"
+truncate -s 768M "$WORK/media/media/Mp3Root/large.mp3"
 PIDS+=("$NX_SIM_PID")
 
 # The console runs in a copy of what it reads from its working directory.

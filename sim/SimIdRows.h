@@ -11,8 +11,8 @@
 // The commit the server takes for its region and call-group tables: a POST whose JSON body has
 // "Action" Add, Mod or Del, a decimal "Id" and the row's columns under their request keys
 // (request key -> row column). Adding a held id, or changing or deleting one that is not held,
-// is refused. A Del is announced to every client with a DELETE notice; these tables send no
-// change pushes.
+// is refused. An accepted Add or Mod is announced to every client with the table's
+// "SqlConfig_<table>" push of the row, a Del with a DELETE notice.
 inline void simCommitIdRow(SimTable &table, const SimRequest &request,
                            const std::vector<std::pair<const char *, const char *>> &columns,
                            SimReply &reply)
@@ -47,6 +47,7 @@ inline void simCommitIdRow(SimTable &table, const SimRequest &request,
         else
             table.insert(fresh);
         reply.status = 200;
+        SimInstallation::pushChange(table, fresh, reply);
     } else if (action == "Del") {
         if (!row) {
             SimInstallation::refuse(reply, "Id " + idText + " does not exist");

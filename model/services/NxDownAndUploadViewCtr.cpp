@@ -237,7 +237,7 @@ void NxDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
     }
 }
 
-void NxDownAndUploadViewCtr::slot_progressIndicator(int id, int size, int status)
+void NxDownAndUploadViewCtr::slot_progressIndicator(int id, qint64 size, int status)
 {
     QMutexLocker lock(&mJobMutex);
     if (NxTransferJob *j = jobWithId(mJobList, id)) {
@@ -290,9 +290,9 @@ void NxDownAndUploadViewCtr::refresh()
             if (NxTransferJob *k = jobWithId(mJobList, id))
                 k->shownBytes = k->doneBytes;
         }
-        const int total = mTable->itemId(row, 1);
-        if (total != 0)
-            mTable->setProgressValue(row, 2, int(job.doneBytes * 100 / total));
+        // The job's own 64-bit total: the cell keeps only its low 32 bits.
+        if (job.totalBytes > 0)
+            mTable->setProgressValue(row, 2, int(job.doneBytes * 100 / job.totalBytes));
     }
 }
 

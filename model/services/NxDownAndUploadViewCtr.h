@@ -47,7 +47,7 @@ public slots:
     void deleteAction();
     void tableWidgetClick();
     void transcode_finished(bool ret, QString fname);
-    void slot_progressIndicator(int id, int size, int status);
+    void slot_progressIndicator(int id, qint64 size, int status);
 
 protected:
     void timerEvent(QTimerEvent *event) override;

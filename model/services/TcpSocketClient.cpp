@@ -74,6 +74,7 @@ thread_local NxListingInfo currentListing;
 TcpSocketClient::TcpSocketClient()
 {
     qRegisterMetaType<QList<NxMediaFile_t> *>("QList<NxMediaFile_t>*");
+    qRegisterMetaType<qint64>("qint64");
 }
 
 TcpSocketClient::~TcpSocketClient()
@@ -406,7 +407,7 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
         if (record)
             emit updateRecordDownloadMsgTip(leaf, lastPercent, -1);
         else
-            emit updateProgressIndicator(task.jobId, int(done), -1);
+            emit updateProgressIndicator(task.jobId, done, -1);
     };
 
     if (!isSafeLocalPath(local)) {
@@ -480,7 +481,7 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
             if (record)
                 emit updateRecordDownloadMsgTip(leaf, percent, 0);
             else
-                emit updateProgressIndicator(task.jobId, int(done), 0);
+                emit updateProgressIndicator(task.jobId, done, 0);
         }
     }
     s.abort();
@@ -491,7 +492,7 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
     if (record)
         emit updateRecordDownloadMsgTip(leaf, 100, 1);
     else
-        emit updateProgressIndicator(task.jobId, int(length), 0);
+        emit updateProgressIndicator(task.jobId, length, 0);
 }
 
 void TcpSocketClient::doPostFile(const NxFtpTask &task)
@@ -500,7 +501,7 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
     const QString remote = task.secondPath;
     const NxFtpTimeLimits lim = limits();
     qint64 done = 0;
-    auto fail = [&]() { emit updateProgressIndicator(task.jobId, int(done), -1); };
+    auto fail = [&]() { emit updateProgressIndicator(task.jobId, done, -1); };
 
     // Every request takes its number, also one that fails before it is sent.
     const int cseq = nextCSeq();
@@ -545,7 +546,7 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         }
         done += n;
         if (done < length)
-            emit updateProgressIndicator(task.jobId, int(done), 0);
+            emit updateProgressIndicator(task.jobId, done, 0);
     }
     if (!drainTo(0)) {
         fail();
@@ -562,7 +563,7 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         return;
     }
     s.abort();
-    emit updateProgressIndicator(task.jobId, int(done), 0);
+    emit updateProgressIndicator(task.jobId, done, 0);
 }
 
 void TcpSocketClient::doDelete(const NxFtpTask &task)

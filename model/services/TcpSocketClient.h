@@ -80,7 +80,7 @@ signals:
     void socketUpdateMedia();
     void socketUploadFinished();
     void getPathListFinish(QList<NxMediaFile_t> *list);
-    void updateProgressIndicator(int id, int size, int status);
+    void updateProgressIndicator(int id, qint64 size, int status);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);

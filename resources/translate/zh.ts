@@ -932,6 +932,116 @@
     </message>
 </context>
 <context>
+    <name>NxMicGroupEditDialog</name>
+    <message>
+        <source>All Ring</source>
+        <translation>全部振铃</translation>
+    </message>
+    <message>
+        <source>Ring Least First</source>
+        <translation>振铃最少优先</translation>
+    </message>
+    <message>
+        <source>Answer Least First</source>
+        <translation>接听最少优先</translation>
+    </message>
+    <message>
+        <source>Talk Least First</source>
+        <translation>通话最少优先</translation>
+    </message>
+    <message>
+        <source>Fixed Order</source>
+        <translation>固定顺序</translation>
+    </message>
+    <message>
+        <source>Mic Group Edit</source>
+        <translation>编辑呼叫组</translation>
+    </message>
+    <message>
+        <source>Mic Group New</source>
+        <translation>新建呼叫组</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>NxMicGroupInfoForm</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Servet Group List</source>
+        <translation>服务话筒组列表</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Rule</source>
+        <translation>响铃规则</translation>
+    </message>
+    <message>
+        <source>Ring Time</source>
+        <translation>响铃时长</translation>
+    </message>
+    <message>
+        <source>Server Mic</source>
+        <translation>服务话筒</translation>
+    </message>
+    <message>
+        <source>All Ring</source>
+        <translation>全部振铃</translation>
+    </message>
+    <message>
+        <source>Ring Least First</source>
+        <translation>振铃最少优先</translation>
+    </message>
+    <message>
+        <source>Answer Least First</source>
+        <translation>接听最少优先</translation>
+    </message>
+    <message>
+        <source>Talk Least First</source>
+        <translation>通话最少优先</translation>
+    </message>
+    <message>
+        <source>Fixed Order</source>
+        <translation>固定顺序</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加失败!</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>编辑失败!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除失败!</translation>
+    </message>
+</context>
+<context>
     <name>NxMicInfoForm</name>
     <message>
         <source>Server Mic</source>
@@ -968,6 +1078,68 @@
     <message>
         <source>EmergencyHelp</source>
         <translation>紧急求助</translation>
+    </message>
+</context>
+<context>
+    <name>NxRegionEditDialog</name>
+    <message>
+        <source>Region Edit</source>
+        <translation>编辑分区</translation>
+    </message>
+    <message>
+        <source>Region New</source>
+        <translation>新建分区</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空！</translation>
+    </message>
+</context>
+<context>
+    <name>NxRegionMgrForm</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Region List</source>
+        <translation>分区列表</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>编号</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>终端</translation>
+    </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>Add Error!</source>
+        <translation>添加失败!</translation>
+    </message>
+    <message>
+        <source>Edit Error!</source>
+        <translation>编辑失败!</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除失败!</translation>
     </message>
 </context>
 <context>
@@ -1246,6 +1418,44 @@
     <message>
         <source>Next</source>
         <translation>下一页</translation>
+    </message>
+</context>
+<context>
+    <name>fMicGroupInfoForm</name>
+    <message>
+        <source>Config</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>fRegionInfoForm</name>
+    <message>
+        <source>Config</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>

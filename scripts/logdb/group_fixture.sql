@@ -1,6 +1,7 @@
 -- Fixed group rows the tests read (they run this file again before each test program).
 -- Players 101-104 on this machine, 201-202 on server 1, 301 on server 2; group 1 holds players
--- of two servers, cameras 11, 12 and 99 (99 is in no camera list), LED 21 and channels 31, 33.
+-- of two servers, cameras 99, 11 and 12 in that order (99 is in no camera list), LED 21 and
+-- channels 31, 33.
 DELETE FROM `groups`;
 DELETE FROM group_player;
 DELETE FROM group_camera;
@@ -24,7 +25,7 @@ INSERT INTO info_player (player_id, server_id, name, ip, status) VALUES
 INSERT INTO `groups` (group_id, name, pinyin) VALUES (1, 'Teaching', 'T'), (2, '广播', 'GB'), (3, 'Empty', NULL);
 INSERT INTO group_player (group_id, player_id, server_id, order_id) VALUES
  (1, 101, -1, 1), (1, 102, -1, 2), (1, 201, 1, 3), (2, 103, -1, NULL);
-INSERT INTO group_camera (group_id, camera_id, order_id) VALUES (1, 11, 1), (1, 12, 2), (1, 99, 3);
+INSERT INTO group_camera (group_id, camera_id, order_id) VALUES (1, 99, 1), (1, 11, 2), (1, 12, 3);
 INSERT INTO group_led (group_id, led_id, order_id) VALUES (1, 21, 1), (2, 22, 1);
 INSERT INTO group_alertchannel (group_id, alertchannel_id) VALUES (1, 31), (1, 33);
 INSERT INTO ws_group (group_id, ws_id) VALUES (1, 5), (2, 6);

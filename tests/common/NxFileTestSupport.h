@@ -42,7 +42,7 @@ struct NxFtpRecorder
         QObject::connect(c, &TcpSocketClient::ftpError, &context,
                          [this](int code, QString name, int status) { errors.append({code, name, status}); });
         QObject::connect(c, &TcpSocketClient::updateProgressIndicator, &context,
-                         [this](int id, int size, int status) { progress.append({id, size, status}); });
+                         [this](int id, qint64 size, int status) { progress.append({id, size, status}); });
         QObject::connect(c, &TcpSocketClient::updateRecordDownloadMsgTip, &context,
                          [this](QString name, int percent, int status) { records.append({name, percent, status}); });
         QObject::connect(c, &TcpSocketClient::socketGetMediaPath, &context,

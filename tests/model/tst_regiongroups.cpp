@@ -289,6 +289,10 @@ private slots:
         NxRegion gym;
         QVERIFY(cache->getRegion(9, gym));
         QCOMPARE(gym.terminalIds, std::string("107 108"));  // the member text follows the members sent
+        // The server announces the accepted add with a one-row "SqlConfig_region" push, which
+        // the cache does not take for a list.
+        roundTrip();
+        QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1, 2, 9}));
 
         QCOMPARE(cache->commitRegion(region(1, "Main hall", {}), 5), 0);
         QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1, 2, 9}));  // changed in place

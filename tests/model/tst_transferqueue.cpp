@@ -267,6 +267,32 @@ private slots:
         QCOMPARE(table.itemId(0, 0), id);
     }
 
+    // A job over 4 GiB keeps its size: progress is shown against the whole size and the job
+    // ends only when every byte has been reported.
+    void largeSizesStay64Bit()
+    {
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        const qint64 size = 5LL * 1024 * 1024 * 1024;
+        QVERIFY(nxWriteFile(disk(kRoot + "/huge.mp3"), "h"));
+        QCOMPARE(ctr.addDownloadJob("huge.mp3", (kRoot + "/huge.mp3").toUtf8().constData(),
+                                    QDir(work.path()).filePath("huge.mp3").toUtf8().constData(), size), 0);
+        const int id = NxTransferJob::idOfName("huge.mp3");
+        QCOMPARE(ctr.jobs().front().totalBytes, size);
+        QCOMPARE(table.text(0, 3), QString("5120.00MB"));
+        ctr.slot_progressIndicator(id, size / 2, 0);
+        ctr.refresh();
+        QCOMPARE(table.rows[0][2].bar, 50);
+        ctr.slot_progressIndicator(id, qint64(int(size)), 0);   // what a 32-bit count would report
+        ctr.refresh();
+        QCOMPARE(table.rowCount(), 1);
+        ctr.slot_progressIndicator(id, size, 0);
+        ctr.refresh();
+        QCOMPARE(table.rowCount(), 0);
+        // The real one-byte file fails its length check or finishes; either way the worker is idle after.
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+    }
+
     void uploadsAreEncodedOneAtATime()
     {
         if (!toolMissing().isEmpty())

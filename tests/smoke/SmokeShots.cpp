@@ -1,10 +1,86 @@
 #include "smoke/SmokeShots.h"
 
 #include "ui/base/InfoCenterMgr.h"
+#include "ui/base/NxModal.h"
 
-#include <QWidget>
+#include <QDialog>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
-int smokeExtraShots(InfoCenterMgr&, QWidget*, const QString&)
+#include <cstdio>
+
+namespace {
+
+// Selects the first row of the page's table and clicks the named button; the dialog that opens
+// is shown as a real window, photographed as smoke-<dialog class>.png and then cancelled.
+int shootDialog(QWidget* page, const char* table, const char* button, const QString& folder)
 {
+    auto* t = page->findChild<QTableWidget*>(QString::fromLatin1(table));
+    auto* b = page->findChild<QPushButton*>(QString::fromLatin1(button));
+    if (!t || !b || t->rowCount() == 0) {
+        std::fprintf(stderr, "smoke-tour: no row or no %s on %s\n", button, page->metaObject()->className());
+        return 1;
+    }
+    t->selectRow(0);
+    int failures = 0;
+    bool shown = false;
+    NxModal::setDialogHook([&](QDialog* dialog) {
+        if (shown)
+            return 0; // a message box the dialog raises while it is being photographed
+        shown = true;
+        smokeSettle(1000);
+        if (!smokeSaveScreen(folder, QString::fromLatin1(dialog->metaObject()->className())))
+            ++failures;
+        return 0;
+    });
+    b->setEnabled(true);
+    b->click();
+    NxModal::setDialogHook({});
+    if (!shown) {
+        std::fprintf(stderr, "smoke-tour: %s opened no dialog\n", button);
+        ++failures;
+    }
+    smokeSettle(300);
+    return failures;
+}
+
+// Downloads large.mp3 (else the last entry: files come after folders) into a temporary
+// folder, so the transfer queue shows a job, and photographs the page as smoke-NxMediaMgrForm-queue.
+int shootTransfer(QWidget* page, const QString& folder)
+{
+    auto* t = page->findChild<QTableWidget*>(QStringLiteral("fMediaTableWidget"));
+    auto* b = page->findChild<QPushButton*>(QStringLiteral("fDownloadBtn"));
+    if (!t || !b || t->rowCount() == 0) {
+        std::fprintf(stderr, "smoke-tour: the media page lists nothing to download\n");
+        return 1;
+    }
+    static QTemporaryDir target;
+    int row = t->rowCount() - 1;
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0) && t->item(r, 0)->text() == QLatin1String("large.mp3"))
+            row = r;
+    t->clearSelection();
+    t->selectRow(row);
+    NxModal::setFileHook([](NxModal::FileKind, const QString&, const QString&, const QString&) {
+        return QStringList{target.path()};
+    });
+    NxModal::setDialogHook([](QDialog*) { return 1; });
+    b->click();
+    NxModal::setFileHook({});
+    NxModal::setDialogHook({});
+    smokeSettle(700);
+    return smokeSaveScreen(folder, QStringLiteral("NxMediaMgrForm-queue")) ? 0 : 1;
+}
+
+} // namespace
+
+int smokeExtraShots(InfoCenterMgr&, QWidget* page, const QString& folder)
+{
+    const QString name = QString::fromLatin1(page->metaObject()->className());
+    if (name == QLatin1String("NxMicInfoForm"))
+        return shootDialog(page, "fTermTableWidget", "fSetBtn", folder);
+    if (name == QLatin1String("NxMediaMgrForm"))
+        return shootTransfer(page, folder);
     return 0;
 }

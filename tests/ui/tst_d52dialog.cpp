@@ -129,7 +129,12 @@ void TestD52Dialog::presets()
         NxD62ListMgr::instance()->unlockD62List();
         QCOMPARE(comboIds(micCombo), order);
         QCOMPARE(order.size(), 8);
-        QCOMPARE(comboIds(child<QComboBox>(&d, "fBlueGroupComboBox")), (QList<int>{1, 2, 3}));
+        // Every call group of the cache, in its order.
+        QList<int> groups;
+        for (const NxMicGroup& g : NxMicGroupListMgr::instance()->getGroupList())
+            groups << g.id;
+        QVERIFY(!groups.isEmpty());
+        QCOMPARE(comboIds(child<QComboBox>(&d, "fBlueGroupComboBox")), groups);
         QCOMPARE(micCombo->itemText(micCombo->findData(1601)), QStringLiteral("Front desk"));
     }
     if (id == 1201) {

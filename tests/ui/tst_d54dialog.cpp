@@ -164,7 +164,9 @@ void TestD54Dialog::keyPresets()
     QVERIFY(!d.callConfigChecked());
     // Server microphones only: no mobile terminal is offered for this key.
     QCOMPARE(child<QComboBox>(&d, "fBlueMicComboBox")->count(), targets);
-    QCOMPARE(child<QComboBox>(&d, "fBlueGroupComboBox")->count(), targets ? 3 : 0);
+    const int groups = NxMicGroupListMgr::instance()->getGroupList().size();
+    QVERIFY(groups > 0);
+    QCOMPARE(child<QComboBox>(&d, "fBlueGroupComboBox")->count(), targets ? groups : 0);
 }
 
 void TestD54Dialog::unreadableAnswerShowsNoOtherRows()

@@ -140,6 +140,22 @@ private slots:
     void aimsFileClientAndShowsRoot()
     {
         ModalScript modal;
+        // Before the root is known nothing can be placed in the library.
+        {
+            sim.setRefusedCommands({"GetFileRoot"});
+            NxMediaMgrForm early;
+            modal.fileAnswers << QStringList{local.path() + "/x.mp3"};
+            answerName(modal, "d");
+            button(early, "fUploadBtn")->click();
+            button(early, "fNewDirBtn")->click();
+            QCOMPARE(modal.fileAsks.size(), 0);
+            QVERIFY(modal.unhandled.isEmpty());
+            QTRY_COMPARE(commands(sim, "GetFileRoot").size(), 1);
+            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+            sim.clearFaults();
+            sim.clearRequests();
+            modal.fileAnswers.clear();
+        }
         TcpSocketClient::instance()->setServer("192.0.2.1", 1);
         auto page = openPage();
         QVERIFY(page);

@@ -10,6 +10,7 @@
 #include "sim/SimFileService.h"
 #include "sim/SimKinds.h"
 #include "ui/app/NxStartup.h"
+#include "ui/base/InfoCenterMgr.h"
 #include "ui/system/NxSystemSettingForm.h"
 
 #include <QCryptographicHash>
@@ -18,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -149,6 +152,35 @@ private slots:
         QWidget* backup = child<QWidget>(*page, "fServerBackupGb");
         backup->resize(backup->sizeHint().expandedTo(QSize(320, 110)));
         QVERIFY(backup->grab().save(qEnvironmentVariable("NX_BINARY_DIR", ".") + "/grab-NxSystemSettingForm-backup.png"));
+    }
+
+    // In the main window: the server's name becomes the title and config.ini's Setting/Title,
+    // written through the line-preserving store; the default name of a list without one is only
+    // shown, and the stored title stays.
+    void titleStoredOnlyFromServer()
+    {
+        ModalScript modal;
+        InfoCenterMgr::setTimeSource([] { return std::string(); }, [] {});
+        QVERIFY(nxWriteFile("config.ini", "; kept comment\n[Setting]\nTitle=Old name\n"));
+        {
+            InfoCenterMgr window(0);
+            QTRY_COMPARE(window.windowTitle(), QString("Campus broadcast centre"));
+        }
+        QByteArray ini = nxReadFile("config.ini");
+        QVERIFY2(ini.startsWith("; kept comment\n[Setting]\n"), ini.constData());
+        QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("Setting/Title").toString(),
+                 QString("Campus broadcast centre"));
+
+        setParameter("System_Name", "");
+        {
+            InfoCenterMgr window(0);
+            QTRY_COMPARE(window.windowTitle(), QString("管理中心"));
+        }
+        QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("Setting/Title").toString(),
+                 QString("Campus broadcast centre"));
+        setParameter("System_Name", "Campus broadcast centre");
+        QFile::remove("config.ini");
+        InfoCenterMgr::setTimeSource(nullptr, nullptr);
     }
 
     // A list without System_Name shows the default name and stores nothing.

@@ -2,6 +2,7 @@
 
 #include "ui_fMediaMgrForm.h"
 
+#include "core/NxConfigValue.h"
 #include "core/NxLoginConfig.h"
 #include "core/NxProcessSettings.h"
 #include "core/NxStringUtil.h"
@@ -14,7 +15,6 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/system/NxMediaViewCtrl.h"
-#include "ui/system/NxPageSettings.h"
 #include "ui/system/NxTransferTableCtrl.h"
 
 #include <QCursor>
@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QSettings>
 #include <QToolTip>
 
 #include <vector>
@@ -34,8 +35,18 @@ const int kMaxNameChars = 256;
 // The transfer job keeps its name in 128 bytes and each path in 256 (with the final NUL).
 const int kNameField = int(sizeof(NxTransferJob().name));
 const int kPathField = int(sizeof(NxTransferJob().srcPath));
+// The last place of an upload or download: an ungrouped key of config.ini.
 const char kLastPathKey[] = "MediaLastFilePath";
-const char kLastPathSection[] = "General";
+
+QString lastPath()
+{
+    return QSettings(QStringLiteral("config.ini"), QSettings::IniFormat).value(QLatin1String(kLastPathKey)).toString();
+}
+
+void storeLastPath(const QString& path)
+{
+    NxConfigValue::write(QLatin1String(kLastPathKey), path);
+}
 
 QString longNameText()
 {
@@ -157,14 +168,23 @@ QString NxMediaMgrForm::cutName(const QString& name, bool isDir)
     return cut + QLatin1String(".mp3");
 }
 
+// Until the file service has named the media root, a target path would name no folder of the
+// library: uploads and new folders wait for it (the table is empty until then as well).
+static bool rootKnown(const NxMediaViewCtrl* view)
+{
+    return view->mediaRoot() != QLatin1String(".");
+}
+
 void NxMediaMgrForm::slot_uploadClicked()
 {
-    const QString last = NxPageSettings::text(kLastPathSection, kLastPathKey);
+    if (!rootKnown(m_mediaView))
+        return;
+    const QString last = lastPath();
     QStringList paths = NxModal::openFileNames(this, QString::fromUtf8("文件上传"), last, m_uploadFilter);
     if (paths.isEmpty())
         return;
     if (paths.first() != last)
-        NxPageSettings::setText(kLastPathSection, kLastPathKey, paths.first());
+        storeLastPath(paths.first());
 
     while (!paths.isEmpty()) {
         const QString path = paths.takeFirst();
@@ -218,12 +238,12 @@ void NxMediaMgrForm::slot_downloadClicked()
         files.push_back({item->text(), sizeItem ? sizeItem->data(kIdRole).toLongLong() : 0});
     }
 
-    const QString last = NxPageSettings::text(kLastPathSection, kLastPathKey);
+    const QString last = lastPath();
     const QString folder = NxModal::existingDirectory(nullptr, tr("save file"), last);
     if (folder.isEmpty())
         return;
     if (folder != last)
-        NxPageSettings::setText(kLastPathSection, kLastPathKey, folder);
+        storeLastPath(folder);
 
     for (const Chosen& f : files) {
         // The name comes from the file service: only a plain last component may name the local
@@ -254,6 +274,8 @@ void NxMediaMgrForm::upDirClicked()
 
 void NxMediaMgrForm::newDirClicked()
 {
+    if (!rootKnown(m_mediaView))
+        return;
     BaseSetNameDialog dialog;
     dialog.setTitle(tr("New Dir"));
     if (!NxModal::exec(dialog))

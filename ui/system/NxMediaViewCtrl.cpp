@@ -14,8 +14,6 @@
 
 namespace {
 
-const int kIdRole = 256;
-
 QString leafOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);

@@ -326,7 +326,7 @@ void NxSystemSettingForm::slot_gotBackupMd5()
     TcpSocketClient::instance()->addDownloadTask(remote, staged, kBackupJobId);
 }
 
-void NxSystemSettingForm::slot_transferProgress(int id, int bytes, int status)
+void NxSystemSettingForm::slot_transferProgress(int id, qint64 bytes, int status)
 {
     if (id == kBackupJobId && m_backupRunning) {
         const QFileInfo staged(QString::fromLocal8Bit(m_backupLocalPath));

@@ -48,7 +48,7 @@ private slots:
     void slot_uploadRestoreStartClicked();
     void slot_backupDownloadStartClicked();
     void slot_saveTitleClicked();
-    void slot_transferProgress(int id, int bytes, int status);
+    void slot_transferProgress(int id, qint64 bytes, int status);
 
 private:
     // Shows "Setting Error!" for a result other than 0; true for 0.

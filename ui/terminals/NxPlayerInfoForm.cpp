@@ -111,7 +111,7 @@ NxManageCenter* manageCenter()
 }
 
 // How long one slice of a refill may hold the GUI thread.
-const int FillSliceMs = 20;
+const int FillSliceMs = 10;
 
 } // namespace
 
@@ -139,6 +139,8 @@ void NxPlayerInfoForm::initWindow()
 {
     sliderStyleSheet(ui->fVolumeSlider, QStringLiteral("#FFFFFF"), QStringLiteral("#869FAB"),
                      QStringLiteral("#869FAB"));
+    // Enabled by the selection of a row.
+    ui->fSetTerNameBtn->setEnabled(false);
     ui->fTcpModeBtn->hide();
     ui->fDefaultSetBtn->hide();
     ui->fSpeakerCheckBtn->hide();
@@ -302,15 +304,18 @@ void NxPlayerInfoForm::setRow(int row, const NxTerminal& t)
 
 int NxPlayerInfoForm::addTerminalRow(NxTerminal* terminal)
 {
-    if (!terminal)
-        return -1;
+    return terminal ? insertTerminalRow(*terminal) : -1;
+}
+
+int NxPlayerInfoForm::insertTerminalRow(const NxTerminal& terminal)
+{
     QTableWidget* table = ui->fTerListViewWidget;
     // Rows are in ascending id order: the first row of a greater id, found by halving.
     int low = 0;
     int high = table->rowCount();
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (itemId(mid, IdColumn) > terminal->terminalId)
+        if (itemId(mid, IdColumn) > terminal.terminalId)
             high = mid;
         else
             low = mid + 1;
@@ -318,7 +323,7 @@ int NxPlayerInfoForm::addTerminalRow(NxTerminal* terminal)
     table->insertRow(low);
     for (int col = 0; col < ColumnCount; ++col)
         table->setItem(low, col, new QTableWidgetItem);
-    setRow(low, *terminal);
+    setRow(low, terminal);
     return low;
 }
 
@@ -328,8 +333,13 @@ void NxPlayerInfoForm::showTerminals()
     QList<NxTerminal>* list = cache->lockPlayTermList();
     if (!list)
         return;
-    std::stable_sort(list->begin(), list->end(),
-                     [](const NxTerminal& a, const NxTerminal& b) { return a.terminalId < b.terminalId; });
+    const auto byId = [](const NxTerminal& a, const NxTerminal& b) { return a.terminalId < b.terminalId; };
+    // The cache keeps its list in id order; sorting a sorted list of large records would copy
+    // every record for nothing.
+    if (!std::is_sorted(list->cbegin(), list->cend(), byId))
+        std::stable_sort(list->begin(), list->end(), byId);
+    // A shared copy: the records are copied only if the cache changes its list meanwhile, and
+    // then on the cache's side.
     m_fill = *list;
     cache->unlock();
     m_fillAt = 0;
@@ -339,21 +349,23 @@ void NxPlayerInfoForm::showTerminals()
     fillSlice();
 }
 
-// Adds rows for at most FillSliceMs, then lets the event loop run before the next slice, so a
-// list of thousands of terminals never freezes the window. A new list starts over.
+// Adds rows for about FillSliceMs, then hands the event loop back until a 1 ms timer starts the
+// next slice, so input, painting and other timers get their turn and a list of thousands of
+// terminals never freezes the window. A new list starts over.
 void NxPlayerInfoForm::fillSlice()
 {
     QElapsedTimer clock;
     clock.start();
     const int size = m_fill.size();
     while (m_fillAt < size) {
-        addTerminalRow(&m_fill[m_fillAt++]);
+        // Read-only access keeps the copy shared with the cache.
+        insertTerminalRow(m_fill.at(m_fillAt++));
         if ((m_fillAt & 63) == 0 && clock.elapsed() >= FillSliceMs)
             break;
     }
     if (m_fillAt < size) {
         const unsigned generation = m_fillGeneration;
-        QTimer::singleShot(0, this, [this, generation] {
+        QTimer::singleShot(1, this, [this, generation] {
             // Another refill began meanwhile and has its own slices.
             if (generation == m_fillGeneration)
                 fillSlice();

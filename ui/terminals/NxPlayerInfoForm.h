@@ -87,6 +87,7 @@ private:
     void initWindow();
     void initConnect();
     void fillSlice();
+    int insertTerminalRow(const NxTerminal& terminal);
     // Ids (role 256) of the selected items of one column, in selection order, each once.
     QList<int> selectedIds(int column) const;
     void setAmpPower(int on);
@@ -96,7 +97,7 @@ private:
     QTimer* m_speakerTimer = nullptr;
     QTimer* m_ampTimer = nullptr;
 
-    // The refill in progress: a copy of the cache's list and the next terminal to add; ids
+    // The refill in progress: a (shared) copy of the cache's list and the next terminal to add; ids
     // changed meanwhile are redrawn when it ends.
     QList<NxTerminal> m_fill;
     int m_fillAt = 0;

@@ -1,0 +1,259 @@
+// The play-terminal page of a 10,000-terminal installation fed by the simulated server over
+// loopback, on the offscreen platform:
+//  - from the list request and from the list answer (the cache's list notice) until the page's
+//    table holds every row, against a raw loopback transfer of the same answer;
+//  - the longest time the GUI thread's event loop is blocked from the list answer until the page
+//    is filled (a 1 ms timer's lateness; its lateness on an idle loop is the baseline), and, apart,
+//    while the request waits for the answer;
+//  - the resident memory of the process with the filled page;
+//  - one change push for one terminal: how many rows are rewritten and how long until it shows.
+
+#include "NxBenchSupport.h"
+
+#include "core/NxCommandRequest.h"
+#include "core/NxManageCenter.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxInstall.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "sim/SimServer.h"
+#include "ui/terminals/NxPlayerInfoForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <malloc.h>
+
+namespace {
+
+const int kTerminals = 10000;
+const int kRuns = 5;
+
+// Records the gaps between the firings of a 1 ms timer beyond its interval, each with the time
+// it ended, so the worst gap of a phase can be read afterwards.
+class LatenessProbe
+{
+public:
+    LatenessProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = NxBench::nowMs();
+            if (m_last > 0)
+                m_gaps.push_back({now, now - m_last - 1.0});
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_gaps.clear();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The worst gap that ended after `from` (and, for a gap that spans it, the part after it).
+    double stop(double from = 0)
+    {
+        m_timer.stop();
+        double worst = 0;
+        for (const auto& gap : m_gaps) {
+            if (gap.first > from)
+                worst = std::max(worst, std::min(gap.second, gap.first - from));
+        }
+        return worst;
+    }
+    double worstBefore(double until) const
+    {
+        double worst = 0;
+        for (const auto& gap : m_gaps) {
+            if (gap.first <= until)
+                worst = std::max(worst, gap.second);
+        }
+        return worst;
+    }
+
+private:
+    QTimer m_timer;
+    double m_last = 0;
+    std::vector<std::pair<double, double>> m_gaps;
+};
+
+// Runs the event loop until the condition holds (false after the limit); unlike
+// QTest::qWaitFor it never sleeps, so it adds no lateness of its own.
+template <typename Condition>
+bool runUntil(Condition condition, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// VmRSS of this process in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Bytes the allocator holds in use, over every arena.
+double heapInUseMiB()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto installation = std::make_shared<SimInstallation>();
+    NxBench::fillTerminals(*installation, kTerminals);
+    SimServer sim;
+    sim.addAccount("admin", "secret");
+    sim.addHandler(installation);
+    if (!sim.start(0)) {
+        std::printf("cannot start the simulated server\n");
+        return 1;
+    }
+    auto* centre = new NxManageCenter; // lives as long as the process, as the caches do
+    nxInstallManagers(centre);
+    NxViewCtrCenter::create(centre);
+    centre->setServer("127.0.0.1", sim.port());
+    centre->setUser("admin", "secret");
+    centre->start();
+    if (!QTest::qWaitFor([centre] { return centre->state() == NxNetManage::StateOnline; }, 10000)) {
+        std::printf("no login\n");
+        return 1;
+    }
+    const double rssBefore = residentMiB();
+    const double heapBefore = heapInUseMiB();
+
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    double answeredAt = 0;
+    QObject receiver;
+    // Connected before the page: it runs first and stamps the list notice's arrival.
+    QObject::connect(cache, &NxPlayTermListMgr::gotPlayTermList, &receiver, [&answeredAt] {
+        answeredAt = NxBench::nowMs();
+    });
+    NxPlayerInfoForm page;
+    page.resize(1009, 540);
+    page.show();
+    QTableWidget* table = page.tableWidget();
+    auto filled = [&] { return table->rowCount() == kTerminals && !page.filling(); };
+    if (!QTest::qWaitFor(filled, 60000)) {
+        std::printf("the page was not filled: %d rows\n", table->rowCount());
+        return 1;
+    }
+    const double rssFirst = residentMiB();
+    const double heapFirst = heapInUseMiB();
+
+    const std::string answer = SimText::answer(2, true, SimInstallation::rowsText(installation->rowsCopy("ipamp")));
+    const std::string request = NxCommandRequest().buildSqlConfigQuery(2, "TerminalList", "select * from ipamp");
+    std::printf("list answer: %zu bytes, %d terminals\n", answer.size(), kTerminals);
+
+    LatenessProbe probe;
+    std::vector<double> idleLate, fillLate, waitLate, requestToFilled, answerToFilled, rawMs;
+    for (int rep = 0; rep < kRuns; ++rep) {
+        probe.start();
+        spin(300);
+        idleLate.push_back(probe.stop());
+
+        table->setRowCount(0);
+        answeredAt = 0;
+        probe.start();
+        const double t0 = NxBench::nowMs();
+        const int result = centerGetPlayTermList(centre);
+        if (!runUntil([&] { return answeredAt > 0 && filled(); }, 60000)) {
+            std::printf("list request %d failed: %d, %d rows\n", rep, result, table->rowCount());
+            return 1;
+        }
+        const double t1 = NxBench::nowMs();
+        waitLate.push_back(probe.worstBefore(answeredAt));
+        fillLate.push_back(probe.stop(answeredAt));
+        requestToFilled.push_back(t1 - t0);
+        answerToFilled.push_back(t1 - answeredAt);
+    }
+    {
+        NxBench::RawPeer peer(request.size(), answer);
+        for (int rep = 0; rep < kRuns; ++rep) {
+            const double t0 = NxBench::nowMs();
+            if (!peer.exchange(request))
+                return 1;
+            rawMs.push_back(NxBench::nowMs() - t0);
+        }
+    }
+    const double rssFilled = residentMiB();
+
+    NxBench::report("10,000-terminal page: list answer to filled page (median of 5)", NxBench::median(answerToFilled),
+                    "ms", "raw loopback transfer of the answer", NxBench::median(rawMs));
+    NxBench::report("10,000-terminal page: list request to filled page (median of 5)",
+                    NxBench::median(requestToFilled), "ms", "raw loopback transfer of the answer",
+                    NxBench::median(rawMs));
+    NxBench::report("10,000-terminal page: longest GUI event-loop block from the list answer to the filled page "
+                    "(median of 5)", NxBench::median(fillLate), "ms", "idle event loop", NxBench::median(idleLate));
+    NxBench::report("(the link's request wait before it, for comparison: longest block, median of 5)",
+                    NxBench::median(waitLate), "ms", "idle event loop", NxBench::median(idleLate));
+    std::printf("resident memory: %.1f MiB before the page, %.1f MiB after the first fill, %.1f MiB after %d more "
+                "(the allocator keeps what the list answers used)\n", rssBefore, rssFirst, rssFilled, kRuns);
+    malloc_trim(0);
+    std::printf("heap in use: %.1f MiB before the page, %.1f MiB with the filled page and its cache, %.1f MiB now; "
+                "resident after returning free memory: %.1f MiB\n", heapBefore, heapFirst, heapInUseMiB(),
+                residentMiB());
+
+    // One change push: the rows whose cells change, and the time until the page shows it.
+    QSet<int> touched;
+    QObject::connect(table->model(), &QAbstractItemModel::dataChanged, &receiver,
+                     [&touched](const QModelIndex& from, const QModelIndex& to) {
+                         for (int row = from.row(); row <= to.row(); ++row)
+                             touched.insert(row);
+                     });
+    std::vector<double> pushMs;
+    int rowsRewritten = 0;
+    for (int rep = 0; rep < 11; ++rep) {
+        touched.clear();
+        const int id = 1001 + 37 * (rep + 1);
+        const QString name = QStringLiteral("Changed %1").arg(rep);
+        const double t0 = NxBench::nowMs();
+        installation->setValue("ipamp", id, "name", name.toStdString());
+        const int row = id - 1001;
+        if (!runUntil([&] { return table->item(row, 1) && table->item(row, 1)->text() == name; }, 10000)) {
+            std::printf("the change of %d did not show\n", id);
+            return 1;
+        }
+        pushMs.push_back(NxBench::nowMs() - t0);
+        rowsRewritten = std::max(rowsRewritten, touched.size());
+    }
+    std::printf("one change push: at most %d row(s) rewritten of %d\n", rowsRewritten, table->rowCount());
+    NxBench::report("one change push until shown (median of 11)", NxBench::median(pushMs), "ms",
+                    "raw loopback transfer of the 10,000-terminal answer", NxBench::median(rawMs));
+    centre->stopAndWait();
+    std::fflush(stdout);
+    // The caches and the centre live until the process ends, as in the console.
+    std::_Exit(0);
+}

@@ -1,0 +1,322 @@
+// The call-group page and its editor against the simulated installation's demo call groups
+// and server microphones.
+#include "model/devices/NxMicGroupListMgr.h"
+#include "model/devices/NxMicListMgr.h"
+#include "ui/terminals/NxMicGroupEditDialog.h"
+#include "ui/terminals/NxMicGroupInfoForm.h"
+#include "ui/terminals/NxNewIdStep.h"
+#include "common/ModalScript.h"
+#include "common/SimInstallFixture.h"
+#include "common/TerminalPageSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TerminalPage;
+
+class TestMicGroupPage : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fx;
+    std::unique_ptr<NxMicGroupInfoForm> page;
+    QTableWidget* groups = nullptr;
+    QTableWidget* members = nullptr;
+
+    NxMicGroupListMgr* cache() { return NxMicGroupListMgr::instance(); }
+    QPushButton* button(const char* name) { return page->findChild<QPushButton*>(name); }
+    std::vector<SimRequest> commits() { return fx.sim.received("POST", "CallService"); }
+    void clickGroup(int id)
+    {
+        const int row = rowOf(groups, id);
+        QVERIFY(row >= 0);
+        groups->setCurrentCell(row, 0);
+        emit groups->itemClicked(groups->item(row, 0));
+    }
+    QString cell(int id, int col) { return groups->item(rowOf(groups, id), col)->text(); }
+    static NxMicGroup group(int id, const char* name, int rule, int ring, std::vector<int> ids)
+    {
+        NxMicGroup g;
+        g.id = id;
+        g.name = name;
+        g.callWaitRule = rule;
+        g.ringTime = ring;
+        g.members = std::move(ids);
+        return g;
+    }
+    static QList<int> checkedIds(QTableWidget* t)
+    {
+        QList<int> ids;
+        for (int row = 0; row < t->rowCount(); ++row) {
+            if (t->item(row, 0)->checkState() == Qt::Checked)
+                ids << t->item(row, 0)->data(Qt::UserRole).toInt();
+        }
+        return ids;
+    }
+    static std::function<void(NxMicGroupEditDialog*)> fill(const QString& name, int ring, int ruleIndex,
+                                                          const QList<int>& ticked)
+    {
+        return [=](NxMicGroupEditDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText(name);
+            d->findChild<QSpinBox*>("timeSpinBox")->setValue(ring);
+            d->findChild<QComboBox*>("ruleComboBox")->setCurrentIndex(ruleIndex);
+            auto* t = d->findChild<QTableWidget*>("fMicTableWidget");
+            for (int row = 0; row < t->rowCount(); ++row)
+                t->item(row, 0)->setCheckState(ticked.contains(t->item(row, 0)->data(Qt::UserRole).toInt())
+                                                   ? Qt::Checked
+                                                   : Qt::Unchecked);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useConsoleLook();
+        QVERIFY(fx.start());
+        NxMicListMgr::instance()->requestMicList();
+        QTRY_VERIFY([] {
+            NxMic m;
+            return NxMicListMgr::instance()->getMic(1605, m);
+        }());
+        page.reset(new NxMicGroupInfoForm(nullptr));
+        groups = page->findChild<QTableWidget*>("fGroupTableWidget");
+        members = page->findChild<QTableWidget*>("fTermTableWidget");
+        QVERIFY(groups && members);
+        QTRY_COMPARE(groups->rowCount(), 6);
+    }
+
+    void cleanup()
+    {
+        fx.clearFaults();
+        NxNewIdStep::setStepSource({});
+    }
+
+    void formRowsAndRuleTexts()
+    {
+        QCOMPARE(page->size(), QSize(659, 420));
+        QVERIFY(!button("fConfigBtn")->isVisibleTo(page.get()));
+        QCOMPARE(page->findChild<QLabel*>("tableNameLable")->text(), QStringLiteral("Servet Group List"));
+        QStringList headers;
+        for (int col = 0; col < 4; ++col)
+            headers << groups->horizontalHeaderItem(col)->text();
+        QCOMPARE(headers, (QStringList{"Name", "ID", "Rule", "Ring Time"}));
+        QCOMPARE(members->horizontalHeaderItem(0)->text(), QStringLiteral("Server Mic"));
+        QCOMPARE(columnIds(groups), (QList<int>{8, 6, 4, 3, 2, 1}));  // list order reversed
+        const QList<QPair<int, QString>> rules = {{1, "All Ring"},         {3, "Ring Least First"},
+                                                  {4, "Answer Least First"}, {6, "Talk Least First"},
+                                                  {2, "Fixed Order"},       {8, "Unknown"}};
+        for (const auto& r : rules)
+            QCOMPARE(cell(r.first, 2), r.second);
+        QCOMPARE(cell(1, 3), QStringLiteral("60 s"));
+        QCOMPARE(cell(8, 3), QStringLiteral("120 s"));
+        QCOMPARE(cell(6, 1), QStringLiteral("6"));
+        clickGroup(2);
+        QVERIFY(saveGrab(page.get(), QStringLiteral("NxMicGroupInfoForm")));
+    }
+
+    void ruleTextLookup_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "Unknown";
+        QTest::newRow("1") << 1 << "All Ring";
+        QTest::newRow("2") << 2 << "Ring Least First";
+        QTest::newRow("3") << 3 << "Answer Least First";
+        QTest::newRow("4") << 4 << "Talk Least First";
+        QTest::newRow("5") << 5 << "Fixed Order";
+        QTest::newRow("6") << 6 << "Unknown";
+        QTest::newRow("negative") << -3 << "Unknown";
+    }
+
+    void ruleTextLookup()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, text);
+        QCOMPARE(NxMicGroupInfoForm::ruleText(rule), text);
+    }
+
+    void membersInReverseOrderWithoutUnknownIds()
+    {
+        clickGroup(4);  // 1602 1699 1601; 1699 is no server microphone
+        QCOMPARE(columnIds(members), (QList<int>{1601, 1602}));
+        QCOMPARE(members->item(0, 0)->text(), QStringLiteral("Front desk"));
+    }
+
+    void changeNoticeRefreshesOnlyTheShownGroup()
+    {
+        clickGroup(4);
+        cache()->applyGroupChange(group(2, "Guards", 3, 15, {1601}), 5);
+        QCOMPARE(cell(2, 0), QStringLiteral("Guards"));
+        QCOMPARE(cell(2, 2), QStringLiteral("Answer Least First"));
+        QCOMPARE(cell(2, 3), QStringLiteral("15 s"));
+        QCOMPARE(columnIds(members), (QList<int>{1601, 1602}));
+        cache()->applyGroupChange(group(4, "Office", 3, 20, {1605, 1603}), 5);
+        QCOMPARE(columnIds(members), (QList<int>{1603, 1605}));
+    }
+
+    void listAnswerKeepsTheMemberTable()
+    {
+        clickGroup(4);
+        const QList<int> shown = columnIds(members);
+        const QList<NxMicGroup> list = cache()->getGroupList();
+        const std::vector<NxMicGroup> rows(list.begin(), list.end());
+        cache()->setGroupList(&rows);
+        QCOMPARE(columnIds(groups), (QList<int>{8, 6, 4, 3, 2, 1}));
+        QCOMPARE(columnIds(members), shown);
+    }
+
+    void editorOpensNewAndEdit()
+    {
+        // A record with id 0 opens as new: its name and rule are not loaded, its members are.
+        NxMicGroup fresh = group(0, "ignored", 4, 30, {1601});
+        NxMicGroupEditDialog newDialog(&fresh);
+        QCOMPARE(newDialog.size(), QSize(538, 611));
+        QCOMPARE(newDialog.windowTitle(), QStringLiteral("Mic Group New"));
+        QVERIFY(newDialog.findChild<QLineEdit*>("fNameEdit")->text().isEmpty());
+        QCOMPARE(newDialog.findChild<QSpinBox*>("timeSpinBox")->value(), 60);
+        auto* rule = newDialog.findChild<QComboBox*>("ruleComboBox");
+        QCOMPARE(rule->count(), 5);
+        QCOMPARE(rule->currentText(), QStringLiteral("All Ring"));
+        auto* table = newDialog.findChild<QTableWidget*>("fMicTableWidget");
+        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(checkedIds(table), QList<int>{1601});
+        newDialog.findChild<QCheckBox*>("fAllCheckBox")->setChecked(true);
+        QCOMPARE(checkedIds(table).size(), 5);
+        newDialog.findChild<QCheckBox*>("fAllCheckBox")->setChecked(false);
+        QVERIFY(checkedIds(table).isEmpty());
+
+        NxMicGroup office;
+        QVERIFY(cache()->getGroup(6, office));
+        NxMicGroupEditDialog editDialog(&office);
+        QCOMPARE(editDialog.windowTitle(), QStringLiteral("Mic Group Edit"));
+        QCOMPARE(editDialog.findChild<QLineEdit*>("fNameEdit")->text(), QStringLiteral("Library desk"));
+        QCOMPARE(editDialog.findChild<QComboBox*>("ruleComboBox")->currentIndex(), 3);
+        QCOMPARE(editDialog.findChild<QSpinBox*>("timeSpinBox")->value(), 90);
+        QCOMPARE(checkedIds(editDialog.findChild<QTableWidget*>("fMicTableWidget")), QList<int>{1605});
+        QVERIFY(saveGrab(&editDialog, QStringLiteral("NxMicGroupEditDialog")));
+
+        ModalScript modal;
+        editDialog.findChild<QLineEdit*>("fNameEdit")->clear();
+        editDialog.findChild<QPushButton*>("fOkBtn")->click();
+        QCOMPARE(modal.texts(), QStringList{"The name cannot be empty!"});
+        QCOMPARE(office.name, std::string("Library desk"));
+    }
+
+    void outOfRangeStoredValues()
+    {
+        // Group 8: rule 7 and 120 s. The rule box has no choice and the ring time shows as
+        // 99; OK stores rule 0 and 99 s. A member the cache lacks is dropped.
+        NxMicGroup legacy = group(8, "Legacy", 7, 120, {1699, 1604});
+        NxMicGroupEditDialog dialog(&legacy);
+        QCOMPARE(dialog.findChild<QComboBox*>("ruleComboBox")->currentIndex(), -1);
+        QCOMPARE(dialog.findChild<QSpinBox*>("timeSpinBox")->value(), 99);
+        dialog.findChild<QPushButton*>("fOkBtn")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(legacy.callWaitRule, 0);
+        QCOMPARE(legacy.ringTime, 99);
+        QCOMPARE(legacy.members, std::vector<int>{1604});
+    }
+
+    void newGroupId_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("step 0 counts as 1") << 0 << 1;
+        QTest::newRow("step 10") << 10 << 10;
+    }
+
+    void newGroupId()
+    {
+        QFETCH(int, step);
+        QFETCH(int, offset);
+        NxNewIdStep::setStepSource([step] { return step; });
+        const int expected = cache()->getMaxGroupId() + offset;
+        ModalScript modal;
+        modal.onDialog<NxMicGroupEditDialog>(fill(QStringLiteral("Desk %1").arg(step), 25, 4, {1603, 1601}));
+        button("fNewBtn")->click();
+        QCOMPARE(modal.count(), 0);
+        const QJsonObject sent = body(commits().back());
+        QCOMPARE(sent.value("Action").toString(), QStringLiteral("Add"));
+        QCOMPARE(sent.value("Id").toString().toInt(), expected);
+        QCOMPARE(sent.value("Dsk61Id").toString(), QStringLiteral("1603 1601"));  // table order: the cache's, ids descending
+        QCOMPARE(sent.value("CallWaitRule").toString(), QStringLiteral("5"));
+        QCOMPARE(sent.value("RingTime").toString(), QStringLiteral("25"));
+        QCOMPARE(columnIds(groups).first(), expected);
+        QCOMPARE(cell(expected, 2), QStringLiteral("Fixed Order"));
+    }
+
+    void doubleClickEditsAndCancelSendsNothing()
+    {
+        ModalScript modal;
+        int opened = 0;
+        modal.onDialog<NxMicGroupEditDialog>([&opened](NxMicGroupEditDialog* d) {
+            ++opened;
+            QCOMPARE(d->windowTitle(), QStringLiteral("Mic Group Edit"));
+            d->findChild<QPushButton*>("fCancelBtn")->click();
+        });
+        const size_t before = commits().size();
+        const int row = rowOf(groups, 3);
+        groups->setCurrentCell(row, 0);
+        emit groups->itemDoubleClicked(groups->item(row, 0));
+        QCOMPARE(opened, 1);
+        groups->setCurrentCell(-1, -1);
+        button("fEditBtn")->click();  // no current row: nothing opens
+        QCOMPARE(opened, 1);
+        QCOMPARE(commits().size(), before);
+        QCOMPARE(modal.count(), 0);
+    }
+
+    void refusedEditLeavesTheCache()
+    {
+        fx.refuse("CallService");
+        ModalScript modal;
+        modal.onDialog<NxMicGroupEditDialog>(fill(QStringLiteral("Refused"), 5, 0, {}));
+        NxMicGroup before;
+        QVERIFY(cache()->getGroup(3, before));
+        clickGroup(3);
+        button("fEditBtn")->click();
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Edit Error!"}));
+        NxMicGroup after;
+        QVERIFY(cache()->getGroup(3, after));
+        QCOMPARE(after.name, before.name);
+        QCOMPARE(after.members, before.members);
+        QCOMPARE(cell(3, 0), QString::fromStdString(before.name));
+    }
+
+    void deleteOfSeveralWithOneRefused()
+    {
+        ModalScript modal;
+        groups->clearSelection();
+        button("fDelBtn")->click();
+        QCOMPARE(modal.count(), 0);
+
+        clickGroup(4);
+        QVERIFY(members->rowCount() > 0);
+        // Group 40 exists only in the console's cache, so the server refuses its removal.
+        cache()->applyGroupChange(group(40, "Stale", 1, 60, {}), 4);
+        selectIds(groups, {1, 40, 2});
+        const size_t before = commits().size();
+        button("fDelBtn")->click();
+        QCOMPARE(commits().size(), before + 3);
+        QCOMPARE(modal.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
+        QTRY_COMPARE(rowOf(groups, 1), -1);
+        QTRY_COMPARE(rowOf(groups, 2), -1);
+        QVERIFY(rowOf(groups, 40) >= 0);
+        QCOMPARE(members->rowCount(), 0);  // every deletion empties the member table
+        NxMicGroup g;
+        QVERIFY(!cache()->getGroup(2, g));
+        QVERIFY(cache()->getGroup(40, g));
+    }
+};
+
+QTEST_MAIN(TestMicGroupPage)
+#include "tst_micgrouppage.moc"

@@ -1,0 +1,318 @@
+// The region page and its editor against the simulated installation's demo regions, play
+// terminals, call microphones and LED microphones.
+#include "model/devices/NxD52ListMgr.h"
+#include "model/devices/NxD54ListMgr.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxRegionListMgr.h"
+#include "ui/terminals/NxNewIdStep.h"
+#include "ui/terminals/NxRegionEditDialog.h"
+#include "ui/terminals/NxRegionMgrForm.h"
+#include "common/ModalScript.h"
+#include "common/SimInstallFixture.h"
+#include "common/TerminalPageSupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace TerminalPage;
+
+class TestRegionPage : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fx;
+    std::unique_ptr<NxRegionMgrForm> page;
+    QTableWidget* regions = nullptr;
+    QTableWidget* members = nullptr;
+
+    NxRegionListMgr* cache() { return NxRegionListMgr::instance(); }
+    QPushButton* button(const char* name) { return page->findChild<QPushButton*>(name); }
+    std::vector<SimRequest> commits() { return fx.sim.received("POST", "BroadRegion"); }
+    void clickRegion(int id)
+    {
+        const int row = rowOf(regions, id);
+        QVERIFY(row >= 0);
+        regions->setCurrentCell(row, 0);
+        emit regions->itemClicked(regions->item(row, 0));
+    }
+    static NxRegion region(int id, const QString& name, const QList<int>& ids)
+    {
+        NxRegion r;
+        r.id = id;
+        r.name = name.toStdString();
+        for (int m : ids) {
+            NxBaseTerminal t;
+            t.terminalId = m;
+            r.members.push_back(t);
+        }
+        return r;
+    }
+    // The editor's answer: the name, the rows of these ids ticked (all others cleared), OK.
+    static std::function<void(NxRegionEditDialog*)> fill(const QString& name, const QList<int>& ticked)
+    {
+        return [name, ticked](NxRegionEditDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText(name);
+            auto* t = d->findChild<QTableWidget*>("fTableWidget");
+            for (int row = 0; row < t->rowCount(); ++row)
+                t->item(row, 0)->setCheckState(ticked.contains(t->item(row, 0)->data(Qt::UserRole).toInt())
+                                                   ? Qt::Checked
+                                                   : Qt::Unchecked);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useConsoleLook();
+        QVERIFY(fx.start());
+        NxPlayTermListMgr::instance()->requestPlayTermList();
+        NxD52ListMgr::instance();
+        NxD54ListMgr::instance();
+        QTRY_VERIFY(NxPlayTermListMgr::instance()->hasList());
+        QTRY_COMPARE(NxD52ListMgr::instance()->getD52List().size(), int(fx.installation->rowsCopy("dsk52").size()));
+        QTRY_COMPARE(NxD54ListMgr::instance()->getD54List().size(), int(fx.installation->rowsCopy("dsk54").size()));
+        page.reset(new NxRegionMgrForm(nullptr));
+        regions = page->findChild<QTableWidget*>("fGroupTableWidget");
+        members = page->findChild<QTableWidget*>("fTermTableWidget");
+        QVERIFY(regions && members);
+        QTRY_COMPARE(regions->rowCount(), 6);
+    }
+
+    void cleanup()
+    {
+        fx.clearFaults();
+        NxNewIdStep::setStepSource({});
+    }
+
+    void formAndRegionOrder()
+    {
+        QCOMPARE(page->size(), QSize(659, 420));
+        QVERIFY(!button("fConfigBtn")->isVisibleTo(page.get()));
+        QCOMPARE(button("fEditBtn")->text(), QStringLiteral("Edit"));
+        QCOMPARE(page->findChild<QLabel*>("tableNameLable")->text(), QStringLiteral("Region List"));
+        QCOMPARE(regions->horizontalHeaderItem(1)->text(), QStringLiteral("ID"));
+        QCOMPARE(members->horizontalHeaderItem(0)->text(), QStringLiteral("Player"));
+        // The cache holds the server's order 1 2 4 5 7 9: the last one is on top.
+        QCOMPARE(columnIds(regions), (QList<int>{9, 7, 5, 4, 2, 1}));
+        QCOMPARE(regions->item(0, 1)->text(), QStringLiteral("9"));
+        QCOMPARE(regions->item(2, 0)->text(), QStringLiteral("Front office"));
+        clickRegion(5);
+        QVERIFY(saveGrab(page.get(), QStringLiteral("NxRegionMgrForm")));
+    }
+
+    void membersListedByKind()
+    {
+        // Region 5: 1301 1202 1010 1201 1302 1099. LED microphones first, then call
+        // microphones, then play terminals, each in member order; 1099 is held by no cache.
+        clickRegion(5);
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1302, 1202, 1201, 1010}));
+        QCOMPARE(members->item(0, 0)->text(), QStringLiteral("Lobby display"));
+        clickRegion(9);
+        QCOMPARE(members->rowCount(), 0);
+    }
+
+    void changeNoticeRefreshesOnlyTheShownRegion()
+    {
+        clickRegion(4);
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1201, 1003, 1009}));
+        cache()->applyRegionChange(region(2, "Field", {1005}), 5);  // not the shown region
+        QCOMPARE(regions->item(rowOf(regions, 2), 0)->text(), QStringLiteral("Field"));
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1201, 1003, 1009}));
+        cache()->applyRegionChange(region(4, "Library", {1002, 1302}), 5);
+        QCOMPARE(columnIds(members), (QList<int>{1302, 1002}));
+    }
+
+    void editorOpensNewAndEdit()
+    {
+        NxRegion fresh;
+        NxRegionEditDialog newDialog(&fresh);
+        QCOMPARE(newDialog.windowTitle(), QStringLiteral("Region New"));
+        QCOMPARE(newDialog.size(), QSize(866, 611));
+        QVERIFY(newDialog.findChild<QLineEdit*>("fNameEdit")->text().isEmpty());
+        auto* table = newDialog.findChild<QTableWidget*>("fTableWidget");
+        // Play terminals, then call and LED microphones, each in its cache's order, nothing ticked.
+        QList<int> expected;
+        if (QList<NxTerminal>* list = NxPlayTermListMgr::instance()->lockPlayTermList()) {
+            for (const NxTerminal& t : *list)
+                expected << t.terminalId;
+            NxPlayTermListMgr::instance()->unlock();
+        }
+        QVERIFY(!expected.isEmpty());
+        for (const NxMic& m : NxD52ListMgr::instance()->getD52List())
+            expected << m.terminalId;
+        for (const NxMic& m : NxD54ListMgr::instance()->getD54List())
+            expected << m.terminalId;
+        QCOMPARE(columnIds(table), expected);
+        QList<int> column1;
+        for (int row = 0; row < table->rowCount(); ++row)
+            column1 << table->item(row, 1)->text().toInt();
+        QCOMPARE(column1, expected);
+        QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("IP"));
+        auto* all = newDialog.findChild<QCheckBox*>("fAllCheckBox");
+        all->setChecked(true);
+        for (int row = 0; row < table->rowCount(); ++row)
+            QCOMPARE(table->item(row, 0)->checkState(), Qt::Checked);
+        table->item(3, 0)->setCheckState(Qt::Unchecked);
+        QVERIFY(all->isChecked());
+        all->setChecked(false);
+        QCOMPARE(table->item(0, 0)->checkState(), Qt::Unchecked);
+
+        NxRegion held;
+        QVERIFY(cache()->getRegion(5, held));
+        NxRegionEditDialog editDialog(&held);
+        QVERIFY(saveGrab(&editDialog, QStringLiteral("NxRegionEditDialog")));
+        QCOMPARE(editDialog.windowTitle(), QStringLiteral("Region Edit"));
+        auto* name = editDialog.findChild<QLineEdit*>("fNameEdit");
+        QCOMPARE(name->text(), QStringLiteral("Front office"));
+        QCOMPARE(name->maxLength(), 32);
+        QTest::keyClicks(name, QString(40, QLatin1Char('x')));
+        QCOMPARE(name->text().size(), 32);
+        QList<int> ticked;
+        auto* rows = editDialog.findChild<QTableWidget*>("fTableWidget");
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->item(row, 0)->checkState() == Qt::Checked)
+                ticked << rows->item(row, 0)->data(Qt::UserRole).toInt();
+        }
+        QCOMPARE(ticked, (QList<int>{1010, 1201, 1202, 1301, 1302}));  // 1099 has no row
+
+        // An empty name is refused; a name of blanks is taken, members in table order.
+        ModalScript modal;
+        name->clear();
+        editDialog.findChild<QPushButton*>("fOkBtn")->click();
+        QCOMPARE(modal.texts(), QStringList{"The name cannot be empty!"});
+        QCOMPARE(held.name, std::string("Front office"));
+        name->setText(QStringLiteral("  "));
+        editDialog.findChild<QPushButton*>("fOkBtn")->click();
+        QCOMPARE(editDialog.result(), int(QDialog::Accepted));
+        QCOMPARE(held.name, std::string("  "));
+        QList<int> saved;
+        for (const NxBaseTerminal& m : held.members)
+            saved << m.terminalId;
+        QCOMPARE(saved, (QList<int>{1010, 1201, 1202, 1301, 1302}));
+    }
+
+    void newRegionId_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("step 0 counts as 1") << 0 << 1;
+        QTest::newRow("step 10") << 10 << 10;
+    }
+
+    void newRegionId()
+    {
+        QFETCH(int, step);
+        QFETCH(int, offset);
+        NxNewIdStep::setStepSource([step] { return step; });
+        const int expected = cache()->getMaxRegionId() + offset;
+        ModalScript modal;
+        modal.onDialog<NxRegionEditDialog>(fill(QStringLiteral("Hall %1").arg(step), {1002, 1201, 1301}));
+        const size_t before = commits().size();
+        button("fNewBtn")->click();
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(commits().size(), before + 1);
+        const QJsonObject sent = body(commits().back());
+        QCOMPARE(sent.value("Action").toString(), QStringLiteral("Add"));
+        QCOMPARE(sent.value("Id").toString().toInt(), expected);
+        QCOMPARE(sent.value("TerminalId").toString(), QStringLiteral("1002 1201 1301"));
+        QCOMPARE(columnIds(regions).first(), expected);
+        QCOMPARE(regions->item(0, 1)->text(), QString::number(expected));
+    }
+
+    void cancelledEditorSendsNothing()
+    {
+        ModalScript modal;
+        modal.onDialog<NxRegionEditDialog>([](NxRegionEditDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("never");
+            d->findChild<QPushButton*>("fCancelBtn")->click();
+        });
+        const size_t before = commits().size();
+        button("fNewBtn")->click();
+        clickRegion(7);
+        button("fEditBtn")->click();
+        QCOMPARE(commits().size(), before);
+        QCOMPARE(modal.count(), 0);
+    }
+
+    void refusedCommitsShowTheirErrors()
+    {
+        fx.refuse("BroadRegion");
+        ModalScript modal;
+        modal.onDialog<NxRegionEditDialog>(fill(QStringLiteral("Refused"), {1003}));
+        NxRegion before;
+        QVERIFY(cache()->getRegion(7, before));
+        const int count = cache()->getRegionList().size();
+        clickRegion(7);
+        button("fEditBtn")->click();
+        button("fNewBtn")->click();
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Edit Error!", "Setting Error!", "Add Error!"}));
+        NxRegion after;
+        QVERIFY(cache()->getRegion(7, after));
+        QCOMPARE(after.name, before.name);
+        QCOMPARE(after.terminalIds, before.terminalIds);
+        QCOMPARE(cache()->getRegionList().size(), count);
+        QCOMPARE(regions->rowCount(), count);
+    }
+
+    void deleteOfSeveralWithOneRefused()
+    {
+        ModalScript modal;
+        regions->clearSelection();
+        button("fDelBtn")->click();
+        QCOMPARE(modal.count(), 0);  // nothing selected: no question
+
+        // Region 30 exists only in the console's cache, so the server refuses its removal.
+        cache()->applyRegionChange(region(30, "Stale", {}), 4);
+        selectIds(regions, {1, 30, 2});
+        const size_t before = commits().size();
+        button("fDelBtn")->click();
+        QCOMPARE(commits().size(), before + 3);
+        QCOMPARE(modal.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
+        QCOMPARE(modal.boxes[0].title, QStringLiteral("Tips"));
+        // The server's DELETE notice may reach the cache first; its signal then comes queued.
+        QTRY_COMPARE(rowOf(regions, 1), -1);
+        QTRY_COMPARE(rowOf(regions, 2), -1);
+        QVERIFY(rowOf(regions, 30) >= 0);
+        NxRegion r;
+        QVERIFY(!cache()->getRegion(1, r));
+        QVERIFY(cache()->getRegion(30, r));
+        QVERIFY(fx.installation->rowCopy("region", 1).isNull());
+    }
+
+    void emptyCacheStartsAtOneToTen_data()
+    {
+        newRegionId_data();
+    }
+
+    void emptyCacheStartsAtOneToTen()
+    {
+        QFETCH(int, step);
+        QFETCH(int, offset);
+        // Empty both the server's table and the cache (the cache through the server's notices).
+        for (const NxRegion& r : cache()->getRegionList()) {
+            if (fx.installation->rowCopy("region", r.id).isNull())
+                cache()->applyRegionChange(r, 6);
+            else
+                QCOMPARE(cache()->commitRegion(r, 6), 0);
+        }
+        QCOMPARE(cache()->getMaxRegionId(), 0);
+        QTRY_COMPARE(regions->rowCount(), 0);
+        NxNewIdStep::setStepSource([step] { return step; });
+        ModalScript modal;
+        modal.onDialog<NxRegionEditDialog>(fill(QStringLiteral("First"), {}));
+        button("fNewBtn")->click();
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(columnIds(regions), QList<int>{offset});
+        QCOMPARE(body(commits().back()).value("TerminalId").toString(), QString());
+    }
+};
+
+QTEST_MAIN(TestRegionPage)
+#include "tst_regionpage.moc"
