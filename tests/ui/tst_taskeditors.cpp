@@ -287,6 +287,50 @@ private slots:
         QCOMPARE(d.result(), 0);
     }
 
+    void playMode_data()
+    {
+        QTest::addColumn<bool>("timer");
+        QTest::newRow("sound-source editor") << false;
+        QTest::newRow("task editor") << true;
+    }
+
+    // A task with a count opens on the count; switching to a time of 00:00:00 proposes one
+    // minute, switching back with an empty count proposes 1.
+    void playMode()
+    {
+        QFETCH(bool, timer);
+        ModalScript modal;
+        NxSsTask task = timerTask(82, 3);
+        task.playTimes = 5;
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        QCheckBox* countBox = child<QCheckBox>(d.get(), "fPlayCountCheckBox");
+        QCheckBox* timeBox = child<QCheckBox>(d.get(), "fPlayTimeCheckBox");
+        QLineEdit* count = child<QLineEdit>(d.get(), "fPlayCountLineEdit");
+        QTimeEdit* time = child<QTimeEdit>(d.get(), "fPlayTimeEdit");
+        QVERIFY(countBox->isChecked());
+        QCOMPARE(count->text(), QString("5"));
+        QVERIFY(count->isEnabled());
+        QVERIFY(!timeBox->isChecked());
+        QVERIFY(!time->isEnabled());
+
+        time->setTime(QTime(0, 0, 0));
+        timeBox->click();
+        QVERIFY(!countBox->isChecked());
+        QVERIFY(time->isEnabled());
+        QVERIFY(!count->isEnabled());
+        QCOMPARE(time->time(), QTime(0, 1, 0));
+        count->clear();
+        countBox->click();
+        QCOMPARE(count->text(), QString("1"));
+        QVERIFY(!time->isEnabled());
+        count->setText("12");
+        click(d.get(), "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.playTimes, 12);
+        QCOMPARE(task.duration, 0);
+    }
+
     // An existing file task opens with its files; files chosen through the editor's browser
     // (a folder is skipped), moved and removed give the content in play-list order, the checked
     // terminals the id text in table order.
