@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -26,6 +27,14 @@
 #include <cstdio>
 
 namespace {
+
+const int kRepeats = 5;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 double clientMs(const QString& cnf, int port, const QString& out)
 {
@@ -51,22 +60,26 @@ struct ExportFigures
     double idleLatenessMs = 0;
 };
 
+// Runs the event loop until running() turns false (or maxMs pass) and returns the largest
+// lateness of a 1 ms timer: how long the GUI thread was kept from its events.
 double timerLateness(const std::function<bool()>& running, int maxMs)
 {
     QElapsedTimer clock;
     clock.start();
     double worst = 0;
     qint64 last = clock.nsecsElapsed();
+    QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         worst = std::max(worst, (now - last) / 1e6 - 1.0);
         last = now;
+        if (!running() || clock.elapsed() > maxMs)
+            loop.quit();
     });
     tick.start(1);
-    while (running() && clock.elapsed() < maxMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    loop.exec();
     return worst;
 }
 
@@ -75,7 +88,9 @@ ExportFigures exportMs(const QString& dir)
     ExportFigures f;
     int boxes = 0;
     NxModal::setDialogHook([&boxes](QDialog*) { ++boxes; return 1; });
-    f.idleLatenessMs = timerLateness([] { return true; }, 500);
+    QElapsedTimer idle;
+    idle.start();
+    f.idleLatenessMs = timerLateness([&idle] { return idle.elapsed() < 500; }, 1000);
     LogExportDialog dialog(nullptr, {"序号", "Date", "Terminal Id", "Name", "Type", "IP", "Action"}, 3);
     dialog.show();
     dialog.findChild<QComboBox*>("directoryComboBox")->setEditText(dir);
@@ -128,13 +143,25 @@ int main(int argc, char** argv)
     std::printf("terminal log rows: %d\n", getTermLogCount());
     const QString batch = dir.filePath("batch.tsv");
     clientMs(cnf, port, batch);  // warm the buffer pool for both sides alike
-    const double client = clientMs(cnf, port, batch);
-    const ExportFigures e = exportMs(dir.path());
-    if (client < 0 || e.ms < 0)
-        return 1;
-    std::printf("export to CSV %9.1f ms (%lld bytes)   mariadb --batch %9.1f ms (%lld bytes)   ratio %.2f\n", e.ms,
-                QFileInfo(dir.filePath("bench.csv")).size(), client, QFileInfo(batch).size(), e.ms / client);
-    std::printf("longest GUI block during the export: %.1f ms (idle loop: %.2f ms)\n", e.longestBlockMs,
-                e.idleLatenessMs);
+    // Alternating runs, medians of each side, since the machine is shared.
+    std::vector<double> clients, exports, blocks;
+    double idle = 0;
+    for (int i = 0; i < kRepeats; ++i) {
+        const double client = clientMs(cnf, port, batch);
+        const ExportFigures e = exportMs(dir.path());
+        if (client < 0 || e.ms < 0)
+            return 1;
+        clients.push_back(client);
+        exports.push_back(e.ms);
+        blocks.push_back(e.longestBlockMs);
+        idle = std::max(idle, e.idleLatenessMs);
+    }
+    const double client = median(clients), exported = median(exports);
+    std::printf("export to CSV %9.1f ms (%lld bytes)   mariadb --batch %9.1f ms (%lld bytes)   ratio %.2f"
+                "   (medians of %d)\n",
+                exported, QFileInfo(dir.filePath("bench.csv")).size(), client, QFileInfo(batch).size(),
+                exported / client, kRepeats);
+    std::printf("longest GUI block during an export: %.1f ms (worst of %d; idle loop: %.2f ms)\n",
+                *std::max_element(blocks.begin(), blocks.end()), kRepeats, idle);
     return 0;
 }

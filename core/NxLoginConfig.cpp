@@ -88,8 +88,11 @@ int NxLoginConfig::connectAndLogin()
 {
     if (!m_center)
         return -1;
+    // A name or password the login record cannot hold is refused before connecting, so the
+    // login never goes on with an empty or the previous name.
+    if (m_center->setUser(m_user, m_password) != 0)
+        return -1;
     m_center->setServer(m_serverIp, m_serverPort);
-    m_center->setUser(m_user, m_password);
     // start() joins the previous attempt's thread and resets its state, so a retry after a
     // refusal never reads the old result.
     m_center->start();

@@ -38,7 +38,8 @@ public:
     bool isLoginRefused() const;
     // Hands address, port, user and password to the centre, starts a fresh receive thread and
     // waits, polling every 100 ms, until online (0) or closed or refused (-1). The wait
-    // processes pending events other than user input, so windows keep repainting.
+    // processes pending events other than user input, so windows keep repainting. A user name
+    // or password the login record cannot hold fails at once (-1), before anything is sent.
     int connectAndLogin();
 
 private:

@@ -37,9 +37,15 @@ nx_free_port() {  # prints a TCP port nothing listens on at 127.0.0.1
 # it with nx_logdb_stop (set a trap).
 nx_logdb_start() {
     export NX_LOGDB_DIR=$1
-    NX_LOGDB_PORT=$(nx_free_port)
-    export NX_LOGDB_PORT
-    "$NX_ROOT/scripts/logdb.sh" start
+    local attempt
+    # Another program on the machine may take the free port before the server binds it: then
+    # the start fails and another port is tried.
+    for attempt in 1 2 3; do
+        NX_LOGDB_PORT=$(nx_free_port)
+        export NX_LOGDB_PORT
+        "$NX_ROOT/scripts/logdb.sh" start && break
+        [ "$attempt" -lt 3 ] || return 1
+    done
     "$NX_ROOT/scripts/logdb.sh" seed fixture
     # shellcheck disable=SC1091
     source "$NX_LOGDB_DIR/account"
@@ -89,7 +95,8 @@ nx_start_sim() {
     NX_SIM_PID=$!
     NX_SIM_PORT=
     for _ in $(seq 1 100); do
-        NX_SIM_PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n1)
+        # The log may not exist yet (the background start has not opened it): not an error.
+        NX_SIM_PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" 2>/dev/null | head -n1 || true)
         [ -n "$NX_SIM_PORT" ] && return 0
         kill -0 "$NX_SIM_PID" 2>/dev/null || break
         sleep 0.1

@@ -73,7 +73,7 @@ public:
             int owner;
             const char *dsk61;
             const char *group;
-        } keyRows[] = {{1301, "1601", "0"}, {1302, "0", "2"}, {1304, "0", "3"}};
+        } keyRows[] = {{1301, "1601", "0"}, {1302, "0", "2"}, {1304, "0", "4"}};
         for (const auto &k : keyRows) {
             Json::Value call(Json::objectValue);
             call["startCall"] = "ButtonPushDown";

@@ -230,29 +230,18 @@ int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count)
     return 0;
 }
 
-int getTalkLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count)
+int queryLogRowsBefore(NxLogTable table, NxMySqlResult &result, int beforeId, int count)
 {
-    NxMySqlResult r;
-    if (runRowsBefore(talkColumns, beforeId, count, r) != 0)
-        return -1;
-    appendTalkRows(r, list);
-    return 0;
+    const char *columns = table == NxLogTable::Talk ? talkColumns
+        : table == NxLogTable::Term                 ? termColumns
+                                                    : userColumns;
+    return runRowsBefore(columns, beforeId, count, result);
 }
 
-int getTermLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count)
+int32_t logCellInt(const char *cell)
 {
-    NxMySqlResult r;
-    if (runRowsBefore(termColumns, beforeId, count, r) != 0)
-        return -1;
-    appendTermRows(r, list);
-    return 0;
+    return cellInt(cell);
 }
 
-int getUserLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count)
-{
-    NxMySqlResult r;
-    if (runRowsBefore(userColumns, beforeId, count, r) != 0)
-        return -1;
-    appendUserRows(r, list);
-    return 0;
-}
+
+

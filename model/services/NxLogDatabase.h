@@ -2,6 +2,7 @@
 
 #include "model/services/NxLogRecord.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,14 @@ int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count);
 int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count);
 int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count);
 
-// Rows with an id below beforeId (INT_MAX: from the newest), newest first, at most count,
-// appended to the list. The CSV export walks a whole log this way: an offset makes the server
-// step over every row before it, which grows with the square of the log's length.
-// 0 done, -1 when not connected or the query fails.
-int getTalkLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count);
-int getTermLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count);
-int getUserLogRowsBefore(std::vector<NxLogRecord> &list, int beforeId, int count);
+class NxMySqlResult;
+enum class NxLogTable { Talk, Term, User };
+// Rows with an id below beforeId (INT_MAX: from the newest), newest first, at most count, as the
+// server's cells (the columns of the page statement, id first). The CSV export walks a whole log
+// this way and builds no records: an offset would make the server step over every row before
+// it, which grows with the square of the log's length. 0 done, -1 when not connected or the
+// query fails.
+int queryLogRowsBefore(NxLogTable table, NxMySqlResult &result, int beforeId, int count);
+// A cell's number as the record readers take it: its leading decimal digits, 0 for SQL NULL
+// or a text without any.
+int32_t logCellInt(const char *cell);

@@ -891,6 +891,17 @@
     </message>
 </context>
 <context>
+    <name>LoginDialog</name>
+    <message>
+        <source>User name is too long: at most 19 bytes (6 Chinese characters)!</source>
+        <translation>用户名过长：最多19个字节（6个汉字），请重新输入!</translation>
+    </message>
+    <message>
+        <source>Password is too long: at most 20 characters!</source>
+        <translation>密码过长：最多20个字符，请重新输入!</translation>
+    </message>
+</context>
+<context>
     <name>NxMediaMgrForm</name>
     <message>
         <source>Audio Files (*.mp3)</source>

@@ -55,6 +55,15 @@ T* child(QWidget* parent, const char* name)
     return w;
 }
 
+// The call-group ids in the cache's order.
+inline QList<int> groupIds()
+{
+    QList<int> ids;
+    for (const NxMicGroup& g : NxMicGroupListMgr::instance()->getGroupList())
+        ids << g.id;
+    return ids;
+}
+
 // The ids a combo holds as item data, in order.
 inline QList<int> comboIds(const QComboBox* combo)
 {

@@ -7,6 +7,7 @@
 #include "ui/base/NxMessageBox.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/ShadowWidget.h"
+#include "common/ModalScript.h"
 #include "common/UiTestSupport.h"
 
 #include <QDialog>
@@ -32,10 +33,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { drag.mouseReleaseEvent(e); }
 };
 
-// Runs exec() with `act` armed to run once the dialog is up; returns exec()'s result.
+// Runs exec() of a dialog the test itself opens, with `act` armed to run once the dialog is up;
+// returns exec()'s result. `act` must close the dialog: when it returns with the dialog still
+// open (a failed check inside it returns early), the dialog is closed with -1, so exec() ends and
+// the test ends with the check's message instead of waiting for the time-out.
 int execWith(QDialog& dialog, const std::function<void()>& act)
 {
-    QTimer::singleShot(0, &dialog, act);
+    QTimer::singleShot(0, &dialog, [&dialog, act] {
+        act();
+        if (dialog.isVisible()) {
+            if (!QTest::currentTestFailed())
+                QTest::qFail("the dialog was still open after the test's answer", __FILE__, __LINE__);
+            dialog.done(-1);
+        }
+    });
     return dialog.exec();
 }
 }
@@ -146,23 +157,26 @@ private slots:
     void olderMessageBox()
     {
         QVERIFY(!NxMessageBox::sharedBox());
-        QTimer::singleShot(0, this, [] {
-            NxMessageBox* box = NxMessageBox::sharedBox();
-            QVERIFY(box && box->isVisible());
-            QVERIFY(box->findChild<QPushButton*>("OkBtn")->isVisible());
-            QVERIFY(!box->findChild<QPushButton*>("BtnCancel")->isVisible());
-            QCOMPARE(box->findChild<QLabel*>("LblText")->text(), QString("no permission"));
-            box->findChild<QPushButton*>("OkBtn")->click();
+        ModalScript script;
+        // It runs through the modal seam: the answers below run inside showMessage, and a failed
+        // check in them returns with the box's result unset (0) instead of leaving it open.
+        QStringList seen;
+        script.onDialog<NxMessageBox>([&](NxMessageBox* box) {
+            seen << box->findChild<QLabel*>("LblText")->text();
+            QVERIFY(box->isVisible());
+            QCOMPARE(box->windowTitle(), QString("Tips"));
+            const bool okOnly = seen.size() == 1;
+            QCOMPARE(box->findChild<QPushButton*>("OkBtn")->isVisible(), okOnly);
+            QCOMPARE(box->findChild<QPushButton*>("BtnCancel")->isVisible(), !okOnly);
+            box->findChild<QPushButton*>(okOnly ? "OkBtn" : "BtnCancel")->click();
         });
         QCOMPARE(NxMessageBox::showMessage("Tips", "no permission"), 1);
         NxMessageBox* first = NxMessageBox::sharedBox();
-        QTimer::singleShot(0, this, [] {
-            NxMessageBox* box = NxMessageBox::sharedBox();
-            QVERIFY(!box->findChild<QPushButton*>("OkBtn")->isVisible());
-            box->findChild<QPushButton*>("BtnCancel")->click();
-        });
+        QVERIFY(first);
         QCOMPARE(NxMessageBox::showMessage("Tips", "sure?", 3), 0);
         QCOMPARE(NxMessageBox::sharedBox(), first);
+        QCOMPARE(seen, (QStringList{"no permission", "sure?"}));
+        QVERIFY(script.unhandled.isEmpty());
         delete first;
     }
 
@@ -270,6 +284,9 @@ private slots:
             QTest::newRow(text) << "InfoCenterMgrClass" << text;
         QTest::newRow("Manager Center") << "NxDialog" << "Manager Center";
         QTest::newRow("Setting Error!") << "BaseSetNameDialog" << "Setting Error!";
+        for (const char* text : {"User name is too long: at most 19 bytes (6 Chinese characters)!",
+                                 "Password is too long: at most 20 characters!"})
+            QTest::newRow(text) << "LoginDialog" << text;
     }
 
     void translationsCover()
@@ -290,17 +307,21 @@ private slots:
         auto* ok = dialog.findChild<QPushButton*>("fOkBtn");
 
         // OK on an empty field: "Setting Error!" and the dialog stays open; then a name closes it.
-        MessageWatcher watcher;
-        const int result = execWith(dialog, [&] {
+        // Both the dialog and its box run through the modal seam, as a screen runs them.
+        ModalScript script;
+        bool stayedOpen = false;
+        script.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* shown) {
             ok->click();
-            QCOMPARE(watcher.count(), 1);
-            QVERIFY(dialog.isVisible());
+            stayedOpen = shown->isVisible() && script.count() == 1;
             edit->insert(QString::fromUtf8("大厅 1"));
             ok->click();
         });
+        const int result = NxModal::exec(dialog);
         QCOMPARE(result, int(QDialog::Accepted));
-        QCOMPARE(watcher.titles, QStringList{"Tips"});
-        QVERIFY(watcher.texts.first().endsWith("Setting Error!"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.boxes.first().title, QString("Tips"));
+        QCOMPARE(script.texts(), QStringList{"Setting Error!"});
         QCOMPARE(dialog.getName(), QString::fromUtf8("大厅 1").toLocal8Bit());
         QCOMPARE(dialog.acceptedName(), dialog.getName());
 

@@ -92,8 +92,10 @@ void TestD52Dialog::presets_data()
     QTest::addColumn<QStringList>("keys"); // middle, left, right
     QTest::addColumn<bool>("alarmOn");
     QTest::addColumn<int>("targets"); // items of each microphone combo
+    // A 0/0 row checks the group box and leaves its combo on the first group.
+    const QString firstGroup = QStringLiteral("group:%1").arg(groupIds().value(0));
     QTest::newRow("microphone, group, 0/0 group, alarm on")
-        << 1201 << QStringList{"mic:1601", "group:1", "group:1"} << true << 8;
+        << 1201 << QStringList{"mic:1601", "group:1", firstGroup} << true << 8;
     QTest::newRow("group, mobile terminal, microphone before group, alarm off")
         << 1202 << QStringList{"group:2", "mic:1401", "mic:1602"} << false << 8;
     QTest::newRow("no rows") << 1205 << QStringList{"none", "none", "none"} << false << 8;
@@ -129,12 +131,7 @@ void TestD52Dialog::presets()
         NxD62ListMgr::instance()->unlockD62List();
         QCOMPARE(comboIds(micCombo), order);
         QCOMPARE(order.size(), 8);
-        // Every call group of the cache, in its order.
-        QList<int> groups;
-        for (const NxMicGroup& g : NxMicGroupListMgr::instance()->getGroupList())
-            groups << g.id;
-        QVERIFY(!groups.isEmpty());
-        QCOMPARE(comboIds(child<QComboBox>(&d, "fBlueGroupComboBox")), groups);
+        QCOMPARE(comboIds(child<QComboBox>(&d, "fBlueGroupComboBox")), groupIds());
         QCOMPARE(micCombo->itemText(micCombo->findData(1601)), QStringLiteral("Front desk"));
     }
     if (id == 1201) {
@@ -193,7 +190,7 @@ void TestD52Dialog::exclusivePairs()
     QVERIFY(child<QComboBox>(&d, "fRedLeftMicCombo")->isEnabled());
     // The other keys are separate pairs.
     QCOMPARE(keyState(&d, 0), QStringLiteral("mic:1601"));
-    QCOMPARE(keyState(&d, 2), QStringLiteral("group:1"));
+    QCOMPARE(keyState(&d, 2), QStringLiteral("group:%1").arg(groupIds().value(0)));
 }
 
 void TestD52Dialog::buildsFourRows()

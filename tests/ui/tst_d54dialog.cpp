@@ -147,7 +147,7 @@ void TestD54Dialog::keyPresets_data()
     QTest::addColumn<int>("targets");
     QTest::newRow("server microphone") << 1301 << "mic:1601" << 5;
     QTest::newRow("group 2") << 1302 << "group:2" << 5;
-    QTest::newRow("group 3") << 1304 << "group:3" << 5;
+    QTest::newRow("group 4") << 1304 << "group:4" << 5;
     QTest::newRow("no row") << 1305 << "none" << 5;
     QTest::newRow("empty answer") << 1312 << "none" << 0;
     QTest::newRow("answer not JSON") << 1313 << "none" << 0;
@@ -164,9 +164,7 @@ void TestD54Dialog::keyPresets()
     QVERIFY(!d.callConfigChecked());
     // Server microphones only: no mobile terminal is offered for this key.
     QCOMPARE(child<QComboBox>(&d, "fBlueMicComboBox")->count(), targets);
-    const int groups = NxMicGroupListMgr::instance()->getGroupList().size();
-    QVERIFY(groups > 0);
-    QCOMPARE(child<QComboBox>(&d, "fBlueGroupComboBox")->count(), targets ? groups : 0);
+    QCOMPARE(comboIds(child<QComboBox>(&d, "fBlueGroupComboBox")), targets ? groupIds() : QList<int>());
 }
 
 void TestD54Dialog::unreadableAnswerShowsNoOtherRows()

@@ -5,10 +5,14 @@
 #include "ui/app/NxStartup.h"
 #include "sim/SimMessage.h"
 #include "sim/SimServer.h"
+#include "ui/base/InfoCenterMgr.h"
 #include "ui/base/LoginDialog.h"
+#include "common/ModalScript.h"
 #include "common/UiTestSupport.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,11 +154,10 @@ private slots:
         LoginDialog dialog{QString("admin123")};
         fill(dialog, "127.0.0.1", "", "admin123");
         QCOMPARE(dialog.findChild<QLineEdit*>("fPassLineEdit")->text(), QString("admin123"));
-        MessageWatcher watcher;
+        ModalScript script;
         dialog.on_login_clicked();
-        QCOMPARE(watcher.texts.size(), 1);
-        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8("用户名或者密码不能为空，请重新输入!")));
-        QCOMPARE(watcher.titles.first(), QString::fromUtf8("提示"));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8("用户名或者密码不能为空，请重新输入!")});
+        QCOMPARE(script.boxes.first().title, QString::fromUtf8("提示"));
         QCOMPARE(link.sim.clientCount(), 0);
         QVERIFY(!dialog.isAccepted());
         QFile after("config.ini");
@@ -162,26 +165,105 @@ private slots:
         QCOMPARE(after.readAll(), before);
 
         // Escape does not close the dialog; the title close button does, unaccepted.
-        QTimer::singleShot(0, &dialog, [&] {
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            QVERIFY(dialog.isVisible());
-            dialog.findChild<QPushButton*>("dialogCloseBtn")->click();
+        bool stayed = false;
+        script.onDialog<LoginDialog>([&](LoginDialog* shown) {
+            QTest::keyClick(shown, Qt::Key_Escape);
+            stayed = shown->isVisible();
+            shown->findChild<QPushButton*>("dialogCloseBtn")->click();
         });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(NxModal::exec(dialog), int(QDialog::Rejected));
+        QVERIFY(stayed);
         QVERIFY(!dialog.isAccepted());
+    }
+
+    // A user name the login record cannot hold (over 19 bytes) or a password the field would cut
+    // is refused before connecting, with a message that says so; nothing is stored or sent.
+    void overLongNameOrPassword_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("retyped"); // the operator edits the password field afterwards
+        QTest::addColumn<QString>("shown");
+        const QString nameTooLong = "User name is too long: at most 19 bytes (6 Chinese characters)!";
+        const QString passwordTooLong = "Password is too long: at most 20 characters!";
+        const QString refused = QString::fromUtf8(refusedText);
+        QTest::newRow("seven Chinese characters") << QString::fromUtf8("七个汉字的名字") << "admin123" << false
+                                                  << nameTooLong;
+        QTest::newRow("20 bytes") << QString(20, 'u') << "admin123" << false << nameTooLong;
+        QTest::newRow("19 bytes go to the server") << QString(19, 'u') << "admin123" << false << refused;
+        QTest::newRow("six Chinese characters go to the server") << QString::fromUtf8("六个汉字名字") << "admin123"
+                                                                 << false << refused;
+        QTest::newRow("21-character password") << "admin" << QString(21, 'p') << false << passwordTooLong;
+        QTest::newRow("20-character password goes to the server") << "admin" << QString(20, 'p') << false << refused;
+        QTest::newRow("cut password edited by the operator") << "admin" << QString(21, 'p') << true << refused;
+    }
+
+    void overLongNameOrPassword()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, retyped);
+        QFETCH(QString, shown);
+        Link link("ServerIp=127.0.0.1\nUser=previous\n");
+        const QByteArray before = [&] { QFile f("config.ini"); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        LoginDialog dialog{QString()};
+        dialog.setServerIp("127.0.0.1");
+        dialog.setUser(user);
+        dialog.setPassword(password);
+        if (retyped)
+            QTest::keyClick(dialog.findChild<QLineEdit*>("fPassLineEdit"), Qt::Key_Backspace);
+        ModalScript script;
+        dialog.on_login_clicked();
+        QCOMPARE(script.texts(), QStringList{shown});
+        QVERIFY(!dialog.isAccepted());
+        if (shown != QString::fromUtf8(refusedText)) {
+            QCOMPARE(int(link.sim.received().size()), 0);
+            QCOMPARE(link.sim.clientCount(), 0);
+            QFile after("config.ini");
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), before);
+        } else {
+            // The server got the login, with the name as entered.
+            const std::vector<SimRequest> logins = link.sim.received("LOGIN");
+            QCOMPARE(int(logins.size()), 1);
+            const QJsonObject sent = QJsonDocument::fromJson(QByteArray::fromStdString(logins[0].body)).object();
+            QCOMPARE(sent.value("Name").toString(), user);
+        }
+    }
+
+    // The login object itself refuses what the record cannot hold, without connecting, rather
+    // than logging in with an empty or the previous name.
+    void loginConfigRefusesOverLongName()
+    {
+        Link link;
+        NxLoginConfig config("config.ini");
+        config.setCenter(&link.center);
+        config.setServerIp("127.0.0.1");
+        config.setServerPort(link.sim.port());
+        config.setUser(std::string(20, 'u'));
+        config.setPassword("admin123");
+        QCOMPARE(config.connectAndLogin(), -1);
+        QCOMPARE(int(link.sim.received().size()), 0);
+        QCOMPARE(link.sim.clientCount(), 0);
+        config.setUser("admin");
+        config.setPassword(std::string(33, 'p'));
+        QCOMPARE(config.connectAndLogin(), -1);
+        QCOMPARE(int(link.sim.received().size()), 0);
+        config.setPassword("admin123");
+        QCOMPARE(config.connectAndLogin(), 0);
+        QCOMPARE(link.sim.loggedInCount(), 1);
     }
 
     // A refusal leaves the dialog open; the retry is a fresh attempt that logs in.
     void refusedThenAccepted()
     {
-        Link link;
+        Link link("ServerIp=10.9.9.9\nUser=old\n");
         LoginDialog dialog{QString()};
         dialog.show();
         fill(dialog, "127.0.0.1", "admin", "wrong1");
-        MessageWatcher watcher;
+        ModalScript script;
         dialog.on_login_clicked();
-        QCOMPARE(watcher.count(), 1);
-        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8(refusedText)));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(refusedText)});
         QVERIFY(!dialog.isAccepted());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.findChild<QLineEdit*>("nameLineEdit")->text(), QString("admin"));
@@ -190,18 +272,23 @@ private slots:
         // A refused login raises no loss notice once its receive loop has ended.
         QTRY_COMPARE(link.center.state(), int(NxNetManage::StateClosed));
         QTest::qWait(300);
-        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(script.count(), 1);
 
         dialog.findChild<QLineEdit*>("fPassLineEdit")->setText("admin123");
         dialog.on_login_clicked();
         QVERIFY(dialog.isAccepted());
         QCOMPARE(link.center.state(), int(NxNetManage::StateOnline));
-        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(script.count(), 1);
         QCOMPARE(link.sim.loggedInCount(), 1);
-        // The password is never written, and the new address and user are stored.
+        // The password is never written, and the new address and user replace the old ones.
         QFile config("config.ini");
-        config.open(QIODevice::ReadOnly);
-        QVERIFY(!config.readAll().contains("admin123"));
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        const QByteArray stored = config.readAll();
+        QVERIFY(!stored.contains("admin123"));
+        QVERIFY(!stored.contains("wrong1"));
+        QVERIFY2(stored.contains("\nServerIp=127.0.0.1\n"), stored.constData());
+        QVERIFY2(stored.contains("\nUser=admin\n"), stored.constData());
+        QVERIFY2(!stored.contains("10.9.9.9") && !stored.contains("User=old"), stored.constData());
     }
 
     // A server that accepts but never answers: the wait keeps the event loop turning (timers
@@ -228,13 +315,13 @@ private slots:
                 ++ticksAfterLogin;
         });
         timer.start(50);
-        MessageWatcher watcher;
+        ModalScript script;
         dialog.on_login_clicked();
         closer.join();
         QVERIFY2(ticksAfterLogin >= 3, "no timer ran while the login waited");
         QVERIFY(!dialog.isAccepted());
         QVERIFY(dialog.isVisible());
-        QCOMPARE(watcher.count(), 0);
+        QCOMPARE(script.count(), 0);
     }
 
     // Nothing listens: the loss notice comes during the wait and, confirmed, ends the dialog.
@@ -244,12 +331,12 @@ private slots:
         link.sim.stop();
         LoginDialog dialog{QString()};
         fill(dialog, "127.0.0.1", "admin", "admin123");
-        MessageWatcher watcher;
-        QTimer::singleShot(0, &dialog, [&] { dialog.findChild<QPushButton*>("ok_btn")->click(); });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        ModalScript script;
+        script.onDialog<LoginDialog>([](LoginDialog* shown) { shown->findChild<QPushButton*>("ok_btn")->click(); });
+        QCOMPARE(NxModal::exec(dialog), int(QDialog::Rejected));
         QVERIFY(!dialog.isAccepted());
-        QCOMPARE(watcher.count(), 1);
-        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8(lostText)));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(lostText)});
     }
 
     void lossAfterEstablishedLink()
@@ -262,11 +349,11 @@ private slots:
 
         QWidget window;
         window.show();
-        MessageWatcher watcher;
+        ModalScript script;
         link.sim.closeClients();
-        QTRY_COMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.titles.first(), QString::fromUtf8("提示"));
-        QVERIFY(watcher.texts.first().endsWith(QString::fromUtf8(lostText)));
+        QTRY_COMPARE(script.count(), 1);
+        QCOMPARE(script.boxes.first().title, QString::fromUtf8("提示"));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(lostText)});
         // Confirming it closes every window.
         QTRY_VERIFY(!window.isVisible());
     }
@@ -279,46 +366,77 @@ private slots:
         dialog.on_login_clicked();
         QVERIFY(dialog.isAccepted());
 
-        // The notice runs modally, so what happens while it is open is driven from timers.
-        MessageWatcher watcher;
-        watcher.answer = false;
+        // While the notice is open (inside its answer), a second conflict arrives and is dropped.
+        ModalScript script;
         QString plain;
         bool markedShown = false;
-        bool pushedSecond = false;
         int countWhileOpen = -1;
-        QTimer step;
-        connect(&step, &QTimer::timeout, this, [&] {
-            if (watcher.count() != 1 || pushedSecond || !watcher.open)
+        script.onBox = [&](BaseMessageDialog* box) {
+            if (script.count() != 1)
                 return;
-            plain = watcher.open->findChild<QTextEdit*>("infoTextEdit")->toPlainText();
+            plain = box->findChild<QTextEdit*>("infoTextEdit")->toPlainText();
             markedShown = link.handler->isConflictShown();
-            // A second conflict while the notice is open is dropped.
             link.sim.push(SimText::push("TerminalConflict", "", "[{\"terminalId\":\"7\",\"ip\":\"10.0.0.7\"}]"));
-            pushedSecond = true;
-            QTimer::singleShot(400, this, [&] {
-                countWhileOpen = watcher.count();
-                watcher.answer = true;
-            });
-        });
-        step.start(10);
+            QTest::qWait(400);
+            countWhileOpen = script.count();
+        };
         const std::string body = "[{\"terminalId\":\"20\",\"name\":\"<b>Hall</b>\",\"type\":\"IP\",\"ip\":\"10.0.0.20\"},"
                                  "{\"terminalId\":\"3\",\"name\":\"\",\"type\":\"IP\",\"ip\":\"10.0.0.3\"}]";
         link.sim.push(SimText::push("TerminalConflict", "", body));
         QTRY_VERIFY_WITH_TIMEOUT(countWhileOpen >= 0 && !link.handler->isConflictShown(), 10000);
-        step.stop();
-        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(script.count(), 1);
         QCOMPARE(countWhileOpen, 1);
         QVERIFY(markedShown);
         const QString expected = QString::fromUtf8("设备ID冲突，请重新设置!\r\n") + "\r\n  ID:3 Name:3 IP:10.0.0.3\r\n"
                                  + "  ID:20 Name:<b>Hall</b> IP:10.0.0.20\r\n";
-        QVERIFY2(watcher.texts.first().endsWith(expected), qPrintable(watcher.texts.first()));
+        QVERIFY2(script.boxes.first().text.endsWith(expected), qPrintable(script.boxes.first().text));
         // Server names are shown as they are, never as markup.
         QVERIFY2(plain.contains("<b>Hall</b>"), qPrintable(plain));
 
         // Once it is closed the next one shows; a body that is no array lists nothing.
         link.sim.push(SimText::push("TerminalConflict", "", "{\"not\":\"a list\"}"));
-        QTRY_COMPARE(watcher.count(), 2);
-        QVERIFY(watcher.texts.last().endsWith(QString::fromUtf8("设备ID冲突，请重新设置!\r\n\r\n")));
+        QTRY_COMPARE(script.count(), 2);
+        QVERIFY(script.boxes.last().text.endsWith(QString::fromUtf8("设备ID冲突，请重新设置!\r\n\r\n")));
+    }
+
+    // A start as the operator runs it: the command-line login, then the main window, which has
+    // not received the server's name yet. config.ini keeps the operator's comment, title,
+    // sections and order; only the address and user change, in place.
+    void startKeepsTheOperatorsConfig()
+    {
+        Link link;
+        const QByteArray original = "; the operator's note\n"
+                                    "[Setting]\n"
+                                    "ServerPort=" + QByteArray::number(link.sim.port()) + "\n"
+                                    "ServerIp=10.9.9.9\n"
+                                    "User=old\n"
+                                    "Title=My Centre\n"
+                                    "\n"
+                                    "[Other]\n"
+                                    "Key=two words\n";
+        {
+            QFile f("config.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(original);
+        }
+        std::vector<char*> argv;
+        const auto keep = storeArgs({"console", "-serverip", "127.0.0.1", "-user", "admin", "-password", "admin123"},
+                                    argv);
+        ModalScript script;
+        QCOMPARE(runLogin(), 0);
+        QCOMPARE(script.count(), 0);
+        QByteArray expected = original;
+        expected.replace("ServerIp=10.9.9.9", "ServerIp=127.0.0.1").replace("User=old", "User=admin");
+        auto readConfig = [] {
+            QFile f("config.ini");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        QCOMPARE(readConfig(), expected);
+        {
+            InfoCenterMgr window(0);
+            QCOMPARE(readConfig(), expected);
+        }
+        QCOMPARE(readConfig(), expected);
     }
 
     void commandLine_data()
@@ -333,6 +451,10 @@ private slots:
             << QStringList{"console", "-user", "admin", "-password", "admin123"} << true << -1;
         QTest::newRow("address value missing: empty-field message")
             << QStringList{"console", "-serverip", "-user", "admin", "-password", "admin123"} << false << -1;
+        QTest::newRow("user too long: refused before connecting")
+            << QStringList{"console", "-serverip", "127.0.0.1", "-user", QString::fromUtf8("七个汉字的名字"), "-password",
+                           "admin123"}
+            << false << -1;
     }
 
     void commandLine()
@@ -346,18 +468,13 @@ private slots:
 
         bool shown = false;
         QString shownUser, shownPassword;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<LoginDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        ModalScript script;
+        script.onDialog<LoginDialog>([&](LoginDialog* dialog) {
             shown = true;
             shownUser = dialog->findChild<QLineEdit*>("nameLineEdit")->text();
             shownPassword = dialog->findChild<QLineEdit*>("fPassLineEdit")->text();
             dialog->findChild<QPushButton*>("cancel_btn")->click();
         });
-        poll.start(10);
-        MessageWatcher watcher;
 
         QCOMPARE(runLogin(), result);
         QCOMPARE(shown, dialogShown);
@@ -369,7 +486,9 @@ private slots:
         if (result == 0)
             QCOMPARE(link.center.state(), int(NxNetManage::StateOnline));
         else if (!dialogShown)
-            QCOMPARE(watcher.count(), 1);
+            QCOMPARE(script.count(), 1);
+        if (result != 0)
+            QCOMPARE(int(link.sim.received().size()), 0);
     }
 };
 

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -205,6 +206,11 @@ private slots:
         QCOMPARE(table(page.get())->rowCount(), qMin(rows, 100));
         if (rows > 0)
             QCOMPARE(page->shownRows().front().id, rows);  // newest on top
+        if (rows == 0) {
+            ModalScript modal;
+            button(page.get(), "fLogDownloadBt")->click();
+            QCOMPARE(modal.texts(), QStringList{"日志记录不存在!"});
+        }
 
         button(page.get(), "fPrevious")->click();  // nothing before page 1
         QCOMPARE(page->currentPage(), 1);
@@ -384,6 +390,41 @@ private slots:
         QTRY_COMPARE(table(&record)->rowCount(), 100);
     }
 
+    void exportDialogFolders()
+    {
+        QSettings("config.ini", QSettings::IniFormat).remove("LogLastFilePath");
+        const struct { int kind; const char* name; } kinds[] = {
+            {1, "nx_user_log"}, {2, "nx_talkback_log"}, {3, "nx_terminal_log"}};
+        for (const auto& k : kinds) {
+            LogExportDialog d(nullptr, {"序号"}, k.kind);
+            QCOMPARE(d.findChild<QLineEdit*>("file_name_le")->text(), QString(k.name));
+            QCOMPARE(d.windowTitle(), QString("日志导出"));
+        }
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        LogExportDialog d(nullptr, {"序号"}, 1);
+        auto* combo = d.findChild<QComboBox*>("directoryComboBox");
+        QCOMPARE(combo->currentText(), desktop);  // nothing stored yet
+        ModalScript modal;
+        modal.fileAnswers << QStringList{"/srv/exports"} << QStringList{};
+        button(&d, "user_defined_btn")->click();
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->currentText(), QString("/srv/exports"));
+        QCOMPARE(modal.fileAsks.last().caption, QString("选择目录"));
+        QCOMPARE(modal.fileAsks.last().kind, NxModal::FileKind::Directory);
+        button(&d, "user_defined_btn")->click();  // cancelled: nothing changes
+        QCOMPARE(combo->currentText(), QString("/srv/exports"));
+        button(&d, "desktop_btn")->click();
+        button(&d, "desktop_btn")->click();
+        QCOMPARE(combo->count(), 2);  // the desktop once
+        QCOMPARE(combo->currentText(), desktop);
+        QVERIFY(!d.findChild<QWidget*>("progress_widget")->isVisibleTo(&d));
+        QVERIFY(!d.findChild<QWidget*>("message_widget")->isVisibleTo(&d));
+
+        QSettings("config.ini", QSettings::IniFormat).setValue("LogLastFilePath", "/srv/last");
+        LogExportDialog again(nullptr, {"序号"}, 1);
+        QCOMPARE(again.findChild<QComboBox*>("directoryComboBox")->currentText(), QString("/srv/last"));
+    }
+
     void exportFile_data()
     {
         QTest::addColumn<int>("rows");
@@ -436,6 +477,7 @@ private slots:
                          "'Gate', '1', 'Call', ''), (2, 'x', '', 1, 2, 'a', 'b', '7', 'S', ''), "
                          "(3, '1', '2', 3, 4, 'c', 'd', '2', 'B', '')"));
         QVERIFY(nxFillLog("terminallog", 3));
+        QVERIFY(nxLogSql("UPDATE terminallog SET type = NULL, ip = NULL WHERE id = 2"));
         QTemporaryDir out;
         ModalScript modal;
         NxTalkLogInfoForm talk;
@@ -459,6 +501,7 @@ private slots:
         QCOMPARE(m.at(0), (QStringList{"序号", "Date", "Terminal Id", "Name", "Type", "IP", "Action"}));
         QCOMPARE(m.at(1), (QStringList{"1", QDateTime::fromSecsSinceEpoch(1700000180).toString("yyyy/MM/dd hh:mm:ss"),
                                        "103", "Term3", "IP", "10.0.0.3", "event 3"}));
+        QCOMPARE(m.at(2).mid(4, 2), (QStringList{"0", ""}));  // NULL type reads "0", NULL ip empty
     }
 
     void exportFailures()

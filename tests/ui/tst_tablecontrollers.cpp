@@ -4,6 +4,7 @@
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxTerminal.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "common/ModalScript.h"
 #include "ui/base/NxMessageBox.h"
 #include "ui/base/NxDataViewCtrl.h"
 #include "ui/base/NxSelectTableCtrl.h"
@@ -364,33 +365,22 @@ void TstTableControllers::levelCheck()
     QVERIFY(advanced.checkLevel());
     NxUserInfo::current()->level = 21;
     {
-        // A refusal is shown in the modal message box before the answer.
-        QString title, text;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<NxMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->findChild<QLabel*>(QStringLiteral("LblText"))->text();
+        // A refusal is shown in the modal message box (run through the modal seam) before the
+        // answer; a granted check shows nothing.
+        ModalScript script;
+        QStringList titles, texts;
+        script.onDialog<NxMessageBox>([&](NxMessageBox* box) {
+            titles << box->windowTitle();
+            texts << box->findChild<QLabel*>(QStringLiteral("LblText"))->text();
             box->accept();
         });
         QVERIFY(!page.checkLevel());
-        QCOMPARE(title, QStringLiteral("Tips"));
-        QCOMPARE(text, QStringLiteral("Current user does not have permission to edit!"));
-    }
-    {
-        // A granted check shows nothing.
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<NxMessageBox*>(QApplication::activeModalWidget())) {
-                shown = true;
-                box->accept();
-            }
-        });
+        QCOMPARE(titles, QStringList{QStringLiteral("Tips")});
+        QCOMPARE(texts, QStringList{QStringLiteral("Current user does not have permission to edit!")});
         NxUserInfo::current()->level = 10;
         QVERIFY(page.checkLevel());
-        QCoreApplication::processEvents();
-        QVERIFY(!shown);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(script.unhandled.isEmpty());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "ui/base/LoginDialog.h"
+#include "ui/base/NxModal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -60,6 +61,6 @@ int runLogin()
     if (given == 3)
         dialog.on_login_clicked();
     else
-        dialog.exec();
+        NxModal::exec(dialog);
     return dialog.isAccepted() ? 0 : -1;
 }

@@ -43,7 +43,7 @@ LoginDialog::LoginDialog(const QString& preset)
     ui->connect_ip_edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("((2[0-4]\\d|25[0-5]|[01]?\\d\\d?)\\.){3}(2[0-4]\\d|25[0-4]|[01]?\\d\\d?)")),
         this));
-    ui->fPassLineEdit->setMaxLength(20);
+    ui->fPassLineEdit->setMaxLength(MaxPasswordLength);
     ui->fPassLineEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[a-zA-Z0-9]+$")), this));
     ui->ok_btn->setDefault(true);
@@ -53,7 +53,7 @@ LoginDialog::LoginDialog(const QString& preset)
     ui->nameLineEdit->setText(QString::fromLocal8Bit(config->user().c_str()));
     ui->fPassLineEdit->setFocus();
     if (!presetPassword.isEmpty())
-        ui->fPassLineEdit->setText(presetPassword);
+        setPassword(presetPassword);
     ui->connect_ip_edit->setText(QString::fromLocal8Bit(config->serverIp().c_str()));
     ui->connect_port_edit->setText(QString::number(config->serverPort()));
 
@@ -77,7 +77,24 @@ void LoginDialog::setUser(const QString& user)
 
 void LoginDialog::setPassword(const QString& password)
 {
+    givenPassword = password;
     ui->fPassLineEdit->setText(password);
+}
+
+bool LoginDialog::checkLengths()
+{
+    QString refusal;
+    if (ui->nameLineEdit->text().toLocal8Bit().size() > MaxUserBytes) {
+        refusal = tr("User name is too long: at most 19 bytes (6 Chinese characters)!");
+    } else if (givenPassword.size() > MaxPasswordLength
+               && ui->fPassLineEdit->text() == givenPassword.left(MaxPasswordLength)) {
+        refusal = tr("Password is too long: at most 20 characters!");
+    }
+    if (refusal.isEmpty())
+        return true;
+    BaseMessageDialog box(QString::fromUtf8("提示"), refusal, 1);
+    NxModal::exec(box);
+    return false;
 }
 
 void LoginDialog::on_login_clicked()
@@ -88,6 +105,10 @@ void LoginDialog::on_login_clicked()
         NxModal::exec(box);
         return;
     }
+    // Refused here, before anything is stored or sent: the login record would not take them
+    // and the login would go on with another name or a cut password.
+    if (!checkLengths())
+        return;
     config->setUser(ui->nameLineEdit->text().toLocal8Bit().toStdString());
     config->setPassword(ui->fPassLineEdit->text().toLocal8Bit().toStdString());
     config->setServerIp(ui->connect_ip_edit->text().toLocal8Bit().toStdString());

@@ -1,5 +1,7 @@
 #include "ui/base/NxMessageBox.h"
 
+#include "ui/base/NxModal.h"
+
 #include "ui_fNxBaseDialog.h"
 #include "ui_fNxMessageBox.h"
 
@@ -42,5 +44,5 @@ int NxMessageBox::showMessage(const QString& title, const QString& text, int typ
     if (!shared)
         shared = new NxMessageBox;
     shared->setMessage(title, text, type);
-    return shared->exec() == QDialog::Accepted ? 1 : 0;
+    return NxModal::exec(*shared) == QDialog::Accepted ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "ui/system/LogExportDialog.h"
 
+#include "core/NxConfigValue.h"
 #include "ui/base/NxModal.h"
 #include "ui/system/LogExportThread.h"
 #include "ui/system/NxLogText.h"
@@ -131,10 +132,8 @@ void LogExportDialog::export_btn_clicked()
     ui->message_widget->hide();
     ui->progress_widget->show();
     ui->export_bar->setValue(0);
-    {
-        QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("LogLastFilePath"), dir);
-    }
+    // Through the line-preserving store: QSettings would rewrite the operator's whole file.
+    NxConfigValue::write(QStringLiteral("LogLastFilePath"), dir);
     QString path = dir + QLatin1Char('/') + ui->file_name_le->text();
     if (!path.endsWith(QLatin1String(".csv")))
         path += QLatin1String(".csv");

@@ -1,6 +1,7 @@
 #include "ui/system/LogExportThread.h"
 
 #include "model/services/NxLogDatabase.h"
+#include "model/services/NxMySqlConnection.h"
 #include "ui/system/NxLogText.h"
 
 #include <QFile>
@@ -8,14 +9,16 @@
 
 #include <climits>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace {
 
 const int pageRows = 100;
 // Rows read per statement. Progress still moves in pages of 100 rows; bigger reads only save
-// round trips and keep each hold of the shared connection short (a few milliseconds).
-const int readRows = 5000;
+// round trips and keep each hold of the shared connection short (some tens of milliseconds).
+const int readRows = 10000;
 const int flushBytes = 1 << 20;
 
 // Builds the file's bytes: GBK, every field quoted with its quotes doubled and followed by a
@@ -47,7 +50,8 @@ public:
         }
         m_out += "\",";
     }
-    void field(const std::string& utf8) { field(utf8.data(), int(utf8.size())); }
+    // A cell of the log database; SQL NULL is an empty field.
+    void cell(const char* utf8) { field(utf8 ? utf8 : "", utf8 ? int(std::strlen(utf8)) : 0); }
     void field(const QString& text, bool open = true)
     {
         if (open)
@@ -57,11 +61,21 @@ public:
     }
     void number(long long value)
     {
+        char text[24];
+        char* p = text + sizeof text;
+        const bool negative = value < 0;
+        unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
+        do {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative)
+            *--p = '-';
         m_out += '"';
-        m_out += QByteArray::number(value);
+        m_out.append(p, int(text + sizeof text - p));
         m_out += "\",";
     }
-    void time(const std::string& seconds)
+    void time(const char* seconds)
     {
         char text[19];
         field(text, nxFormatLogTime(seconds, text));
@@ -81,49 +95,53 @@ private:
     QByteArray m_out;
 };
 
+// Fields of one row of a queryLogRowsBefore result (the columns of the page statements, id first),
+// formatted as the pages' records would be: numbers from their leading digits, NULL empty.
 struct ExportKind
 {
     int (*count)();
-    int (*rowsBefore)(std::vector<NxLogRecord>& rows, int beforeId, int count);
-    void (*fields)(const NxLogRecord& record, CsvWriter& out);
+    NxLogTable table;
+    void (*fields)(const NxMySqlResult& r, unsigned row, CsvWriter& out);
 };
 
-void talkFields(const NxLogRecord& r, CsvWriter& out)
+void talkFields(const NxMySqlResult& r, unsigned row, CsvWriter& out)
 {
-    out.time(r.date);
-    out.time(r.endTime);
-    out.number(r.callerId);
-    out.field(r.callerName);
-    out.number(r.calledId);
-    out.field(r.calledName);
-    out.field(nxCsvTalkTypeText(nxLogTypeNumber(r.type)));
-    out.field(r.content);
+    out.time(r.getValue(row, 1));
+    out.time(r.getValue(row, 2));
+    out.number(logCellInt(r.getValue(row, 3)));
+    out.cell(r.getValue(row, 5));
+    out.number(logCellInt(r.getValue(row, 4)));
+    out.cell(r.getValue(row, 6));
+    const char* type = r.getValue(row, 7);
+    out.field(nxCsvTalkTypeText(nxLogTypeNumber(type ? type : "")));
+    out.cell(r.getValue(row, 8));
 }
 
-void termFields(const NxLogRecord& r, CsvWriter& out)
+void termFields(const NxMySqlResult& r, unsigned row, CsvWriter& out)
 {
-    out.time(r.date);
-    out.number(r.terminalId);
-    out.field(r.name);
-    out.field(r.type);
-    out.field(r.ip);
-    out.field(r.content);
+    out.time(r.getValue(row, 1));
+    out.number(logCellInt(r.getValue(row, 2)));
+    out.cell(r.getValue(row, 3));
+    const char* type = r.getValue(row, 4);
+    out.cell(type ? type : "0");  // as the page shows a type the database has none of
+    out.cell(r.getValue(row, 5));
+    out.cell(r.getValue(row, 6));
 }
 
-void userFields(const NxLogRecord& r, CsvWriter& out)
+void userFields(const NxMySqlResult& r, unsigned row, CsvWriter& out)
 {
-    out.time(r.date);
-    out.field(r.name);
-    out.field(r.ip);
-    out.field(r.content);
+    out.time(r.getValue(row, 3));
+    out.cell(r.getValue(row, 1));
+    out.cell(r.getValue(row, 2));
+    out.cell(r.getValue(row, 4));
 }
 
 const ExportKind* exportKind(int kind)
 {
     static const ExportKind kinds[] = {
-        {&getUserLogCount, &getUserLogRowsBefore, &userFields},
-        {&getTalkLogCount, &getTalkLogRowsBefore, &talkFields},
-        {&getTermLogCount, &getTermLogRowsBefore, &termFields},
+        {&getUserLogCount, NxLogTable::User, &userFields},
+        {&getTalkLogCount, NxLogTable::Talk, &talkFields},
+        {&getTermLogCount, NxLogTable::Term, &termFields},
     };
     return kind >= 1 && kind <= 3 ? &kinds[kind - 1] : nullptr;
 }
@@ -169,34 +187,52 @@ void LogExportThread::run()
         out.field(title);
     out.endLine();
 
-    std::vector<NxLogRecord> rows;
-    int beforeId = INT_MAX;
-    long written = 0;
-    long lastPercent = -1;
-    bool more = true;
     // Rows are read by id from the newest down, so each read starts where the last stopped;
-    // the count read first bounds the file, as the pages of the count would.
-    while (more && written < rowCount) {
+    // the count read first bounds the file, as the pages of the count would. The next read
+    // runs while the rows of the last one are written (on the shared connection, under its
+    // lock like every statement), so the server and the writer work at the same time.
+    struct Read
+    {
+        int result = 0;
+        std::unique_ptr<NxMySqlResult> rows{new NxMySqlResult};
+    };
+    auto startRead = [kind](int beforeId, int want) {
+        return std::async(std::launch::async, [kind, beforeId, want] {
+            Read read;
+            read.result = queryLogRowsBefore(kind->table, *read.rows, beforeId, want);
+            return read;
+        });
+    };
+    long written = 0;
+    long requested = qMin<long>(readRows, rowCount);
+    std::future<Read> next = startRead(INT_MAX, int(requested));
+    long lastPercent = -1;
+    while (next.valid()) {
+        const long want = requested - written;
+        Read read = next.get();
         if (isInterruptionRequested()) {
             // Stopped by the dialog: an unfinished file would pass for the whole log.
             file.close();
             file.remove();
             return;
         }
-        rows.clear();
-        const int want = int(qMin<long>(readRows, rowCount - written));
-        if (kind->rowsBefore(rows, beforeId, want) != 0) {
+        if (read.result != 0) {
             out.flushTo(file);
             emit finish_signal(DatabaseError);
             return;
         }
-        more = int(rows.size()) == want;
-        for (const NxLogRecord& record : rows) {
+        const NxMySqlResult& rows = *read.rows;
+        const int got = rows.rowCount();
+        if (got == want && requested < rowCount) {
+            const long more = qMin<long>(readRows, rowCount - requested);
+            next = startRead(logCellInt(rows.getValue(unsigned(got - 1), 0)), int(more));
+            requested += more;
+        }
+        for (int row = 0; row < got; ++row) {
             ++written;
             out.number(written);
-            kind->fields(record, out);
+            kind->fields(rows, unsigned(row), out);
             out.endLine();
-            beforeId = record.id;
             if (written % pageRows == 0 || written == rowCount) {
                 const long page = (written + pageRows - 1) / pageRows;
                 const long percent = page * 100 / pageCount;
@@ -207,6 +243,8 @@ void LogExportThread::run()
             }
         }
         if (out.full() && !out.flushTo(file)) {
+            if (next.valid())
+                next.wait();
             emit finish_signal(FileError);
             return;
         }

@@ -26,10 +26,11 @@ void putDigits(char* out, int value, int width)
 
 } // namespace
 
-int nxFormatLogTime(const std::string& seconds, char* text)
+int nxFormatLogTime(const char* seconds, char* text)
 {
     unsigned long long value = 0;
-    for (char c : seconds) {
+    for (const char* p = seconds ? seconds : ""; *p; ++p) {
+        const char c = *p;
         if (!std::isdigit(static_cast<unsigned char>(c)))
             break;
         value = value * 10 + unsigned(c - '0');
@@ -59,7 +60,7 @@ int nxFormatLogTime(const std::string& seconds, char* text)
 QString nxLogTimeText(const std::string& seconds)
 {
     char text[19];
-    return QString::fromLatin1(text, nxFormatLogTime(seconds, text));
+    return QString::fromLatin1(text, nxFormatLogTime(seconds.c_str(), text));
 }
 
 int nxLogTypeNumber(const std::string& text)

@@ -12,7 +12,7 @@
 QString nxLogTimeText(const std::string& seconds);
 // The same into out (at least 19 bytes, no terminating zero); the number of bytes, 0 when the
 // time cannot be converted.
-int nxFormatLogTime(const std::string& seconds, char* out);
+int nxFormatLogTime(const char* seconds, char* out);
 
 // The leading decimal number of a type text; 0 when the text does not start with one. A value
 // beyond the int range gives -1, which no text table holds.

@@ -1,5 +1,6 @@
 #include "ui/system/NxTalkRecordForm.h"
 
+#include "core/NxConfigValue.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxServiceLogMgr.h"
@@ -151,8 +152,9 @@ void NxTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     const QString dir = NxModal::existingDirectory(nullptr, tr("save file"), last);
     if (dir.isEmpty())
         return;
-    if (dir != last)
-        settings.setValue(QStringLiteral("MediaLastFilePath"), dir);
+    // Through the line-preserving store, which writes only a changed value: QSettings would
+    // rewrite the operator's whole file.
+    NxConfigValue::write(QStringLiteral("MediaLastFilePath"), dir);
 
     if (m_tips->findTips(fileName)) {
         NxModal::message(QStringLiteral("录音文件下载中，请等待任务完成！"));

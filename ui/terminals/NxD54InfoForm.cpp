@@ -182,7 +182,14 @@ void NxD54InfoForm::slot_edit_clicked()
     NxD54SettingDialog dialog(&mic);
     if (NxModal::exec(dialog) != QDialog::Accepted)
         return;
-    if (cache->modD54(mic, 0) != 0) {
+    // The cache takes the whole record a request sends, so the settings request carries the
+    // LED fields as they were: a refused LED request then leaves the cache with the old ones.
+    NxMic settings = mic;
+    settings.switchMode = before.switchMode;
+    settings.displayTime = before.displayTime;
+    settings.ledColor = before.ledColor;
+    settings.ledTxt = before.ledTxt;
+    if (cache->modD54(settings, 0) != 0) {
         NxModal::message(tr("Setting Error!"), 1);
         return;
     }

@@ -1,0 +1,273 @@
+#include "common/MicScreenSupport.h"
+#include "common/ModalScript.h"
+#include "ui/terminals/NxD52InfoForm.h"
+#include "ui/terminals/NxD52SettingDialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+// The call-microphone page against the simulated installation: its cells, how it follows the
+// cache, and the exact requests of its edit and delete.
+class TestD52Page : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { fx.clearFaults(); }
+
+    void look();
+    void cells_data();
+    void cells();
+    void changeRewritesNameStateAndIp();
+    void editSendsSettingsThenFourRows();
+    void editWithoutCallConfigSendsSettingsOnly();
+    void editCancelledOrWithoutRowSendsNothing();
+    void refusedSettingsStopBeforeButtonCalls();
+    void refusedButtonCallsKeepSettings();
+    void deleteOnlineRefusedOfflineRemoved();
+
+private:
+    SimInstallFixture fx;
+    std::unique_ptr<NxD52InfoForm> page;
+
+    QTableWidget* table() { return page->tableWidget(); }
+    QString cell(int id, int col)
+    {
+        const int row = page->findRowById(id);
+        const QTableWidgetItem* item = row < 0 ? nullptr : table()->item(row, col);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    void select(int id)
+    {
+        const int row = page->findRowById(id);
+        QVERIFY2(row >= 0, "row present");
+        table()->setCurrentCell(row, 0);
+    }
+    size_t sent(const char* type) { return fx.sim.received("POST", type).size(); }
+};
+
+void TestD52Page::initTestCase()
+{
+    QVERIFY(startMicScreens(fx));
+    page = std::make_unique<NxD52InfoForm>(nullptr);
+}
+
+void TestD52Page::init()
+{
+    fx.sim.clearReceived();
+}
+
+void TestD52Page::look()
+{
+    QCOMPARE(child<QLabel>(page.get(), "tableNameLable")->text(), QStringLiteral("Call Mic"));
+    QVERIFY(child<QPushButton>(page.get(), "fConfigBtn")->isHidden());
+    QVERIFY(child<QPushButton>(page.get(), "fNewBtn")->isHidden());
+    QCOMPARE(child<QPushButton>(page.get(), "fEditBtn")->text(), QStringLiteral("Attribute"));
+    QStringList headers;
+    for (int c = 0; c < table()->columnCount(); ++c)
+        headers << table()->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"Name", "Code", "Is AEC", "Is PPT", "Status", "IP"}));
+    // The cache's order drawn reversed: its last record on top.
+    const QList<NxMic> list = NxD52ListMgr::instance()->getD52List();
+    QCOMPARE(table()->rowCount(), list.size());
+    QCOMPARE(page->itemId(0, 0), list.last().terminalId);
+    QCOMPARE(page->itemId(table()->rowCount() - 1, 0), list.first().terminalId);
+    page->resize(806, 565);
+    saveGrab(page.get(), "NxD52InfoForm");
+}
+
+void TestD52Page::cells_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("aec");
+    QTest::addColumn<QString>("ppt");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("aec 1, ppt 0, idle") << 1201 << "Yes" << "No" << "Idle" << false;
+    QTest::newRow("aec 2, ppt -1") << 1205 << "Yes" << "No" << "Sound Source Broadcast" << false;
+    QTest::newRow("aec 0, ppt 2") << 1206 << "No" << "Yes" << "Mic Broadcast" << false;
+    QTest::newRow("aec -1") << 1207 << "No" << "No" << "Ring By Call" << false;
+    QTest::newRow("status 0") << 1204 << "Yes" << "Yes" << "Login Out" << false;
+    QTest::newRow("status 6") << 1209 << "No" << "No" << "Monitor" << false;
+    QTest::newRow("status 7 red") << 1210 << "Yes" << "Yes" << "EmergencyBroadcast" << true;
+    QTest::newRow("status 8") << 1211 << "No" << "No" << "Login Out" << false;
+    QTest::newRow("status -1") << 1212 << "No" << "No" << "Login Out" << false;
+}
+
+void TestD52Page::cells()
+{
+    QFETCH(int, id);
+    QFETCH(QString, aec);
+    QFETCH(QString, ppt);
+    QFETCH(QString, state);
+    QFETCH(bool, red);
+    QCOMPARE(cell(id, 1), QString::number(id));
+    QCOMPARE(cell(id, 2), aec);
+    QCOMPARE(cell(id, 3), ppt);
+    QCOMPARE(cell(id, 4), state);
+    const int row = page->findRowById(id);
+    QCOMPARE(table()->item(row, 4)->foreground().color(), red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    QCOMPARE(cell(id, 5), QStringLiteral("192.168.10.%1").arg(id - 1000));
+    for (int col = 1; col < 6; ++col)
+        QCOMPARE(page->itemId(row, col), 0);
+}
+
+void TestD52Page::changeRewritesNameStateAndIp()
+{
+    const int rows = table()->rowCount();
+    QVERIFY(fx.installation->setValue("dsk52", 1208, "aec", "0"));
+    QVERIFY(fx.installation->setValue("dsk52", 1208, "status", "7"));
+    QVERIFY(fx.installation->setValue("dsk52", 1208, "ip", "10.0.0.8"));
+    QVERIFY(fx.installation->setValue("dsk52", 1208, "name", "Lift hall 2"));
+    QTRY_COMPARE(cell(1208, 0), QStringLiteral("Lift hall 2"));
+    QCOMPARE(cell(1208, 4), QStringLiteral("EmergencyBroadcast"));
+    QCOMPARE(cell(1208, 5), QStringLiteral("10.0.0.8"));
+    QCOMPARE(cell(1208, 2), QStringLiteral("No")); // the flag cell keeps what the row was drawn with
+    QCOMPARE(table()->rowCount(), rows);
+}
+
+void TestD52Page::editSendsSettingsThenFourRows()
+{
+    ModalScript script;
+    script.onDialog<NxD52SettingDialog>([](NxD52SettingDialog* d) {
+        child<QLineEdit>(d, "fNameEdit")->setText(QStringLiteral("Pharmacy 2"));
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
+        auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
+        blue->setCurrentIndex(blue->findData(1602));
+        child<QCheckBox>(d, "fRedLeftGroupCBox")->setChecked(true);
+        auto* left = child<QComboBox>(d, "fRedLeftGroupCombo");
+        left->setCurrentIndex(left->findData(2));
+        child<QRadioButton>(d, "fOpenAlarmRadioButton")->setChecked(true);
+        child<QPushButton>(d, "fOkBtn")->click();
+    });
+    select(1209);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(script.count(), 0);
+    QCOMPARE(fx.lastBody("POST", "ModTalkTerminal"),
+             std::string(R"({"BellVol":"70","BroVol":"80","CallVol":"80","CapVol":"60","Id":"1209","Name":"Pharmacy 2"})"
+                         "\n"));
+    QCOMPARE(fx.lastBody("POST", "D52ButtonCall"),
+             std::string(R"({"Action":"Mod","AlarmCall":"BackupShortPress BackupLongPress","ButtonCalls":[)"
+                         R"({"CallServiceGroup":"0","Dsk61":"1602","StartCall":"ButtonPopUp","StopCall":"ButtonLongPress"},)"
+                         R"({"CallServiceGroup":"2","Dsk61":"0","StartCall":"AlarmShortPress","StopCall":"AlarmLongPress"},)"
+                         R"({"CallServiceGroup":"0","Dsk61":"0","StartCall":"Alarm2ShortPress","StopCall":"Alarm2LongPress"}],)"
+                         R"("Id":"1209"})"
+                         "\n"));
+    // The settings request goes first; the row follows the cache's change.
+    const auto posts = fx.sim.received("POST");
+    QCOMPARE(posts.size(), size_t(2));
+    QCOMPARE(posts[0].packetType(), std::string("ModTalkTerminal"));
+    QTRY_COMPARE(cell(1209, 0), QStringLiteral("Pharmacy 2"));
+
+    // Opened again, the dialog shows what was stored.
+    script.onDialog<NxD52SettingDialog>([](NxD52SettingDialog* d) {
+        QVERIFY(child<QCheckBox>(d, "fBlueMicCheckBox")->isChecked());
+        QCOMPARE(child<QComboBox>(d, "fBlueMicComboBox")->currentData().toInt(), 1602);
+        QCOMPARE(child<QComboBox>(d, "fRedLeftGroupCombo")->currentData().toInt(), 2);
+        QVERIFY(child<QRadioButton>(d, "fOpenAlarmRadioButton")->isChecked());
+        d->reject();
+    });
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(fx.sim.received("POST").size(), size_t(2));
+}
+
+void TestD52Page::editWithoutCallConfigSendsSettingsOnly()
+{
+    ModalScript script;
+    script.onDialog<NxD52SettingDialog>([](NxD52SettingDialog* d) { d->slot_ok_clicked(); });
+    select(1201);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(sent("ModTalkTerminal"), size_t(1));
+    QCOMPARE(sent("D52ButtonCall"), size_t(0));
+    QCOMPARE(script.count(), 0);
+}
+
+void TestD52Page::editCancelledOrWithoutRowSendsNothing()
+{
+    ModalScript script;
+    int opened = 0;
+    script.onDialog<NxD52SettingDialog>([&opened](NxD52SettingDialog* d) {
+        ++opened;
+        d->reject();
+    });
+    select(1201);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(opened, 1);
+    table()->setCurrentCell(-1, -1);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(opened, 1);
+    QCOMPARE(fx.sim.received("POST").size(), size_t(0));
+}
+
+void TestD52Page::refusedSettingsStopBeforeButtonCalls()
+{
+    ModalScript script;
+    script.onDialog<NxD52SettingDialog>([](NxD52SettingDialog* d) {
+        child<QLineEdit>(d, "fNameEdit")->setText(QStringLiteral("Refused"));
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        d->slot_ok_clicked();
+    });
+    fx.refuse("ModTalkTerminal");
+    select(1202);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(script.texts(), QStringList{"Setting Error!"});
+    QCOMPARE(sent("D52ButtonCall"), size_t(0));
+    NxMic mic;
+    QVERIFY(NxD52ListMgr::instance()->getD52(1202, mic));
+    QCOMPARE(mic.name, std::string("Guard room"));
+    QCOMPARE(cell(1202, 0), QStringLiteral("Guard room"));
+}
+
+void TestD52Page::refusedButtonCallsKeepSettings()
+{
+    ModalScript script;
+    script.onDialog<NxD52SettingDialog>([](NxD52SettingDialog* d) {
+        child<QLineEdit>(d, "fNameEdit")->setText(QStringLiteral("Guard room 2"));
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        d->slot_ok_clicked();
+    });
+    fx.refuse("D52ButtonCall");
+    select(1202);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(script.texts(), QStringList{"Button Call Config Setting Error!"});
+    QCOMPARE(sent("D52ButtonCall"), size_t(1));
+    QTRY_COMPARE(cell(1202, 0), QStringLiteral("Guard room 2"));
+}
+
+void TestD52Page::deleteOnlineRefusedOfflineRemoved()
+{
+    ModalScript script;
+    select(1201);
+    child<QPushButton>(page.get(), "fDelBtn")->click();
+    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+    QCOMPARE(sent("RemoveDevice"), size_t(0));
+
+    // A refused removal shows its message and keeps the row and the cached record.
+    script.boxes.clear();
+    fx.refuse("RemoveDevice");
+    select(1204);
+    child<QPushButton>(page.get(), "fDelBtn")->click();
+    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
+    QVERIFY(page->findRowById(1204) >= 0);
+    NxMic mic;
+    QVERIFY(NxD52ListMgr::instance()->getD52(1204, mic));
+
+    fx.clearFaults();
+    script.boxes.clear();
+    script.boxAnswers = {0};
+    child<QPushButton>(page.get(), "fDelBtn")->click();
+    QCOMPARE(sent("RemoveDevice"), size_t(1)); // Cancel sent nothing more
+    child<QPushButton>(page.get(), "fDelBtn")->click();
+    QCOMPARE(fx.lastBody("POST", "RemoveDevice"), std::string("{\"Id\":\"1204\",\"Type\":\"DSK52\"}\n"));
+    QTRY_COMPARE(page->findRowById(1204), -1);
+    QVERIFY(!NxD52ListMgr::instance()->getD52(1204, mic));
+}
+
+QTEST_MAIN(TestD52Page)
+#include "tst_d52page.moc"

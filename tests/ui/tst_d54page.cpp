@@ -1,0 +1,316 @@
+#include "common/MicScreenSupport.h"
+#include "common/ModalScript.h"
+#include "ui/terminals/NxD54InfoForm.h"
+#include "ui/terminals/NxD54SettingDialog.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+
+#include <functional>
+
+// The LED-microphone page against the simulated installation: its cells, the volume bar's
+// timing and requests, and the edit sequence settings, key, LED with its failures.
+class TestD54Page : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { fx.clearFaults(); }
+
+    void look();
+    void cells_data();
+    void cells();
+    void rowClickMovesSlider();
+    void plusClickSendsOneRequestLater();
+    void secondClickCancelsPendingApply();
+    void holdingMinusStepsWhileHeld();
+    void sliderReleaseAppliesAtOnce();
+    void refusedVolumeKeepsCell();
+    void editSequence_data();
+    void editSequence();
+    void deleteOffline();
+
+private:
+    SimInstallFixture fx;
+    std::unique_ptr<NxD54InfoForm> page;
+
+    QTableWidget* table() { return page->tableWidget(); }
+    QSlider* slider() { return child<QSlider>(page.get(), "fVolumeSlider"); }
+    QPushButton* plus() { return child<QPushButton>(page.get(), "fAddVolumnBtn"); }
+    QPushButton* minus() { return child<QPushButton>(page.get(), "fDecVolumnBtn"); }
+    QString cell(int id, int col)
+    {
+        const int row = page->findRowById(id);
+        const QTableWidgetItem* item = row < 0 ? nullptr : table()->item(row, col);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    void click(int id)
+    {
+        const int row = page->findRowById(id);
+        QVERIFY2(row >= 0, "row present");
+        table()->setCurrentCell(row, 0);
+        emit table()->itemClicked(table()->item(row, 0));
+    }
+    size_t sent(const char* type) { return fx.sim.received("POST", type).size(); }
+    std::vector<std::string> postTypes()
+    {
+        std::vector<std::string> out;
+        for (const SimRequest& r : fx.sim.received("POST"))
+            out.push_back(r.packetType());
+        return out;
+    }
+};
+
+void TestD54Page::initTestCase()
+{
+    QVERIFY(startMicScreens(fx));
+    page = std::make_unique<NxD54InfoForm>(nullptr);
+    page->resize(806, 565);
+    page->show();
+}
+
+void TestD54Page::init()
+{
+    fx.sim.clearReceived();
+}
+
+void TestD54Page::look()
+{
+    QCOMPARE(child<QLabel>(page.get(), "tableNameLable")->text(), QStringLiteral("Emergency Phone"));
+    QVERIFY(child<QPushButton>(page.get(), "fConfigBtn")->isHidden());
+    QCOMPARE(child<QPushButton>(page.get(), "fEditBtn")->text(), QStringLiteral("Attribute"));
+    QCOMPARE(slider()->value(), 75);
+    QCOMPARE(slider()->maximum(), 100);
+    QStringList headers;
+    for (int c = 0; c < table()->columnCount(); ++c)
+        headers << table()->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"Name", "Code", "Status", "广播音量", "IP", "Move Mode", "Color", "Text Content"}));
+    const QList<NxMic> list = NxD54ListMgr::instance()->getD54List();
+    QCOMPARE(table()->rowCount(), list.size());
+    QCOMPARE(page->itemId(0, 0), list.last().terminalId);
+    saveGrab(page.get(), "NxD54InfoForm");
+}
+
+void TestD54Page::cells_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("red");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("mode 1, colour 3, status 7") << 1304 << "EmergencyBroadcast" << true << "40" << "Left Move" << "Red";
+    QTest::newRow("mode 0, yellow") << 1305 << "Mic Broadcast" << false << "55" << "Left Move" << "Yellow";
+    QTest::newRow("mode 7, colour 0, status 8") << 1306 << "Login Out" << false << "60" << "Left Move" << "Red";
+    QTest::newRow("mode 3, green") << 1307 << "Talking" << false << "65" << "Right Move" << "Green";
+    QTest::newRow("mode 4") << 1308 << "Ring By Call" << false << "70" << "Up Move" << "Yellow";
+    QTest::newRow("mode 5, status -1") << 1309 << "Login Out" << false << "30" << "Down Move" << "Red";
+    QTest::newRow("status 6") << 1311 << "Monitor" << false << "20" << "Left Move" << "Red";
+}
+
+void TestD54Page::cells()
+{
+    QFETCH(int, id);
+    QFETCH(QString, state);
+    QFETCH(bool, red);
+    QFETCH(QString, volume);
+    QFETCH(QString, mode);
+    QFETCH(QString, colour);
+    QCOMPARE(cell(id, 1), QString::number(id));
+    QCOMPARE(cell(id, 2), state);
+    QCOMPARE(table()->item(page->findRowById(id), 2)->foreground().color(), red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    QCOMPARE(cell(id, 3), volume);
+    QCOMPARE(cell(id, 5), mode);
+    QCOMPARE(cell(id, 6), colour);
+    NxMic mic;
+    QVERIFY(NxD54ListMgr::instance()->getD54(id, mic));
+    QCOMPARE(cell(id, 7), QString::fromStdString(mic.ledTxt));
+}
+
+void TestD54Page::rowClickMovesSlider()
+{
+    click(1307);
+    QCOMPARE(slider()->value(), 65);
+    QCOMPARE(sent("IpAmpSet"), size_t(0));
+}
+
+void TestD54Page::plusClickSendsOneRequestLater()
+{
+    click(1301);
+    QCOMPARE(slider()->value(), 75);
+    QTest::mousePress(plus(), Qt::LeftButton);
+    QTest::mouseRelease(plus(), Qt::LeftButton);
+    QElapsedTimer since;
+    since.start();
+    QCOMPARE(slider()->value(), 76);
+    QCOMPARE(sent("IpAmpSet"), size_t(0));
+    QTRY_COMPARE_WITH_TIMEOUT(sent("IpAmpSet"), size_t(1), 5000);
+    QVERIFY2(since.elapsed() >= 450, qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(fx.lastBody("POST", "IpAmpSet"), std::string(R"({"BroVol":"76","Id":"1301","Name":"Lobby display"})" "\n"));
+    QCOMPARE(cell(1301, 3), QStringLiteral("76"));
+    QTest::qWait(700);
+    QCOMPARE(sent("IpAmpSet"), size_t(1));
+}
+
+void TestD54Page::secondClickCancelsPendingApply()
+{
+    click(1310);
+    const int start = slider()->value();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mousePress(plus(), Qt::LeftButton);
+        QTest::mouseRelease(plus(), Qt::LeftButton);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sent("IpAmpSet"), size_t(1), 5000);
+    QTest::qWait(700);
+    QCOMPARE(sent("IpAmpSet"), size_t(1));
+    QCOMPARE(fx.lastBody("POST", "IpAmpSet"),
+             "{\"BroVol\":\"" + std::to_string(start + 2) + "\",\"Id\":\"1310\",\"Name\":\"Gym\"}\n");
+}
+
+void TestD54Page::holdingMinusStepsWhileHeld()
+{
+    click(1310);
+    const int start = slider()->value();
+    QTest::mousePress(minus(), Qt::LeftButton);
+    // The first tick only clears the skip flag; then one step per tick.
+    QTRY_VERIFY_WITH_TIMEOUT(slider()->value() <= start - 2, 5000);
+    QCOMPARE(sent("IpAmpSet"), size_t(0)); // holding sends nothing
+    QTest::mouseRelease(minus(), Qt::LeftButton);
+    const int released = slider()->value();
+    QTRY_COMPARE_WITH_TIMEOUT(sent("IpAmpSet"), size_t(1), 5000);
+    QCOMPARE(fx.lastBody("POST", "IpAmpSet"),
+             "{\"BroVol\":\"" + std::to_string(released) + "\",\"Id\":\"1310\",\"Name\":\"Gym\"}\n");
+}
+
+void TestD54Page::sliderReleaseAppliesAtOnce()
+{
+    click(1311);
+    slider()->setValue(33);
+    QTest::mouseRelease(slider(), Qt::LeftButton);
+    QCOMPARE(sent("IpAmpSet"), size_t(1));
+    QCOMPARE(fx.lastBody("POST", "IpAmpSet"), std::string(R"({"BroVol":"33","Id":"1311","Name":"Pool"})" "\n"));
+    QCOMPARE(cell(1311, 3), QStringLiteral("33"));
+}
+
+void TestD54Page::refusedVolumeKeepsCell()
+{
+    ModalScript script;
+    click(1308);
+    fx.refuse("IpAmpSet");
+    slider()->setValue(12);
+    QTest::mouseRelease(slider(), Qt::LeftButton);
+    QCOMPARE(script.texts(), QStringList{"Setting Error!"});
+    QCOMPARE(cell(1308, 3), QStringLiteral("70"));
+    NxMic mic;
+    QVERIFY(NxD54ListMgr::instance()->getD54(1308, mic));
+    QCOMPARE(mic.broVol, 70);
+}
+
+void TestD54Page::editSequence_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");     // empty: unchanged
+    QTest::addColumn<QString>("text");     // LED text; empty: unchanged
+    QTest::addColumn<int>("keyTarget");    // server microphone of the key; 0: call box off
+    QTest::addColumn<QString>("refuse");   // packet type the server refuses
+    QTest::addColumn<QStringList>("sent"); // packet types sent, in order
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("cachedText"); // the cache's LED text afterwards
+    const QStringList settings{"ModTalkTerminal"};
+    QTest::newRow("name only") << 1310 << "Gym hall" << "" << 0 << "" << settings << "" << "Gym";
+    QTest::newRow("LED text only") << 1310 << "" << "Gym open" << 0 << "" << QStringList{"ModTalkTerminal", "ModD54Led"}
+                                   << "" << "Gym open";
+    QTest::newRow("key") << 1310 << "" << "" << 1603 << "" << QStringList{"ModTalkTerminal", "D54ButtonCall"} << ""
+                         << "Gym open";
+    // Mode 1 opens on "Left Move" and saves 2, so the untouched dialog sends the LED settings too.
+    QTest::newRow("mode 1 saved as 2") << 1304 << "" << "" << 0 << "" << QStringList{"ModTalkTerminal", "ModD54Led"}
+                                       << "" << "Exit left";
+    QTest::newRow("settings refused") << 1311 << "" << "Pool shut" << 1603 << "ModTalkTerminal" << settings
+                                      << "Setting Error!" << "Pool";
+    QTest::newRow("key refused") << 1311 << "" << "Pool shut" << 1603 << "D54ButtonCall"
+                                 << QStringList{"ModTalkTerminal", "D54ButtonCall"} << "Button Call Config Setting Error!"
+                                 << "Pool";
+    QTest::newRow("LED refused") << 1311 << "Pool 2" << "Pool shut" << 0 << "ModD54Led"
+                                 << QStringList{"ModTalkTerminal", "ModD54Led"} << "Led Config Setting Error!" << "Pool";
+}
+
+void TestD54Page::editSequence()
+{
+    QFETCH(int, id);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, keyTarget);
+    QFETCH(QString, refuse);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, message);
+    QFETCH(QString, cachedText);
+    ModalScript script;
+    script.onDialog<NxD54SettingDialog>([&](NxD54SettingDialog* d) {
+        if (!name.isEmpty())
+            child<QLineEdit>(d, "fNameEdit")->setText(name);
+        if (!text.isEmpty())
+            child<QLineEdit>(d, "fDispTextLineEdit")->setText(text);
+        if (keyTarget) {
+            child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+            child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
+            auto* mics = child<QComboBox>(d, "fBlueMicComboBox");
+            mics->setCurrentIndex(mics->findData(keyTarget));
+        }
+        child<QPushButton>(d, "fOkBtn")->click();
+    });
+    if (!refuse.isEmpty())
+        fx.refuse(refuse.toStdString());
+    click(id);
+    // The server's notices are held back, so the cache shows what the page itself stored.
+    fx.sim.setHoldBroadcasts(true);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    NxMic mic;
+    QVERIFY(NxD54ListMgr::instance()->getD54(id, mic));
+    const QString heldText = QString::fromStdString(mic.ledTxt);
+    fx.sim.setHoldBroadcasts(false);
+    QCOMPARE(heldText, cachedText);
+    QStringList got;
+    for (const std::string& t : postTypes())
+        got << QString::fromStdString(t);
+    QCOMPARE(got, sent);
+    QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (keyTarget && refuse.isEmpty())
+        QCOMPARE(fx.lastBody("POST", "D54ButtonCall"),
+                 "{\"Action\":\"Mod\",\"CallServiceGroup\":\"0\",\"Dsk61\":\"" + std::to_string(keyTarget) + "\",\"Id\":\""
+                     + std::to_string(id) + "\",\"StartCall\":\"ButtonPushDown\",\"StopCall\":\"ButtonLongPress\"}\n");
+    if (id == 1304)
+        QCOMPARE(fx.lastBody("POST", "ModD54Led"), std::string(R"({"DisplayTime":"5","Id":"1304","LedColor":"3",)"
+                                                               R"("LedTxt":"Exit left","SwitchMode":"2"})" "\n"));
+    fx.clearFaults();
+    // The cache (and so the row, after the server's notices) holds only what the server took.
+    QTRY_COMPARE(cell(id, 7), cachedText);
+    QVERIFY(NxD54ListMgr::instance()->getD54(id, mic));
+    QCOMPARE(QString::fromStdString(mic.ledTxt), cachedText);
+}
+
+void TestD54Page::deleteOffline()
+{
+    ModalScript script;
+    click(1301);
+    child<QPushButton>(page.get(), "fDelBtn")->click();
+    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+    script.boxes.clear();
+    fx.refuse("RemoveDevice");
+    click(1303);
+    child<QPushButton>(page.get(), "fDelBtn")->click();
+    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
+    QVERIFY(page->findRowById(1303) >= 0);
+    fx.clearFaults();
+    child<QPushButton>(page.get(), "fDelBtn")->click();
+    QCOMPARE(fx.lastBody("POST", "RemoveDevice"), std::string("{\"Id\":\"1303\",\"Type\":\"DSK54\"}\n"));
+    QTRY_COMPARE(page->findRowById(1303), -1);
+}
+
+QTEST_MAIN(TestD54Page)
+#include "tst_d54page.moc"
