@@ -33,7 +33,8 @@ public:
     {
         SimTable *t = installation.table(tableName());
         // Every kind, broadcast type and state, with counts, durations and volumes that differ,
-        // and timer tasks under the three demo schemes (scheme 3 is disabled).
+        // and timer tasks under the three demo schemes (scheme 3 is disabled). File tasks play
+        // files of the file service's demo library, so the editors show what they name.
         struct Demo {
             const char *name;
             int category;
@@ -48,21 +49,21 @@ public:
             const char *terminals;
         };
         static const Demo demo[] = {
-            {"Morning music", 1, 1, 2, -1, 70, 1, 0, "/media/music/morning.mp3@#$%/media/music/march.mp3", "",
-             "1001 1002 1003"},
+            {"Morning music", 1, 1, 2, -1, 70, 1, 0,
+             "/media/Mp3Root/news/morning.mp3@#$%/media/Mp3Root/music/classic/adagio.mp3", "", "1001 1002 1003"},
             {"Lobby microphone", 1, 4, 1, -1, 60, 0, 1800, "", "", "1004 1005"},
             {"Announcement", 1, 3, 2, -1, 80, 3, 0, "Please gather in the hall.", "", "1001 1007 1013"},
             {"Gate capture", 1, 2, 3, -1, 65, 0, 90, "1201", "", "1002 1008"},
-            {"Fire evacuation", 2, 1, 2, -1, 100, 5, 0, "/media/alarm/evacuate.mp3", "",
+            {"Fire evacuation", 2, 1, 2, -1, 100, 5, 0, "/media/Mp3Root/bell.mp3", "",
              "1001 1002 1003 1004 1005 1006"},
-            {"Manual bell", 2, 1, 0, -1, 75, 1, 0, "/media/bell/bell.mp3", "", "1010 1011"},
-            {"Class bell", 3, 1, 2, 1, 70, 1, 0, "/media/bell/bell.mp3", "Start#$%28800!!!Break#$%31500!!!Lunch#$%43200",
+            {"Manual bell", 2, 1, 0, -1, 75, 1, 0, "/media/Mp3Root/bell.mp3", "", "1010 1011"},
+            {"Class bell", 3, 1, 2, 1, 70, 1, 0, "/media/Mp3Root/通知/上课铃.mp3", "Start#$%28800!!!Break#$%31500!!!Lunch#$%43200",
              "1001 1002 1003 1004"},
             {"Evening news", 3, 3, 1, 1, 50, 2, 0, "The library closes in ten minutes.", "Close#$%75600", "1003 1009"},
-            {"Weekend music", 3, 1, 2, 2, 70, 0, 3600, "/media/music/weekend.mp3", "Noon#$%43200", "1005 1006 1007"},
-            {"Holiday music", 3, 1, 2, 3, 40, 1, 0, "/media/music/exercise.mp3", "Morning#$%25200!!!Afternoon#$%54000",
+            {"Weekend music", 3, 1, 2, 2, 70, 0, 3600, "/media/Mp3Root/music/classic/adagio.mp3", "Noon#$%43200", "1005 1006 1007"},
+            {"Holiday music", 3, 1, 2, 3, 40, 1, 0, "/media/Mp3Root/news/morning.mp3", "Morning#$%25200!!!Afternoon#$%54000",
              "1012 1013 1014"},
-            {"Outside player", 4, 1, 1, -1, 70, 1, 0, "/media/music/outside.mp3", "", "1015"},
+            {"Outside player", 4, 1, 1, -1, 70, 1, 0, "/media/Mp3Root/bell.mp3", "", "1015"},
             {"Visitor desk", 4, 4, 2, -1, 70, 0, 600, "", "", "1016 1017"},
         };
         int id = 1;

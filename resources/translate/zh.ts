@@ -711,6 +711,67 @@
     </message>
 </context>
 <context>
+    <name>NxPlanTaskEditDialog</name>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>New Sound Source Task</source>
+        <translation>新建音源任务</translation>
+    </message>
+    <message>
+        <source>Sound Source Task Edit</source>
+        <translation>音源任务编辑</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>The name cannot be empty!</source>
+        <translation>名称不能为空!</translation>
+    </message>
+    <message>
+        <source>Play times or counts must be selected!</source>
+        <translation>必须选择播放时长或播放次数!</translation>
+    </message>
+    <message>
+        <source>Play time con't be 0!</source>
+        <translation>播放时长不能为0!</translation>
+    </message>
+    <message>
+        <source>Play counts con't be 0!</source>
+        <translation>播放次数不能为0!</translation>
+    </message>
+    <message>
+        <source>Please select play file!</source>
+        <translation>请选择播放文件!</translation>
+    </message>
+    <message>
+        <source>Please select terminal!</source>
+        <translation>请选择终端!</translation>
+    </message>
+    <message>
+        <source>Tts content can't be empty!</source>
+        <translation>TTS内容不能为空!</translation>
+    </message>
+    <message>
+        <source>The file name must not contain "@#$%", "#$%" or "!!!":
+%1</source>
+        <translation>文件名不可以包含"@#$%"、"#$%"或"!!!"：
+%1</translation>
+    </message>
+</context>
+<context>
     <name>NxPlanTaskMgrForm</name>
     <message>
         <source>Sound Source List</source>
@@ -1290,6 +1351,31 @@
     <message>
         <source>Delete Error!</source>
         <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxTimerTaskEditDialog</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Play times or counts must be selected!</source>
+        <translation>必须选择播放时长或播放次数!</translation>
+    </message>
+    <message>
+        <source>Please select play file!</source>
+        <translation>请选择播放文件!</translation>
+    </message>
+    <message>
+        <source>The file name must not contain "@#$%", "#$%" or "!!!":
+%1</source>
+        <translation>文件名不可以包含"@#$%"、"#$%"或"!!!"：
+%1</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "ui/base/InfoCenterMgr.h"
 #include "ui/base/NxModal.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -73,6 +74,44 @@ int shootTransfer(QWidget* page, const QString& folder)
     return smokeSaveScreen(folder, QStringLiteral("NxMediaMgrForm-queue")) ? 0 : 1;
 }
 
+// Clicks the page's New button; the task editor that opens is photographed on each of its
+// content pages (files with the media library listed, capture units, text to speech) as
+// smoke-<editor class>-file, -capture and -tts, then cancelled.
+int shootEditorKinds(QWidget* page, const QString& folder)
+{
+    auto* b = page->findChild<QPushButton*>(QStringLiteral("fNewBtn"));
+    if (!b) {
+        std::fprintf(stderr, "smoke-tour: no fNewBtn on %s\n", page->metaObject()->className());
+        return 1;
+    }
+    int failures = 0;
+    bool shown = false;
+    NxModal::setDialogHook([&](QDialog* dialog) {
+        if (shown)
+            return 0;
+        shown = true;
+        const QString name = QString::fromLatin1(dialog->metaObject()->className());
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fTypeComboBox"));
+        const char* const kinds[] = {"file", "capture", "tts"};
+        for (int i = 0; i < 3; ++i) {
+            if (types)
+                types->setCurrentIndex(i);
+            smokeSettle(i == 0 ? 1000 : 300);
+            if (!smokeSaveScreen(folder, name + QLatin1Char('-') + QLatin1String(kinds[i])))
+                ++failures;
+        }
+        return 0;
+    });
+    b->click();
+    NxModal::setDialogHook({});
+    if (!shown) {
+        std::fprintf(stderr, "smoke-tour: fNewBtn opened no editor\n");
+        ++failures;
+    }
+    smokeSettle(300);
+    return failures;
+}
+
 } // namespace
 
 int smokeExtraShots(InfoCenterMgr&, QWidget* page, const QString& folder)
@@ -82,5 +121,7 @@ int smokeExtraShots(InfoCenterMgr&, QWidget* page, const QString& folder)
         return shootDialog(page, "fTermTableWidget", "fSetBtn", folder);
     if (name == QLatin1String("NxMediaMgrForm"))
         return shootTransfer(page, folder);
+    if (name == QLatin1String("NxPlanTaskMgrForm") || name == QLatin1String("NxTimerTaskMgrForm"))
+        return shootEditorKinds(page, folder);
     return 0;
 }

@@ -48,12 +48,15 @@ void NxPlanTaskMgrForm::slot_addClicked()
 {
     NxSsTask task;
     task.id = 0;
-    if (!NxTaskEditors::editSoundSourceTask(task, this))
-        return;
-    task.state = 2;
-    task.kind = 1;
-    if (commit(task, NxSsTask::OpAdd) != 0)
+    // Saved from inside the editor, so a refusal keeps it open with what was typed.
+    NxTaskEditors::editSoundSourceTask(task, this, [this](NxSsTask& edited) {
+        edited.state = 2;
+        edited.kind = 1;
+        if (commit(edited, NxSsTask::OpAdd) == 0)
+            return true;
         NxModal::message(tr("Add Error!"), 1, NxTipsInfo::tipsText());
+        return false;
+    });
 }
 
 void NxPlanTaskMgrForm::slot_editClicked()
@@ -71,10 +74,12 @@ void NxPlanTaskMgrForm::slot_editClicked()
         NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
         return;
     }
-    if (!NxTaskEditors::editSoundSourceTask(task, this))
-        return;
-    if (commit(task, NxSsTask::OpMod) != 0)
+    NxTaskEditors::editSoundSourceTask(task, this, [this](NxSsTask& edited) {
+        if (commit(edited, NxSsTask::OpMod) == 0)
+            return true;
         NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
+        return false;
+    });
 }
 
 void NxPlanTaskMgrForm::slot_stopTaskClicked()

@@ -49,11 +49,19 @@ void NxSsTaskMgrForm::setupTexts()
     ui->fTaskTableWidget->hideColumn(ColContent);
 }
 
-int NxSsTaskMgrForm::execEditDialog(NxSsTask* task, int op, QWidget* parent)
+int NxSsTaskMgrForm::execEditDialog(NxSsTask* task, int op, QWidget* parent, const QString& errorText)
 {
-    if (!task || !NxTaskEditors::editTimerTask(*task, parent))
+    if (!task)
         return 0;
-    return commit(*task, op);
+    int result = 0;
+    NxTaskEditors::editTimerTask(*task, parent, [&](NxSsTask& edited) {
+        result = commit(edited, op);
+        if (result == 0 || errorText.isEmpty())
+            return true;
+        NxModal::message(errorText, 1, NxTipsInfo::tipsText());
+        return false;
+    });
+    return result;
 }
 
 void NxSsTaskMgrForm::slot_showTaskList()
@@ -67,10 +75,7 @@ void NxSsTaskMgrForm::slot_addClicked()
     task.kind = m_pageKind;
     task.id = 0;
     task.state = 2;
-    if (!NxTaskEditors::editTimerTask(task, this))
-        return;
-    if (commit(task, NxSsTask::OpAdd) != 0)
-        NxModal::message(tr("Add Error!"), 1, NxTipsInfo::tipsText());
+    execEditDialog(&task, NxSsTask::OpAdd, this, tr("Add Error!"));
 }
 
 void NxSsTaskMgrForm::slot_editClicked()
@@ -84,8 +89,7 @@ void NxSsTaskMgrForm::slot_editClicked()
         NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
         return;
     }
-    if (execEditDialog(&task, NxSsTask::OpMod, this) != 0)
-        NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
+    execEditDialog(&task, NxSsTask::OpMod, this, tr("Edit Error!"));
 }
 
 void NxSsTaskMgrForm::slot_startTaskClicked()

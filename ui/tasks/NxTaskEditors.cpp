@@ -1,6 +1,9 @@
 #include "ui/tasks/NxTaskEditors.h"
 
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxModal.h"
+#include "ui/tasks/NxPlanTaskEditDialog.h"
+#include "ui/tasks/NxTimerTaskEditDialog.h"
 
 namespace {
 
@@ -11,10 +14,25 @@ NxTaskEditors::Hook& hook()
 }
 
 // The hook's answer on a copy, so a cancelled answer leaves the page's record untouched.
-bool runHook(NxTaskEditors::Editor editor, NxSsTask& task)
+bool runHook(NxTaskEditors::Editor editor, NxSsTask& task, const NxTaskEditors::Commit& commit)
 {
     NxSsTask edited = task;
     if (!hook()(editor, edited))
+        return false;
+    task = edited;
+    return !commit || commit(task);
+}
+
+// The editor works on a copy too: what a failed check already wrote into the record is dropped
+// with a cancel, as the page's record is only replaced by an accepted editor.
+template <class Dialog>
+bool runEditor(NxSsTask& task, const NxTaskEditors::Commit& commit)
+{
+    NxSsTask edited = task;
+    Dialog dialog(&edited);
+    if (commit)
+        dialog.setCommit(commit);
+    if (NxModal::exec(dialog) != QDialog::Accepted)
         return false;
     task = edited;
     return true;
@@ -24,20 +42,18 @@ bool runHook(NxTaskEditors::Editor editor, NxSsTask& task)
 
 namespace NxTaskEditors {
 
-bool editSoundSourceTask(NxSsTask& task, QWidget*)
+bool editSoundSourceTask(NxSsTask& task, QWidget*, const Commit& commit)
 {
     if (hook())
-        return runHook(Editor::SoundSource, task);
-    // The sound-source task editor dialog runs here once it exists.
-    return false;
+        return runHook(Editor::SoundSource, task, commit);
+    return runEditor<NxPlanTaskEditDialog>(task, commit);
 }
 
-bool editTimerTask(NxSsTask& task, QWidget*)
+bool editTimerTask(NxSsTask& task, QWidget*, const Commit& commit)
 {
     if (hook())
-        return runHook(Editor::Timer, task);
-    // The timer-task editor dialog (manual, outside-started and timer tasks) runs here once it exists.
-    return false;
+        return runHook(Editor::Timer, task, commit);
+    return runEditor<NxTimerTaskEditDialog>(task, commit);
 }
 
 void setHook(Hook h)

@@ -10,13 +10,18 @@ class QWidget;
 // false on cancel. The sound-source page edits through editSoundSourceTask; the manual,
 // outside-started and timer-task pages through editTimerTask.
 //
+// With a commit step the page saves from inside the editor: the step runs once every check has
+// passed; when it returns false (it has shown the page's error) the editor stays open with what
+// was typed, so a refused add or edit loses nothing. True then means accepted and saved.
+//
 // A hook, when set, answers instead of any editor: the page tests give it the record an editor
-// would return. Without a hook the functions run the editor dialogs; those are not built yet, so
-// until they land (in NxTaskEditors.cpp, through NxModal::exec) they act as a cancelled editor.
+// would return. The commit step then runs once on an accepted answer.
 namespace NxTaskEditors {
 
-bool editSoundSourceTask(NxSsTask& task, QWidget* parent);
-bool editTimerTask(NxSsTask& task, QWidget* parent);
+using Commit = std::function<bool(NxSsTask& task)>;
+
+bool editSoundSourceTask(NxSsTask& task, QWidget* parent, const Commit& commit = Commit());
+bool editTimerTask(NxSsTask& task, QWidget* parent, const Commit& commit = Commit());
 
 enum class Editor { SoundSource, Timer };
 using Hook = std::function<bool(Editor editor, NxSsTask& task)>;

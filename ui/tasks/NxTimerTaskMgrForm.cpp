@@ -6,7 +6,6 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/tasks/NxSsTaskMgrForm.h"
-#include "ui/tasks/NxTaskEditors.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_fTaskInfoForm.h"
 
@@ -111,10 +110,7 @@ void NxTimerTaskMgrForm::slot_addClicked()
     task.schemeId = m_schemeId;
     task.id = 0;
     task.state = 2;
-    if (!NxTaskEditors::editTimerTask(task, this))
-        return;
-    if (commit(task, NxSsTask::OpAdd) != 0)
-        NxModal::message(tr("Add Error!"), 1, NxTipsInfo::tipsText());
+    NxSsTaskMgrForm::execEditDialog(&task, NxSsTask::OpAdd, this, tr("Add Error!"));
 }
 
 void NxTimerTaskMgrForm::slot_editClicked()
@@ -128,8 +124,7 @@ void NxTimerTaskMgrForm::slot_editClicked()
         NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
         return;
     }
-    if (NxSsTaskMgrForm::execEditDialog(&task, NxSsTask::OpMod, this) != 0)
-        NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
+    NxSsTaskMgrForm::execEditDialog(&task, NxSsTask::OpMod, this, tr("Edit Error!"));
 }
 
 void NxTimerTaskMgrForm::slot_startTaskClicked()

@@ -1,0 +1,770 @@
+// The sound-source task editor and the timer-task editor against the simulated installation and
+// the simulated file service on loopback: the checks of OK in their order, the texts the editors
+// store, the media browser of the editor, and a round trip through the list pages.
+
+#include "common/MediaLibrarySupport.h"
+#include "common/ModalScript.h"
+#include "common/SimInstallFixture.h"
+#include "common/TaskScreenSupport.h"
+#include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxRegionListMgr.h"
+#include "model/services/NxFtpClient.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "model/services/TcpSocketClient.h"
+#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/tasks/NxExecTimeDialog.h"
+#include "ui/tasks/NxExecTimeViewCtrl.h"
+#include "ui/tasks/NxPlanTaskEditDialog.h"
+#include "ui/tasks/NxPlanTaskMgrForm.h"
+#include "ui/tasks/NxSsTaskMgrForm.h"
+#include "ui/tasks/NxTimerTaskEditDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace MediaLibrary;
+using TaskScreen::child;
+using TaskScreen::click;
+
+namespace {
+
+QTableWidget* table(QWidget* w, const char* name)
+{
+    return child<QTableWidget>(w, name);
+}
+
+QStringList columnTexts(const QTableWidget* t)
+{
+    QStringList out;
+    for (int row = 0; row < t->rowCount(); ++row)
+        out << TaskScreen::cell(t, row, 0);
+    return out;
+}
+
+int rowNamed(const QTableWidget* t, const QString& name)
+{
+    for (int row = 0; row < t->rowCount(); ++row)
+        if (t->item(row, 0) && t->item(row, 0)->text() == name)
+            return row;
+    return -1;
+}
+
+int rowWithId(const QTableWidget* t, int id)
+{
+    for (int row = 0; row < t->rowCount(); ++row)
+        if (t->item(row, 0) && t->item(row, 0)->data(256).toInt() == id)
+            return row;
+    return -1;
+}
+
+// Selects the named rows of the media table (and nothing else).
+void selectNames(QTableWidget* t, const QStringList& names)
+{
+    t->clearSelection();
+    for (const QString& n : names) {
+        const int row = rowNamed(t, n);
+        if (row >= 0)
+            t->item(row, 0)->setSelected(true);
+    }
+}
+
+// A double click on a row, as the table reports it (current row first).
+void doubleClick(QTableWidget* t, int row)
+{
+    t->setCurrentCell(row, 0);
+    emit t->cellDoubleClicked(row, 0);
+}
+
+void clickItem(QTableWidget* t, int row)
+{
+    QTableWidgetItem* item = t ? t->item(row, 0) : nullptr;
+    QVERIFY2(item, "no such row");
+    t->setCurrentItem(item);
+    emit t->itemClicked(item);
+}
+
+// Unchecks both play-mode boxes, which their exclusive group does not allow by clicks.
+void clearPlayMode(QWidget* d)
+{
+    QCheckBox* time = child<QCheckBox>(d, "fPlayTimeCheckBox");
+    QCheckBox* count = child<QCheckBox>(d, "fPlayCountCheckBox");
+    time->group()->setExclusive(false);
+    time->setChecked(false);
+    count->setChecked(false);
+}
+
+// Play mode of a check row: "none", "time0", "count0" or "count" (the count box with 1).
+void setPlayMode(QWidget* d, const QString& mode)
+{
+    if (mode == QLatin1String("none")) {
+        clearPlayMode(d);
+    } else if (mode == QLatin1String("time0")) {
+        child<QCheckBox>(d, "fPlayTimeCheckBox")->setChecked(true);
+        child<QTimeEdit>(d, "fPlayTimeEdit")->setTime(QTime(0, 0, 0));
+    } else {
+        child<QCheckBox>(d, "fPlayCountCheckBox")->setChecked(true);
+        TaskScreen::setText(d, "fPlayCountLineEdit", mode == QLatin1String("count0") ? QString() : QString("1"));
+    }
+}
+
+void setType(QWidget* d, int type)
+{
+    QComboBox* box = child<QComboBox>(d, "fTypeComboBox");
+    box->setCurrentIndex(box->findData(type));
+}
+
+// Answers the execution-time dialog with its proposed time.
+void acceptExecTimes(ModalScript& modal)
+{
+    modal.onDialog<NxExecTimeDialog>([](NxExecTimeDialog* d) { click(d, "fOkBtn"); });
+}
+
+NxSsTask timerTask(int id, int kind)
+{
+    NxSsTask t;
+    t.id = id;
+    t.kind = kind;
+    t.name = "Timer one";
+    t.volume = 40;
+    t.playTimes = 2;
+    t.schemeId = 1;
+    t.week = 5;
+    t.startDate = 1767225600;
+    t.openAmp = 7;
+    NxSsExecTime e;
+    e.seconds = 28800;
+    e.setName("Start");
+    t.execTimes.push_back(e);
+    t.executeTime = "Start#$%28800";
+    t.terminalIdText = "1003 1001";
+    t.terminalIds = {1003, 1001};
+    t.broadcastType = 1;
+    t.content = "/media/Mp3Root/a/x.mp3@#$%/media/Mp3Root/b/y.mp3";
+    return t;
+}
+
+QString grabDir()
+{
+    return qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath());
+}
+
+} // namespace
+
+class TestTaskEditors : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fx;
+    QTemporaryDir dir;
+    SimFileService files;
+
+private slots:
+    void initTestCase()
+    {
+        TaskScreen::initUi();
+        QVERIFY2(fx.start(), "the console did not log in to the simulated installation");
+        QVERIFY(files.start(dir.path()));
+        QVERIFY(fill(files));
+        const QString bad = files.folder() + kRoot + "/bad";
+        QVERIFY(nxWriteFile(bad + "/a@#$%b.mp3", nxPattern(10)) && nxWriteFile(bad + "/c!!!d.mp3", nxPattern(10))
+                && nxWriteFile(bad + "/e#$%f.mp3", nxPattern(10)) && nxWriteFile(bad + "/fine.mp3", nxPattern(10)));
+        TcpSocketClient* worker = TcpSocketClient::instance();
+        nxAimFileWorker(worker, files.port());
+        worker->start();
+        worker->requestFileRoot();
+        QTRY_COMPARE(worker->getMediaRoot(), kRoot);
+        QTRY_VERIFY(NxSsTaskDataMgr::instance()->getTaskList().size() == 12);
+        NxCapListMgr::instance()->requestCapList();
+        QTRY_VERIFY(!NxRegionListMgr::instance()->getRegionList().isEmpty());
+    }
+
+    void init()
+    {
+        fx.clearFaults();
+        fx.sim.clearReceived();
+    }
+
+    // Every check of the sound-source editor's OK in its order, each with its message; the
+    // dialog stays open.
+    void soundSourceChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "" << "none" << 1 << "The name cannot be empty!";
+        QTest::newRow("no play mode") << "a" << "none" << 1 << "Play times or counts must be selected!";
+        QTest::newRow("play time 0") << "a" << "time0" << 1 << "Play time con't be 0!";
+        QTest::newRow("play count 0") << "a" << "count0" << 1 << "Play counts con't be 0!";
+        QTest::newRow("no file") << "a" << "count" << 1 << "Please select play file!";
+        QTest::newRow("no capture unit") << "a" << "count" << 2 << "Please select terminal!";
+        QTest::newRow("no text") << " " << "count" << 3 << "Tts content can't be empty!";
+    }
+
+    void soundSourceChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        ModalScript modal;
+        NxSsTask task;
+        NxPlanTaskEditDialog d(&task);
+        d.show();
+        TaskScreen::setText(&d, "fNameEdit", name);
+        setPlayMode(&d, mode);
+        setType(&d, type);
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList{message});
+        QCOMPARE(modal.boxes[0].title, QString("Tips"));
+        QCOMPARE(modal.boxes[0].type, 1);
+        QCOMPARE(d.result(), 0);
+        QVERIFY(d.isVisible());
+    }
+
+    // Every check of the task editor's OK in its order, each with its message.
+    void timerChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("withTime");
+        QTest::addColumn<bool>("withTerminal");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "" << "none" << 3 << false << false << 1 << "任务名称不能为空!";
+        QTest::newRow("no play mode") << "a" << "none" << 3 << false << false << 1
+                                      << "Play times or counts must be selected!";
+        QTest::newRow("no play count") << "a" << "count0" << 3 << false << false << 1 << "播放次数不能为0!";
+        QTest::newRow("play time 0") << "a" << "time0" << 3 << false << false << 1 << "播放时长不能为0!";
+        QTest::newRow("no execution time") << "a" << "count" << 3 << false << false << 1 << "请添加执行时间！";
+        QTest::newRow("no terminal") << "a" << "count" << 3 << true << false << 1 << "请选择播放终端!";
+        QTest::newRow("manual task, no terminal") << "a" << "count" << 2 << false << false << 1
+                                                  << "请选择播放终端!";
+        QTest::newRow("no file") << "a" << "count" << 3 << true << true << 1 << "Please select play file!";
+        QTest::newRow("no capture unit") << "a" << "count" << 3 << true << true << 2 << "请选择采集终端!";
+        QTest::newRow("no text") << "a" << "count" << 4 << true << true << 3 << "请输入TTS内容!";
+    }
+
+    void timerChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        QFETCH(int, kind);
+        QFETCH(bool, withTime);
+        QFETCH(bool, withTerminal);
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        ModalScript modal;
+        acceptExecTimes(modal);
+        NxSsTask task;
+        task.kind = kind;
+        NxTimerTaskEditDialog d(&task);
+        d.show();
+        TaskScreen::setText(&d, "fNameEdit", name);
+        setPlayMode(&d, mode);
+        if (withTime)
+            click(&d, "fTimeAddBtn");
+        if (withTerminal)
+            clickItem(table(&d, "fTerminalTable"), 0);
+        setType(&d, type);
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList{message});
+        QCOMPARE(modal.boxes[0].title, QString("Tips"));
+        QCOMPARE(d.result(), 0);
+    }
+
+    void playMode_data()
+    {
+        QTest::addColumn<bool>("timer");
+        QTest::newRow("sound-source editor") << false;
+        QTest::newRow("task editor") << true;
+    }
+
+    // A task with a count opens on the count; switching to a time of 00:00:00 proposes one
+    // minute, switching back with an empty count proposes 1.
+    void playMode()
+    {
+        QFETCH(bool, timer);
+        ModalScript modal;
+        NxSsTask task = timerTask(82, 3);
+        task.playTimes = 5;
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        QCheckBox* countBox = child<QCheckBox>(d.get(), "fPlayCountCheckBox");
+        QCheckBox* timeBox = child<QCheckBox>(d.get(), "fPlayTimeCheckBox");
+        QLineEdit* count = child<QLineEdit>(d.get(), "fPlayCountLineEdit");
+        QTimeEdit* time = child<QTimeEdit>(d.get(), "fPlayTimeEdit");
+        QVERIFY(countBox->isChecked());
+        QCOMPARE(count->text(), QString("5"));
+        QVERIFY(count->isEnabled());
+        QVERIFY(!timeBox->isChecked());
+        QVERIFY(!time->isEnabled());
+
+        time->setTime(QTime(0, 0, 0));
+        timeBox->click();
+        QVERIFY(!countBox->isChecked());
+        QVERIFY(time->isEnabled());
+        QVERIFY(!count->isEnabled());
+        QCOMPARE(time->time(), QTime(0, 1, 0));
+        count->clear();
+        countBox->click();
+        QCOMPARE(count->text(), QString("1"));
+        QVERIFY(!time->isEnabled());
+        count->setText("12");
+        click(d.get(), "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.playTimes, 12);
+        QCOMPARE(task.duration, 0);
+    }
+
+    // An existing file task opens with its files; files chosen through the editor's browser
+    // (a folder is skipped), moved and removed give the content in play-list order, the checked
+    // terminals the id text in table order.
+    void timerContentTexts()
+    {
+        ModalScript modal;
+        NxCFtpClient* client = NxFtpManage::instance()->getClient();
+        NxMediaListView* pageView = client->mediaView();
+        NxSsTask task = timerTask(77, 3);
+        {
+            NxTimerTaskEditDialog d(&task);
+            d.show();
+            QCOMPARE(client->taskMediaView(), static_cast<NxMediaListView*>(d.mediaBrowser()));
+            QCOMPARE(client->mediaView(), pageView);
+            QTableWidget* media = table(&d, "fFileTableWidget");
+            QTableWidget* play = table(&d, "fPlayTableWidget");
+            QTableWidget* terms = table(&d, "fTerminalTable");
+            QCOMPARE(columnTexts(play), (QStringList{"x.mp3", "y.mp3"}));
+            QCOMPARE(columnTexts(media), QStringList{"bad"} + rootNames());
+            QCOMPARE(terms->item(rowWithId(terms, 1001), 0)->checkState(), Qt::Checked);
+            QCOMPARE(terms->item(rowWithId(terms, 1003), 0)->checkState(), Qt::Checked);
+            QCOMPARE(terms->item(rowWithId(terms, 1002), 0)->checkState(), Qt::Unchecked);
+
+            selectNames(media, {"music", "bell.mp3"});
+            doubleClick(media, rowNamed(media, "bell.mp3"));
+            doubleClick(media, rowNamed(media, "news"));
+            QCOMPARE(columnTexts(media), (QStringList{"..", "2019", "morning.mp3"}));
+            selectNames(media, {"morning.mp3"});
+            click(&d, "fAddPlayListBtn");
+            QCOMPARE(columnTexts(play), (QStringList{"x.mp3", "y.mp3", "bell.mp3", "morning.mp3"}));
+
+            play->setCurrentCell(3, 0);
+            click(&d, "fPlayListUpBtn");
+            QCOMPARE(columnTexts(play), (QStringList{"x.mp3", "y.mp3", "morning.mp3", "bell.mp3"}));
+            play->setCurrentCell(3, 0);
+            click(&d, "fPlayListDownBtn");
+            play->setCurrentCell(0, 0);
+            click(&d, "fPlayListUpBtn");
+            play->clearSelection();
+            play->item(0, 0)->setSelected(true);
+            click(&d, "fPlayListDelBtn");
+            QCOMPARE(columnTexts(play), (QStringList{"y.mp3", "morning.mp3", "bell.mp3"}));
+
+            click(&d, "fOkBtn");
+            QCOMPARE(modal.texts(), QStringList());
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(client->taskMediaView(), static_cast<NxMediaListView*>(nullptr));
+        QCOMPARE(client->mediaView(), pageView);
+        QCOMPARE(QString::fromStdString(task.content),
+                 kRoot + "/b/y.mp3@#$%" + kRoot + "/news/morning.mp3@#$%" + kRoot + "/bell.mp3");
+        QCOMPARE(QString::fromStdString(task.terminalIdText), QString("1001 1003"));
+        QCOMPARE(QString::fromStdString(task.executeTime), QString("Start#$%28800"));
+        QCOMPARE(task.broadcastType, 1);
+        QCOMPARE(task.playTimes, 2);
+        QCOMPARE(task.openAmp, 7);
+        QCOMPARE(task.startDate, 1767225600);
+        QCOMPARE(task.endDate, 0);
+    }
+
+    // The same file twice stays twice; an unchanged file task gives its content back.
+    void soundSourceFiles()
+    {
+        ModalScript modal;
+        NxSsTask task;
+        task.id = 5;
+        task.name = "Files";
+        task.playTimes = 0;
+        task.duration = 5400;
+        task.content = "a/x.mp3@#$%b/y.mp3";
+        NxPlanTaskEditDialog d(&task);
+        d.show();
+        QTableWidget* media = table(&d, "fFileTableWidget");
+        QTableWidget* play = table(&d, "fPlayTableWidget");
+        QCOMPARE(columnTexts(play), (QStringList{"x.mp3", "y.mp3"}));
+        QCOMPARE(child<QTimeEdit>(&d, "fPlayTimeEdit")->time(), QTime(1, 30, 0));
+        QVERIFY(child<QCheckBox>(&d, "fPlayTimeCheckBox")->isChecked());
+        click(&d, "fOkBtn");
+        QCOMPARE(task.content, std::string("a/x.mp3@#$%b/y.mp3"));
+        QCOMPARE(task.duration, 5400);
+        QCOMPARE(task.playTimes, 0);
+
+        selectNames(media, {"bell.mp3"});
+        doubleClick(media, rowNamed(media, "bell.mp3"));
+        doubleClick(media, rowNamed(media, "bell.mp3"));
+        doubleClick(play, 0);
+        QCOMPARE(columnTexts(play), (QStringList{"y.mp3", "bell.mp3", "bell.mp3"}));
+        click(&d, "fOkBtn");
+        QCOMPARE(QString::fromStdString(task.content),
+                 "b/y.mp3@#$%" + kRoot + "/bell.mp3@#$%" + kRoot + "/bell.mp3");
+        QCOMPARE(modal.count(), 0);
+    }
+
+    // A file name holding a separator of the task texts never reaches the play list.
+    void separatorNamesRefused()
+    {
+        ModalScript modal;
+        NxSsTask task;
+        NxTimerTaskEditDialog d(&task);
+        d.show();
+        QTableWidget* media = table(&d, "fFileTableWidget");
+        doubleClick(media, rowNamed(media, "bad"));
+        QCOMPARE(columnTexts(media), (QStringList{"..", "a@#$%b.mp3", "c!!!d.mp3", "e#$%f.mp3", "fine.mp3"}));
+        media->selectAll();
+        click(&d, "fAddPlayListBtn");
+        QCOMPARE(columnTexts(table(&d, "fPlayTableWidget")), QStringList{"fine.mp3"});
+        QCOMPARE(modal.count(), 1);
+        for (const char* name : {"a@#$%b.mp3", "c!!!d.mp3", "e#$%f.mp3"})
+            QVERIFY2(modal.boxes[0].text.contains(name), name);
+        QVERIFY(!modal.boxes[0].text.contains("fine.mp3"));
+    }
+
+    void weekdayMask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("Monday") << 1;
+        QTest::newRow("Sunday") << 64;
+        QTest::newRow("Wednesday and Friday") << 20;
+        QTest::newRow("every day") << 127;
+        QTest::newRow("none") << 0;
+    }
+
+    // Bit 0 is Monday to bit 6 Sunday, both when the editor shows a task and when it stores one.
+    void weekdayMask()
+    {
+        QFETCH(int, mask);
+        const char* const boxes[] = {"fMondayCb", "fTuesdayCb", "fWednesdayCb", "fThursdayCb",
+                                     "fFridayCb", "fSaturdayCb", "fSundayCb"};
+        ModalScript modal;
+        NxSsTask task = timerTask(78, 3);
+        task.week = mask;
+        NxTimerTaskEditDialog d(&task);
+        for (int bit = 0; bit < 7; ++bit)
+            QCOMPARE(child<QCheckBox>(&d, boxes[bit])->isChecked(), bool(mask & (1 << bit)));
+        QCOMPARE(d.weekMask(), mask);
+        click(&d, "fOkBtn");
+        QCOMPARE(task.week, mask);
+        // Each box on its own gives its bit.
+        for (int bit = 0; bit < 7; ++bit) {
+            for (int b = 0; b < 7; ++b)
+                child<QCheckBox>(&d, boxes[b])->setChecked(b == bit);
+            QCOMPARE(d.weekMask(), 1 << bit);
+        }
+        QCOMPARE(modal.count(), 0);
+    }
+
+    // A new timer task accepted with its defaults after one time, one terminal and one file.
+    void newTimerTaskDefaults()
+    {
+        ModalScript modal;
+        acceptExecTimes(modal);
+        NxSsTask task;
+        task.kind = 3;
+        NxTimerTaskEditDialog d(&task);
+        d.show();
+        QCOMPARE(child<QLineEdit>(&d, "fNameEdit")->text(), QString("新建任务"));
+        QCOMPARE(child<QLabel>(&d, "titleNameLabel")->text(), QString("新建任务"));
+        QCOMPARE(child<QLabel>(&d, "fSizeLabel")->text(), QString("200/200"));
+        QVERIFY(!child<QDateEdit>(&d, "fStopDateEdit")->isEnabled());
+        child<QCheckBox>(&d, "fStopDateCb")->setChecked(true);
+        QVERIFY(child<QDateEdit>(&d, "fStopDateEdit")->isEnabled());
+        child<QCheckBox>(&d, "fStopDateCb")->setChecked(false);
+        click(&d, "fTimeAddBtn");
+        clickItem(table(&d, "fTerminalTable"), 0);
+        QTableWidget* media = table(&d, "fFileTableWidget");
+        selectNames(media, {"bell.mp3"});
+        doubleClick(media, rowNamed(media, "bell.mp3"));
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(task.volume, 75);
+        QCOMPARE(task.playTimes, 1);
+        QCOMPARE(task.duration, 0);
+        QCOMPARE(task.openAmp, 3);
+        QCOMPARE(task.week, 127);
+        QCOMPARE(task.startDate, int(QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch()));
+        QCOMPARE(task.endDate, 0);
+        QCOMPARE(task.execTimes.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(task.content), kRoot + "/bell.mp3");
+    }
+
+    // A manual task has no schedule: nothing of it is asked for or stored.
+    void manualTaskHasNoSchedule()
+    {
+        ModalScript modal;
+        NxSsTask task;
+        task.kind = 2;
+        NxTimerTaskEditDialog d(&task);
+        d.show();
+        QVERIFY(!child<QGroupBox>(&d, "fStartTimeGroupBox")->isVisible());
+        QVERIFY(!child<QSpinBox>(&d, "fPreOpenAmpSpinBox")->isEnabled());
+        QCOMPARE(child<QSpinBox>(&d, "fPreOpenAmpSpinBox")->value(), 0);
+        clickItem(table(&d, "fTerminalTable"), 1);
+        setType(&d, 3);
+        child<QTextEdit>(&d, "fTtsContentTextEdit")->setPlainText("Bitte");
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.startDate, 0);
+        QCOMPARE(task.endDate, 0);
+        QCOMPARE(task.openAmp, 0);
+        QCOMPARE(task.executeTime, std::string());
+        QCOMPARE(task.broadcastType, 3);
+        QCOMPARE(task.content, std::string("Bitte"));
+    }
+
+    void captureChoice_data()
+    {
+        QTest::addColumn<bool>("timer");
+        QTest::newRow("sound-source editor") << false;
+        QTest::newRow("task editor") << true;
+    }
+
+    // A capture task opens with its unit checked; a click moves the check and OK stores that
+    // unit; a unit no longer listed opens with nothing checked.
+    void captureChoice()
+    {
+        QFETCH(bool, timer);
+        ModalScript modal;
+        NxSsTask task = timerTask(79, 3);
+        task.broadcastType = 2;
+        task.content = "3002";
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        d->show();
+        QTableWidget* caps = table(d.get(), "fCapTableWidget");
+        QCOMPARE(child<QStackedWidget>(d.get(), "fStackedWidget")->currentIndex(), 1);
+        const int chosen = rowWithId(caps, 3002);
+        QVERIFY(chosen >= 0);
+        QCOMPARE(caps->item(chosen, 0)->checkState(), Qt::Checked);
+        QCOMPARE(caps->currentRow(), chosen);
+        const int other = rowWithId(caps, 3004);
+        clickItem(caps, other);
+        QCOMPARE(caps->item(chosen, 0)->checkState(), Qt::Unchecked);
+        QCOMPARE(caps->item(other, 0)->checkState(), Qt::Checked);
+        click(d.get(), "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.content, std::string("3004"));
+
+        NxSsTask gone = timerTask(80, 3);
+        gone.broadcastType = 2;
+        gone.content = "9999";
+        std::unique_ptr<QDialog> g(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&gone))
+                                         : new NxPlanTaskEditDialog(&gone));
+        for (int row = 0; row < table(g.get(), "fCapTableWidget")->rowCount(); ++row)
+            QCOMPARE(table(g.get(), "fCapTableWidget")->item(row, 0)->checkState(), Qt::Unchecked);
+        click(g.get(), "fOkBtn");
+        QCOMPARE(modal.texts().last(), timer ? QString("请选择采集终端!") : QString("Please select terminal!"));
+    }
+
+    // The counter of the text and the 200-character limit, typing in the middle.
+    void ttsCounter()
+    {
+        ModalScript modal;
+        NxSsTask task;
+        task.id = 9;
+        task.broadcastType = 3;
+        task.content = QString(50, QChar(0x4E2D)).toStdString();
+        NxPlanTaskEditDialog d(&task);
+        d.show();
+        QTextEdit* edit = child<QTextEdit>(&d, "fTtsContentTextEdit");
+        QLabel* counter = child<QLabel>(&d, "fSizeLabel");
+        QCOMPARE(counter->text(), QString("150/200"));
+        QCOMPARE(edit->toPlainText().size(), 50);
+
+        const QString head(100, 'a'), tail(100, 'b');
+        edit->setPlainText(head + tail);
+        QCOMPARE(counter->text(), QString("0/200"));
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(100);
+        edit->setTextCursor(cursor);
+        edit->insertPlainText("xyz");
+        QCOMPARE(edit->toPlainText(), head + tail);
+        QCOMPARE(edit->textCursor().position(), 100);
+        QCOMPARE(counter->text(), QString("0/200"));
+
+        edit->setPlainText(QString(250, 'c'));
+        QCOMPARE(edit->toPlainText().size(), 200);
+        QCOMPARE(counter->text(), QString("0/200"));
+    }
+
+    // Checking a region checks its listed members; unchecking it leaves them checked.
+    void regionChecksMembers()
+    {
+        ModalScript modal;
+        NxSsTask task;
+        NxTimerTaskEditDialog d(&task);
+        QTableWidget* regions = table(&d, "fRegionTable");
+        QTableWidget* terms = table(&d, "fTerminalTable");
+        for (int row = 0; row < terms->rowCount(); ++row)
+            QCOMPARE(terms->item(row, 0)->checkState(), Qt::Unchecked);
+        const int region = rowWithId(regions, 1);
+        QVERIFY(region >= 0);
+        clickItem(regions, region);
+        QList<int> checked;
+        for (int row = 0; row < terms->rowCount(); ++row)
+            if (terms->item(row, 0)->checkState() == Qt::Checked)
+                checked << terms->item(row, 0)->data(256).toInt();
+        QCOMPARE(checked, (QList<int>{1001, 1002, 1003, 1004, 1005}));
+        QCOMPARE(terms->item(rowWithId(terms, 1001), 1)->data(256).toInt(), 1);
+        clickItem(regions, region);
+        QCOMPARE(terms->item(rowWithId(terms, 1003), 0)->checkState(), Qt::Checked);
+
+        child<QCheckBox>(&d, "fTerminalCb")->setChecked(true);
+        for (QTableWidget* t : {terms, regions})
+            for (int row = 0; row < t->rowCount(); ++row)
+                QCOMPARE(t->item(row, 0)->checkState(), Qt::Checked);
+    }
+
+    // A new sound-source task saved through the page: refused first (the editor stays open with
+    // what was typed), then stored, pushed back and listed; then edited the same way.
+    void soundSourceRoundTrip()
+    {
+        NxPlanTaskMgrForm page;
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_COMPARE(list->rowCount(), 4);
+        ModalScript modal;
+        int runs = 0;
+        modal.onDialog<NxPlanTaskEditDialog>([&](NxPlanTaskEditDialog* d) {
+            ++runs;
+            TaskScreen::setText(d, "fNameEdit", "Round trip");
+            setType(d, 3);
+            child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Hello hall");
+            fx.refuse("SoundSource");
+            click(d, "fOkBtn");
+            QCOMPARE(modal.texts(), QStringList{"Add Error!"});
+            QCOMPARE(d->result(), 0);
+            QCOMPARE(child<QLineEdit>(d, "fNameEdit")->text(), QString("Round trip"));
+            QCOMPARE(child<QTextEdit>(d, "fTtsContentTextEdit")->toPlainText(), QString("Hello hall"));
+            TaskScreen::saveGrab(d, "NxPlanTaskEditDialog-refused");
+            fx.clearFaults();
+            click(d, "fOkBtn");
+        });
+        click(&page, "fNewBtn");
+        QCOMPARE(runs, 1);
+        QTRY_COMPARE(list->rowCount(), 5);
+        QCOMPARE(rowNamed(list, "Round trip") >= 0, true);
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        QVERIFY2(body.find("\"SourceContent\":\"Hello hall\"") != std::string::npos, body.c_str());
+        QVERIFY2(body.find("\"SourceType\":\"3\"") != std::string::npos, body.c_str());
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(2));
+
+        modal.onDialog<NxPlanTaskEditDialog>([&](NxPlanTaskEditDialog* d) {
+            QCOMPARE(child<QLineEdit>(d, "fNameEdit")->text(), QString("Round trip"));
+            QCOMPARE(child<QTextEdit>(d, "fTtsContentTextEdit")->toPlainText(), QString("Hello hall"));
+            TaskScreen::setText(d, "fNameEdit", "Round trip 2");
+            click(d, "fOkBtn");
+        });
+        list->setCurrentCell(rowNamed(list, "Round trip"), 0);
+        click(&page, "fEditBtn");
+        QTRY_VERIFY(rowNamed(list, "Round trip 2") >= 0);
+        QCOMPARE(list->rowCount(), 5);
+        QCOMPARE(modal.texts(), QStringList{"Add Error!"});
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // A demo file task edited through its page shows the library files it plays; saved
+    // unchanged it sends the same content and keeps its row.
+    void demoFileTaskEdit()
+    {
+        NxPlanTaskMgrForm page;
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_COMPARE(list->rowCount(), 4);
+        ModalScript modal;
+        modal.onDialog<NxPlanTaskEditDialog>([&](NxPlanTaskEditDialog* d) {
+            QCOMPARE(columnTexts(table(d, "fPlayTableWidget")), (QStringList{"morning.mp3", "adagio.mp3"}));
+            QCOMPARE(child<QLabel>(d, "titleNameLabel")->text(), QString("Sound Source Task Edit"));
+            click(d, "fOkBtn");
+        });
+        list->setCurrentCell(rowNamed(list, "Morning music"), 0);
+        click(&page, "fEditBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        QVERIFY2(body.find("\"SourceContent\":\"/media/Mp3Root/news/morning.mp3@#$%/media/Mp3Root/music/classic/"
+                           "adagio.mp3\"") != std::string::npos,
+                 body.c_str());
+        QVERIFY2(body.find("\"Action\":\"Mod\"") != std::string::npos, body.c_str());
+        QCOMPARE(list->rowCount(), 4);
+    }
+
+    // A manual task made in the task editor with a file from the library and one terminal; the
+    // first OK is refused and the editor stays open with the choice made.
+    void manualTaskRoundTrip()
+    {
+        NxSsTaskMgrForm page(2);
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_COMPARE(list->rowCount(), 2);
+        ModalScript modal;
+        modal.onDialog<NxTimerTaskEditDialog>([&](NxTimerTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Manual trip");
+            QTableWidget* terms = table(d, "fTerminalTable");
+            clickItem(terms, rowWithId(terms, 1001));
+            QTableWidget* media = table(d, "fFileTableWidget");
+            selectNames(media, {"bell.mp3"});
+            doubleClick(media, rowNamed(media, "bell.mp3"));
+            fx.refuse("SoundSource");
+            click(d, "fOkBtn");
+            QCOMPARE(modal.texts(), QStringList{"Add Error!"});
+            QCOMPARE(d->result(), 0);
+            QCOMPARE(columnTexts(table(d, "fPlayTableWidget")), QStringList{"bell.mp3"});
+            QCOMPARE(terms->item(rowWithId(terms, 1001), 0)->checkState(), Qt::Checked);
+            fx.clearFaults();
+            click(d, "fOkBtn");
+        });
+        click(&page, "fNewBtn");
+        QTRY_VERIFY(rowNamed(list, "Manual trip") >= 0);
+        QCOMPARE(modal.texts(), QStringList{"Add Error!"});
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        QVERIFY2(body.find("\"SourceContent\":\"" + kRoot.toStdString() + "/bell.mp3\"") != std::string::npos,
+                 body.c_str());
+        QVERIFY2(body.find("\"TerminalId\":\"1001\"") != std::string::npos, body.c_str());
+        QVERIFY2(body.find("\"SourceCategory\":\"2\"") != std::string::npos, body.c_str());
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // Renderings of both editors on each content page.
+    void grabs()
+    {
+        ModalScript modal;
+        const char* const kinds[] = {"file", "capture", "tts"};
+        for (int type = 1; type <= 3; ++type) {
+            NxSsTask task = timerTask(81, 3);
+            task.broadcastType = type;
+            task.content = type == 1 ? "/media/Mp3Root/bell.mp3" : type == 2 ? "3001" : "请在大厅集合。";
+            NxPlanTaskEditDialog plan(&task);
+            plan.show();
+            QVERIFY(TaskScreen::saveGrab(&plan, QString("NxPlanTaskEditDialog-") + kinds[type - 1]));
+            NxTimerTaskEditDialog timer(&task);
+            timer.show();
+            QVERIFY(TaskScreen::saveGrab(&timer, QString("NxTimerTaskEditDialog-") + kinds[type - 1]));
+        }
+        QVERIFY(QFile::exists(grabDir() + "/grab-NxTimerTaskEditDialog-tts.png"));
+        QCOMPARE(modal.count(), 0);
+    }
+};
+
+QTEST_MAIN(TestTaskEditors)
+#include "tst_taskeditors.moc"

@@ -1,0 +1,508 @@
+#include "ui/tasks/NxTimerTaskEditDialog.h"
+
+#include "core/NxRequestParam.h"
+#include "core/NxStringUtil.h"
+#include "model/devices/NxMicListMgr.h"
+#include "model/devices/NxMicManage.h"
+#include "model/devices/NxRegionListMgr.h"
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/services/NxSsTask.h"
+#include "ui/app/NxTableStyle.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxSelectTableCtrl.h"
+#include "ui/base/NxTableHelper.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/tasks/NxExecTimeViewCtrl.h"
+#include "ui/tasks/NxTaskContent.h"
+#include "ui_fTimerTaskEditDialog.h"
+
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QIntValidator>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+const int kIdRole = 256;
+
+} // namespace
+
+NxTimerTaskEditDialog::NxTimerTaskEditDialog(NxSsTask* t)
+    : drag(this)
+    , ui(new Ui::fTimerTaskEditDialog)
+    , task(t)
+{
+    ui->setupUi(this);
+    initDialog();
+    connectSignals();
+}
+
+// The content goes first: its browser leaves the file client before the media table goes.
+NxTimerTaskEditDialog::~NxTimerTaskEditDialog()
+{
+    content.reset();
+}
+
+NxTaskMediaListViewCtrl* NxTimerTaskEditDialog::mediaBrowser() const
+{
+    return content->browser();
+}
+
+void NxTimerTaskEditDialog::initDialog()
+{
+    setMouseTracking(true);
+    ui->dialogCloseBtn->setFixedSize(23, 25);
+    setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
+    ui->iconLabel->setPixmap(QPixmap(QStringLiteral(":/images/edit20x20.png")));
+    initTexts();
+    const int volume = task->id == 0 ? 75 : task->volume;
+    ui->fVolSpinBox->setRange(0, 100);
+    ui->fVolSlider->setRange(0, 100);
+    ui->fVolSpinBox->setValue(volume);
+    ui->fVolSlider->setValue(volume);
+    initPlayMode();
+
+    NxTaskContentWidgets w;
+    w.typeBox = ui->fTypeComboBox;
+    w.stack = ui->fStackedWidget;
+    w.fileTable = ui->fFileTableWidget;
+    w.playTable = ui->fPlayTableWidget;
+    w.capTable = ui->fCapTableWidget;
+    w.ttsEdit = ui->fTtsContentTextEdit;
+    w.sizeLabel = ui->fSizeLabel;
+    w.sizeColumnToContents = true;
+    content.reset(new NxTaskContent(w, {NxTipsInfo::nameText(), tr("ID"), tr("IP")}));
+    content->load(*task);
+
+    initSchedule();
+    initTerminals();
+}
+
+void NxTimerTaskEditDialog::initTexts()
+{
+    ui->fNameEdit->setMaxLength(32);
+    if (task->id != 0) {
+        setWindowTitle(QStringLiteral("编辑"));
+        ui->titleNameLabel->setText(QStringLiteral("任务编辑"));
+        ui->fNameEdit->setText(QString::fromLocal8Bit(task->name.c_str()));
+    } else {
+        setWindowTitle(QStringLiteral("新建"));
+        ui->titleNameLabel->setText(QStringLiteral("新建任务"));
+        ui->fNameEdit->setText(QStringLiteral("新建任务"));
+        ui->fNameEdit->setFocus();
+    }
+}
+
+void NxTimerTaskEditDialog::initPlayMode()
+{
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    group->addButton(ui->fPlayTimeCheckBox, 1);
+    group->addButton(ui->fPlayCountCheckBox, 2);
+    ui->fPlayCountLineEdit->setValidator(new QIntValidator(0, 9999, this));
+    ui->fPlayCountLineEdit->setEnabled(false);
+    ui->fPlayTimeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    ui->fPlayTimeEdit->setEnabled(false);
+    if (task->id == 0) {
+        ui->fPlayCountCheckBox->setChecked(true);
+        ui->fPlayCountLineEdit->setText(QStringLiteral("1"));
+        ui->fPlayCountLineEdit->setEnabled(true);
+        ui->fPlayTimeEdit->setTime(QTime(0, 1, 0));
+    } else if (task->playTimes != 0) {
+        ui->fPlayCountCheckBox->setChecked(true);
+        ui->fPlayCountLineEdit->setText(QString::number(task->playTimes));
+        ui->fPlayCountLineEdit->setEnabled(true);
+    } else {
+        const int s = task->duration;
+        ui->fPlayTimeEdit->setTime(QTime(s / 3600 % 24, s % 3600 / 60, s % 60));
+        ui->fPlayTimeCheckBox->setChecked(true);
+        ui->fPlayTimeEdit->setEnabled(true);
+    }
+}
+
+QCheckBox* NxTimerTaskEditDialog::dayBox(int bit) const
+{
+    QCheckBox* const boxes[] = {ui->fMondayCb,   ui->fTuesdayCb,  ui->fWednesdayCb, ui->fThursdayCb,
+                                ui->fFridayCb,   ui->fSaturdayCb, ui->fSundayCb};
+    return bit >= 0 && bit < 7 ? boxes[bit] : nullptr;
+}
+
+int NxTimerTaskEditDialog::weekMask() const
+{
+    int mask = 0;
+    for (int bit = 0; bit < 7; ++bit)
+        if (dayBox(bit)->isChecked())
+            mask |= 1 << bit;
+    return mask;
+}
+
+void NxTimerTaskEditDialog::initSchedule()
+{
+    if (task->kind == 2) {
+        ui->fStartTimeGroupBox->hide();
+        ui->fPreOpenAmpSpinBox->setValue(0);
+        ui->fPreOpenAmpSpinBox->setEnabled(false);
+    }
+    QTableWidget* t = ui->fExecTimeTable;
+    t->setColumnCount(2);
+    t->setHorizontalHeaderLabels({NxTipsInfo::nameText(), QStringLiteral("执行时间")});
+    NxTableHelper::initTable(t);
+    m_execTimes.reset(new NxExecTimeViewCtrl(t));
+
+    // Today in both fields unless the task has its own dates, so ticking the end date of a
+    // task without one proposes today rather than the editor's default of 2000-01-01.
+    ui->fStartDateEdit->setDate(QDate::currentDate());
+    ui->fStopDateEdit->setDate(QDate::currentDate());
+    if (task->id != 0) {
+        loadSchedule();
+    } else {
+        if (task->kind != 2)
+            ui->fPreOpenAmpSpinBox->setValue(3);
+        ui->fStopDateCb->setChecked(false);
+        for (int bit = 0; bit < 7; ++bit)
+            dayBox(bit)->setChecked(true);
+    }
+    ui->fStopDateEdit->setEnabled(ui->fStopDateCb->isChecked());
+}
+
+void NxTimerTaskEditDialog::loadSchedule()
+{
+    if (task->startDate >= 0)
+        ui->fStartDateEdit->setDateTime(QDateTime::fromSecsSinceEpoch(task->startDate));
+    if (task->endDate > 0) {
+        ui->fStopDateCb->setChecked(true);
+        ui->fStopDateEdit->setDateTime(QDateTime::fromSecsSinceEpoch(task->endDate));
+    }
+    m_execTimes->setExecTimeList(task->execTimes);
+    for (int bit = 0; bit < 7; ++bit)
+        dayBox(bit)->setChecked(task->week & (1 << bit));
+    if (task->kind != 2)
+        ui->fPreOpenAmpSpinBox->setValue(task->openAmp);
+}
+
+void NxTimerTaskEditDialog::initTerminals()
+{
+    m_terminalList = new NxSelectTableCtrl(this);
+    m_terminalList->initMultiSelect(ui->fTerminalTable, ui->fTerminalCb, 4);
+    fillTerminalTable();
+    m_regionList = new NxSelectTableCtrl(this);
+    m_regionList->initMultiSelect(ui->fRegionTable, ui->fTerminalCb, 4);
+    // After the list's own click handling, so the row is already toggled here.
+    connect(ui->fRegionTable, &QTableWidget::itemClicked, this, &NxTimerTaskEditDialog::slot_regionTableItemClicked);
+    fillRegionTable();
+}
+
+void NxTimerTaskEditDialog::fillTerminalTable()
+{
+    // Without a view centre the console is not logged in: there is no list to ask for.
+    if (!NxViewCtrCenter::instance())
+        return;
+    NxMicListMgr* mics = NxMicListMgr::instance();
+    NxRequestParam param;
+    param.code = NxMicCode::AllPlayTerms;
+    param.id = 0;
+    if (mics->requestMicSubList(param) != 0)
+        return;
+    std::vector<int> chosen = task->terminalIds;
+    if (chosen.empty())
+        splitInts(task->terminalIdText, chosen, " ");
+    const bool existing = task->id != 0;
+    QList<NxMic>* list = mics->lockAllPlayTermList();
+    if (list) {
+        for (const NxMic& t : *list) {
+            const bool checked = existing && std::find(chosen.begin(), chosen.end(), t.terminalId) != chosen.end();
+            m_terminalList->addRow(checked ? Qt::Checked : Qt::Unchecked, t.name, t.terminalId, t.type);
+        }
+    }
+    mics->unlockAllPlayTermList();
+}
+
+void NxTimerTaskEditDialog::fillRegionTable()
+{
+    if (!NxViewCtrCenter::instance())
+        return;
+    for (const NxRegion& region : NxRegionListMgr::instance()->getRegionList())
+        m_regionList->addRow(Qt::Unchecked, region.name, region.id, std::string());
+}
+
+void NxTimerTaskEditDialog::connectSignals()
+{
+    connect(ui->fOkBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_okClicked);
+    connect(ui->fCancelBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::reject);
+    connect(ui->dialogCloseBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::close);
+    connect(ui->fVolSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), ui->fVolSlider, &QSlider::setValue);
+    connect(ui->fVolSlider, &QSlider::valueChanged, ui->fVolSpinBox, &QSpinBox::setValue);
+    connect(ui->fPlayTimeCheckBox, &QCheckBox::stateChanged, this, &NxTimerTaskEditDialog::slot_setPlayTimeStateChanged);
+    connect(ui->fPlayCountCheckBox, &QCheckBox::stateChanged, this,
+            &NxTimerTaskEditDialog::slot_setPlayCountsStateChanged);
+    connect(ui->fStopDateCb, &QCheckBox::stateChanged, this, &NxTimerTaskEditDialog::slot_setStopDateStateChanged);
+    connect(ui->fTimeAddBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_addExecTime);
+    connect(ui->fTimeEditBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_editExecTime);
+    connect(ui->fExecTimeTable, &QTableWidget::cellDoubleClicked, this, &NxTimerTaskEditDialog::slot_editExecTime);
+    connect(ui->fTimeDelBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_delExecTime);
+
+    connect(ui->fTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), ui->fStackedWidget,
+            &QStackedWidget::setCurrentIndex);
+    connect(ui->fCapTableWidget, &QTableWidget::itemClicked, this, &NxTimerTaskEditDialog::slot_capTableItemClicked);
+    connect(ui->fCapTableWidget, &QTableWidget::cellChanged, this, &NxTimerTaskEditDialog::slot_capTableCellChanged);
+    connect(ui->fFileTableWidget, &QTableWidget::cellDoubleClicked, this, &NxTimerTaskEditDialog::slot_addPlayFile);
+    connect(ui->fPlayTableWidget, &QTableWidget::cellDoubleClicked, this, &NxTimerTaskEditDialog::slot_delPlayFile);
+    connect(ui->fTtsContentTextEdit, &QTextEdit::textChanged, this, &NxTimerTaskEditDialog::slot_textChanged);
+    connect(ui->fAddPlayListBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_addAllSelectedFiles);
+    connect(ui->fPlayListDelBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_delAllSelectedFiles);
+    connect(ui->fPlayListUpBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::moveup_broad_file);
+    connect(ui->fPlayListDownBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::movedown_broad_file);
+}
+
+bool NxTimerTaskEditDialog::fail(const QString& text)
+{
+    NxModal::message(text, 1, NxTipsInfo::tipsText());
+    return false;
+}
+
+void NxTimerTaskEditDialog::slot_okClicked()
+{
+    if (!checkNameVolume() || !checkPlayMode() || !checkSchedule() || !checkTerminals())
+        return;
+    task->broadcastType = content->currentType();
+    bool ok = true;
+    switch (task->broadcastType) {
+    case 1: ok = checkFileContent(); break;
+    case 2: ok = checkCapContent(); break;
+    case 3: ok = checkTtsContent(); break;
+    default: break;
+    }
+    if (!ok)
+        return;
+    if (m_commit && !m_commit(*task))
+        return;
+    accept();
+}
+
+bool NxTimerTaskEditDialog::checkNameVolume()
+{
+    if (ui->fNameEdit->text().isEmpty())
+        return fail(QStringLiteral("任务名称不能为空!"));
+    task->name = ui->fNameEdit->text().toLocal8Bit().toStdString();
+    task->volume = ui->fVolSpinBox->value();
+    return true;
+}
+
+bool NxTimerTaskEditDialog::checkPlayMode()
+{
+    if (!ui->fPlayTimeCheckBox->isChecked() && !ui->fPlayCountCheckBox->isChecked())
+        return fail(tr("Play times or counts must be selected!"));
+    if (!ui->fPlayTimeCheckBox->isChecked()) {
+        task->playTimes = ui->fPlayCountLineEdit->text().toInt();
+        task->duration = 0;
+        if (task->playTimes == 0)
+            return fail(QStringLiteral("播放次数不能为0!"));
+    } else {
+        const QTime t = ui->fPlayTimeEdit->time();
+        task->duration = t.hour() * 3600 + t.minute() * 60 + t.second();
+        task->playTimes = 0;
+        if (task->duration == 0)
+            return fail(QStringLiteral("播放时长不能为0!"));
+    }
+    return true;
+}
+
+bool NxTimerTaskEditDialog::checkSchedule()
+{
+    task->week = weekMask();
+    if (task->kind == 2) {
+        task->startDate = 0;
+        task->endDate = 0;
+        task->executeTime.clear();
+        task->openAmp = 0;
+        return true;
+    }
+    task->openAmp = ui->fPreOpenAmpSpinBox->value();
+    task->startDate = static_cast<int>(ui->fStartDateEdit->dateTime().toSecsSinceEpoch());
+    task->endDate =
+        ui->fStopDateCb->isChecked() ? static_cast<int>(ui->fStopDateEdit->dateTime().toSecsSinceEpoch()) : 0;
+    m_execTimes->getExecTimeList(task->execTimes);
+    if (task->execTimes.empty())
+        return fail(QStringLiteral("请添加执行时间！"));
+    task->executeTime = nxExecTimeText(task->execTimes);
+    return true;
+}
+
+bool NxTimerTaskEditDialog::checkTerminals()
+{
+    std::string ids;
+    QTableWidget* t = ui->fTerminalTable;
+    for (int row = 0; row < t->rowCount(); ++row) {
+        const QTableWidgetItem* item = t->item(row, 0);
+        if (!item || item->checkState() != Qt::Checked)
+            continue;
+        if (!ids.empty())
+            ids += ' ';
+        ids += std::to_string(item->data(kIdRole).toInt());
+    }
+    if (ids.empty())
+        return fail(QStringLiteral("请选择播放终端!"));
+    task->terminalIdText = ids;
+    return true;
+}
+
+bool NxTimerTaskEditDialog::checkFileContent()
+{
+    if (content->playList().isEmpty())
+        return fail(tr("Please select play file!"));
+    task->content = content->fileContent();
+    return true;
+}
+
+bool NxTimerTaskEditDialog::checkCapContent()
+{
+    const int id = content->chosenCapId();
+    if (id < 0)
+        return fail(QStringLiteral("请选择采集终端!"));
+    task->content = std::to_string(id);
+    return true;
+}
+
+bool NxTimerTaskEditDialog::checkTtsContent()
+{
+    if (ui->fTtsContentTextEdit->toPlainText().isEmpty())
+        return fail(QStringLiteral("请输入TTS内容!"));
+    task->content = content->ttsContent();
+    return true;
+}
+
+void NxTimerTaskEditDialog::slot_stateChanged(int state)
+{
+    for (int row = 0; row < ui->fFileTableWidget->rowCount(); ++row)
+        if (QTableWidgetItem* item = ui->fFileTableWidget->item(row, 0))
+            item->setCheckState(static_cast<Qt::CheckState>(state));
+}
+
+void NxTimerTaskEditDialog::slot_setPlayTimeStateChanged(int)
+{
+    ui->fPlayTimeEdit->setEnabled(ui->fPlayTimeCheckBox->isChecked());
+    if (ui->fPlayTimeEdit->time() == QTime(0, 0, 0))
+        ui->fPlayTimeEdit->setTime(QTime(0, 1, 0));
+}
+
+void NxTimerTaskEditDialog::slot_setPlayCountsStateChanged(int)
+{
+    ui->fPlayCountLineEdit->setEnabled(ui->fPlayCountCheckBox->isChecked());
+    if (ui->fPlayCountLineEdit->text().toInt() == 0)
+        ui->fPlayCountLineEdit->setText(QStringLiteral("1"));
+}
+
+void NxTimerTaskEditDialog::slot_setStopDateStateChanged(int)
+{
+    ui->fStopDateEdit->setEnabled(ui->fStopDateCb->isChecked());
+}
+
+void NxTimerTaskEditDialog::slot_regionTableItemClicked(QTableWidgetItem* item)
+{
+    if (!item || !NxViewCtrCenter::instance())
+        return;
+    QTableWidget* regions = ui->fRegionTable;
+    const int row = item->row();
+    const QTableWidgetItem* flag = regions->item(row, 1);
+    if (!flag || flag->data(kIdRole).toInt() != 1)
+        return;
+    const int regionId = NxTableHelper::itemId(regions, row, 0);
+    NxRegion region;
+    if (!NxRegionListMgr::instance()->getRegion(regionId, region))
+        return;
+    QTableWidget* t = ui->fTerminalTable;
+    for (const NxBaseTerminal& member : region.members) {
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QTableWidgetItem* name = t->item(r, 0);
+            QTableWidgetItem* mark = t->item(r, 1);
+            if (!name || !mark || name->data(kIdRole).toInt() != member.terminalId || mark->data(kIdRole).toInt() != 0)
+                continue;
+            name->setCheckState(Qt::Checked);
+            mark->setData(kIdRole, 1);
+            setTableRowColor(t, r, QColor(254, 230, 192));
+        }
+    }
+}
+
+void NxTimerTaskEditDialog::slot_addExecTime()
+{
+    m_execTimes->addExecTimeByDialog();
+}
+
+void NxTimerTaskEditDialog::slot_editExecTime()
+{
+    m_execTimes->editCurrentExecTimeByDialog();
+}
+
+void NxTimerTaskEditDialog::slot_delExecTime()
+{
+    m_execTimes->delCurrentExecTime();
+}
+
+void NxTimerTaskEditDialog::slot_capTableItemClicked(QTableWidgetItem* item)
+{
+    content->capItemClicked(item);
+}
+
+void NxTimerTaskEditDialog::slot_capTableCellChanged(int row, int col)
+{
+    content->capCellChanged(row, col);
+}
+
+void NxTimerTaskEditDialog::showRefusedNames(const QStringList& names)
+{
+    if (!names.isEmpty())
+        fail(tr("The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n%1").arg(names.join('\n')));
+}
+
+void NxTimerTaskEditDialog::slot_addPlayFile(int, int)
+{
+    showRefusedNames(content->addSelectedFiles());
+}
+
+void NxTimerTaskEditDialog::slot_addAllSelectedFiles()
+{
+    showRefusedNames(content->addSelectedFiles());
+}
+
+void NxTimerTaskEditDialog::slot_delPlayFile(int, int)
+{
+    content->removeSelectedPlayRows();
+}
+
+void NxTimerTaskEditDialog::slot_delAllSelectedFiles()
+{
+    content->removeSelectedPlayRows();
+}
+
+void NxTimerTaskEditDialog::moveup_broad_file()
+{
+    content->moveUp();
+}
+
+void NxTimerTaskEditDialog::movedown_broad_file()
+{
+    content->moveDown();
+}
+
+void NxTimerTaskEditDialog::slot_textChanged()
+{
+    content->textChanged();
+}
+
+void NxTimerTaskEditDialog::mousePressEvent(QMouseEvent* event)
+{
+    drag.mousePressEvent(event);
+}
+
+void NxTimerTaskEditDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    drag.mouseMoveEvent(event);
+}
+
+void NxTimerTaskEditDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    drag.mouseReleaseEvent(event);
+}
