@@ -476,7 +476,9 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
         remaining -= chunk.size();
         done += chunk.size();
         const int percent = int(done * 100 / length);
-        if (percent > lastPercent) {
+        // The whole length is reported only after the file is committed in place, so no
+        // listener takes the download as finished while the file is still the old one.
+        if (percent > lastPercent && done < length) {
             lastPercent = percent;
             if (record)
                 emit updateRecordDownloadMsgTip(leaf, percent, 0);
