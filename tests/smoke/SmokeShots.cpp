@@ -10,8 +10,33 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
+
+// Clicks the button with a dialog hook that hands the first dialog it opens to `shoot` (which
+// returns its failures) and cancels it and anything it raises meanwhile; a click that opens no
+// dialog is a failure too.
+int clickAndShoot(QPushButton* b, const std::function<int(QDialog*)>& shoot)
+{
+    int failures = 0;
+    bool shown = false;
+    NxModal::setDialogHook([&](QDialog* dialog) {
+        if (shown)
+            return 0; // a message box the dialog raises while it is being photographed
+        shown = true;
+        failures += shoot(dialog);
+        return 0;
+    });
+    b->click();
+    NxModal::setDialogHook({});
+    if (!shown) {
+        std::fprintf(stderr, "smoke-tour: %s opened no dialog\n", qPrintable(b->objectName()));
+        ++failures;
+    }
+    smokeSettle(300);
+    return failures;
+}
 
 // Selects the first row of the page's table and clicks the named button; the dialog that opens
 // is shown as a real window, photographed as smoke-<dialog class>.png and then cancelled.
@@ -24,26 +49,11 @@ int shootDialog(QWidget* page, const char* table, const char* button, const QStr
         return 1;
     }
     t->selectRow(0);
-    int failures = 0;
-    bool shown = false;
-    NxModal::setDialogHook([&](QDialog* dialog) {
-        if (shown)
-            return 0; // a message box the dialog raises while it is being photographed
-        shown = true;
-        smokeSettle(1000);
-        if (!smokeSaveScreen(folder, QString::fromLatin1(dialog->metaObject()->className())))
-            ++failures;
-        return 0;
-    });
     b->setEnabled(true);
-    b->click();
-    NxModal::setDialogHook({});
-    if (!shown) {
-        std::fprintf(stderr, "smoke-tour: %s opened no dialog\n", button);
-        ++failures;
-    }
-    smokeSettle(300);
-    return failures;
+    return clickAndShoot(b, [&](QDialog* dialog) {
+        smokeSettle(1000);
+        return smokeSaveScreen(folder, QString::fromLatin1(dialog->metaObject()->className())) ? 0 : 1;
+    });
 }
 
 // Downloads large.mp3 (else the last entry: files come after folders) into a temporary
@@ -84,15 +94,11 @@ int shootEditorKinds(QWidget* page, const QString& folder)
         std::fprintf(stderr, "smoke-tour: no fNewBtn on %s\n", page->metaObject()->className());
         return 1;
     }
-    int failures = 0;
-    bool shown = false;
-    NxModal::setDialogHook([&](QDialog* dialog) {
-        if (shown)
-            return 0;
-        shown = true;
+    return clickAndShoot(b, [&](QDialog* dialog) {
         const QString name = QString::fromLatin1(dialog->metaObject()->className());
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fTypeComboBox"));
         const char* const kinds[] = {"file", "capture", "tts"};
+        int failures = 0;
         for (int i = 0; i < 3; ++i) {
             if (types)
                 types->setCurrentIndex(i);
@@ -100,16 +106,8 @@ int shootEditorKinds(QWidget* page, const QString& folder)
             if (!smokeSaveScreen(folder, name + QLatin1Char('-') + QLatin1String(kinds[i])))
                 ++failures;
         }
-        return 0;
+        return failures;
     });
-    b->click();
-    NxModal::setDialogHook({});
-    if (!shown) {
-        std::fprintf(stderr, "smoke-tour: fNewBtn opened no editor\n");
-        ++failures;
-    }
-    smokeSettle(300);
-    return failures;
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 // window is not exposed, or whose screenshot is one colour, fails the tour.
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
-#include "model/devices/NxCenterCalls.h"
-#include "ui/app/NxNetLosssHandle.h"
 #include "ui/app/NxStartup.h"
 #include "ui/base/InfoCenterMgr.h"
 #include "smoke/SmokeShots.h"
@@ -80,14 +78,7 @@ int main(int argc, char* argv[])
     nxInitResources();
     storeCommandLine(argc, argv);
     QApplication app(argc, argv);
-    loadPortSettings();
-    applyStyleSheet();
-    installTranslator();
-    initNetwork();
-    NxManageCenter* center = createManageCenter();
-    g_manageCenter = center;
-    createViewCenters(center);
-    NxNetLosssHandle::create(center, &app);
+    NxManageCenter* center = startConsole(app);
 
     if (runLogin() != 0) {
         std::fprintf(stderr, "smoke-tour: login failed\n");

@@ -3,8 +3,10 @@
 #include "core/NxLoginConfig.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
+#include "ui/app/NxNetLosssHandle.h"
 #include "ui/base/LoginDialog.h"
 #include "ui/base/NxModal.h"
 
@@ -38,6 +40,19 @@ void createViewCenters(NxManageCenter* center)
 {
     NxCreateViewCtrMgr::create();
     NxViewCtrCenter::create(center);
+}
+
+NxManageCenter* startConsole(QApplication& app)
+{
+    loadPortSettings();
+    applyStyleSheet();
+    installTranslator();
+    initNetwork();
+    NxManageCenter* center = createManageCenter();
+    g_manageCenter = center;
+    createViewCenters(center);
+    NxNetLosssHandle::create(center, &app);
+    return center;
 }
 
 int runLogin()

@@ -1,6 +1,7 @@
 #pragma once
 
 class NxManageCenter;
+class QApplication;
 
 // Registers the compiled-in resources (style sheet and images).
 void nxInitResources();
@@ -13,3 +14,7 @@ void createViewCenters(NxManageCenter* center);
 // Runs the login from the command line (all of -serverip, -user, -password) or the dialog:
 // 0 logged in, -1 not.
 int runLogin();
+// The console's start-up once the application object exists: port settings, style sheet,
+// translation, network, the protocol object (also in g_manageCenter), the view centres and the
+// connection-loss notices, in that order. Returns the protocol object; the caller logs in next.
+NxManageCenter* startConsole(QApplication& app);

@@ -1,8 +1,6 @@
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
-#include "ui/app/NxNetLosssHandle.h"
 #include "ui/app/NxStartup.h"
-#include "model/devices/NxCenterCalls.h"
 #include "ui/base/InfoCenterMgr.h"
 
 #include <QApplication>
@@ -14,14 +12,7 @@ int main(int argc, char* argv[])
     nxInitResources();
     storeCommandLine(argc, argv);
     QApplication app(argc, argv);
-    loadPortSettings();
-    applyStyleSheet();
-    installTranslator();
-    initNetwork();
-    NxManageCenter* center = createManageCenter();
-    g_manageCenter = center;
-    createViewCenters(center);
-    NxNetLosssHandle::create(center, &app);
+    NxManageCenter* center = startConsole(app);
 
     int status = 1;
     if (runLogin() == 0) {
