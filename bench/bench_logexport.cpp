@@ -3,6 +3,9 @@
 // run; prints both times, their ratio, and the longest block of the GUI event loop during the
 // export (lateness of a 1 ms timer). scripts/bench_logdb.sh starts the database, seeds it and
 // sets NX_BENCH_MYSQL_*.
+#include "NxBenchSupport.h"
+#include "NxLogDbBenchSupport.h"
+
 #include "model/services/NxLogDatabase.h"
 #include "ui/app/NxStartup.h"
 #include "ui/base/NxModal.h"
@@ -29,12 +32,6 @@
 namespace {
 
 const int kRepeats = 5;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double clientMs(const QString& cnf, int port, const QString& out)
 {
@@ -112,43 +109,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     nxInitResources();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    const int port = qEnvironmentVariableIntValue("NX_BENCH_MYSQL_PORT");
-    const QString user = qEnvironmentVariable("NX_BENCH_MYSQL_USER");
-    const QString password = qEnvironmentVariable("NX_BENCH_MYSQL_PASSWORD");
-    if (port == 0 || user.isEmpty()) {
-        std::printf("skipped: no benchmark log database (run scripts/bench_logdb.sh)\n");
-        return 0;
-    }
-    QTemporaryDir dir;
-    if (!dir.isValid() || !QDir::setCurrent(dir.path()))
-        return 1;
-    {
-        QSettings s(QStringLiteral("config.ini"), QSettings::IniFormat);
-        s.setValue("Setting/MySqlPort", port);
-        s.setValue("Setting/MySqlUser", user);
-        s.setValue("Setting/MySqlPassword", password);
-    }
-    const QString cnf = dir.filePath(QStringLiteral("client.cnf"));
-    {
-        QFile f(cnf);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write(QString("[client]\nuser=%1\npassword=%2\n").arg(user, password).toUtf8());
-    }
-    if (openLogDatabase("127.0.0.1") != 0) {
-        std::printf("open failed\n");
-        return 1;
-    }
+    NxBench::LogDb db;
+    if (const int exitCode = NxBench::openLogDb(db); exitCode >= 0)
+        return exitCode;
     std::printf("terminal log rows: %d\n", getTermLogCount());
-    const QString batch = dir.filePath("batch.tsv");
-    clientMs(cnf, port, batch);  // warm the buffer pool for both sides alike
+    const QString batch = db.dir.filePath("batch.tsv");
+    clientMs(db.cnf, db.port, batch);  // warm the buffer pool for both sides alike
     // Alternating runs, medians of each side, since the machine is shared.
     std::vector<double> clients, exports, blocks;
     double idle = 0;
     for (int i = 0; i < kRepeats; ++i) {
-        const double client = clientMs(cnf, port, batch);
-        const ExportFigures e = exportMs(dir.path());
+        const double client = clientMs(db.cnf, db.port, batch);
+        const ExportFigures e = exportMs(db.dir.path());
         if (client < 0 || e.ms < 0)
             return 1;
         clients.push_back(client);
@@ -156,10 +128,10 @@ int main(int argc, char** argv)
         blocks.push_back(e.longestBlockMs);
         idle = std::max(idle, e.idleLatenessMs);
     }
-    const double client = median(clients), exported = median(exports);
+    const double client = NxBench::median(clients), exported = NxBench::median(exports);
     std::printf("export to CSV %9.1f ms (%lld bytes)   mariadb --batch %9.1f ms (%lld bytes)   ratio %.2f"
                 "   (medians of %d)\n",
-                exported, QFileInfo(dir.filePath("bench.csv")).size(), client, QFileInfo(batch).size(),
+                exported, QFileInfo(db.dir.filePath("bench.csv")).size(), client, QFileInfo(batch).size(),
                 exported / client, kRepeats);
     std::printf("longest GUI block during an export: %.1f ms (worst of %d; idle loop: %.2f ms)\n",
                 *std::max_element(blocks.begin(), blocks.end()), kRepeats, idle);

@@ -7,6 +7,7 @@
 //    transfer of the burst).
 
 #include "NxBenchSupport.h"
+#include "NxLoginBenchSupport.h"
 
 #include "core/NxCommandRequest.h"
 #include "core/NxManageCenter.h"
@@ -59,14 +60,6 @@ private:
     double m_worst = 0;
 };
 
-void spin(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -75,22 +68,9 @@ int main(int argc, char **argv)
     auto installation = std::make_shared<SimInstallation>();
     NxBench::fillTerminals(*installation, kTerminals);
     SimServer sim;
-    sim.addAccount("admin", "secret");
-    sim.addHandler(installation);
-    if (!sim.start(0)) {
-        std::printf("cannot start the simulated server\n");
+    NxManageCenter *centre = NxBench::logIn(sim, installation);
+    if (!centre)
         return 1;
-    }
-    auto *centre = new NxManageCenter; // lives as long as the process, as the caches do
-    nxInstallManagers(centre);
-    NxViewCtrCenter::create(centre);
-    centre->setServer("127.0.0.1", sim.port());
-    centre->setUser("admin", "secret");
-    centre->start();
-    if (!QTest::qWaitFor([centre] { return centre->state() == NxNetManage::StateOnline; }, 10000)) {
-        std::printf("no login\n");
-        return 1;
-    }
 
     // 2. List answer until the cache holds it.
     NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
@@ -156,7 +136,7 @@ int main(int argc, char **argv)
     std::vector<double> idleLate, burstLate, burstMs, rawBurstMs;
     for (int rep = 0; rep < 5; ++rep) {
         probe.start();
-        spin(300);
+        NxBench::spin(300);
         idleLate.push_back(probe.stop());
 
         changed = 0;

@@ -9,6 +9,7 @@
 //  - one change push for one terminal: how many rows are rewritten and how long until it shows.
 
 #include "NxBenchSupport.h"
+#include "NxLoginBenchSupport.h"
 
 #include "core/NxCommandRequest.h"
 #include "core/NxManageCenter.h"
@@ -98,14 +99,6 @@ bool runUntil(Condition condition, int limitMs)
     return true;
 }
 
-void spin(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // VmRSS of this process in MiB.
 double residentMiB()
 {
@@ -135,22 +128,9 @@ int main(int argc, char** argv)
     auto installation = std::make_shared<SimInstallation>();
     NxBench::fillTerminals(*installation, kTerminals);
     SimServer sim;
-    sim.addAccount("admin", "secret");
-    sim.addHandler(installation);
-    if (!sim.start(0)) {
-        std::printf("cannot start the simulated server\n");
+    NxManageCenter* centre = NxBench::logIn(sim, installation);
+    if (!centre)
         return 1;
-    }
-    auto* centre = new NxManageCenter; // lives as long as the process, as the caches do
-    nxInstallManagers(centre);
-    NxViewCtrCenter::create(centre);
-    centre->setServer("127.0.0.1", sim.port());
-    centre->setUser("admin", "secret");
-    centre->start();
-    if (!QTest::qWaitFor([centre] { return centre->state() == NxNetManage::StateOnline; }, 10000)) {
-        std::printf("no login\n");
-        return 1;
-    }
     const double rssBefore = residentMiB();
     const double heapBefore = heapInUseMiB();
 
@@ -181,7 +161,7 @@ int main(int argc, char** argv)
     std::vector<double> idleLate, fillLate, waitLate, requestToFilled, answerToFilled, rawMs;
     for (int rep = 0; rep < kRuns; ++rep) {
         probe.start();
-        spin(300);
+        NxBench::spin(300);
         idleLate.push_back(probe.stop());
 
         table->setRowCount(0);

@@ -19,6 +19,3 @@ $IM -size 16x16 xc:none -stroke white -strokewidth 1 -fill none \
 # Desktop: a screen on a foot.
 $IM -size 16x16 xc:none -stroke "$D" -strokewidth 1 -fill '#D5DEE3' -draw "rectangle 1,2 14,11" \
     -fill none -draw "line 8,11 8,14 line 4,14 12,14" images-log/desktop.png
-# Folder, 24 pixels.
-$IM -size 24x24 xc:none -stroke '#B8860B' -strokewidth 1 -fill '#F5C242' \
-    -draw "polygon 2,6 9,6 11,8 21,8 21,19 2,19" images-log/folder_24px.png

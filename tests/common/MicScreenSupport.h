@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SimInstallFixture.h"
+#include "common/UiTestSupport.h"
 #include "model/devices/NxD52ListMgr.h"
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxD62ListMgr.h"
@@ -41,9 +42,7 @@ inline bool startMicScreens(SimInstallFixture& fx)
 // Saves a rendering of the widget as grab-<name>.png in the build folder.
 inline void saveGrab(QWidget* widget, const QString& name)
 {
-    const QString dir = QString::fromLocal8Bit(qgetenv("NX_BINARY_DIR"));
-    const QString path = (dir.isEmpty() ? QStringLiteral(".") : dir) + "/grab-" + name + ".png";
-    QVERIFY2(widget->grab().save(path), qPrintable(path));
+    QVERIFY2(nxSaveGrab(widget, name), qPrintable(nxGrabPath(name)));
 }
 
 template <typename T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UiTestSupport.h"
 #include "ui/app/NxStartup.h"
 
 #include <QApplication>
@@ -25,10 +26,9 @@ inline void initUi()
 // Saves a rendering of the widget into the build folder as grab-<name>.png.
 inline bool saveGrab(QWidget* widget, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath());
     if (!widget->isVisible())
         widget->ensurePolished();
-    return widget->grab().save(dir + "/grab-" + name + ".png");
+    return nxSaveGrab(widget, name);
 }
 
 template <typename T>

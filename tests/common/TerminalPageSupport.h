@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/UiTestSupport.h"
 #include "sim/SimHandler.h"
 #include "ui/app/NxStartup.h"
 
@@ -28,10 +29,9 @@ inline void useConsoleLook()
 // Saves a rendering of the widget as grab-<name>.png in the build folder.
 inline bool saveGrab(QWidget* widget, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath());
     if (!widget->isVisible())
         widget->resize(widget->size());
-    return widget->grab().save(dir + QStringLiteral("/grab-") + name + QStringLiteral(".png"));
+    return nxSaveGrab(widget, name);
 }
 
 // The JSON object of a request body; empty when it is none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/SimInstallFixture.h"
+#include "common/UiTestSupport.h"
 #include "model/devices/NxD52ListMgr.h"
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
@@ -27,10 +28,7 @@ inline bool startTerminalScreens(SimInstallFixture& fixture)
 {
     nxInitResources();
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    // The renderings look as in the console.
-    QFile css(":/files/talkback_center.css");
-    if (css.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
+    applyStyleSheet(); // the renderings look as in the console
     if (!fixture.start())
         return false;
     NxPlayTermListMgr::instance()->requestPlayTermList();
@@ -112,6 +110,5 @@ inline bool saveGrab(QWidget* widget, const QString& name)
 {
     widget->ensurePolished();
     widget->resize(widget->size().expandedTo(widget->sizeHint()));
-    const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath());
-    return widget->grab().save(dir + "/grab-" + name + ".png");
+    return nxSaveGrab(widget, name);
 }

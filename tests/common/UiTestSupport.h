@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 
@@ -26,6 +27,19 @@ private:
     QTemporaryDir dir;
     QString previous;
 };
+
+// Where a widget test saves its rendering of `name`: grab-<name>.png in the build folder
+// (NX_BINARY_DIR, set by CTest), else in the working directory.
+inline QString nxGrabPath(const QString& name)
+{
+    return qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath()) + "/grab-" + name + ".png";
+}
+
+// Saves a QWidget::grab() rendering of the widget as grab-<name>.png (see nxGrabPath).
+inline bool nxSaveGrab(QWidget* widget, const QString& name)
+{
+    return widget->grab().save(nxGrabPath(name));
+}
 
 // Watches for message boxes run modally (also from nested event loops), records their title and
 // text, and ends each one by clicking the button named in `button` ("ConfirmButton",
