@@ -4,9 +4,9 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD61SettingDialog.h"
-#include "ui/terminals/NxTerminalPageSupport.h"
 #include "ui_fMicInfoForm.h"
 
 #include <QTableWidget>
@@ -174,7 +174,7 @@ void NxMicInfoForm::slot_delMicClicked()
     if (NxModal::message(NxTipsInfo::deleteRecordText(), 1, NxTipsInfo::tipsText()) != 1)
         return;
     NxMicListMgr* cache = NxMicListMgr::instance();
-    for (int id : nxSelectedIds(table)) {
+    for (int id : NxTableHelper::selectedIds(table)) {
         NxMic mic;
         if (!cache->getMic(id, mic))
             continue;
