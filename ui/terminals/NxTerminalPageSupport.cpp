@@ -1,10 +1,32 @@
 #include "ui/terminals/NxTerminalPageSupport.h"
 
+#include "model/devices/NxBookItem.h"
+
 #include <QItemSelectionModel>
 #include <QTableWidget>
 
 #include <algorithm>
 #include <functional>
+
+bool nxBookHolds(const QList<NxBookItem>& book, int id)
+{
+    for (const NxBookItem& item : book) {
+        if (item.itemId == id)
+            return true;
+    }
+    return false;
+}
+
+QList<int> nxCheckedIds(const QTableWidget* table)
+{
+    QList<int> ids;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* name = table->item(row, 0);
+        if (name && name->checkState() == Qt::Checked)
+            ids << name->data(Qt::UserRole).toInt();
+    }
+    return ids;
+}
 
 // Reads the selection model: the table's selectedItems() leaves out cells of hidden columns.
 
