@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextCodec>
 #include <QTest>
@@ -43,6 +44,21 @@ inline bool startTerminalScreens(SimInstallFixture& fixture)
                    && NxSsTaskDataMgr::instance()->hasList();
         },
         10000);
+}
+
+// A named child the test cannot go on without: a missing one ends the test run at once.
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    T* found = w->findChild<T*>(name);
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+inline void pressOk(QWidget* dialog)
+{
+    child<QPushButton>(dialog, "fOkBtn")->click();
 }
 
 // One member of a request's JSON body, as text.

@@ -18,15 +18,6 @@ class TestFireAlarmScreens : public QObject
 
     SimInstallFixture fixture;
 
-    template <typename T>
-    static T* child(QWidget* w, const char* name)
-    {
-        T* found = w->findChild<T*>(name);
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-
     static NxFAlarm record(const std::string& channels, int mask, int triggerType = 2)
     {
         NxFAlarm alarm;

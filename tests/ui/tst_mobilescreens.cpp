@@ -30,17 +30,6 @@ class TestMobileScreens : public QObject
         return d62;
     }
 
-    template <typename T>
-    static T* child(QWidget* w, const char* name)
-    {
-        T* found = w->findChild<T*>(name);
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-
-    static void pressOk(QWidget* dialog) { child<QPushButton>(dialog, "fOkBtn")->click(); }
-
     QStringList storedContacts(int owner)
     {
         QStringList out;

@@ -31,17 +31,6 @@ class TestServerMicScreens : public QObject
         return mic;
     }
 
-    template <typename T>
-    static T* child(QWidget* w, const char* name)
-    {
-        T* found = w->findChild<T*>(name);
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
-
-    static void pressOk(QWidget* dialog) { child<QPushButton>(dialog, "fOkBtn")->click(); }
-
 private slots:
     void initTestCase()
     {

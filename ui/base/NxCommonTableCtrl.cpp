@@ -1,6 +1,7 @@
 #include "ui/base/NxCommonTableCtrl.h"
 
 #include "ui/base/NxModal.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 
 #include "ui_fCommonTableForm.h"
@@ -67,19 +68,7 @@ int NxCommonTableCtrl::currentId() const
 
 QList<int> NxCommonTableCtrl::selectedIds() const
 {
-    // From the selection model: the table's own selectedItems() leaves out hidden cells, and a
-    // page may hide column 0 (the mobile-terminal page does), which would leave nothing to delete.
-    const QModelIndexList items = table()->selectionModel()->selectedIndexes();
-    QList<int> ids;
-    for (int i = items.size() - 1; i >= 0; --i) {
-        const QModelIndex& item = items.at(i);
-        if (item.column() != 0)
-            continue;
-        const int id = m_page.itemId(item.row(), 0);
-        if (id != -1 && !ids.contains(id))
-            ids << id;
-    }
-    return ids;
+    return NxTableHelper::selectedIds(table());
 }
 
 namespace NxCommonTableDetail {

@@ -1,6 +1,7 @@
 #include "ui/base/NxTableHelper.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 void NxTableHelper::initTable(QTableWidget* table)
@@ -41,6 +42,22 @@ int NxTableHelper::itemId(const QTableWidget* table, int row, int col)
         return -1;
     // A 64-bit id (setItemString) is narrowed to its low 32 bits, which is the int it came from.
     return static_cast<int>(item->data(Qt::UserRole).toLongLong());
+}
+
+QList<int> NxTableHelper::selectedIds(const QTableWidget* table)
+{
+    // From the selection model: the table's own selectedItems() leaves out hidden cells, and a
+    // page may hide column 0 (the mobile-terminal page does), which would leave nothing to delete.
+    const QModelIndexList items = table->selectionModel()->selectedIndexes();
+    QList<int> ids;
+    for (int i = items.size() - 1; i >= 0; --i) {
+        if (items.at(i).column() != 0)
+            continue;
+        const int id = itemId(table, items.at(i).row(), 0);
+        if (id != -1 && !ids.contains(id))
+            ids << id;
+    }
+    return ids;
 }
 
 void NxTableHelper::swapRows(QTableWidget* table, int rowA, int rowB, int columnCount)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QTableWidget;
@@ -17,6 +18,10 @@ public:
     static QTableWidgetItem* setItemString(QTableWidget* table, const QString& text, int row,
                                            int col, qint64 id);
     static int itemId(const QTableWidget* table, int row, int col);
+    // Record ids of the selected rows, from the last selected item to the first, column-0 items
+    // only, each id once. Taken before a loop of requests: a request waits with events running,
+    // so rows may move or go while it runs and are found again by id afterwards.
+    static QList<int> selectedIds(const QTableWidget* table);
     static void swapRows(QTableWidget* table, int rowA, int rowB, int columnCount);
     static int clearTable(QTableWidget* table);
     static int removeRow(QTableWidget* table, int row);

@@ -19,15 +19,6 @@ namespace {
 // The server microphone's own type text; its monitor items keep it, every other kind is "IpAmp".
 const char* const ServerMicType = "Dsk61";
 
-bool bookHolds(const QList<NxBookItem>& book, int id)
-{
-    for (const NxBookItem& item : book) {
-        if (item.itemId == id)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 NxD61SettingDialog::NxD61SettingDialog(NxMic* edited)
@@ -135,7 +126,7 @@ void NxD61SettingDialog::initMonitorList()
     }
     const QList<NxBookItem> book = NxMicListMgr::instance()->getMonitorBook();
     auto add = [&](const NxBaseTerminal& t) {
-        monitorCtrl.addRow(bookHolds(book, t.terminalId) ? Qt::Checked : Qt::Unchecked, t.name, t.terminalId,
+        monitorCtrl.addRow(nxBookHolds(book, t.terminalId) ? Qt::Checked : Qt::Unchecked, t.name, t.terminalId,
                            t.type);
     };
     for (const NxMic& m : NxD52ListMgr::instance()->getD52List())
@@ -200,7 +191,7 @@ void NxD61SettingDialog::initRegionList()
     }
     const QList<NxBookItem> book = NxMicListMgr::instance()->getBroadBook();
     for (const NxRegion& region : NxRegionListMgr::instance()->getRegionList())
-        regionCtrl.addRow(bookHolds(book, region.id) ? Qt::Checked : Qt::Unchecked, region.name, region.id,
+        regionCtrl.addRow(nxBookHolds(book, region.id) ? Qt::Checked : Qt::Unchecked, region.name, region.id,
                           std::string());
 }
 
@@ -349,12 +340,8 @@ bool NxD61SettingDialog::submitRegionList()
     if (!regionRead || !regionCtrl.changed)
         return true;
     QList<std::string> items;
-    QTableWidget* table = ui->fRegionTb;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* name = table->item(row, 0);
-        if (name && name->checkState() == Qt::Checked)
-            items << std::to_string(name->data(Qt::UserRole).toInt());
-    }
+    for (int id : nxCheckedIds(ui->fRegionTb))
+        items << std::to_string(id);
     NxRequestParam param;
     param.code = 277;
     param.id = mic->terminalId;

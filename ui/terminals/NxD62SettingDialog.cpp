@@ -16,31 +16,6 @@
 
 #include <sstream>
 
-namespace {
-
-bool bookHoldsId(const QList<NxBookItem>& book, int id)
-{
-    for (const NxBookItem& item : book) {
-        if (item.itemId == id)
-            return true;
-    }
-    return false;
-}
-
-// The ids of the checked rows, in table order.
-QList<int> checkedIds(const QTableWidget* table)
-{
-    QList<int> ids;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* name = table->item(row, 0);
-        if (name && name->checkState() == Qt::Checked)
-            ids << name->data(Qt::UserRole).toInt();
-    }
-    return ids;
-}
-
-} // namespace
-
 NxD62SettingDialog::NxD62SettingDialog(NxD62* edited)
     : ui(new Ui::fD62SettingForm)
     , drag(this)
@@ -145,7 +120,7 @@ void NxD62SettingDialog::initTaskList()
     const QList<NxBookItem> book = NxD62ListMgr::instance()->getSoundSourceBook();
     for (const NxSsTask& task : NxSsTaskDataMgr::instance()->getTaskList()) {
         if (task.kind == 1)
-            addCheckRow(ui->fSsTaskTb, bookHoldsId(book, task.id) ? Qt::Checked : Qt::Unchecked, task.name, task.id,
+            addCheckRow(ui->fSsTaskTb, nxBookHolds(book, task.id) ? Qt::Checked : Qt::Unchecked, task.name, task.id,
                         std::string());
     }
 }
@@ -159,7 +134,7 @@ void NxD62SettingDialog::initRegionList()
     }
     const QList<NxBookItem> book = NxD62ListMgr::instance()->getBroadBook();
     for (const NxRegion& region : NxRegionListMgr::instance()->getRegionList())
-        addCheckRow(ui->fRegionTb, bookHoldsId(book, region.id) ? Qt::Checked : Qt::Unchecked, region.name, region.id,
+        addCheckRow(ui->fRegionTb, nxBookHolds(book, region.id) ? Qt::Checked : Qt::Unchecked, region.name, region.id,
                     std::string());
 }
 
@@ -244,7 +219,7 @@ bool NxD62SettingDialog::submitTaskList()
     if (!taskRead || !taskCtrl.changed)
         return true;
     QList<std::string> items;
-    for (int id : checkedIds(ui->fSsTaskTb))
+    for (int id : nxCheckedIds(ui->fSsTaskTb))
         items << std::to_string(id);
     return submitBook(286, nxJoinItems(items), QStringLiteral("提交音源任务错误!"));
 }
@@ -254,7 +229,7 @@ bool NxD62SettingDialog::submitRegionList()
     if (!regionRead || !regionCtrl.changed)
         return true;
     QList<std::string> items;
-    for (int id : checkedIds(ui->fRegionTb))
+    for (int id : nxCheckedIds(ui->fRegionTb))
         items << std::to_string(id);
     return submitBook(288, nxJoinItems(items), QStringLiteral("提交分区配置错误!"));
 }

@@ -4,6 +4,7 @@
 #include "model/devices/NxMicListMgr.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxTerminalPageSupport.h"
 #include "ui_fMicGroupEditDialog.h"
 
 #include <QCheckBox>
@@ -114,12 +115,8 @@ void NxMicGroupEditDialog::slot_ok_clicked()
     group->ringTime = ui->timeSpinBox->value();
     group->callWaitRule = ui->ruleComboBox->currentIndex() + 1;
     group->members.clear();
-    QTableWidget* table = ui->fMicTableWidget;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* item = table->item(row, 0);
-        if (item && item->checkState() == Qt::Checked)
-            group->members.push_back(item->data(Qt::UserRole).toInt());
-    }
+    for (int id : nxCheckedIds(ui->fMicTableWidget))
+        group->members.push_back(id);
     accept();
 }
 

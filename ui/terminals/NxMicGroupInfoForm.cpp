@@ -237,17 +237,12 @@ void NxMicGroupInfoForm::slot_edit_clicked()
 void NxMicGroupInfoForm::slot_delete_clicked()
 {
     QTableWidget* table = ui->fGroupTableWidget;
-    const QList<QTableWidgetItem*> selected = table->selectedItems();
-    if (selected.isEmpty())
+    if (table->selectedItems().isEmpty())
         return;
     if (NxModal::message(NxTipsInfo::deleteRecordText(), 1, NxTipsInfo::tipsText()) != 1)
         return;
     // Every accepted delete removes its row at once, so the ids are taken before the first one.
-    QList<int> ids;
-    for (int i = selected.size() - 1; i >= 0; --i) {
-        if (selected[i]->column() == 0)
-            ids << itemId(selected[i]->row(), 0);
-    }
+    const QList<int> ids = NxTableHelper::selectedIds(table);
     NxMicGroupListMgr* cache = NxMicGroupListMgr::instance();
     for (int id : ids) {
         NxMicGroup group;

@@ -2,11 +2,9 @@
 
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
-#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD61SettingDialog.h"
-#include "ui/terminals/NxTerminalPageSupport.h"
 #include "ui_fMicInfoForm.h"
 
 #include <QTableWidget>
@@ -14,9 +12,15 @@
 NxMicInfoForm::NxMicInfoForm()
     : QWidget(nullptr)
     , ui(new Ui::fMicInfoForm)
+    , rows(*this)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("NxMicInfoForm"));
+    // The shared controller runs only the delete flow here; the page draws its rows itself.
+    NxMicListMgr* cache = NxMicListMgr::instance();
+    rows.find = [cache](int id, NxMic& out) { return cache->getMic(id, out); };
+    rows.remove = [cache](const NxMic& mic) { return cache->delMic(mic); };
+    rows.removeRowWhenDone = true;
     initWindow();
     NxTerBaseCtr::initTable();
     initConnect();
@@ -168,21 +172,5 @@ void NxMicInfoForm::slot_editClicked()
 
 void NxMicInfoForm::slot_delMicClicked()
 {
-    QTableWidget* table = ui->fTermTableWidget;
-    if (table->selectedItems().isEmpty())
-        return;
-    if (NxModal::message(NxTipsInfo::deleteRecordText(), 1, NxTipsInfo::tipsText()) != 1)
-        return;
-    NxMicListMgr* cache = NxMicListMgr::instance();
-    for (int id : nxSelectedIds(table)) {
-        NxMic mic;
-        if (!cache->getMic(id, mic))
-            continue;
-        if (!isOffLine(mic.status)) {
-            NxModal::message(NxTipsInfo::removeOfflineOnlyText(), 1, NxTipsInfo::tipsText());
-            continue;
-        }
-        if (cache->delMic(mic) == 0)
-            removeRowById(id);
-    }
+    rows.deleteSelected();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/devices/NxMic.h"
+#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxTerBaseCtr.h"
 
 #include <QScopedPointer>
@@ -7,7 +9,6 @@
 
 #include <string>
 
-class NxMic;
 class QTableWidget;
 namespace Ui { class fMicInfoForm; }
 
@@ -44,4 +45,5 @@ private:
     void setRow(int row, const NxMic& mic);
 
     QScopedPointer<Ui::fMicInfoForm> ui;
+    NxCommonTable<NxMic> rows;
 };

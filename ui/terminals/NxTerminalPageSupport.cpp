@@ -1,6 +1,6 @@
 #include "ui/terminals/NxTerminalPageSupport.h"
 
-#include "ui/base/NxTableHelper.h"
+#include "model/devices/NxBookItem.h"
 
 #include <QItemSelectionModel>
 #include <QTableWidget>
@@ -8,21 +8,27 @@
 #include <algorithm>
 #include <functional>
 
-// Both read the selection model: the table's selectedItems() leaves out cells of hidden columns.
+bool nxBookHolds(const QList<NxBookItem>& book, int id)
+{
+    for (const NxBookItem& item : book) {
+        if (item.itemId == id)
+            return true;
+    }
+    return false;
+}
 
-QList<int> nxSelectedIds(const QTableWidget* table)
+QList<int> nxCheckedIds(const QTableWidget* table)
 {
     QList<int> ids;
-    const QModelIndexList items = table->selectionModel()->selectedIndexes();
-    for (int i = items.size() - 1; i >= 0; --i) {
-        if (items.at(i).column() != 0)
-            continue;
-        const int id = NxTableHelper::itemId(table, items.at(i).row(), 0);
-        if (id != -1 && !ids.contains(id))
-            ids << id;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* name = table->item(row, 0);
+        if (name && name->checkState() == Qt::Checked)
+            ids << name->data(Qt::UserRole).toInt();
     }
     return ids;
 }
+
+// Reads the selection model: the table's selectedItems() leaves out cells of hidden columns.
 
 QList<int> nxSelectedRowsDescending(const QTableWidget* table)
 {

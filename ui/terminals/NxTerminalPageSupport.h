@@ -5,12 +5,14 @@
 
 #include <string>
 
+struct NxBookItem;
 class QTableWidget;
 
-// Record ids (column 0, role 256) of the selected rows, from the last selected item to the first,
-// each id once. Taken before a loop of requests: a request waits with events running, so rows
-// may move or go while it runs and are found again by id afterwards.
-QList<int> nxSelectedIds(const QTableWidget* table);
+// Whether a book read from the server lists the record of that id.
+bool nxBookHolds(const QList<NxBookItem>& book, int id);
+
+// Ids (column 0, role 256) of the rows whose column-0 check box is checked, in table order.
+QList<int> nxCheckedIds(const QTableWidget* table);
 
 // Distinct selected rows of a table, highest first, so they can be removed one by one.
 QList<int> nxSelectedRowsDescending(const QTableWidget* table);
