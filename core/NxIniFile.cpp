@@ -107,6 +107,44 @@ std::vector<Piece> splitPieces(const std::string& text)
     return pieces;
 }
 
+// Where each item and section of a text stands, as the reader sees it.
+struct Layout {
+    struct Place {
+        size_t begin, end, restEnd;  // the value, and the rest of its line
+        std::string value;
+    };
+    // (section, key): the last line the reader took for it.
+    std::map<std::pair<std::string, std::string>, Place> itemPlace;
+    std::map<std::string, size_t> sectionEnd;  // after the last line that belongs to the section
+};
+
+// Replays the reader over the text: an item belongs to the section appended last, and the
+// reader stops at a bad line or at an item before any section.
+Layout replay(const std::string& text)
+{
+    Layout layout;
+    std::vector<std::string> order;  // sections in the order the reader appended them
+    for (const Piece& piece : splitPieces(text)) {
+        const LineInfo info = classify(text.substr(piece.begin, piece.end - piece.begin));
+        if (info.kind == LineInfo::Bad)
+            break;
+        if (info.kind == LineInfo::Header) {
+            if (!layout.sectionEnd.count(info.name)) {
+                order.push_back(info.name);
+                layout.sectionEnd[info.name] = piece.lineEnd;
+            }
+        } else if (info.kind == LineInfo::Item) {
+            if (order.empty())
+                break;
+            const std::string& owner = order.back();
+            layout.itemPlace[{owner, info.name}] = {piece.begin + info.valueBegin, piece.begin + info.valueEnd,
+                                                    piece.begin + info.restEnd, info.value};
+            layout.sectionEnd[owner] = piece.lineEnd;
+        }
+    }
+    return layout;
+}
+
 } // namespace
 
 const NxIniSection::Item* NxIniSection::find(const std::string& key) const
@@ -211,33 +249,9 @@ std::string NxIniFile::render() const
         return out;
     }
 
-    // Replay the reader over the original text to learn where each item and section stands.
-    struct Place {
-        size_t begin, end, restEnd;
-        std::string value;
-    };
-    std::map<std::pair<std::string, std::string>, Place> itemPlace;
-    std::map<std::string, size_t> sectionEnd;  // after the last line that belongs to the section
-    std::vector<std::string> order;             // sections in the order the reader appended them
-    const std::vector<Piece> pieces = splitPieces(original);
-    for (const Piece& piece : pieces) {
-        const LineInfo info = classify(original.substr(piece.begin, piece.end - piece.begin));
-        if (info.kind == LineInfo::Bad)
-            break;
-        if (info.kind == LineInfo::Header) {
-            if (!sectionEnd.count(info.name)) {
-                order.push_back(info.name);
-                sectionEnd[info.name] = piece.lineEnd;
-            }
-        } else if (info.kind == LineInfo::Item) {
-            if (order.empty())
-                break;
-            const std::string& owner = order.back();
-            itemPlace[{owner, info.name}] = {piece.begin + info.valueBegin, piece.begin + info.valueEnd,
-                                             piece.begin + info.restEnd, info.value};
-            sectionEnd[owner] = piece.lineEnd;
-        }
-    }
+    const Layout layout = replay(original);
+    const auto& itemPlace = layout.itemPlace;
+    const auto& sectionEnd = layout.sectionEnd;
 
     const bool crlf = original.find("\r\n") != std::string::npos
                       && original.find("\r\n") == original.find('\n') - 1;
@@ -256,7 +270,7 @@ std::string NxIniFile::render() const
         for (const auto& item : section->items) {
             const auto placeIt = itemPlace.find({section->name, item.key});
             if (placeIt != itemPlace.end()) {
-                const Place& place = placeIt->second;
+                const Layout::Place& place = placeIt->second;
                 if (wholeLine.count({section->name, item.key})) {
                     if (original.compare(place.begin, place.restEnd - place.begin, item.value) != 0)
                         edits.push_back({place.begin, place.restEnd, item.value});
@@ -342,26 +356,12 @@ bool NxIniFile::readLineText(const char* section, const char* key, std::string& 
 {
     if (!section || !key || !hasOriginal)
         return false;
-    // Replays the reader: an item belongs to the section appended last.
-    std::vector<std::string> order;
-    bool found = false;
-    for (const Piece& piece : splitPieces(original)) {
-        const LineInfo info = classify(original.substr(piece.begin, piece.end - piece.begin));
-        if (info.kind == LineInfo::Bad)
-            break;
-        if (info.kind == LineInfo::Header) {
-            if (std::find(order.begin(), order.end(), info.name) == order.end())
-                order.push_back(info.name);
-        } else if (info.kind == LineInfo::Item) {
-            if (order.empty())
-                break;
-            if (order.back() == section && info.name == key) {
-                out = original.substr(piece.begin + info.valueBegin, info.restEnd - info.valueBegin);
-                found = true;
-            }
-        }
-    }
-    return found;
+    const Layout layout = replay(original);
+    const auto placeIt = layout.itemPlace.find({section, key});
+    if (placeIt == layout.itemPlace.end())
+        return false;
+    out = original.substr(placeIt->second.begin, placeIt->second.restEnd - placeIt->second.begin);
+    return true;
 }
 
 int NxIniFile::setInt(const char* section, const char* key, int value)

@@ -64,13 +64,21 @@ int runCount(const char *sql)
     return cell ? cellInt(cell) : -1;
 }
 
-int runPage(const char *format, int offset, int count, NxMySqlResult &result)
+// Runs the select of `columns` followed by `clause` after connecting.
+int runSelect(const char *columns, const char *clause, NxMySqlResult &result)
 {
     if (!ensureLogDbConnected())
         return -1;
-    char sql[1024];
-    std::snprintf(sql, sizeof sql, format, offset, count);
-    return NxMySqlConnection::instance()->query(sql, result);
+    const std::string sql = std::string(columns) + " " + clause;
+    return NxMySqlConnection::instance()->query(sql.c_str(), result);
+}
+
+// The page of count rows after the first offset ones, newest first.
+int runPage(const char *columns, int offset, int count, NxMySqlResult &result)
+{
+    char clause[64];
+    std::snprintf(clause, sizeof clause, "order by id desc limit %d, %d;", offset, count);
+    return runSelect(columns, clause, result);
 }
 
 // Appends one record a result row, its id from the first column; fill reads the other columns.
@@ -189,11 +197,9 @@ void appendUserRows(const NxMySqlResult &r, std::vector<NxLogRecord> &list)
 
 int runRowsBefore(const char *columns, int beforeId, int count, NxMySqlResult &result)
 {
-    if (!ensureLogDbConnected())
-        return -1;
-    char sql[1024];
-    std::snprintf(sql, sizeof sql, "%s where id < %d order by id desc limit %d;", columns, beforeId, count);
-    return NxMySqlConnection::instance()->query(sql, result);
+    char clause[96];
+    std::snprintf(clause, sizeof clause, "where id < %d order by id desc limit %d;", beforeId, count);
+    return runSelect(columns, clause, result);
 }
 
 } // namespace
@@ -201,9 +207,7 @@ int runRowsBefore(const char *columns, int beforeId, int count, NxMySqlResult &r
 int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
 {
     NxMySqlResult r;
-    if (runPage("select id,begin_time,end_time,callerId,calledId,callerName,calledName,type,"
-                "source_name,recordfile from talklog_bak order by id desc limit %d, %d;",
-                offset, count, r) != 0)
+    if (runPage(talkColumns, offset, count, r) != 0)
         return -1;
     list.clear();
     appendTalkRows(r, list);
@@ -213,9 +217,7 @@ int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
 int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
 {
     NxMySqlResult r;
-    if (runPage("select id,date,terminalId,name,type,ip,action from terminallog "
-                "order by id desc limit %d, %d;",
-                offset, count, r) != 0)
+    if (runPage(termColumns, offset, count, r) != 0)
         return -1;
     appendTermRows(r, list);
     return 0;
@@ -224,7 +226,7 @@ int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
 int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count)
 {
     NxMySqlResult r;
-    if (runPage("select * from userlog order by id desc limit %d, %d", offset, count, r) != 0)
+    if (runPage(userColumns, offset, count, r) != 0)
         return -1;
     appendUserRows(r, list);
     return 0;
@@ -242,6 +244,3 @@ int32_t logCellInt(const char *cell)
 {
     return cellInt(cell);
 }
-
-
-

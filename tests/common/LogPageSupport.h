@@ -3,6 +3,7 @@
 // Shared by the log-page tests: the log database of scripts/test.sh (NX_TEST_MYSQL_*), log rows
 // made on the test's own database session, and a reader of the CSV files the export writes.
 
+#include "common/LogDbEnv.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxMySqlConnection.h"
 
@@ -16,22 +17,12 @@
 
 #include <string>
 
-struct NxTestLogDb
+struct NxTestLogDb : LogDbEnv
 {
-    QByteArray host;
-    QByteArray user;
-    QByteArray password;
-    int port = 0;
-
     // False when scripts/test.sh (or nx_logdb_start) has not said where the database is.
     bool fromEnvironment()
     {
-        host = qgetenv("NX_TEST_MYSQL_HOST");
-        port = qEnvironmentVariableIntValue("NX_TEST_MYSQL_PORT");
-        user = qgetenv("NX_TEST_MYSQL_USER");
-        password = qgetenv("NX_TEST_MYSQL_PASSWORD");
-        if (host.isEmpty())
-            host = "127.0.0.1";
+        LogDbEnv::operator=(LogDbEnv::fromEnvironment());
         return port > 0 && !user.isEmpty();
     }
 

@@ -205,15 +205,14 @@ void NxMediaViewCtrl::showMediaTable(NxMediaFileList list, QString dir, bool fre
 void NxMediaViewCtrl::drawListing(const NxMediaFileList& list)
 {
     clearTable();
-    {
-        QMutexLocker lock(&mediaListLock());
-        int row = 0;
-        for (const NxMediaFile_t& entry : list) {
-            if (!isDrawable(entry))
-                continue;
-            NxMediaFile_t copy = entry;
-            addMediaFileRow(&copy, row++);
-        }
+    // The list is this thread's own copy (taken under the lock in emitDirListFinished): drawing
+    // it holds no lock, so the worker can deliver the next listing meanwhile.
+    int row = 0;
+    for (const NxMediaFile_t& entry : list) {
+        if (!isDrawable(entry))
+            continue;
+        NxMediaFile_t copy = entry;
+        addMediaFileRow(&copy, row++);
     }
     if (!m_currentDir.isEmpty()) {
         NxMediaFile_t up;

@@ -1,6 +1,7 @@
 #include "ui/system/NxTalkRecordForm.h"
 
 #include "core/NxConfigValue.h"
+#include "core/NxStringUtil.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxServiceLogMgr.h"
@@ -23,12 +24,6 @@ const NxLogPageKind pageKind = {6, 7, 0, "录音主机", &getTalkLogCount, &getT
                                 &NxServiceLogMgr::getTalkRecordList};
 const char* const noRecordText = "------";
 const int doneNoticeMs = 4000;
-
-QString fileNameOf(const QString& path)
-{
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
 
 } // namespace
 
@@ -138,8 +133,7 @@ void NxTalkRecordForm::slot_cellDoubleClicked(int row, int col)
     }
     if (!found)
         return;
-    const QString remote = QString::fromUtf8(record.recordFile.c_str());
-    const QString fileName = fileNameOf(remote);
+    const QString fileName = QString::fromUtf8(fileNameOf(record.recordFile).c_str());
     // The name becomes a local file in the chosen folder: a path without a last component, or
     // one naming the folder itself or its parent, is not a recording.
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
