@@ -14,8 +14,6 @@ class QTableWidget;
 
 // Longest name, in bytes of local 8-bit text, that the dialog writes into an entry.
 constexpr int NxExecTimeDialogNameBytes = 31;
-// Longest name a row gives back (the entry's 40-byte field less its terminator).
-constexpr int NxExecTimeRowNameBytes = 39;
 
 // The first maxBytes bytes of a UTF-8 text, shortened further so that no character is cut.
 QByteArray nxCutUtf8(const QByteArray& text, int maxBytes);
