@@ -175,6 +175,12 @@ int NxBaseTaskMgrForm::currentTaskId()
     return row < 0 ? -1 : itemId(row, ColName);
 }
 
+bool NxBaseTaskMgrForm::findCachedTask(int id, NxSsTask& task)
+{
+    NxSsTaskDataMgr* cache = taskCache();
+    return id != -1 && cache && cache->findTask(id, task);
+}
+
 int NxBaseTaskMgrForm::commit(const NxSsTask& task, int op)
 {
     NxSsTaskDataMgr* cache = taskCache();

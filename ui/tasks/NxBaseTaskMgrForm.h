@@ -66,6 +66,8 @@ protected:
     virtual bool belongsToPage(const NxSsTask& task) const;
     // The id in column 0 of the current row, -1 when there is none.
     int currentTaskId();
+    // Copies the cached task with that id; false for -1, without a cache or when not cached.
+    static bool findCachedTask(int id, NxSsTask& task);
     // Sends one task operation and returns the request's real result (-1 without a cache).
     static int commit(const NxSsTask& task, int op);
 

@@ -80,10 +80,8 @@ void NxSsTaskMgrForm::slot_addClicked()
 
 void NxSsTaskMgrForm::slot_editClicked()
 {
-    const int id = currentTaskId();
-    NxSsTaskDataMgr* cache = taskCache();
     NxSsTask task;
-    if (id == -1 || !cache || !cache->findTask(id, task))
+    if (!findCachedTask(currentTaskId(), task))
         return;
     if (task.state == 1) {
         NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());

@@ -115,10 +115,8 @@ void NxTimerTaskMgrForm::slot_addClicked()
 
 void NxTimerTaskMgrForm::slot_editClicked()
 {
-    const int id = currentTaskId();
-    NxSsTaskDataMgr* cache = taskCache();
     NxSsTask task;
-    if (id == -1 || !cache || !cache->findTask(id, task))
+    if (!findCachedTask(currentTaskId(), task))
         return;
     if (task.state == 1) {
         NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
