@@ -49,7 +49,7 @@ void NxExecTimeDialog::getExecTime(NxSsExecTime& entry) const
 
 void NxExecTimeDialog::accept()
 {
-    if (!nxIsValidExecTimeName(ui->fNameEdit->text())) {
+    if (!nxHoldsNoTaskSeparator(ui->fNameEdit->text())) {
         NxModal::message(tr("The name must not contain \"#$%\", \"!!!\" or \"@#$%\"!"));
         return;
     }

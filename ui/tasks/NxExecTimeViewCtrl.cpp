@@ -19,7 +19,7 @@ QByteArray nxCutUtf8(const QByteArray& text, int maxBytes)
     return text.left(n);
 }
 
-bool nxIsValidExecTimeName(const QString& name)
+bool nxHoldsNoTaskSeparator(const QString& name)
 {
     // "@#$%" holds "#$%", so two tests cover all three separators.
     return !name.contains(QLatin1String("#$%")) && !name.contains(QLatin1String("!!!"));

@@ -8,6 +8,7 @@
 #include "ui/base/NxTableHelper.h"
 #include "ui/system/NxMediaViewCtrl.h"
 #include "ui/tasks/NxBaseTaskMgrForm.h"
+#include "ui/tasks/NxExecTimeViewCtrl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -29,12 +30,6 @@ namespace {
 const int kIdRole = 256;
 
 } // namespace
-
-bool nxIsValidMediaName(const QString& name)
-{
-    return !name.contains(QLatin1String(nxContentSeparator)) && !name.contains(QLatin1String("#$%"))
-        && !name.contains(QLatin1String("!!!"));
-}
 
 std::string nxJoinContentPaths(const QList<NxMediaFile_t>& playList)
 {
@@ -201,7 +196,7 @@ QStringList NxTaskContent::addSelectedFiles()
         if (!m_browser->isFileRow(row))
             continue;
         const QString name = w.fileTable->item(row, 0)->text();
-        if (!nxIsValidMediaName(name)) {
+        if (!nxHoldsNoTaskSeparator(name)) {
             refused << name;
             continue;
         }

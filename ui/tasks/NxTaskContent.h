@@ -24,11 +24,6 @@ extern const char nxContentSeparator[];
 // Longest text-to-speech text, in characters.
 constexpr int NxTtsMaxChars = 200;
 
-// False for a media file name that holds a separator of the task texts ("@#$%" of the content,
-// "#$%" and "!!!" of the execution times): stored in a content, the server would cut the path
-// list at the wrong place when it reads it back.
-bool nxIsValidMediaName(const QString& name);
-
 // The full server paths of the play list (UTF-8), joined by "@#$%".
 std::string nxJoinContentPaths(const QList<NxMediaFile_t>& playList);
 
