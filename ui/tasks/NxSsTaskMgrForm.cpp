@@ -38,15 +38,8 @@ NxSsTaskMgrForm::~NxSsTaskMgrForm() = default;
 
 void NxSsTaskMgrForm::setupTexts()
 {
-    if (m_pageKind != 4)
-        return;
-    ui->fStartTask->hide();
-    ui->fEditBtn->hide();
-    ui->fNewBtn->hide();
-    ui->fDelBtn->hide();
-    ui->fTaskTableWidget->hideColumn(ColVolume);
-    ui->fTaskTableWidget->hideColumn(ColCount);
-    ui->fTaskTableWidget->hideColumn(ColContent);
+    if (m_pageKind == 4)
+        showAsOutsideTaskPage();
 }
 
 int NxSsTaskMgrForm::execEditDialog(NxSsTask* task, int op, QWidget* parent, const QString& errorText)

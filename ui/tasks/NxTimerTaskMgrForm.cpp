@@ -67,15 +67,8 @@ void NxTimerTaskMgrForm::connectSignals()
 
 void NxTimerTaskMgrForm::setupTexts()
 {
-    if (m_pageKind != 4)
-        return;
-    ui->fStartTask->hide();
-    ui->fEditBtn->hide();
-    ui->fNewBtn->hide();
-    ui->fDelBtn->hide();
-    ui->fTaskTableWidget->hideColumn(ColVolume);
-    ui->fTaskTableWidget->hideColumn(ColCount);
-    ui->fTaskTableWidget->hideColumn(ColContent);
+    if (m_pageKind == 4)
+        showAsOutsideTaskPage();
 }
 
 bool NxTimerTaskMgrForm::showSchemeName(int id)
