@@ -393,7 +393,7 @@ void NxTimerTaskEditDialog::slot_regionTableItemClicked(QTableWidgetItem* item)
                 continue;
             name->setCheckState(Qt::Checked);
             mark->setData(kIdRole, 1);
-            setTableRowColor(t, r, QColor(254, 230, 192));
+            setTableRowColor(t, r, nxSelectedRowColor);
         }
     }
 }
