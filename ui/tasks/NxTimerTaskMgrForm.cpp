@@ -43,8 +43,8 @@ void NxTimerTaskMgrForm::initSchemePane()
     ui->fSchemeLayout->addWidget(m_schemePane);
     setupTexts();
     ui->fTaskTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The constructor fills the table for this scheme once the signals are connected.
     m_schemeId = 1;
-    slot_showTaskList();
     showSchemeName(1);
 }
 
