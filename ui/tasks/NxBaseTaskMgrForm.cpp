@@ -155,6 +155,17 @@ bool NxBaseTaskMgrForm::belongsToPage(const NxSsTask& task) const
     return task.kind == m_pageKind && (m_pageKind != 3 || task.schemeId == m_schemeId);
 }
 
+void NxBaseTaskMgrForm::showAsOutsideTaskPage()
+{
+    ui->fStartTask->hide();
+    ui->fEditBtn->hide();
+    ui->fNewBtn->hide();
+    ui->fDelBtn->hide();
+    ui->fTaskTableWidget->hideColumn(ColVolume);
+    ui->fTaskTableWidget->hideColumn(ColCount);
+    ui->fTaskTableWidget->hideColumn(ColContent);
+}
+
 void NxBaseTaskMgrForm::fillTable()
 {
     clearTable();
@@ -173,6 +184,12 @@ int NxBaseTaskMgrForm::currentTaskId()
 {
     const int row = tableWidget()->currentRow();
     return row < 0 ? -1 : itemId(row, ColName);
+}
+
+bool NxBaseTaskMgrForm::findCachedTask(int id, NxSsTask& task)
+{
+    NxSsTaskDataMgr* cache = taskCache();
+    return id != -1 && cache && cache->findTask(id, task);
 }
 
 int NxBaseTaskMgrForm::commit(const NxSsTask& task, int op)

@@ -64,8 +64,13 @@ protected:
     // Clears the table and adds a row (on top) for every cached task that belongsToPage().
     void fillTable();
     virtual bool belongsToPage(const NxSsTask& task) const;
+    // The page of outside-started tasks (kind 4) only shows and stops them: hides the start, edit,
+    // new and delete buttons and the volume, count and content columns.
+    void showAsOutsideTaskPage();
     // The id in column 0 of the current row, -1 when there is none.
     int currentTaskId();
+    // Copies the cached task with that id; false for -1, without a cache or when not cached.
+    static bool findCachedTask(int id, NxSsTask& task);
     // Sends one task operation and returns the request's real result (-1 without a cache).
     static int commit(const NxSsTask& task, int op);
 

@@ -5,8 +5,6 @@
 #include "ui/tasks/NxExecTimeViewCtrl.h"
 #include "ui_fExectTimeDialog.h"
 
-#include <cstring>
-
 NxExecTimeDialog::NxExecTimeDialog()
     : ui(new Ui::fExectTimeDialog)
     , drag(this)
@@ -43,17 +41,15 @@ void NxExecTimeDialog::setExecTime(const NxSsExecTime& entry)
 void NxExecTimeDialog::getExecTime(NxSsExecTime& entry) const
 {
     const QByteArray name = nxCutUtf8(ui->fNameEdit->text().toLocal8Bit(), NxExecTimeDialogNameBytes);
-    if (!name.isEmpty()) {
-        memcpy(entry.name, name.constData(), static_cast<size_t>(name.size()));
-        entry.name[name.size()] = '\0';
-    }
+    if (!name.isEmpty())
+        entry.setName(name.toStdString());
     const QTime t = ui->fExecTimeEdit->time();
     entry.seconds = static_cast<int64_t>(t.hour()) * 3600 + t.minute() * 60 + t.second();
 }
 
 void NxExecTimeDialog::accept()
 {
-    if (!nxIsValidExecTimeName(ui->fNameEdit->text())) {
+    if (!nxHoldsNoTaskSeparator(ui->fNameEdit->text())) {
         NxModal::message(tr("The name must not contain \"#$%\", \"!!!\" or \"@#$%\"!"));
         return;
     }

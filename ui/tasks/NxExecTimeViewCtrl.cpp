@@ -19,7 +19,7 @@ QByteArray nxCutUtf8(const QByteArray& text, int maxBytes)
     return text.left(n);
 }
 
-bool nxIsValidExecTimeName(const QString& name)
+bool nxHoldsNoTaskSeparator(const QString& name)
 {
     // "@#$%" holds "#$%", so two tests cover all three separators.
     return !name.contains(QLatin1String("#$%")) && !name.contains(QLatin1String("!!!"));
@@ -58,7 +58,8 @@ int NxExecTimeViewCtrl::setExecTimeRow(int row, const NxSsExecTime& entry)
 int NxExecTimeViewCtrl::getExecTimeRow(int row, NxSsExecTime& entry)
 {
     entry.seconds = static_cast<int64_t>(m_table.itemData(row, 1).toInt());
-    entry.setName(nxCutUtf8(m_table.itemText(row, 0).toLocal8Bit(), NxExecTimeRowNameBytes).toStdString());
+    // setName keeps the first 39 bytes, cut at a character boundary.
+    entry.setName(m_table.itemText(row, 0).toLocal8Bit().toStdString());
     return 0;
 }
 

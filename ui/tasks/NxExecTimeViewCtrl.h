@@ -14,15 +14,14 @@ class QTableWidget;
 
 // Longest name, in bytes of local 8-bit text, that the dialog writes into an entry.
 constexpr int NxExecTimeDialogNameBytes = 31;
-// Longest name a row gives back (the entry's 40-byte field less its terminator).
-constexpr int NxExecTimeRowNameBytes = 39;
 
 // The first maxBytes bytes of a UTF-8 text, shortened further so that no character is cut.
 QByteArray nxCutUtf8(const QByteArray& text, int maxBytes);
 
-// True unless the name holds "#$%", "!!!" or "@#$%", which would break the execution-time text
-// (or a task content) apart at the wrong place when the server reads it back.
-bool nxIsValidExecTimeName(const QString& name);
+// False for a name that holds a separator of the task texts: "#$%" or "!!!" of the execution
+// times, "@#$%" of a file task's content. Stored in either, the server would cut the text at the
+// wrong place when it reads it back. Execution-time names and play-list file names both pass it.
+bool nxHoldsNoTaskSeparator(const QString& name);
 
 // The text form of a task's execution times: name, "#$%", seconds in decimal; joined by "!!!".
 std::string nxExecTimeText(const std::vector<NxSsExecTime>& list);

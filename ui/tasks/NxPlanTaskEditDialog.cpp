@@ -6,8 +6,6 @@
 #include "ui/tasks/NxTaskContent.h"
 #include "ui_fTaskEditDialog.h"
 
-#include <QButtonGroup>
-#include <QIntValidator>
 #include <QTableWidget>
 
 NxPlanTaskEditDialog::NxPlanTaskEditDialog(NxSsTask* t)
@@ -29,6 +27,11 @@ NxPlanTaskEditDialog::~NxPlanTaskEditDialog()
 NxTaskMediaListViewCtrl* NxPlanTaskEditDialog::mediaBrowser() const
 {
     return content->browser();
+}
+
+NxPlayModeFields NxPlanTaskEditDialog::playModeFields() const
+{
+    return {ui->fPlayTimeCheckBox, ui->fPlayCountCheckBox, ui->fPlayCountLineEdit, ui->fPlayTimeEdit};
 }
 
 void NxPlanTaskEditDialog::initDialog()
@@ -55,29 +58,7 @@ void NxPlanTaskEditDialog::initDialog()
     ui->fVolSpinBox->setValue(volume);
     ui->fVolSlider->setValue(volume);
 
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
-    group->addButton(ui->fPlayTimeCheckBox, 1);
-    group->addButton(ui->fPlayCountCheckBox, 2);
-    ui->fPlayCountLineEdit->setValidator(new QIntValidator(0, 9999, this));
-    ui->fPlayCountLineEdit->setEnabled(false);
-    ui->fPlayTimeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    ui->fPlayTimeEdit->setEnabled(false);
-    if (isNew) {
-        ui->fPlayCountCheckBox->setChecked(true);
-        ui->fPlayCountLineEdit->setText(QStringLiteral("1"));
-        ui->fPlayCountLineEdit->setEnabled(true);
-        ui->fPlayTimeEdit->setTime(QTime(0, 1, 0));
-    } else if (task->playTimes != 0) {
-        ui->fPlayCountCheckBox->setChecked(true);
-        ui->fPlayCountLineEdit->setText(QString::number(task->playTimes));
-        ui->fPlayCountLineEdit->setEnabled(true);
-    } else {
-        const int s = task->duration;
-        ui->fPlayTimeEdit->setTime(QTime(s / 3600 % 24, s % 3600 / 60, s % 60));
-        ui->fPlayTimeCheckBox->setChecked(true);
-        ui->fPlayTimeEdit->setEnabled(true);
-    }
+    playModeFields().load(*task, this);
 
     NxTaskContentWidgets w;
     w.typeBox = ui->fTypeComboBox;
@@ -188,18 +169,12 @@ void NxPlanTaskEditDialog::slot_stateChanged(int state)
 
 void NxPlanTaskEditDialog::slot_setPlayTimeStateChanged(int)
 {
-    const bool on = ui->fPlayTimeCheckBox->isChecked();
-    ui->fPlayTimeEdit->setEnabled(on);
-    if (ui->fPlayTimeEdit->time() == QTime(0, 0, 0))
-        ui->fPlayTimeEdit->setTime(QTime(0, 1, 0));
+    playModeFields().timeBoxChanged();
 }
 
 void NxPlanTaskEditDialog::slot_setPlayCountsStateChanged(int)
 {
-    const bool on = ui->fPlayCountCheckBox->isChecked();
-    ui->fPlayCountLineEdit->setEnabled(on);
-    if (ui->fPlayCountLineEdit->text().toInt() == 0)
-        ui->fPlayCountLineEdit->setText(QStringLiteral("1"));
+    playModeFields().countBoxChanged();
 }
 
 void NxPlanTaskEditDialog::slot_capTableItemClicked(QTableWidgetItem* item)

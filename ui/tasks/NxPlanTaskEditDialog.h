@@ -9,6 +9,7 @@
 #include <memory>
 
 class NxSsTask;
+struct NxPlayModeFields;
 class NxTaskContent;
 class NxTaskMediaListViewCtrl;
 class QTableWidgetItem;
@@ -52,6 +53,7 @@ private:
     void initDialog();
     void connectSignals();
     bool fail(const QString& text);
+    NxPlayModeFields playModeFields() const;
 
     NxDragMove drag;
     QScopedPointer<Ui::fTaskEditDialog> ui;

@@ -61,10 +61,8 @@ void NxPlanTaskMgrForm::slot_addClicked()
 
 void NxPlanTaskMgrForm::slot_editClicked()
 {
-    const int id = currentTaskId();
-    NxSsTaskDataMgr* cache = taskCache();
     NxSsTask task;
-    if (id == -1 || !cache || !cache->findTask(id, task))
+    if (!findCachedTask(currentTaskId(), task))
         return;
     if (task.broadcastType == 4) {
         NxModal::message(tr("Mic broadcast it is not editable!"), 1, NxTipsInfo::tipsText());
@@ -91,10 +89,8 @@ void NxPlanTaskMgrForm::slot_widgetItemClicked(QTableWidgetItem* widget_item)
 {
     if (!widget_item)
         return;
-    const int id = itemId(widget_item->row(), ColName);
-    NxSsTaskDataMgr* cache = taskCache();
     NxSsTask task;
-    if (id == -1 || !cache || !cache->findTask(id, task))
+    if (!findCachedTask(itemId(widget_item->row(), ColName), task))
         return;
     const bool editable = task.broadcastType != 4;
     ui->fEditBtn->setEnabled(editable);

@@ -38,15 +38,8 @@ NxSsTaskMgrForm::~NxSsTaskMgrForm() = default;
 
 void NxSsTaskMgrForm::setupTexts()
 {
-    if (m_pageKind != 4)
-        return;
-    ui->fStartTask->hide();
-    ui->fEditBtn->hide();
-    ui->fNewBtn->hide();
-    ui->fDelBtn->hide();
-    ui->fTaskTableWidget->hideColumn(ColVolume);
-    ui->fTaskTableWidget->hideColumn(ColCount);
-    ui->fTaskTableWidget->hideColumn(ColContent);
+    if (m_pageKind == 4)
+        showAsOutsideTaskPage();
 }
 
 int NxSsTaskMgrForm::execEditDialog(NxSsTask* task, int op, QWidget* parent, const QString& errorText)
@@ -80,10 +73,8 @@ void NxSsTaskMgrForm::slot_addClicked()
 
 void NxSsTaskMgrForm::slot_editClicked()
 {
-    const int id = currentTaskId();
-    NxSsTaskDataMgr* cache = taskCache();
     NxSsTask task;
-    if (id == -1 || !cache || !cache->findTask(id, task))
+    if (!findCachedTask(currentTaskId(), task))
         return;
     if (task.state == 1) {
         NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());

@@ -8,15 +8,21 @@
 #include "ui/base/NxTableHelper.h"
 #include "ui/system/NxMediaViewCtrl.h"
 #include "ui/tasks/NxBaseTaskMgrForm.h"
+#include "ui/tasks/NxExecTimeViewCtrl.h"
 
 #include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimeEdit>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,12 +36,6 @@ const int kIdRole = 256;
 
 } // namespace
 
-bool nxIsValidMediaName(const QString& name)
-{
-    return !name.contains(QLatin1String(nxContentSeparator)) && !name.contains(QLatin1String("#$%"))
-        && !name.contains(QLatin1String("!!!"));
-}
-
 std::string nxJoinContentPaths(const QList<NxMediaFile_t>& playList)
 {
     std::string out;
@@ -45,6 +45,47 @@ std::string nxJoinContentPaths(const QList<NxMediaFile_t>& playList)
         out += playList.at(i).fileName.toUtf8().toStdString();
     }
     return out;
+}
+
+void NxPlayModeFields::load(const NxSsTask& task, QObject* owner) const
+{
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    group->addButton(timeBox, 1);
+    group->addButton(countBox, 2);
+    countEdit->setValidator(new QIntValidator(0, 9999, owner));
+    countEdit->setEnabled(false);
+    timeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    timeEdit->setEnabled(false);
+    if (task.id == 0) {
+        countBox->setChecked(true);
+        countEdit->setText(QStringLiteral("1"));
+        countEdit->setEnabled(true);
+        timeEdit->setTime(QTime(0, 1, 0));
+    } else if (task.playTimes != 0) {
+        countBox->setChecked(true);
+        countEdit->setText(QString::number(task.playTimes));
+        countEdit->setEnabled(true);
+    } else {
+        const int s = task.duration;
+        timeEdit->setTime(QTime(s / 3600 % 24, s % 3600 / 60, s % 60));
+        timeBox->setChecked(true);
+        timeEdit->setEnabled(true);
+    }
+}
+
+void NxPlayModeFields::timeBoxChanged() const
+{
+    timeEdit->setEnabled(timeBox->isChecked());
+    if (timeEdit->time() == QTime(0, 0, 0))
+        timeEdit->setTime(QTime(0, 1, 0));
+}
+
+void NxPlayModeFields::countBoxChanged() const
+{
+    countEdit->setEnabled(countBox->isChecked());
+    if (countEdit->text().toInt() == 0)
+        countEdit->setText(QStringLiteral("1"));
 }
 
 NxTaskContent::NxTaskContent(const NxTaskContentWidgets& widgets, const QStringList& capHeaders)
@@ -201,7 +242,7 @@ QStringList NxTaskContent::addSelectedFiles()
         if (!m_browser->isFileRow(row))
             continue;
         const QString name = w.fileTable->item(row, 0)->text();
-        if (!nxIsValidMediaName(name)) {
+        if (!nxHoldsNoTaskSeparator(name)) {
             refused << name;
             continue;
         }

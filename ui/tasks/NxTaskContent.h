@@ -12,25 +12,43 @@
 
 class NxSsTask;
 class NxTaskMediaListViewCtrl;
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QObject;
 class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QTextEdit;
+class QTimeEdit;
 
 // Separator of the media paths in a file task's content.
 extern const char nxContentSeparator[];
 // Longest text-to-speech text, in characters.
 constexpr int NxTtsMaxChars = 200;
 
-// False for a media file name that holds a separator of the task texts ("@#$%" of the content,
-// "#$%" and "!!!" of the execution times): stored in a content, the server would cut the path
-// list at the wrong place when it reads it back.
-bool nxIsValidMediaName(const QString& name);
-
 // The full server paths of the play list (UTF-8), joined by "@#$%".
 std::string nxJoinContentPaths(const QList<NxMediaFile_t>& playList);
+
+// The play-time or play-count choice of the two task editors: two exclusive boxes, a count field
+// (0..9999) and an "hh:mm:ss" time field, each field enabled only while its box is ticked.
+struct NxPlayModeFields
+{
+    QCheckBox* timeBox = nullptr;
+    QCheckBox* countBox = nullptr;
+    QLineEdit* countEdit = nullptr;
+    QTimeEdit* timeEdit = nullptr;
+
+    // Groups the boxes and sets the fields up (group and validator owned by `owner`), then loads
+    // the task: a new one (id 0) plays once with 00:01:00 proposed, an existing one its count, or
+    // its duration when the count is 0.
+    void load(const NxSsTask& task, QObject* owner) const;
+    // A box changed: its field follows it; a time of 00:00:00 becomes 00:01:00, a count of 0
+    // becomes 1.
+    void timeBoxChanged() const;
+    void countBoxChanged() const;
+};
 
 // The widgets of an editor's content pages.
 struct NxTaskContentWidgets

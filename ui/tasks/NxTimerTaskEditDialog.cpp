@@ -16,9 +16,7 @@
 #include "ui/tasks/NxTaskContent.h"
 #include "ui_fTimerTaskEditDialog.h"
 
-#include <QButtonGroup>
 #include <QDateTime>
-#include <QIntValidator>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -62,7 +60,7 @@ void NxTimerTaskEditDialog::initDialog()
     ui->fVolSlider->setRange(0, 100);
     ui->fVolSpinBox->setValue(volume);
     ui->fVolSlider->setValue(volume);
-    initPlayMode();
+    playModeFields().load(*task, this);
 
     NxTaskContentWidgets w;
     w.typeBox = ui->fTypeComboBox;
@@ -95,31 +93,9 @@ void NxTimerTaskEditDialog::initTexts()
     }
 }
 
-void NxTimerTaskEditDialog::initPlayMode()
+NxPlayModeFields NxTimerTaskEditDialog::playModeFields() const
 {
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
-    group->addButton(ui->fPlayTimeCheckBox, 1);
-    group->addButton(ui->fPlayCountCheckBox, 2);
-    ui->fPlayCountLineEdit->setValidator(new QIntValidator(0, 9999, this));
-    ui->fPlayCountLineEdit->setEnabled(false);
-    ui->fPlayTimeEdit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-    ui->fPlayTimeEdit->setEnabled(false);
-    if (task->id == 0) {
-        ui->fPlayCountCheckBox->setChecked(true);
-        ui->fPlayCountLineEdit->setText(QStringLiteral("1"));
-        ui->fPlayCountLineEdit->setEnabled(true);
-        ui->fPlayTimeEdit->setTime(QTime(0, 1, 0));
-    } else if (task->playTimes != 0) {
-        ui->fPlayCountCheckBox->setChecked(true);
-        ui->fPlayCountLineEdit->setText(QString::number(task->playTimes));
-        ui->fPlayCountLineEdit->setEnabled(true);
-    } else {
-        const int s = task->duration;
-        ui->fPlayTimeEdit->setTime(QTime(s / 3600 % 24, s % 3600 / 60, s % 60));
-        ui->fPlayTimeCheckBox->setChecked(true);
-        ui->fPlayTimeEdit->setEnabled(true);
-    }
+    return {ui->fPlayTimeCheckBox, ui->fPlayCountCheckBox, ui->fPlayCountLineEdit, ui->fPlayTimeEdit};
 }
 
 QCheckBox* NxTimerTaskEditDialog::dayBox(int bit) const
@@ -382,16 +358,12 @@ void NxTimerTaskEditDialog::slot_stateChanged(int state)
 
 void NxTimerTaskEditDialog::slot_setPlayTimeStateChanged(int)
 {
-    ui->fPlayTimeEdit->setEnabled(ui->fPlayTimeCheckBox->isChecked());
-    if (ui->fPlayTimeEdit->time() == QTime(0, 0, 0))
-        ui->fPlayTimeEdit->setTime(QTime(0, 1, 0));
+    playModeFields().timeBoxChanged();
 }
 
 void NxTimerTaskEditDialog::slot_setPlayCountsStateChanged(int)
 {
-    ui->fPlayCountLineEdit->setEnabled(ui->fPlayCountCheckBox->isChecked());
-    if (ui->fPlayCountLineEdit->text().toInt() == 0)
-        ui->fPlayCountLineEdit->setText(QStringLiteral("1"));
+    playModeFields().countBoxChanged();
 }
 
 void NxTimerTaskEditDialog::slot_setStopDateStateChanged(int)
@@ -421,7 +393,7 @@ void NxTimerTaskEditDialog::slot_regionTableItemClicked(QTableWidgetItem* item)
                 continue;
             name->setCheckState(Qt::Checked);
             mark->setData(kIdRole, 1);
-            setTableRowColor(t, r, QColor(254, 230, 192));
+            setTableRowColor(t, r, nxSelectedRowColor);
         }
     }
 }

@@ -11,9 +11,9 @@
 class NxExecTimeViewCtrl;
 class NxSelectTableCtrl;
 class NxSsTask;
+struct NxPlayModeFields;
 class NxTaskContent;
 class NxTaskMediaListViewCtrl;
-class QButtonGroup;
 class QCheckBox;
 class QTableWidgetItem;
 
@@ -68,7 +68,7 @@ protected:
 private:
     void initDialog();
     void initTexts();
-    void initPlayMode();
+    NxPlayModeFields playModeFields() const;
     void initSchedule();
     void loadSchedule();
     void initTerminals();

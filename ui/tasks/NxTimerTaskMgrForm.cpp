@@ -43,8 +43,8 @@ void NxTimerTaskMgrForm::initSchemePane()
     ui->fSchemeLayout->addWidget(m_schemePane);
     setupTexts();
     ui->fTaskTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The constructor fills the table for this scheme once the signals are connected.
     m_schemeId = 1;
-    slot_showTaskList();
     showSchemeName(1);
 }
 
@@ -67,15 +67,8 @@ void NxTimerTaskMgrForm::connectSignals()
 
 void NxTimerTaskMgrForm::setupTexts()
 {
-    if (m_pageKind != 4)
-        return;
-    ui->fStartTask->hide();
-    ui->fEditBtn->hide();
-    ui->fNewBtn->hide();
-    ui->fDelBtn->hide();
-    ui->fTaskTableWidget->hideColumn(ColVolume);
-    ui->fTaskTableWidget->hideColumn(ColCount);
-    ui->fTaskTableWidget->hideColumn(ColContent);
+    if (m_pageKind == 4)
+        showAsOutsideTaskPage();
 }
 
 bool NxTimerTaskMgrForm::showSchemeName(int id)
@@ -115,10 +108,8 @@ void NxTimerTaskMgrForm::slot_addClicked()
 
 void NxTimerTaskMgrForm::slot_editClicked()
 {
-    const int id = currentTaskId();
-    NxSsTaskDataMgr* cache = taskCache();
     NxSsTask task;
-    if (id == -1 || !cache || !cache->findTask(id, task))
+    if (!findCachedTask(currentTaskId(), task))
         return;
     if (task.state == 1) {
         NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
