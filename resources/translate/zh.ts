@@ -902,6 +902,25 @@
     </message>
 </context>
 <context>
+    <name>NxGroupInfoForm</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Short Name</source>
+        <translation>简称</translation>
+    </message>
+    <message>
+        <source>Camera %1</source>
+        <translation>摄像头 %1</translation>
+    </message>
+    <message>
+        <source>LED screen %1</source>
+        <translation>LED屏 %1</translation>
+    </message>
+</context>
+<context>
     <name>NxMediaMgrForm</name>
     <message>
         <source>Audio Files (*.mp3)</source>
@@ -1471,6 +1490,52 @@
 </context>
 <context>
     <name>fTaskInfoForm</name>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>kCommonInfoDialog</name>
+    <message>
+        <source>Event Type</source>
+        <translation>事件类型</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>编号：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Code:</source>
+        <translation>代码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>kGroupInfoForm</name>
+    <message>
+        <source>Device Groups</source>
+        <translation>设备分组</translation>
+    </message>
     <message>
         <source>New</source>
         <translation>新建</translation>
