@@ -456,7 +456,7 @@ private slots:
         QFETCH(QString, button);
         QCOMPARE(GroupDb::exec("DELETE FROM `groups` WHERE group_id > 1"), 0);
         ModalScript modal;
-        NxGroupInfoForm form;
+        NxGroupInfoForm form(0);  // editors without the server choice
         form.show();
         auto* table = child(&form, "infoTableWidget");
         mouseOnRow(table, 0);
@@ -469,11 +469,14 @@ private slots:
         QVERIFY(!child<QPushButton>(&form, "info_edit_btn")->isEnabled());
         QVERIFY(!child<QPushButton>(&form, "info_delete_btn")->isEnabled());
 
-        modal.onDialog<GroupEditDialog>([](GroupEditDialog* d) {
+        bool serverChoiceShown = true;
+        modal.onDialog<GroupEditDialog>([&](GroupEditDialog* d) {
+            serverChoiceShown = child<QWidget>(d, "serverWidget")->isVisibleTo(d);
             child<QLineEdit>(d, "infoNameLineEdit")->setText("First");
             click(d, "edit_submit_bt");
         });
         click(&form, "info_new_btn");
+        QVERIFY(!serverChoiceShown);
         QCOMPARE(column(table, 0), QStringList{"First"});
         QCOMPARE(column(table, 1), QStringList{"First"});
     }
