@@ -11,6 +11,7 @@ NxMicRegionList::NxMicRegionList(NxMicRegionOwnerData* owner, QWidget* parent)
     , owner(owner)
 {
     QTableWidget* table = tableWidget();
+    table->setColumnWidth(0, 240);
     const int count = static_cast<int>(owner->regions.size());
     table->setRowCount(count);
     for (int row = 0; row < count; ++row) {
