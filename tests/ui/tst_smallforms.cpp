@@ -66,6 +66,11 @@ private slots:
         TaskScreen::initUi();
         QVERIFY2(fx.start(), "the console did not log in to the simulated installation");
         QCOMPARE(planCount(), -1);  // nothing asks for the plan tasks on its own
+        {
+            NxPlanListOwnerData owner;
+            NxPlanListForm beforeAnyList(&owner);
+            QCOMPARE(beforeAnyList.tableWidget()->rowCount(), 0);
+        }
         QCOMPARE(fetchPlanList(), 0);
         QTRY_COMPARE(planCount(), 3);
     }
