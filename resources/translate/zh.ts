@@ -711,6 +711,36 @@
     </message>
 </context>
 <context>
+    <name>NxPlanDataMgr</name>
+    <message>
+        <source>Tts</source>
+        <translation>语音合成</translation>
+    </message>
+    <message>
+        <source>Captrue</source>
+        <translation>采集</translation>
+    </message>
+    <message>
+        <source>Media File</source>
+        <translation>媒体文件</translation>
+    </message>
+</context>
+<context>
+    <name>NxPlanListForm</name>
+    <message>
+        <source>Plan List</source>
+        <translation>预案列表</translation>
+    </message>
+    <message>
+        <source>Source Type</source>
+        <translation>音源类型</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>优先级</translation>
+    </message>
+</context>
+<context>
     <name>NxPlanTaskEditDialog</name>
     <message>
         <source>New</source>
@@ -1108,6 +1138,13 @@
     <message>
         <source>EmergencyHelp</source>
         <translation>紧急求助</translation>
+    </message>
+</context>
+<context>
+    <name>NxMicRegionList</name>
+    <message>
+        <source>Region List</source>
+        <translation>分区列表</translation>
     </message>
 </context>
 <context>
