@@ -23,10 +23,10 @@ public:
 
     // Binds the rows to the cache: records and lookups from it, the state colour in
     // `stateColumn`, `rewritten` the columns a change rewrites (the others keep what the row was
-    // drawn with), removal through `remove`, and `deleteErrorText` (the page's own translation)
-    // for a removal that failed.
+    // drawn with), removal through `removeRequest`, and `errorText` (the page's own translation)
+    // shown for a removal that failed.
     void follow(NxMicKindCache* cache, int stateColumn, const QList<int>& rewritten,
-                std::function<int(const NxMic&)> remove, const QString& deleteErrorText);
+                std::function<int(const NxMic&)> removeRequest, const QString& errorText);
 
     // Rewrites the row's changing cells from the record (column 0 with the record's id).
     void setRow(int row, const NxMic& mic);
