@@ -626,31 +626,6 @@
     </message>
 </context>
 <context>
-    <name>NxBaseTaskEditDialog</name>
-    <message>
-        <source>ID</source>
-        <translation>ID</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>Play times or counts must be selected!</source>
-        <translation>必须选择播放时长或播放次数!</translation>
-    </message>
-    <message>
-        <source>Please select play file!</source>
-        <translation>请选择播放文件!</translation>
-    </message>
-    <message>
-        <source>The file name must not contain "@#$%", "#$%" or "!!!":
-%1</source>
-        <translation>文件名不可以包含"@#$%"、"#$%"或"!!!"：
-%1</translation>
-    </message>
-</context>
-<context>
     <name>NxBaseTaskMgrForm</name>
     <message>
         <source>Edit</source>
@@ -754,8 +729,20 @@
         <translation>音源任务编辑</translation>
     </message>
     <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
         <source>The name cannot be empty!</source>
         <translation>名称不能为空!</translation>
+    </message>
+    <message>
+        <source>Play times or counts must be selected!</source>
+        <translation>必须选择播放时长或播放次数!</translation>
     </message>
     <message>
         <source>Play time con't be 0!</source>
@@ -766,12 +753,22 @@
         <translation>播放次数不能为0!</translation>
     </message>
     <message>
+        <source>Please select play file!</source>
+        <translation>请选择播放文件!</translation>
+    </message>
+    <message>
         <source>Please select terminal!</source>
         <translation>请选择终端!</translation>
     </message>
     <message>
         <source>Tts content can't be empty!</source>
         <translation>TTS内容不能为空!</translation>
+    </message>
+    <message>
+        <source>The file name must not contain "@#$%", "#$%" or "!!!":
+%1</source>
+        <translation>文件名不可以包含"@#$%"、"#$%"或"!!!"：
+%1</translation>
     </message>
 </context>
 <context>
@@ -1354,6 +1351,31 @@
     <message>
         <source>Delete Error!</source>
         <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxTimerTaskEditDialog</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Play times or counts must be selected!</source>
+        <translation>必须选择播放时长或播放次数!</translation>
+    </message>
+    <message>
+        <source>Please select play file!</source>
+        <translation>请选择播放文件!</translation>
+    </message>
+    <message>
+        <source>The file name must not contain "@#$%", "#$%" or "!!!":
+%1</source>
+        <translation>文件名不可以包含"@#$%"、"#$%"或"!!!"：
+%1</translation>
     </message>
 </context>
 <context>

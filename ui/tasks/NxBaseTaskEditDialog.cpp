@@ -50,7 +50,7 @@ void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)
     w.volSlider->setValue(volume);
 
     w.playMode.load(*task, this);
-    content.reset(new NxTaskContent(w.content, {NxTipsInfo::nameText(), tr("ID"), tr("IP")}));
+    content.reset(new NxTaskContent(w.content, {NxTipsInfo::nameText(), texts().idHeader, texts().ipHeader}));
     content->load(*task);
 
     connect(w.okBtn, &QPushButton::clicked, this, &NxBaseTaskEditDialog::slot_okClicked);
@@ -76,53 +76,53 @@ bool NxBaseTaskEditDialog::fail(const QString& text)
     return false;
 }
 
-bool NxBaseTaskEditDialog::checkNameVolume(const QString& emptyNameText)
+bool NxBaseTaskEditDialog::checkNameVolume()
 {
     if (w.nameEdit->text().isEmpty())
-        return fail(emptyNameText);
+        return fail(texts().emptyName);
     task->name = w.nameEdit->text().toLocal8Bit().toStdString();
     task->volume = w.volSpinBox->value();
     return true;
 }
 
-bool NxBaseTaskEditDialog::checkPlayMode(const QString& zeroTimeText, const QString& zeroCountText)
+bool NxBaseTaskEditDialog::checkPlayMode()
 {
     if (!w.playMode.timeBox->isChecked() && !w.playMode.countBox->isChecked())
-        return fail(tr("Play times or counts must be selected!"));
+        return fail(texts().noPlayMode);
     if (w.playMode.timeBox->isChecked()) {
         const QTime t = w.playMode.timeEdit->time();
         task->duration = t.hour() * 3600 + t.minute() * 60 + t.second();
         task->playTimes = 0;
         if (task->duration == 0)
-            return fail(zeroTimeText);
+            return fail(texts().zeroTime);
     } else {
         task->playTimes = w.playMode.countEdit->text().toInt();
         task->duration = 0;
         if (task->playTimes == 0)
-            return fail(zeroCountText);
+            return fail(texts().zeroCount);
     }
     return true;
 }
 
-bool NxBaseTaskEditDialog::checkContent(const QString& noCapText, const QString& emptyTtsText)
+bool NxBaseTaskEditDialog::checkContent()
 {
     task->broadcastType = content->currentType();
     switch (task->broadcastType) {
     case 1:
         if (content->playList().isEmpty())
-            return fail(tr("Please select play file!"));
+            return fail(texts().noPlayFile);
         task->content = content->fileContent();
         return true;
     case 2: {
         const int id = content->chosenCapId();
         if (id < 0)
-            return fail(noCapText);
+            return fail(texts().noCapUnit);
         task->content = std::to_string(id);
         return true;
     }
     case 3:
         if (w.content.ttsEdit->toPlainText().isEmpty())
-            return fail(emptyTtsText);
+            return fail(texts().emptyTts);
         task->content = content->ttsContent();
         return true;
     default:
@@ -140,7 +140,7 @@ void NxBaseTaskEditDialog::acceptIfCommitted()
 void NxBaseTaskEditDialog::showRefusedNames(const QStringList& names)
 {
     if (!names.isEmpty())
-        fail(tr("The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n%1").arg(names.join('\n')));
+        fail(texts().refusedNames.arg(names.join('\n')));
 }
 
 void NxBaseTaskEditDialog::slot_stateChanged(int state)

@@ -55,11 +55,28 @@ NxTaskEditWidgets nxTaskEditWidgets(const Form& ui)
     return w;
 }
 
+// The editor's messages and capture headers. Each editor words them in its own translation
+// context; some of the timer-task editor's are fixed Chinese texts.
+struct NxTaskEditTexts
+{
+    QString idHeader;
+    QString ipHeader;
+    QString emptyName;
+    QString noPlayMode;
+    QString zeroTime;
+    QString zeroCount;
+    QString noPlayFile;
+    QString noCapUnit;
+    QString emptyTts;
+    // The names that cannot go into the content follow, one a line, in place of %1.
+    QString refusedNames;
+};
+
 // What the sound-source editor and the timer-task editor share: the frameless window that the
 // mouse drags, the name, the volume, the play-time or play-count choice, the content pages and
 // their checks, and the commit step. A derived editor builds its form, hands its widgets to
 // initEditor() and adds its own parts; its OK slot runs the checks in its order and then
-// acceptIfCommitted().
+// acceptIfCommitted(). Texts are taken from texts() when they are shown.
 class NxBaseTaskEditDialog : public ShadowWidget<QDialog>
 {
     Q_OBJECT
@@ -94,13 +111,14 @@ protected:
     void initEditor(const NxTaskEditWidgets& widgets);
     // Title, window title and name field of a new or an existing task.
     virtual void initTexts() = 0;
+    virtual NxTaskEditTexts texts() const = 0;
 
     // Each check shows its text and returns false on a refusal; what it checked is written into
-    // the record. The texts are the editor's own where the two editors word them differently.
-    bool checkNameVolume(const QString& emptyNameText);
-    bool checkPlayMode(const QString& zeroTimeText, const QString& zeroCountText);
+    // the record.
+    bool checkNameVolume();
+    bool checkPlayMode();
     // The chosen type's content: play files, a capture unit or a text to speak.
-    bool checkContent(const QString& noCapText, const QString& emptyTtsText);
+    bool checkContent();
     // The commit step, when set, and then accept(); a refused step keeps the dialog open.
     void acceptIfCommitted();
 

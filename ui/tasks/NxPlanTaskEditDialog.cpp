@@ -28,13 +28,26 @@ void NxPlanTaskEditDialog::initTexts()
     }
 }
 
+NxTaskEditTexts NxPlanTaskEditDialog::texts() const
+{
+    NxTaskEditTexts t;
+    t.idHeader = tr("ID");
+    t.ipHeader = tr("IP");
+    t.emptyName = tr("The name cannot be empty!");
+    t.noPlayMode = tr("Play times or counts must be selected!");
+    t.zeroTime = tr("Play time con't be 0!");
+    t.zeroCount = tr("Play counts con't be 0!");
+    t.noPlayFile = tr("Please select play file!");
+    t.noCapUnit = tr("Please select terminal!");
+    t.emptyTts = tr("Tts content can't be empty!");
+    t.refusedNames = tr("The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n%1");
+    return t;
+}
+
 void NxPlanTaskEditDialog::slot_okClicked()
 {
-    if (!checkNameVolume(tr("The name cannot be empty!"))
-        || !checkPlayMode(tr("Play time con't be 0!"), tr("Play counts con't be 0!"))
-        || !checkContent(tr("Please select terminal!"), tr("Tts content can't be empty!")))
-        return;
-    acceptIfCommitted();
+    if (checkNameVolume() && checkPlayMode() && checkContent())
+        acceptIfCommitted();
 }
 
 void NxPlanTaskEditDialog::slot_delPlayFile(int row, int)

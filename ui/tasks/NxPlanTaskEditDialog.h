@@ -22,6 +22,7 @@ public slots:
 
 protected:
     void initTexts() override;
+    NxTaskEditTexts texts() const override;
 
 private:
     QScopedPointer<Ui::fTaskEditDialog> ui;

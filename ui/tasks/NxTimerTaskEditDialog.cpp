@@ -172,13 +172,26 @@ void NxTimerTaskEditDialog::connectSignals()
     connect(ui->fPlayListDownBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::movedown_broad_file);
 }
 
+NxTaskEditTexts NxTimerTaskEditDialog::texts() const
+{
+    NxTaskEditTexts t;
+    t.idHeader = tr("ID");
+    t.ipHeader = tr("IP");
+    t.emptyName = QStringLiteral("任务名称不能为空!");
+    t.noPlayMode = tr("Play times or counts must be selected!");
+    t.zeroTime = QStringLiteral("播放时长不能为0!");
+    t.zeroCount = QStringLiteral("播放次数不能为0!");
+    t.noPlayFile = tr("Please select play file!");
+    t.noCapUnit = QStringLiteral("请选择采集终端!");
+    t.emptyTts = QStringLiteral("请输入TTS内容!");
+    t.refusedNames = tr("The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n%1");
+    return t;
+}
+
 void NxTimerTaskEditDialog::slot_okClicked()
 {
-    if (!checkNameVolume(QStringLiteral("任务名称不能为空!"))
-        || !checkPlayMode(QStringLiteral("播放时长不能为0!"), QStringLiteral("播放次数不能为0!")) || !checkSchedule()
-        || !checkTerminals() || !checkContent(QStringLiteral("请选择采集终端!"), QStringLiteral("请输入TTS内容!")))
-        return;
-    acceptIfCommitted();
+    if (checkNameVolume() && checkPlayMode() && checkSchedule() && checkTerminals() && checkContent())
+        acceptIfCommitted();
 }
 
 bool NxTimerTaskEditDialog::checkSchedule()

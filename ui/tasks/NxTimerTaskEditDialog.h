@@ -41,6 +41,7 @@ public slots:
 
 protected:
     void initTexts() override;
+    NxTaskEditTexts texts() const override;
 
 private:
     void initSchedule();
