@@ -11,6 +11,7 @@
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "model/services/TcpSocketClient.h"
+#include "ui/base/NxSelectTableCtrl.h"
 #include "ui/system/NxMediaViewCtrl.h"
 #include "ui/tasks/NxExecTimeDialog.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
@@ -677,6 +678,10 @@ private slots:
                 checked << terms->item(row, 0)->data(256).toInt();
         QCOMPARE(checked, (QList<int>{1001, 1002, 1003, 1004, 1005}));
         QCOMPARE(terms->item(rowWithId(terms, 1001), 1)->data(256).toInt(), 1);
+        for (int row = 0; row < terms->rowCount(); ++row) {
+            const bool member = terms->item(row, 0)->checkState() == Qt::Checked;
+            QCOMPARE(terms->item(row, 1)->background().color() == nxSelectedRowColor, member);
+        }
         clickItem(regions, region);
         QCOMPARE(terms->item(rowWithId(terms, 1003), 0)->checkState(), Qt::Checked);
 
