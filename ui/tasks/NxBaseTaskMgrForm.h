@@ -16,7 +16,9 @@ namespace Ui { class fTaskInfoForm; }
 
 // The list page every task page derives from: the tasks of one kind in an eight-column table that
 // follows the task cache, with delete, start and stop over the selected rows. A derived page fills
-// the table, creates and edits tasks, and picks the buttons and columns it shows.
+// the table, creates and edits tasks, and picks the buttons and columns it shows; the wiring of
+// the buttons and the timer-task editor's add and edit flow are shared here, with the messages
+// passed in from the page so that they keep the page's translation context.
 class NxBaseTaskMgrForm : public QWidget, public NxTerBaseCtr
 {
     Q_OBJECT
