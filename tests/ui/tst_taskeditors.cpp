@@ -11,6 +11,7 @@
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "model/services/TcpSocketClient.h"
+#include "ui/base/NxSelectTableCtrl.h"
 #include "ui/system/NxMediaViewCtrl.h"
 #include "ui/tasks/NxExecTimeDialog.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimeEdit>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -285,6 +287,52 @@ private slots:
         QCOMPARE(modal.texts(), QStringList{message});
         QCOMPARE(modal.boxes[0].title, QString("Tips"));
         QCOMPARE(d.result(), 0);
+    }
+
+    // The checks both editors share still speak in each editor's own translation context.
+    void translatedChecks_data()
+    {
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sound source, no name") << false << "" << "none" << "名称不能为空!";
+        QTest::newRow("sound source, no play mode") << false << "a" << "none" << "必须选择播放时长或播放次数!";
+        QTest::newRow("sound source, play count 0") << false << "a" << "count0" << "播放次数不能为0!";
+        QTest::newRow("sound source, no file") << false << "a" << "count" << "请选择播放文件!";
+        QTest::newRow("task, no play mode") << true << "a" << "none" << "必须选择播放时长或播放次数!";
+        QTest::newRow("task, no file") << true << "a" << "count" << "请选择播放文件!";
+    }
+
+    void translatedChecks()
+    {
+        QFETCH(bool, timer);
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        QFETCH(QString, message);
+        QTranslator zh;
+        QVERIFY(zh.load(grabDir() + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        ModalScript modal;
+        acceptExecTimes(modal);
+        NxSsTask task;
+        task.kind = 3;
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        d->show();
+        TaskScreen::setText(d.get(), "fNameEdit", name);
+        setPlayMode(d.get(), mode);
+        if (timer) {
+            click(d.get(), "fTimeAddBtn");
+            clickItem(table(d.get(), "fTerminalTable"), 0);
+        }
+        setType(d.get(), 1);
+        click(d.get(), "fOkBtn");
+        const QStringList headers = {table(d.get(), "fCapTableWidget")->horizontalHeaderItem(1)->text(),
+                                     table(d.get(), "fCapTableWidget")->horizontalHeaderItem(2)->text()};
+        QCoreApplication::removeTranslator(&zh);
+        QCOMPARE(modal.texts(), QStringList{message});
+        QCOMPARE(headers, (QStringList{"ID", "IP"}));
     }
 
     void playMode_data()
@@ -630,6 +678,10 @@ private slots:
                 checked << terms->item(row, 0)->data(256).toInt();
         QCOMPARE(checked, (QList<int>{1001, 1002, 1003, 1004, 1005}));
         QCOMPARE(terms->item(rowWithId(terms, 1001), 1)->data(256).toInt(), 1);
+        for (int row = 0; row < terms->rowCount(); ++row) {
+            const bool member = terms->item(row, 0)->checkState() == Qt::Checked;
+            QCOMPARE(terms->item(row, 1)->background().color() == nxSelectedRowColor, member);
+        }
         clickItem(regions, region);
         QCOMPARE(terms->item(rowWithId(terms, 1003), 0)->checkState(), Qt::Checked);
 

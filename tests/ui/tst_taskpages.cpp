@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +39,12 @@ QList<int> switchIds(SimServer& sim, const char* action)
         ids << std::atoi(r.body.c_str() + at + 6);
     }
     return ids;
+}
+
+int cachedState(int id)
+{
+    NxSsTask task;
+    return NxSsTaskDataMgr::instance()->findTask(id, task) ? task.state : -1;
 }
 
 } // namespace
@@ -392,6 +399,46 @@ private slots:
         buttonOf(manual.get(), "fEditBtn")->click();
         QCOMPARE(script.texts(), (QStringList{"Add Error!", "Edit Error!"}));
         QCOMPARE(cell(table, rowOf(table, 5), 0), QString("Fire evacuation"));
+    }
+
+    // The manual page refuses to edit a running task before any editor opens, and reports a
+    // refused add; both texts come from the page's own translation context.
+    void manualPageRules_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("source texts") << false
+                                      << QStringList{"Task is runnig, it is not editable!", "Add Error!"};
+        QTest::newRow("translated") << true << QStringList{"任务正在运行，不可以编辑!", "添加错误!"};
+    }
+
+    void manualPageRules()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(QStringList, messages);
+        QVERIFY(fx.installation->setValue("soundsource", 5, "status", "1"));
+        QTRY_VERIFY(cachedState(5) == 1);
+        fx.refuse("SoundSource");
+        QTranslator zh;
+        if (chinese) {
+            QVERIFY(zh.load(qEnvironmentVariable("NX_BINARY_DIR") + "/translate/zh.qm"));
+            QCoreApplication::installTranslator(&zh);
+        }
+        ModalScript script;
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& task) {
+            task.name = "Try";
+            return true;
+        });
+        QTableWidget* table = tableOf(manual.get());
+        table->setCurrentCell(rowOf(table, 5), 0);
+        buttonOf(manual.get(), "fEditBtn")->click();
+        const size_t editorsAfterEdit = editors.seen.size();
+        buttonOf(manual.get(), "fNewBtn")->click();
+        QCoreApplication::removeTranslator(&zh);
+        QCOMPARE(script.texts(), messages);
+        QCOMPARE(int(editorsAfterEdit), 0);
+        QCOMPARE(int(editors.seen.size()), 1);
+        QCOMPARE(editors.seen.at(0).kind, 2);
     }
 
     void editRules()

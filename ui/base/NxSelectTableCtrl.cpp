@@ -94,7 +94,6 @@ bool NxSelectTableCtrl::rowFlag(int row) const
     return flag && flag->data(Qt::UserRole).toInt() != 0;
 }
 
-// Check mark of column 0, flag of column 1 and colour of one row.
 void NxSelectTableCtrl::markRow(int row, bool checked)
 {
     if (QTableWidgetItem* name = table->item(row, 0))

@@ -28,6 +28,10 @@ public:
     void initTable(int mode, bool multi);
     // name is local 8-bit text, text UTF-8; state is a Qt::CheckState.
     void addRow(int state, const std::string& name, int id, const std::string& text);
+    // The row's check flag (column 1); false without one.
+    bool rowFlag(int row) const;
+    // Sets the check mark of column 0, the flag of column 1 and the row's colour together.
+    void markRow(int row, bool checked);
 
     QTableWidget* table = nullptr;
     QCheckBox* selectAllBox = nullptr;
@@ -42,8 +46,4 @@ public slots:
     void slot_cellTableChanged(int row, int col);
     void slot_tableItemClicked(QTableWidgetItem* item);
     void slot_singleTableItemClicked(QTableWidgetItem* item);
-
-private:
-    bool rowFlag(int row) const;
-    void markRow(int row, bool checked);
 };

@@ -4,6 +4,7 @@
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/tasks/NxTaskEditors.h"
 #include "ui_fTaskInfoForm.h"
 
 #include <QList>
@@ -198,6 +199,64 @@ int NxBaseTaskMgrForm::commit(const NxSsTask& task, int op)
     return cache ? cache->commitTask(&task, op) : -1;
 }
 
+void NxBaseTaskMgrForm::connectPageSignals(bool withStart)
+{
+    if (NxSsTaskDataMgr* cache = taskCache())
+        connect(cache, &NxSsTaskDataMgr::gotTaskList, this, &NxBaseTaskMgrForm::slot_showTaskList);
+    connect(ui->fNewBtn, &QPushButton::clicked, this, &NxBaseTaskMgrForm::slot_addClicked);
+    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxBaseTaskMgrForm::slot_editClicked);
+    if (withStart)
+        connect(ui->fStartTask, &QPushButton::clicked, this, &NxBaseTaskMgrForm::slot_startTaskClicked);
+    connect(ui->fStopTask, &QPushButton::clicked, this, &NxBaseTaskMgrForm::slot_stopTaskClicked);
+}
+
+void NxBaseTaskMgrForm::connectRowClicks()
+{
+    connect(ui->fTaskTableWidget, &QTableWidget::itemDoubleClicked, this, &NxBaseTaskMgrForm::slot_editClicked);
+    connect(ui->fTaskTableWidget, &QTableWidget::itemClicked, this, &NxBaseTaskMgrForm::widget_item_clicked);
+}
+
+bool NxBaseTaskMgrForm::notRunning(const NxSsTask& task, const QString& runningText)
+{
+    if (task.state != 1)
+        return true;
+    NxModal::message(runningText, 1, NxTipsInfo::tipsText());
+    return false;
+}
+
+int NxBaseTaskMgrForm::execTimerEditor(NxSsTask* task, int op, QWidget* parent, const QString& errorText)
+{
+    if (!task)
+        return 0;
+    int result = 0;
+    NxTaskEditors::editTimerTask(*task, parent, [&](NxSsTask& edited) {
+        result = commit(edited, op);
+        if (result == 0 || errorText.isEmpty())
+            return true;
+        NxModal::message(errorText, 1, NxTipsInfo::tipsText());
+        return false;
+    });
+    return result;
+}
+
+void NxBaseTaskMgrForm::addInTimerEditor(const QString& errorText)
+{
+    NxSsTask task;
+    task.kind = m_pageKind;
+    task.schemeId = m_schemeId;
+    task.id = 0;
+    task.state = 2;
+    execTimerEditor(&task, NxSsTask::OpAdd, this, errorText);
+}
+
+void NxBaseTaskMgrForm::editInTimerEditor(const QString& runningText, const QString& errorText)
+{
+    NxSsTask task;
+    if (!findCachedTask(currentTaskId(), task) || !notRunning(task, runningText))
+        return;
+    execTimerEditor(&task, NxSsTask::OpMod, this, errorText);
+}
+
 void NxBaseTaskMgrForm::widget_item_clicked(QTableWidgetItem*)
 {
     ui->fEditBtn->setEnabled(true);
@@ -253,10 +312,8 @@ void NxBaseTaskMgrForm::slot_deleteClicked()
         NxSsTask task;
         if (!cache->findTask(id, task))
             continue;
-        if (task.state == 1) {
-            NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
+        if (!notRunning(task, tr("Task is runnig, it is not editable!")))
             continue;
-        }
         deleteOwner = this;
         const int result = cache->commitTask(&task, NxSsTask::OpDel);
         // A refusal (1) comes back as taskDeleteFailed with the server's text; any other
@@ -264,6 +321,16 @@ void NxBaseTaskMgrForm::slot_deleteClicked()
         if (result != 0 && result != 1)
             NxModal::message(tr("Delete Error!"), 1, NxTipsInfo::tipsText());
     }
+}
+
+void NxBaseTaskMgrForm::slot_startTaskClicked()
+{
+    startOrStopTask(true);
+}
+
+void NxBaseTaskMgrForm::slot_stopTaskClicked()
+{
+    startOrStopTask(false);
 }
 
 void NxBaseTaskMgrForm::startOrStopTask(bool start)

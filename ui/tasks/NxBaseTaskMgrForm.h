@@ -16,7 +16,9 @@ namespace Ui { class fTaskInfoForm; }
 
 // The list page every task page derives from: the tasks of one kind in an eight-column table that
 // follows the task cache, with delete, start and stop over the selected rows. A derived page fills
-// the table, creates and edits tasks, and picks the buttons and columns it shows.
+// the table, creates and edits tasks, and picks the buttons and columns it shows; the wiring of
+// the buttons and the timer-task editor's add and edit flow are shared here, with the messages
+// passed in from the page so that they keep the page's translation context.
 class NxBaseTaskMgrForm : public QWidget, public NxTerBaseCtr
 {
     Q_OBJECT
@@ -53,6 +55,8 @@ public slots:
     virtual void slot_editClicked() = 0;
     virtual void slot_deleteClicked();
     virtual void widget_item_clicked(QTableWidgetItem* widget_item);
+    virtual void slot_startTaskClicked();
+    void slot_stopTaskClicked();
     void slot_updateTaskRow(int id);
     void slot_delTaskRow(int id);
     void slot_delTaskFailed(QString res);
@@ -61,6 +65,23 @@ protected:
     void addTaskRow(const NxSsTask& task);
     void setTaskRow(int row, const NxSsTask& task);
     void startOrStopTask(bool start);
+    // Connects the cache's list signal and the New, Edit, Stop and (withStart) Start buttons to
+    // this page's slots.
+    void connectPageSignals(bool withStart);
+    // A double click on a row edits its task; a click enables Edit and Delete.
+    void connectRowClicks();
+    // False, with runningText shown, for a running task, which may be neither edited nor deleted.
+    static bool notRunning(const NxSsTask& task, const QString& runningText);
+    // Creation and editing through the timer-task editor (manual, outside-started and timer
+    // pages): a new task of this page's kind in its scheme, or the current row's task unless it
+    // runs. The texts are the page's own.
+    void addInTimerEditor(const QString& errorText);
+    void editInTimerEditor(const QString& runningText, const QString& errorText);
+    // Runs the timer-task editor on `task`, which commits it with `op` once its checks passed. With
+    // an error text a refused request shows it and keeps the editor open with what was typed;
+    // without one the editor closes on any answer. The last request's result (0 done), 0 when the
+    // editor was cancelled before any request.
+    static int execTimerEditor(NxSsTask* task, int op, QWidget* parent, const QString& errorText);
     // Clears the table and adds a row (on top) for every cached task that belongsToPage().
     void fillTable();
     virtual bool belongsToPage(const NxSsTask& task) const;

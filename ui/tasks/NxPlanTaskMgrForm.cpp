@@ -1,6 +1,5 @@
 #include "ui/tasks/NxPlanTaskMgrForm.h"
 
-#include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/tasks/NxTaskEditors.h"
@@ -15,11 +14,7 @@ NxPlanTaskMgrForm::NxPlanTaskMgrForm()
     m_pageKind = 1;
     setupTexts();
 
-    if (NxSsTaskDataMgr* cache = taskCache())
-        connect(cache, &NxSsTaskDataMgr::gotTaskList, this, &NxPlanTaskMgrForm::slot_showTaskList);
-    connect(ui->fNewBtn, &QPushButton::clicked, this, &NxPlanTaskMgrForm::slot_addClicked);
-    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxPlanTaskMgrForm::slot_editClicked);
-    connect(ui->fStopTask, &QPushButton::clicked, this, &NxPlanTaskMgrForm::slot_stopTaskClicked);
+    connectPageSignals(false);
     connect(ui->fTaskTableWidget, &QTableWidget::itemDoubleClicked, this, &NxPlanTaskMgrForm::slot_editClicked);
     connect(ui->fTaskTableWidget, &QTableWidget::itemClicked, this, &NxPlanTaskMgrForm::slot_widgetItemClicked);
 
@@ -68,21 +63,14 @@ void NxPlanTaskMgrForm::slot_editClicked()
         NxModal::message(tr("Mic broadcast it is not editable!"), 1, NxTipsInfo::tipsText());
         return;
     }
-    if (task.state == 1) {
-        NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
+    if (!notRunning(task, tr("Task is runnig, it is not editable!")))
         return;
-    }
     NxTaskEditors::editSoundSourceTask(task, this, [this](NxSsTask& edited) {
         if (commit(edited, NxSsTask::OpMod) == 0)
             return true;
         NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
         return false;
     });
-}
-
-void NxPlanTaskMgrForm::slot_stopTaskClicked()
-{
-    startOrStopTask(false);
 }
 
 void NxPlanTaskMgrForm::slot_widgetItemClicked(QTableWidgetItem* widget_item)

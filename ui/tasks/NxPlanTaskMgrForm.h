@@ -16,6 +16,5 @@ public slots:
     void slot_showTaskList() override;
     void slot_addClicked() override;
     void slot_editClicked() override;
-    void slot_stopTaskClicked();
     void slot_widgetItemClicked(QTableWidgetItem* widget_item);
 };

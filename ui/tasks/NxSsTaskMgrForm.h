@@ -14,16 +14,11 @@ public:
     int taskType() const { return m_pageKind; }
     void setupTexts() override;
 
-    // Runs the timer-task editor on `task`, which commits it with `op` once its checks passed. With
-    // an error text a refused request shows it and keeps the editor open with what was typed;
-    // without one the editor closes on any answer. The last request's result (0 done), 0 when the
-    // editor was cancelled before any request. The timer-task page edits through it.
+    // The timer-task editor on `task`, committed with `op` (execTimerEditor of the base).
     static int execEditDialog(NxSsTask* task, int op, QWidget* parent, const QString& errorText = QString());
 
 public slots:
     void slot_showTaskList() override;
     void slot_addClicked() override;
     void slot_editClicked() override;
-    void slot_startTaskClicked();
-    void slot_stopTaskClicked();
 };

@@ -7,13 +7,10 @@
 #include "model/devices/NxRegionListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
-#include "ui/app/NxTableStyle.h"
-#include "ui/base/NxModal.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
-#include "ui/tasks/NxTaskContent.h"
 #include "ui_fTimerTaskEditDialog.h"
 
 #include <QDateTime>
@@ -28,59 +25,22 @@ const int kIdRole = 256;
 } // namespace
 
 NxTimerTaskEditDialog::NxTimerTaskEditDialog(NxSsTask* t)
-    : drag(this)
+    : NxBaseTaskEditDialog(t)
     , ui(new Ui::fTimerTaskEditDialog)
-    , task(t)
 {
     ui->setupUi(this);
-    initDialog();
+    NxTaskEditWidgets w = nxTaskEditWidgets(*ui);
+    w.content.sizeColumnToContents = true;
+    initEditor(w);
+    initSchedule();
+    initTerminals();
     connectSignals();
 }
 
-// The content goes first: its browser leaves the file client before the media table goes.
-NxTimerTaskEditDialog::~NxTimerTaskEditDialog()
-{
-    content.reset();
-}
-
-NxTaskMediaListViewCtrl* NxTimerTaskEditDialog::mediaBrowser() const
-{
-    return content->browser();
-}
-
-void NxTimerTaskEditDialog::initDialog()
-{
-    setMouseTracking(true);
-    ui->dialogCloseBtn->setFixedSize(23, 25);
-    setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
-    ui->iconLabel->setPixmap(QPixmap(QStringLiteral(":/images/edit20x20.png")));
-    initTexts();
-    const int volume = task->id == 0 ? 75 : task->volume;
-    ui->fVolSpinBox->setRange(0, 100);
-    ui->fVolSlider->setRange(0, 100);
-    ui->fVolSpinBox->setValue(volume);
-    ui->fVolSlider->setValue(volume);
-    playModeFields().load(*task, this);
-
-    NxTaskContentWidgets w;
-    w.typeBox = ui->fTypeComboBox;
-    w.stack = ui->fStackedWidget;
-    w.fileTable = ui->fFileTableWidget;
-    w.playTable = ui->fPlayTableWidget;
-    w.capTable = ui->fCapTableWidget;
-    w.ttsEdit = ui->fTtsContentTextEdit;
-    w.sizeLabel = ui->fSizeLabel;
-    w.sizeColumnToContents = true;
-    content.reset(new NxTaskContent(w, {NxTipsInfo::nameText(), tr("ID"), tr("IP")}));
-    content->load(*task);
-
-    initSchedule();
-    initTerminals();
-}
+NxTimerTaskEditDialog::~NxTimerTaskEditDialog() = default;
 
 void NxTimerTaskEditDialog::initTexts()
 {
-    ui->fNameEdit->setMaxLength(32);
     if (task->id != 0) {
         setWindowTitle(QStringLiteral("编辑"));
         ui->titleNameLabel->setText(QStringLiteral("任务编辑"));
@@ -91,11 +51,6 @@ void NxTimerTaskEditDialog::initTexts()
         ui->fNameEdit->setText(QStringLiteral("新建任务"));
         ui->fNameEdit->setFocus();
     }
-}
-
-NxPlayModeFields NxTimerTaskEditDialog::playModeFields() const
-{
-    return {ui->fPlayTimeCheckBox, ui->fPlayCountCheckBox, ui->fPlayCountLineEdit, ui->fPlayTimeEdit};
 }
 
 QCheckBox* NxTimerTaskEditDialog::dayBox(int bit) const
@@ -205,84 +160,38 @@ void NxTimerTaskEditDialog::fillRegionTable()
 
 void NxTimerTaskEditDialog::connectSignals()
 {
-    connect(ui->fOkBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_okClicked);
-    connect(ui->fCancelBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::reject);
-    connect(ui->dialogCloseBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::close);
-    connect(ui->fVolSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), ui->fVolSlider, &QSlider::setValue);
-    connect(ui->fVolSlider, &QSlider::valueChanged, ui->fVolSpinBox, &QSpinBox::setValue);
-    connect(ui->fPlayTimeCheckBox, &QCheckBox::stateChanged, this, &NxTimerTaskEditDialog::slot_setPlayTimeStateChanged);
-    connect(ui->fPlayCountCheckBox, &QCheckBox::stateChanged, this,
-            &NxTimerTaskEditDialog::slot_setPlayCountsStateChanged);
     connect(ui->fStopDateCb, &QCheckBox::stateChanged, this, &NxTimerTaskEditDialog::slot_setStopDateStateChanged);
     connect(ui->fTimeAddBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_addExecTime);
     connect(ui->fTimeEditBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_editExecTime);
     connect(ui->fExecTimeTable, &QTableWidget::cellDoubleClicked, this, &NxTimerTaskEditDialog::slot_editExecTime);
     connect(ui->fTimeDelBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_delExecTime);
-
-    connect(ui->fTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), ui->fStackedWidget,
-            &QStackedWidget::setCurrentIndex);
-    connect(ui->fCapTableWidget, &QTableWidget::itemClicked, this, &NxTimerTaskEditDialog::slot_capTableItemClicked);
-    connect(ui->fCapTableWidget, &QTableWidget::cellChanged, this, &NxTimerTaskEditDialog::slot_capTableCellChanged);
-    connect(ui->fFileTableWidget, &QTableWidget::cellDoubleClicked, this, &NxTimerTaskEditDialog::slot_addPlayFile);
     connect(ui->fPlayTableWidget, &QTableWidget::cellDoubleClicked, this, &NxTimerTaskEditDialog::slot_delPlayFile);
-    connect(ui->fTtsContentTextEdit, &QTextEdit::textChanged, this, &NxTimerTaskEditDialog::slot_textChanged);
     connect(ui->fAddPlayListBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_addAllSelectedFiles);
     connect(ui->fPlayListDelBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::slot_delAllSelectedFiles);
     connect(ui->fPlayListUpBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::moveup_broad_file);
     connect(ui->fPlayListDownBtn, &QPushButton::clicked, this, &NxTimerTaskEditDialog::movedown_broad_file);
 }
 
-bool NxTimerTaskEditDialog::fail(const QString& text)
+NxTaskEditTexts NxTimerTaskEditDialog::texts() const
 {
-    NxModal::message(text, 1, NxTipsInfo::tipsText());
-    return false;
+    NxTaskEditTexts t;
+    t.idHeader = tr("ID");
+    t.ipHeader = tr("IP");
+    t.emptyName = QStringLiteral("任务名称不能为空!");
+    t.noPlayMode = tr("Play times or counts must be selected!");
+    t.zeroTime = QStringLiteral("播放时长不能为0!");
+    t.zeroCount = QStringLiteral("播放次数不能为0!");
+    t.noPlayFile = tr("Please select play file!");
+    t.noCapUnit = QStringLiteral("请选择采集终端!");
+    t.emptyTts = QStringLiteral("请输入TTS内容!");
+    t.refusedNames = tr("The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n%1");
+    return t;
 }
 
 void NxTimerTaskEditDialog::slot_okClicked()
 {
-    if (!checkNameVolume() || !checkPlayMode() || !checkSchedule() || !checkTerminals())
-        return;
-    task->broadcastType = content->currentType();
-    bool ok = true;
-    switch (task->broadcastType) {
-    case 1: ok = checkFileContent(); break;
-    case 2: ok = checkCapContent(); break;
-    case 3: ok = checkTtsContent(); break;
-    default: break;
-    }
-    if (!ok)
-        return;
-    if (m_commit && !m_commit(*task))
-        return;
-    accept();
-}
-
-bool NxTimerTaskEditDialog::checkNameVolume()
-{
-    if (ui->fNameEdit->text().isEmpty())
-        return fail(QStringLiteral("任务名称不能为空!"));
-    task->name = ui->fNameEdit->text().toLocal8Bit().toStdString();
-    task->volume = ui->fVolSpinBox->value();
-    return true;
-}
-
-bool NxTimerTaskEditDialog::checkPlayMode()
-{
-    if (!ui->fPlayTimeCheckBox->isChecked() && !ui->fPlayCountCheckBox->isChecked())
-        return fail(tr("Play times or counts must be selected!"));
-    if (!ui->fPlayTimeCheckBox->isChecked()) {
-        task->playTimes = ui->fPlayCountLineEdit->text().toInt();
-        task->duration = 0;
-        if (task->playTimes == 0)
-            return fail(QStringLiteral("播放次数不能为0!"));
-    } else {
-        const QTime t = ui->fPlayTimeEdit->time();
-        task->duration = t.hour() * 3600 + t.minute() * 60 + t.second();
-        task->playTimes = 0;
-        if (task->duration == 0)
-            return fail(QStringLiteral("播放时长不能为0!"));
-    }
-    return true;
+    if (checkNameVolume() && checkPlayMode() && checkSchedule() && checkTerminals() && checkContent())
+        acceptIfCommitted();
 }
 
 bool NxTimerTaskEditDialog::checkSchedule()
@@ -324,48 +233,6 @@ bool NxTimerTaskEditDialog::checkTerminals()
     return true;
 }
 
-bool NxTimerTaskEditDialog::checkFileContent()
-{
-    if (content->playList().isEmpty())
-        return fail(tr("Please select play file!"));
-    task->content = content->fileContent();
-    return true;
-}
-
-bool NxTimerTaskEditDialog::checkCapContent()
-{
-    const int id = content->chosenCapId();
-    if (id < 0)
-        return fail(QStringLiteral("请选择采集终端!"));
-    task->content = std::to_string(id);
-    return true;
-}
-
-bool NxTimerTaskEditDialog::checkTtsContent()
-{
-    if (ui->fTtsContentTextEdit->toPlainText().isEmpty())
-        return fail(QStringLiteral("请输入TTS内容!"));
-    task->content = content->ttsContent();
-    return true;
-}
-
-void NxTimerTaskEditDialog::slot_stateChanged(int state)
-{
-    for (int row = 0; row < ui->fFileTableWidget->rowCount(); ++row)
-        if (QTableWidgetItem* item = ui->fFileTableWidget->item(row, 0))
-            item->setCheckState(static_cast<Qt::CheckState>(state));
-}
-
-void NxTimerTaskEditDialog::slot_setPlayTimeStateChanged(int)
-{
-    playModeFields().timeBoxChanged();
-}
-
-void NxTimerTaskEditDialog::slot_setPlayCountsStateChanged(int)
-{
-    playModeFields().countBoxChanged();
-}
-
 void NxTimerTaskEditDialog::slot_setStopDateStateChanged(int)
 {
     ui->fStopDateEdit->setEnabled(ui->fStopDateCb->isChecked());
@@ -387,13 +254,9 @@ void NxTimerTaskEditDialog::slot_regionTableItemClicked(QTableWidgetItem* item)
     QTableWidget* t = ui->fTerminalTable;
     for (const NxBaseTerminal& member : region.members) {
         for (int r = 0; r < t->rowCount(); ++r) {
-            QTableWidgetItem* name = t->item(r, 0);
-            QTableWidgetItem* mark = t->item(r, 1);
-            if (!name || !mark || name->data(kIdRole).toInt() != member.terminalId || mark->data(kIdRole).toInt() != 0)
-                continue;
-            name->setCheckState(Qt::Checked);
-            mark->setData(kIdRole, 1);
-            setTableRowColor(t, r, nxSelectedRowColor);
+            const QTableWidgetItem* name = t->item(r, 0);
+            if (name && t->item(r, 1) && name->data(kIdRole).toInt() == member.terminalId && !m_terminalList->rowFlag(r))
+                m_terminalList->markRow(r, true);
         }
     }
 }
@@ -411,27 +274,6 @@ void NxTimerTaskEditDialog::slot_editExecTime()
 void NxTimerTaskEditDialog::slot_delExecTime()
 {
     m_execTimes->delCurrentExecTime();
-}
-
-void NxTimerTaskEditDialog::slot_capTableItemClicked(QTableWidgetItem* item)
-{
-    content->capItemClicked(item);
-}
-
-void NxTimerTaskEditDialog::slot_capTableCellChanged(int row, int col)
-{
-    content->capCellChanged(row, col);
-}
-
-void NxTimerTaskEditDialog::showRefusedNames(const QStringList& names)
-{
-    if (!names.isEmpty())
-        fail(tr("The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n%1").arg(names.join('\n')));
-}
-
-void NxTimerTaskEditDialog::slot_addPlayFile(int, int)
-{
-    showRefusedNames(content->addSelectedFiles());
 }
 
 void NxTimerTaskEditDialog::slot_addAllSelectedFiles()
@@ -457,24 +299,4 @@ void NxTimerTaskEditDialog::moveup_broad_file()
 void NxTimerTaskEditDialog::movedown_broad_file()
 {
     content->moveDown();
-}
-
-void NxTimerTaskEditDialog::slot_textChanged()
-{
-    content->textChanged();
-}
-
-void NxTimerTaskEditDialog::mousePressEvent(QMouseEvent* event)
-{
-    drag.mousePressEvent(event);
-}
-
-void NxTimerTaskEditDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    drag.mouseMoveEvent(event);
-}
-
-void NxTimerTaskEditDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    drag.mouseReleaseEvent(event);
 }

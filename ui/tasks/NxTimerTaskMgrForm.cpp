@@ -2,10 +2,8 @@
 
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSchemeListMgr.h"
-#include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
-#include "ui/tasks/NxSsTaskMgrForm.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_fTaskInfoForm.h"
 
@@ -50,19 +48,11 @@ void NxTimerTaskMgrForm::initSchemePane()
 
 void NxTimerTaskMgrForm::connectSignals()
 {
-    if (NxSsTaskDataMgr* cache = taskCache())
-        connect(cache, &NxSsTaskDataMgr::gotTaskList, this,
-                static_cast<void (NxTimerTaskMgrForm::*)()>(&NxTimerTaskMgrForm::slot_showTaskList));
+    connectPageSignals(true);
     connect(m_schemePane, &QtSchemeInfo::showTaskInfo, this,
             static_cast<void (NxTimerTaskMgrForm::*)(int)>(&NxTimerTaskMgrForm::slot_showTaskList));
-    connect(ui->fNewBtn, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_addClicked);
-    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_editClicked);
-    connect(ui->fStartTask, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_startTaskClicked);
-    connect(ui->fStopTask, &QPushButton::clicked, this, &NxTimerTaskMgrForm::slot_stopTaskClicked);
-    if (m_pageKind != 4) {
-        connect(ui->fTaskTableWidget, &QTableWidget::itemDoubleClicked, this, &NxTimerTaskMgrForm::slot_editClicked);
-        connect(ui->fTaskTableWidget, &QTableWidget::itemClicked, this, &NxTimerTaskMgrForm::widget_item_clicked);
-    }
+    if (m_pageKind != 4)
+        connectRowClicks();
 }
 
 void NxTimerTaskMgrForm::setupTexts()
@@ -98,24 +88,12 @@ void NxTimerTaskMgrForm::slot_showTaskList(int sch_id)
 
 void NxTimerTaskMgrForm::slot_addClicked()
 {
-    NxSsTask task;
-    task.kind = m_pageKind;
-    task.schemeId = m_schemeId;
-    task.id = 0;
-    task.state = 2;
-    NxSsTaskMgrForm::execEditDialog(&task, NxSsTask::OpAdd, this, tr("Add Error!"));
+    addInTimerEditor(tr("Add Error!"));
 }
 
 void NxTimerTaskMgrForm::slot_editClicked()
 {
-    NxSsTask task;
-    if (!findCachedTask(currentTaskId(), task))
-        return;
-    if (task.state == 1) {
-        NxModal::message(tr("Task is runnig, it is not editable!"), 1, NxTipsInfo::tipsText());
-        return;
-    }
-    NxSsTaskMgrForm::execEditDialog(&task, NxSsTask::OpMod, this, tr("Edit Error!"));
+    editInTimerEditor(tr("Task is runnig, it is not editable!"), tr("Edit Error!"));
 }
 
 void NxTimerTaskMgrForm::slot_startTaskClicked()
@@ -128,9 +106,4 @@ void NxTimerTaskMgrForm::slot_startTaskClicked()
         return;
     }
     startOrStopTask(true);
-}
-
-void NxTimerTaskMgrForm::slot_stopTaskClicked()
-{
-    startOrStopTask(false);
 }

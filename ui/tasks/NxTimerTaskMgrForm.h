@@ -22,8 +22,7 @@ public slots:
     void slot_addClicked() override;
     void slot_editClicked() override;
     void slot_showTaskList(int sch_id);
-    void slot_startTaskClicked();
-    void slot_stopTaskClicked();
+    void slot_startTaskClicked() override;
 
 private:
     void initSchemePane();

@@ -1,0 +1,196 @@
+#include "ui/tasks/NxBaseTaskEditDialog.h"
+
+#include "model/services/NxSsTask.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimeEdit>
+
+NxBaseTaskEditDialog::NxBaseTaskEditDialog(NxSsTask* t)
+    : task(t)
+    , drag(this)
+{
+}
+
+// The content goes first: its browser leaves the file client before the media table goes.
+NxBaseTaskEditDialog::~NxBaseTaskEditDialog()
+{
+    content.reset();
+}
+
+NxTaskMediaListViewCtrl* NxBaseTaskEditDialog::mediaBrowser() const
+{
+    return content->browser();
+}
+
+void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)
+{
+    w = widgets;
+    setMouseTracking(true);
+    setWindowIcon(QIcon(QStringLiteral(":/images/edit20x20.png")));
+    w.iconLabel->setPixmap(QPixmap(QStringLiteral(":/images/edit20x20.png")));
+    w.closeBtn->setFixedSize(23, 25);
+    w.nameEdit->setMaxLength(32);
+    initTexts();
+
+    const int volume = task->id == 0 ? 75 : task->volume;
+    w.volSpinBox->setRange(0, 100);
+    w.volSlider->setRange(0, 100);
+    w.volSpinBox->setValue(volume);
+    w.volSlider->setValue(volume);
+
+    w.playMode.load(*task, this);
+    content.reset(new NxTaskContent(w.content, {NxTipsInfo::nameText(), texts().idHeader, texts().ipHeader}));
+    content->load(*task);
+
+    connect(w.okBtn, &QPushButton::clicked, this, &NxBaseTaskEditDialog::slot_okClicked);
+    connect(w.cancelBtn, &QPushButton::clicked, this, &NxBaseTaskEditDialog::reject);
+    connect(w.closeBtn, &QPushButton::clicked, this, &NxBaseTaskEditDialog::close);
+    connect(w.volSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), w.volSlider, &QSlider::setValue);
+    connect(w.volSlider, &QSlider::valueChanged, w.volSpinBox, &QSpinBox::setValue);
+    connect(w.playMode.timeBox, &QCheckBox::stateChanged, this,
+            &NxBaseTaskEditDialog::slot_setPlayTimeStateChanged);
+    connect(w.playMode.countBox, &QCheckBox::stateChanged, this,
+            &NxBaseTaskEditDialog::slot_setPlayCountsStateChanged);
+    connect(w.content.typeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), w.content.stack,
+            &QStackedWidget::setCurrentIndex);
+    connect(w.content.capTable, &QTableWidget::itemClicked, this, &NxBaseTaskEditDialog::slot_capTableItemClicked);
+    connect(w.content.capTable, &QTableWidget::cellChanged, this, &NxBaseTaskEditDialog::slot_capTableCellChanged);
+    connect(w.content.fileTable, &QTableWidget::cellDoubleClicked, this, &NxBaseTaskEditDialog::slot_addPlayFile);
+    connect(w.content.ttsEdit, &QTextEdit::textChanged, this, &NxBaseTaskEditDialog::slot_textChanged);
+}
+
+bool NxBaseTaskEditDialog::fail(const QString& text)
+{
+    NxModal::message(text, 1, NxTipsInfo::tipsText());
+    return false;
+}
+
+bool NxBaseTaskEditDialog::checkNameVolume()
+{
+    if (w.nameEdit->text().isEmpty())
+        return fail(texts().emptyName);
+    task->name = w.nameEdit->text().toLocal8Bit().toStdString();
+    task->volume = w.volSpinBox->value();
+    return true;
+}
+
+bool NxBaseTaskEditDialog::checkPlayMode()
+{
+    if (!w.playMode.timeBox->isChecked() && !w.playMode.countBox->isChecked())
+        return fail(texts().noPlayMode);
+    if (w.playMode.timeBox->isChecked()) {
+        const QTime t = w.playMode.timeEdit->time();
+        task->duration = t.hour() * 3600 + t.minute() * 60 + t.second();
+        task->playTimes = 0;
+        if (task->duration == 0)
+            return fail(texts().zeroTime);
+    } else {
+        task->playTimes = w.playMode.countEdit->text().toInt();
+        task->duration = 0;
+        if (task->playTimes == 0)
+            return fail(texts().zeroCount);
+    }
+    return true;
+}
+
+bool NxBaseTaskEditDialog::checkContent()
+{
+    task->broadcastType = content->currentType();
+    switch (task->broadcastType) {
+    case 1:
+        if (content->playList().isEmpty())
+            return fail(texts().noPlayFile);
+        task->content = content->fileContent();
+        return true;
+    case 2: {
+        const int id = content->chosenCapId();
+        if (id < 0)
+            return fail(texts().noCapUnit);
+        task->content = std::to_string(id);
+        return true;
+    }
+    case 3:
+        if (w.content.ttsEdit->toPlainText().isEmpty())
+            return fail(texts().emptyTts);
+        task->content = content->ttsContent();
+        return true;
+    default:
+        return true;
+    }
+}
+
+void NxBaseTaskEditDialog::acceptIfCommitted()
+{
+    if (m_commit && !m_commit(*task))
+        return;
+    accept();
+}
+
+void NxBaseTaskEditDialog::showRefusedNames(const QStringList& names)
+{
+    if (!names.isEmpty())
+        fail(texts().refusedNames.arg(names.join('\n')));
+}
+
+void NxBaseTaskEditDialog::slot_stateChanged(int state)
+{
+    for (int row = 0; row < w.content.fileTable->rowCount(); ++row)
+        if (QTableWidgetItem* item = w.content.fileTable->item(row, 0))
+            item->setCheckState(static_cast<Qt::CheckState>(state));
+}
+
+void NxBaseTaskEditDialog::slot_setPlayTimeStateChanged(int)
+{
+    w.playMode.timeBoxChanged();
+}
+
+void NxBaseTaskEditDialog::slot_setPlayCountsStateChanged(int)
+{
+    w.playMode.countBoxChanged();
+}
+
+void NxBaseTaskEditDialog::slot_capTableItemClicked(QTableWidgetItem* item)
+{
+    content->capItemClicked(item);
+}
+
+void NxBaseTaskEditDialog::slot_capTableCellChanged(int row, int col)
+{
+    content->capCellChanged(row, col);
+}
+
+void NxBaseTaskEditDialog::slot_addPlayFile(int, int)
+{
+    showRefusedNames(content->addSelectedFiles());
+}
+
+void NxBaseTaskEditDialog::slot_textChanged()
+{
+    content->textChanged();
+}
+
+void NxBaseTaskEditDialog::mousePressEvent(QMouseEvent* event)
+{
+    drag.mousePressEvent(event);
+}
+
+void NxBaseTaskEditDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    drag.mouseMoveEvent(event);
+}
+
+void NxBaseTaskEditDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    drag.mouseReleaseEvent(event);
+}

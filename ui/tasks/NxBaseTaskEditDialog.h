@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ui/base/NxDragMove.h"
+#include "ui/base/ShadowWidget.h"
+#include "ui/tasks/NxTaskContent.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class NxSsTask;
+class NxTaskMediaListViewCtrl;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTableWidgetItem;
+
+// The widgets both task editors' forms have under the same names.
+struct NxTaskEditWidgets
+{
+    QLabel* iconLabel = nullptr;
+    QPushButton* closeBtn = nullptr;
+    QPushButton* okBtn = nullptr;
+    QPushButton* cancelBtn = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QSpinBox* volSpinBox = nullptr;
+    QSlider* volSlider = nullptr;
+    NxPlayModeFields playMode;
+    NxTaskContentWidgets content;
+};
+
+// The shared widgets of a generated editor form, found by their object names.
+template <class Form>
+NxTaskEditWidgets nxTaskEditWidgets(const Form& ui)
+{
+    NxTaskEditWidgets w;
+    w.iconLabel = ui.iconLabel;
+    w.closeBtn = ui.dialogCloseBtn;
+    w.okBtn = ui.fOkBtn;
+    w.cancelBtn = ui.fCancelBtn;
+    w.nameEdit = ui.fNameEdit;
+    w.volSpinBox = ui.fVolSpinBox;
+    w.volSlider = ui.fVolSlider;
+    w.playMode = {ui.fPlayTimeCheckBox, ui.fPlayCountCheckBox, ui.fPlayCountLineEdit, ui.fPlayTimeEdit};
+    w.content.typeBox = ui.fTypeComboBox;
+    w.content.stack = ui.fStackedWidget;
+    w.content.fileTable = ui.fFileTableWidget;
+    w.content.playTable = ui.fPlayTableWidget;
+    w.content.capTable = ui.fCapTableWidget;
+    w.content.ttsEdit = ui.fTtsContentTextEdit;
+    w.content.sizeLabel = ui.fSizeLabel;
+    return w;
+}
+
+// The editor's messages and capture headers. Each editor words them in its own translation
+// context; some of the timer-task editor's are fixed Chinese texts.
+struct NxTaskEditTexts
+{
+    QString idHeader;
+    QString ipHeader;
+    QString emptyName;
+    QString noPlayMode;
+    QString zeroTime;
+    QString zeroCount;
+    QString noPlayFile;
+    QString noCapUnit;
+    QString emptyTts;
+    // The names that cannot go into the content follow, one a line, in place of %1.
+    QString refusedNames;
+};
+
+// What the sound-source editor and the timer-task editor share: the frameless window that the
+// mouse drags, the name, the volume, the play-time or play-count choice, the content pages and
+// their checks, and the commit step. A derived editor builds its form, hands its widgets to
+// initEditor() and adds its own parts; its OK slot runs the checks in its order and then
+// acceptIfCommitted(). Texts are taken from texts() when they are shown.
+class NxBaseTaskEditDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    explicit NxBaseTaskEditDialog(NxSsTask* task);
+    ~NxBaseTaskEditDialog() override;
+
+    // Run after every check passed, with the record filled in; false keeps the dialog open with
+    // what was typed (the step has shown its own message).
+    using Commit = std::function<bool(NxSsTask& task)>;
+    void setCommit(Commit commit) { m_commit = std::move(commit); }
+
+    NxTaskMediaListViewCtrl* mediaBrowser() const;
+
+public slots:
+    virtual void slot_okClicked() = 0;
+    void slot_stateChanged(int state);
+    void slot_setPlayTimeStateChanged(int state);
+    void slot_setPlayCountsStateChanged(int state);
+    void slot_capTableItemClicked(QTableWidgetItem* item);
+    void slot_capTableCellChanged(int row, int col);
+    void slot_addPlayFile(int row, int col);
+    void slot_textChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    // Sets the window up, runs initTexts(), loads volume, play mode and content from the record
+    // and connects the shared widgets.
+    void initEditor(const NxTaskEditWidgets& widgets);
+    // Title, window title and name field of a new or an existing task.
+    virtual void initTexts() = 0;
+    virtual NxTaskEditTexts texts() const = 0;
+
+    // Each check shows its text and returns false on a refusal; what it checked is written into
+    // the record.
+    bool checkNameVolume();
+    bool checkPlayMode();
+    // The chosen type's content: play files, a capture unit or a text to speak.
+    bool checkContent();
+    // The commit step, when set, and then accept(); a refused step keeps the dialog open.
+    void acceptIfCommitted();
+
+    bool fail(const QString& text);
+    void showRefusedNames(const QStringList& names);
+
+    NxSsTask* task;
+    std::unique_ptr<NxTaskContent> content;
+
+private:
+    NxDragMove drag;
+    NxTaskEditWidgets w;
+    Commit m_commit;
+};
