@@ -7,6 +7,7 @@
 //    transfer of the burst).
 
 #include "NxBenchSupport.h"
+#include "NxLatenessProbe.h"
 #include "NxLoginBenchSupport.h"
 
 #include "core/NxCommandRequest.h"
@@ -26,39 +27,6 @@ namespace {
 
 const int kTerminals = 5000;
 const int kPushes = 10000;
-
-// Records the largest gap between the firings of a 1 ms timer beyond its interval.
-class LatenessProbe
-{
-public:
-    LatenessProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const double now = NxBench::nowMs();
-            if (m_last > 0)
-                m_worst = std::max(m_worst, now - m_last - 1.0);
-            m_last = now;
-        });
-    }
-    void start()
-    {
-        m_worst = 0;
-        m_last = 0;
-        m_timer.start();
-    }
-    double stop()
-    {
-        m_timer.stop();
-        return m_worst;
-    }
-
-private:
-    QTimer m_timer;
-    double m_last = 0;
-    double m_worst = 0;
-};
 
 } // namespace
 
@@ -132,7 +100,7 @@ int main(int argc, char **argv)
         cache->getPlayTerm(id, t);
         ++changed;
     });
-    LatenessProbe probe;
+    NxBench::LatenessProbe probe;
     std::vector<double> idleLate, burstLate, burstMs, rawBurstMs;
     for (int rep = 0; rep < 5; ++rep) {
         probe.start();

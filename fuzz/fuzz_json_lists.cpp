@@ -2,15 +2,12 @@
 // answer to one request code (offered to every manager) and as one push key. The play-terminal
 // manager reports into the real play-terminal cache, so lists and pushes are also merged. The
 // first byte chooses the code and the key.
-#include "core/NxManageCenter.h"
+#include "NxFuzzCentre.h"
+
 #include "core/NxRequestCodes.h"
-#include "model/devices/NxInstall.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxTerminalManage.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
 #include <vector>
 
 namespace {
@@ -30,16 +27,10 @@ const char *const kKeys[] = {
     "SqlConfig_dsk52", "SqlConfig_dsk54", "SqlConfig_d62", "SqlConfig_dsk61",
     "SqlConfig_timerplan", "SqlConfig_soundsource"};
 
-NxManageCenter *centre()
+void useTheRealCache(NxManageCenter *c)
 {
-    static NxManageCenter *c = [] {
-        auto *made = new NxManageCenter;
-        nxInstallManagers(made);
-        if (NxTerminalManage *t = made->findManager<NxTerminalManage>())
-            t->setCallback(&NxPlayTermListMgr::onPlayTermResult);
-        return made;
-    }();
-    return c;
+    if (NxTerminalManage *t = c->findManager<NxTerminalManage>())
+        t->setCallback(&NxPlayTermListMgr::onPlayTermResult);
 }
 
 } // namespace
@@ -48,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    NxManageCenter *c = centre();
-    const std::string body(reinterpret_cast<const char *>(data) + 1, size - 1);
-    const int code = kCodes[data[0] % (sizeof kCodes / sizeof kCodes[0])];
+    NxManageCenter *c = nxFuzzCentre(&useTheRealCache);
+    const std::string body = nxFuzzBody(data, size);
+    const int code = nxFuzzPick(kCodes, data);
     for (NxBaseMgr *m : c->managers())
         m->onResponse(code, body);
-    c->dispatchPush(kKeys[data[0] % (sizeof kKeys / sizeof kKeys[0])], body);
+    c->dispatchPush(nxFuzzPick(kKeys, data), body);
 
     // Pushes of new ids append; keep the process-wide cache from growing without end.
     NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();

@@ -1,14 +1,10 @@
 // Feeds one body to the XML readers: every manager's XML push entry point, the answers of the
 // managers whose lists are XML (tasks, plans, broadcasts, levels, schemes), and the element
 // classifier. The first byte chooses the answer code.
-#include "core/NxManageCenter.h"
+#include "NxFuzzCentre.h"
+
 #include "core/NxMsgCheck.h"
 #include "core/NxRequestCodes.h"
-#include "model/devices/NxInstall.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <string>
 
 namespace {
 
@@ -19,25 +15,15 @@ const int kCodes[] = {
     NxCode::BroadcastLast, NxCode::LevelFirst, NxCode::LevelFirst + 1, NxCode::LevelLast,
     NxCode::SchemeList, NxCode::SchemeAdd, NxCode::SchemeMod, NxCode::SchemeDel};
 
-NxManageCenter *centre()
-{
-    static NxManageCenter *c = [] {
-        auto *made = new NxManageCenter;
-        nxInstallManagers(made);
-        return made;
-    }();
-    return c;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    NxManageCenter *c = centre();
-    const std::string body(reinterpret_cast<const char *>(data) + 1, size - 1);
-    const int code = kCodes[data[0] % (sizeof kCodes / sizeof kCodes[0])];
+    NxManageCenter *c = nxFuzzCentre();
+    const std::string body = nxFuzzBody(data, size);
+    const int code = nxFuzzPick(kCodes, data);
     for (NxBaseMgr *m : c->managers()) {
         m->onResponse(code, body);
         m->onXmlPush(body);

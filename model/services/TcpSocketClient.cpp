@@ -69,6 +69,17 @@ bool readAnswer(const QByteArray &json, QJsonObject *answer)
 // Set around each listing callback, on the thread that runs it.
 thread_local NxListingInfo currentListing;
 
+// A task for the queue; the flag keeps the record's default unless the caller sets it.
+NxFtpTask fileTask(int kind, const QString &firstPath, const QString &secondPath, int jobId = 0)
+{
+    NxFtpTask t;
+    t.kind = kind;
+    t.jobId = jobId;
+    t.firstPath = firstPath;
+    t.secondPath = secondPath;
+    return t;
+}
+
 } // namespace
 
 TcpSocketClient::TcpSocketClient()
@@ -116,38 +127,24 @@ void TcpSocketClient::enqueue(const NxFtpTask &task)
 
 void TcpSocketClient::requestFileRoot()
 {
-    NxFtpTask t;
-    t.kind = NxFtpTask::MediaRoot;
-    enqueue(t);
+    enqueue(fileTask(NxFtpTask::MediaRoot, QString(), QString()));
 }
 
 void TcpSocketClient::addListTask(const QString &dir)
 {
-    NxFtpTask t;
-    t.kind = NxFtpTask::ListDir;
+    NxFtpTask t = fileTask(NxFtpTask::ListDir, QString(), dir);
     t.flag = 0;
-    t.secondPath = dir;
     enqueue(t);
 }
 
 void TcpSocketClient::addDownloadTask(const QString &remotePath, const QString &localPath, int jobId)
 {
-    NxFtpTask t;
-    t.kind = NxFtpTask::Download;
-    t.jobId = jobId;
-    t.firstPath = remotePath;
-    t.secondPath = localPath;
-    enqueue(t);
+    enqueue(fileTask(NxFtpTask::Download, remotePath, localPath, jobId));
 }
 
 void TcpSocketClient::addUploadTask(const QString &localPath, const QString &remotePath, int jobId)
 {
-    NxFtpTask t;
-    t.kind = NxFtpTask::Upload;
-    t.jobId = jobId;
-    t.firstPath = localPath;
-    t.secondPath = remotePath;
-    enqueue(t);
+    enqueue(fileTask(NxFtpTask::Upload, localPath, remotePath, jobId));
     // List the target folder again afterwards, so the media page shows the file.
     const int slash = remotePath.lastIndexOf(QLatin1Char('/'));
     if (slash != 0)
@@ -156,29 +153,21 @@ void TcpSocketClient::addUploadTask(const QString &localPath, const QString &rem
 
 void TcpSocketClient::addDeleteTask(const QString &path, int isDir)
 {
-    NxFtpTask t;
-    t.kind = NxFtpTask::Delete;
+    NxFtpTask t = fileTask(NxFtpTask::Delete, QString(), path);
     t.flag = isDir;
-    t.secondPath = path;
     enqueue(t);
 }
 
 void TcpSocketClient::addRenameTask(const QString &oldPath, const QString &newPath, int isDir)
 {
-    NxFtpTask t;
-    t.kind = NxFtpTask::Rename;
+    NxFtpTask t = fileTask(NxFtpTask::Rename, oldPath, newPath);
     t.flag = isDir;
-    t.firstPath = oldPath;
-    t.secondPath = newPath;
     enqueue(t);
 }
 
 void TcpSocketClient::addMakeDirTask(const QString &path)
 {
-    NxFtpTask t;
-    t.kind = NxFtpTask::MakeDir;
-    t.secondPath = path;
-    enqueue(t);
+    enqueue(fileTask(NxFtpTask::MakeDir, QString(), path));
 }
 
 void TcpSocketClient::setServer(const QString &host, int port)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,9 +36,13 @@ inline QString nxGrabPath(const QString& name)
     return qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath()) + "/grab-" + name + ".png";
 }
 
-// Saves a QWidget::grab() rendering of the widget as grab-<name>.png (see nxGrabPath).
-inline bool nxSaveGrab(QWidget* widget, const QString& name)
+// Saves a QWidget::grab() rendering of the widget as grab-<name>.png (see nxGrabPath). A valid
+// `atLeast` first grows the widget to that size, for pages that were never shown and so still
+// have their small default size.
+inline bool nxSaveGrab(QWidget* widget, const QString& name, const QSize& atLeast = QSize())
 {
+    if (atLeast.isValid())
+        widget->resize(widget->size().expandedTo(atLeast));
     return widget->grab().save(nxGrabPath(name));
 }
 

@@ -102,9 +102,7 @@ bool operatorNoteKept()
 
 void saveGrab(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("NX_BINARY_DIR", QStringLiteral("."));
-    w->resize(w->size().expandedTo(QSize(800, 420)));
-    w->grab().save(dir + "/grab-" + name + ".png");
+    nxSaveGrab(w, name, QSize(800, 420));
 }
 
 } // namespace
@@ -399,6 +397,33 @@ private slots:
         ModalScript modal;
         button(&page, "fLogDownloadBt")->click();
         QCOMPARE(modal.texts(), QStringList{"日志主机不存在，请选配主机!"});
+    }
+
+    // Each page follows the count and list notices of its own log only: the other logs hold
+    // other row counts, so a page wired to another log's notices shows the wrong pages.
+    void serverModeOwnLog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("talk") << "talk" << "1/3" << 100;
+        QTest::newRow("terminal") << "term" << "1/1" << 30;
+        QTest::newRow("user") << "user" << "1/2" << 100;
+    }
+
+    void serverModeOwnLog()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, pages);
+        QFETCH(int, rows);
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "talklog", 250));
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "terminallog", 30));
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "userlog", 150));
+        auto page = makePage(kind);
+        QTRY_COMPARE(pageLabel(page.get())->text(), pages);
+        QTRY_COMPARE(table(page.get())->rowCount(), rows);
+        QCOMPARE(page->logRowCount(), kind == "talk" ? 250 : kind == "user" ? 150 : 30);
     }
 
     void serverModeEmptyLog()

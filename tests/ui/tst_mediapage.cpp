@@ -3,6 +3,7 @@
 
 #include "common/MediaLibrarySupport.h"
 #include "common/ModalScript.h"
+#include "common/UiTestSupport.h"
 #include "core/NxLoginConfig.h"
 #include "core/NxProcessSettings.h"
 #include "model/services/NxDownAndUploadViewCtr.h"
@@ -470,8 +471,7 @@ private slots:
         modal.fileAnswers << QStringList{target.path()};
         button(*page, "fDownloadBtn")->click();
         QCOMPARE(queueTable(*page)->rowCount(), 1);
-        const QString out = qEnvironmentVariable("NX_BINARY_DIR", ".") + "/grab-NxMediaMgrForm.png";
-        QVERIFY(page->grab().save(out));
+        QVERIFY(nxSaveGrab(page.get(), "NxMediaMgrForm"));
         sim.clearFaults();
     }
 };

@@ -4,6 +4,7 @@
 #include "common/ModalScript.h"
 #include "common/NxFileTestSupport.h"
 #include "common/SimInstallFixture.h"
+#include "common/UiTestSupport.h"
 #include "model/services/NxBackupPaths.h"
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/TcpSocketClient.h"
@@ -147,11 +148,11 @@ private slots:
         QCOMPARE(child<QLineEdit>(*page, "fPassLe")->maxLength(), 6);
         QCOMPARE(modal.count(), 0);
         page->resize(669, 584);
-        QVERIFY(page->grab().save(qEnvironmentVariable("NX_BINARY_DIR", ".") + "/grab-NxSystemSettingForm.png"));
+        QVERIFY(nxSaveGrab(page.get(), "NxSystemSettingForm"));
         // The backup group is hidden on the page; its own rendering shows its controls.
         QWidget* backup = child<QWidget>(*page, "fServerBackupGb");
         backup->resize(backup->sizeHint().expandedTo(QSize(320, 110)));
-        QVERIFY(backup->grab().save(qEnvironmentVariable("NX_BINARY_DIR", ".") + "/grab-NxSystemSettingForm-backup.png"));
+        QVERIFY(nxSaveGrab(backup, "NxSystemSettingForm-backup"));
     }
 
     // In the main window: the server's name becomes the title and config.ini's Setting/Title,

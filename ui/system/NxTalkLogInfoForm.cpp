@@ -13,61 +13,16 @@ const NxLogPageKind pageKind = {2, 3, 2, "日志主机", &getTalkLogCount, &getT
 }
 
 NxTalkLogInfoForm::NxTalkLogInfoForm(QWidget* parent)
-    : NxLogPageBase(parent, pageKind)
+    : NxLogListPage(parent, pageKind)
 {
     setObjectName(QStringLiteral("NxTalkLogInfoForm"));
     setupTable(tr("Talk Log"), {tr("Begin Time"), tr("End Time"), tr("Caller Code"), tr("Caller Name"), tr("Called Code"), tr("Called Name"), tr("Type"), tr("Content")});
     ui->fTableWidget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ui->fTableWidget->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    connect(m_logMgr, &NxServiceLogMgr::gotTalkLogSize, this, &NxTalkLogInfoForm::slot_getLogSize);
-    connect(m_logMgr, &NxServiceLogMgr::gotTalkLogList, this, &NxTalkLogInfoForm::slot_showLogList);
-    connect(ui->fPrevious, &QPushButton::clicked, this, &NxTalkLogInfoForm::slot_previousClicked);
-    connect(ui->fNext, &QPushButton::clicked, this, &NxTalkLogInfoForm::slot_nextClicked);
-    connect(ui->fRefreshButton, &QPushButton::clicked, this, &NxTalkLogInfoForm::slot_refreshClicked);
-    connect(ui->fLogDownloadBt, &QPushButton::clicked, this, &NxTalkLogInfoForm::slot_downloadClicked);
-    setupSource();
+    connectAndLoad(&NxServiceLogMgr::gotTalkLogSize, &NxServiceLogMgr::gotTalkLogList);
 }
 
 NxTalkLogInfoForm::~NxTalkLogInfoForm() = default;
-
-void NxTalkLogInfoForm::slot_showLogList()
-{
-    showLogList();
-}
-
-void NxTalkLogInfoForm::slot_getLogSize(int size)
-{
-    setLogSize(size);
-}
-
-void NxTalkLogInfoForm::slot_previousClicked()
-{
-    previousPage();
-}
-
-void NxTalkLogInfoForm::slot_nextClicked()
-{
-    nextPage();
-}
-
-void NxTalkLogInfoForm::slot_refreshClicked()
-{
-    refreshLogs(false);
-}
-
-void NxTalkLogInfoForm::set_query_btn_enable()
-{
-    enableRefresh();
-}
-
-void NxTalkLogInfoForm::slot_downloadClicked()
-{
-    downloadLog();
-}
-
-void NxTalkLogInfoForm::widget_item_double_clicked(QTableWidgetItem*) {}
-
-void NxTalkLogInfoForm::widget_item_clicked(QTableWidgetItem*) {}
 
 void NxTalkLogInfoForm::addRecordRow(const NxLogRecord& record)
 {

@@ -1,27 +1,14 @@
 #pragma once
 
-#include "ui/system/NxLogPageBase.h"
-
-class QTableWidgetItem;
+#include "ui/system/NxLogListPage.h"
 
 // The terminal log page: what the terminals did, six columns.
-class NxTermLogInfoForm : public NxLogPageBase
+class NxTermLogInfoForm : public NxLogListPage
 {
     Q_OBJECT
 public:
     explicit NxTermLogInfoForm(QWidget* parent = nullptr);
     ~NxTermLogInfoForm() override;
-
-public slots:
-    void slot_showLogList();
-    void slot_getLogSize(int size);
-    void slot_previousClicked();
-    void slot_nextClicked();
-    void slot_refreshClicked();
-    void set_query_btn_enable();
-    void slot_downloadClicked();
-    void widget_item_double_clicked(QTableWidgetItem* widget_item);
-    void widget_item_clicked(QTableWidgetItem* widget_item);
 
 protected:
     void addRecordRow(const NxLogRecord& record) override;

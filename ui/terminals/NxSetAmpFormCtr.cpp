@@ -1,7 +1,6 @@
 #include "ui/terminals/NxSetAmpFormCtr.h"
 
 #include "core/NxStringUtil.h"
-#include "model/devices/NxPlayTermListMgr.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 
 #include "ui_fQtSetAmpForm.h"
@@ -10,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -38,17 +36,12 @@ QTableWidgetItem* numberItem(int value, bool celsius)
 } // namespace
 
 NxSetAmpFormCtr::NxSetAmpFormCtr()
-    : NxBaseDialog(nullptr)
-    , ui(new Ui_QtSetAmpForm)
+    : ui(new Ui_QtSetAmpForm)
 {
     ui->setupUi(contentWidget());
-    setWindowTitle(contentWidget()->windowTitle());
-    resize(contentWidget()->width(), contentWidget()->height() + 30);
-    initTable();
-    ui->fAmpTableWidget->setColumnWidth(NameColumn, 100);
+    setupRows(ui->fAmpTableWidget, NameColumn);
     for (QSpinBox* spin : {ui->fVolumnSpinBox_2, ui->fVolumnSpinBox_3, ui->fVolumnSpinBox_4})
         spin->setRange(-1, 100);
-    initColumnIndex();
     connect(ui->fAmpTableWidget, &QTableWidget::itemSelectionChanged, this, &NxSetAmpFormCtr::tableSelected);
     connect(ui->fVolumnSpinBox_3, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &NxSetAmpFormCtr::fanTempSpinChanged);
@@ -136,16 +129,9 @@ void NxSetAmpFormCtr::maxVolChanged(int valumn)
 void NxSetAmpFormCtr::accept()
 {
     QTableWidget* table = ui->fAmpTableWidget;
-    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    resultList.clear();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        std::unique_ptr<NxTerminal> terminal(cache->findPlayTerm(itemId(row, NameColumn)));
-        if (!terminal)
-            continue;
-        terminal->warnTempThreshold = table->item(row, WarnColumn)->data(Qt::UserRole).toInt();
-        terminal->fanTempThreshold = table->item(row, FanColumn)->data(Qt::UserRole).toInt();
-        terminal->maxVolume = table->item(row, MaxVolumeColumn)->data(Qt::UserRole).toInt();
-        resultList << *terminal;
-    }
-    QDialog::accept();
+    acceptRows(NameColumn, [table](int row, NxTerminal& terminal) {
+        terminal.warnTempThreshold = table->item(row, WarnColumn)->data(Qt::UserRole).toInt();
+        terminal.fanTempThreshold = table->item(row, FanColumn)->data(Qt::UserRole).toInt();
+        terminal.maxVolume = table->item(row, MaxVolumeColumn)->data(Qt::UserRole).toInt();
+    });
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "model/devices/NxTerminal.h"
-#include "ui/base/NxBaseDialog.h"
-#include "ui/base/NxTermTbCtrl.h"
+#include "ui/terminals/NxTermRowsDialog.h"
 
-#include <QList>
 #include <QScopedPointer>
 
 class QTableWidget;
@@ -12,7 +9,7 @@ class Ui_QtSetAmpForm;
 
 // Alarm temperature, fan temperature and maximum volume per IP amplifier (-1: not set). Sends
 // nothing: on OK every listed amplifier, with the values of its row, is in resultList.
-class NxSetAmpFormCtr : public NxBaseDialog, public NxTermTbCtrl
+class NxSetAmpFormCtr : public NxTermRowsDialog
 {
     Q_OBJECT
 public:
@@ -22,7 +19,6 @@ public:
     NxSetAmpFormCtr();
     ~NxSetAmpFormCtr() override;
 
-    QWidget* widget() override { return this; }
     QTableWidget* tableWidget() override;
     void initColumnIndex() override;
     // Inserts a local terminal as the top row; others get none (-1).
@@ -30,8 +26,6 @@ public:
 
     // Lists the cached play terminals of the amplifier kind.
     void listTerminals() { showTerminalsOfType(AmpDeviceKind); }
-
-    QList<NxTerminal> resultList;
 
 public slots:
     void tableSelected();

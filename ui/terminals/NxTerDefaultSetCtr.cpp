@@ -8,7 +8,6 @@
 #include <QCheckBox>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -17,16 +16,11 @@ enum { NameColumn, VolumeColumn, AmpColumn, FlagColumn };
 } // namespace
 
 NxTerDefaultSetCtr::NxTerDefaultSetCtr()
-    : NxBaseDialog(nullptr)
-    , ui(new Ui_TerDefaultSetForm)
+    : ui(new Ui_TerDefaultSetForm)
 {
     ui->setupUi(contentWidget());
-    setWindowTitle(contentWidget()->windowTitle());
-    resize(contentWidget()->width(), contentWidget()->height() + 30);
-    initTable();
-    ui->fTerTableWidget->setColumnWidth(NameColumn, 100);
+    setupRows(ui->fTerTableWidget, NameColumn);
     ui->fVolumnSpinBox->setRange(-1, 100);
-    initColumnIndex();
     connect(ui->fTerTableWidget, &QTableWidget::itemSelectionChanged, this, &NxTerDefaultSetCtr::tableSelected);
     connect(ui->fOpenAmpBtn, &QPushButton::clicked, this, &NxTerDefaultSetCtr::openAmpClicked);
     connect(ui->fCloseAmpBtn, &QPushButton::clicked, this, &NxTerDefaultSetCtr::closeAmpClicked);
@@ -127,17 +121,10 @@ void NxTerDefaultSetCtr::closeAmpClicked()
 void NxTerDefaultSetCtr::accept()
 {
     QTableWidget* table = ui->fTerTableWidget;
-    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    resultList.clear();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        std::unique_ptr<NxTerminal> terminal(cache->findPlayTerm(itemId(row, NameColumn)));
-        if (!terminal)
-            continue;
-        terminal->defaultVolume = table->item(row, VolumeColumn)->data(Qt::UserRole).toInt();
-        terminal->defaultPower = table->item(row, AmpColumn)->data(Qt::UserRole).toInt() != 0;
+    acceptRows(NameColumn, [table](int row, NxTerminal& terminal) {
+        terminal.defaultVolume = table->item(row, VolumeColumn)->data(Qt::UserRole).toInt();
+        terminal.defaultPower = table->item(row, AmpColumn)->data(Qt::UserRole).toInt() != 0;
         const auto* flag = qobject_cast<const QCheckBox*>(table->cellWidget(row, FlagColumn));
-        terminal->defaultFlag = flag && flag->isChecked();
-        resultList << *terminal;
-    }
-    QDialog::accept();
+        terminal.defaultFlag = flag && flag->isChecked();
+    });
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "model/devices/NxTerminal.h"
-#include "ui/base/NxBaseDialog.h"
-#include "ui/base/NxTermTbCtrl.h"
+#include "ui/terminals/NxTermRowsDialog.h"
 
-#include <QList>
 #include <QScopedPointer>
 
 class QTableWidget;
@@ -13,14 +10,13 @@ class Ui_TerDefaultSetForm;
 // Default volume, default amplifier power and whether the defaults apply, per local play
 // terminal. Sends nothing: on OK every listed terminal, with the defaults of its row, is in
 // resultList for the page to send.
-class NxTerDefaultSetCtr : public NxBaseDialog, public NxTermTbCtrl
+class NxTerDefaultSetCtr : public NxTermRowsDialog
 {
     Q_OBJECT
 public:
     NxTerDefaultSetCtr();
     ~NxTerDefaultSetCtr() override;
 
-    QWidget* widget() override { return this; }
     QTableWidget* tableWidget() override;
     void initColumnIndex() override;
     // Appends a row for a local terminal; others get none (-1).
@@ -28,8 +24,6 @@ public:
 
     // Fills the table from the play-terminal cache, in id order.
     void setTerminals();
-
-    QList<NxTerminal> resultList;
 
 public slots:
     void tableSelected();
