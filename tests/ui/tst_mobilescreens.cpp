@@ -1,4 +1,5 @@
 #include "common/ModalScript.h"
+#include "common/SimDataQueries.h"
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
@@ -254,6 +255,28 @@ private slots:
         pageTable()->setCurrentCell(rowWithId(pageTable(), 1403), 1);
         QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
         QCOMPARE(shown, QString("Duty phone"));
+    }
+
+    // Without a current row neither the dialog opens nor a detail request goes out; with one,
+    // the detail request names its terminal and the row is selected again afterwards.
+    void pageCurrentRowEntries()
+    {
+        ModalScript script;
+        QTableWidget* table = pageTable();
+        table->setCurrentCell(-1, -1);
+        fixture.sim.clearReceived();
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        QVERIFY(script.unhandled.isEmpty());
+        QCOMPARE(simDataQueryIds(fixture.sim, "D62"), QStringList{});
+
+        table->setCurrentCell(rowWithId(table, 1402), 1);
+        table->clearSelection();
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        QCOMPARE(simDataQueryIds(fixture.sim, "D62"), QStringList{"1402"});
+        QCOMPARE(table->selectionModel()->selectedRows(), QModelIndexList{table->model()->index(rowWithId(table, 1402), 0)});
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(script.count(), 0);
     }
 
     void pageDelete()

@@ -1,4 +1,5 @@
 #include "common/ModalScript.h"
+#include "common/SimDataQueries.h"
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxMicListMgr.h"
 #include "ui/terminals/NxD61SettingDialog.h"
@@ -344,6 +345,31 @@ private slots:
         QCOMPARE(rowWithId(table, 1605), -1);
         QVERIFY(rowWithId(table, 1601) >= 0);
         QCOMPARE(table->rowCount(), 4);
+    }
+
+    // Without a current row neither the dialog opens nor a detail request goes out; with one,
+    // the detail request names its microphone, the settings button is enabled and the row is
+    // selected again after the request.
+    void currentRowEntries()
+    {
+        ModalScript script;
+        QTableWidget* table = pageTable();
+        auto* setBtn = page->findChild<QPushButton*>("fSetBtn");
+        table->setCurrentCell(-1, -1);
+        fixture.sim.clearReceived();
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        QVERIFY(script.unhandled.isEmpty());
+        QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{});
+
+        setBtn->setEnabled(false);
+        table->setCurrentCell(rowWithId(table, 1603), 1);
+        table->clearSelection();
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{"1603"});
+        QVERIFY(setBtn->isEnabled());
+        QCOMPARE(table->selectionModel()->selectedRows(), QModelIndexList{table->model()->index(rowWithId(table, 1603), 0)});
+        QCOMPARE(script.count(), 0);
     }
 
 private:
