@@ -6,10 +6,13 @@
 #include "ui/terminals/NxMicInfoForm.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -370,6 +373,30 @@ private slots:
         QVERIFY(setBtn->isEnabled());
         QCOMPARE(table->selectionModel()->selectedRows(), QModelIndexList{table->model()->index(rowWithId(table, 1603), 0)});
         QCOMPARE(script.count(), 0);
+    }
+
+    // The texts the dialog hands to its shared base go through the dialog's own translation.
+    void translatedTexts()
+    {
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        auto restore = qScopeGuard([&zh] { QCoreApplication::removeTranslator(&zh); });
+        ModalScript script;
+        fixture.refuse("FixMonitorList");
+        NxMic mic = cached(1601);
+        NxD61SettingDialog dialog(&mic);
+        fixture.clearFaults();
+        QCOMPARE(dialog.windowTitle(), QString("话筒设置"));
+        QCOMPARE(child<QLabel>(&dialog, "titleNameLabel")->text(), QString("话筒设置"));
+        QWidget* monitorPage = child<QWidget>(&dialog, "tab3");
+        QVERIFY(!monitorPage->isEnabled());
+        QCOMPARE(monitorPage->toolTip(), QString("名单读取失败，服务器上的名单保持不变。"));
+        QVERIFY(child<QWidget>(&dialog, "tab4")->toolTip().isEmpty());
+        child<QLineEdit>(&dialog, "fNameEdit")->clear();
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList{"名称不能为空！"});
+        QCOMPARE(script.boxes.at(0).title, QString("提示"));
     }
 
 private:
