@@ -27,5 +27,6 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds()
     kinds.push_back(simServerParams());
     kinds.push_back(simServiceLogs());
     kinds.push_back(simSchemes());
+    kinds.push_back(simPlanTasks());
     return kinds;
 }

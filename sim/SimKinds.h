@@ -24,6 +24,11 @@ std::string simLevelListSet(SimInstallation &installation);
 // The SET message that carries the broadcast-terminal table as a "BroadcastList" document.
 std::string simBroadcastListSet(SimInstallation &installation);
 
+class TiXmlElement;
+// The document of that root element (taken over) with the XML declaration first, as the server
+// prints its XML bodies.
+std::string simXmlDocument(TiXmlElement *root);
+
 std::unique_ptr<SimKind> simRegions();
 std::unique_ptr<SimKind> simMicGroups();
 std::unique_ptr<SimKind> simCallMics();
@@ -33,6 +38,7 @@ std::unique_ptr<SimKind> simServerMics();
 std::unique_ptr<SimKind> simServerParams();
 std::unique_ptr<SimKind> simServiceLogs();
 std::unique_ptr<SimKind> simSchemes();
+std::unique_ptr<SimKind> simPlanTasks();
 
 // Row count of a service log served through the server ("userlog", "talklog" or "terminallog");
 // false without the "servicelog" table.

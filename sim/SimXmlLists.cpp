@@ -7,9 +7,7 @@
 // declaration first (the console classifies a body by the element after the first "<"), in a
 // SET message without Packet-Type, to every client after its login.
 
-namespace {
-
-std::string printDocument(TiXmlElement *root)
+std::string simXmlDocument(TiXmlElement *root)
 {
     TiXmlDocument doc;
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -19,6 +17,8 @@ std::string printDocument(TiXmlElement *root)
     doc.Accept(&printer);
     return printer.Str();
 }
+
+namespace {
 
 void copyAttributes(const Json::Value &row, TiXmlElement *element, const char *const *keys)
 {
@@ -127,7 +127,7 @@ std::string simLevelListSet(SimInstallation &installation)
         copyAttributes(row, level, keys);
         list->LinkEndChild(level);
     }
-    return SimText::set("", "", printDocument(list));
+    return SimText::set("", "", simXmlDocument(list));
 }
 
 std::string simBroadcastListSet(SimInstallation &installation)
@@ -164,5 +164,5 @@ std::string simBroadcastListSet(SimInstallation &installation)
         terminal->LinkEndChild(files);
         list->LinkEndChild(terminal);
     }
-    return SimText::set("", "", printDocument(list));
+    return SimText::set("", "", simXmlDocument(list));
 }

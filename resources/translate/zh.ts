@@ -711,6 +711,36 @@
     </message>
 </context>
 <context>
+    <name>NxPlanDataMgr</name>
+    <message>
+        <source>Tts</source>
+        <translation>语音合成</translation>
+    </message>
+    <message>
+        <source>Captrue</source>
+        <translation>采集</translation>
+    </message>
+    <message>
+        <source>Media File</source>
+        <translation>媒体文件</translation>
+    </message>
+</context>
+<context>
+    <name>NxPlanListForm</name>
+    <message>
+        <source>Plan List</source>
+        <translation>预案列表</translation>
+    </message>
+    <message>
+        <source>Source Type</source>
+        <translation>音源类型</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>优先级</translation>
+    </message>
+</context>
+<context>
     <name>NxPlanTaskEditDialog</name>
     <message>
         <source>New</source>
@@ -902,6 +932,25 @@
     </message>
 </context>
 <context>
+    <name>NxGroupInfoForm</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Short Name</source>
+        <translation>简称</translation>
+    </message>
+    <message>
+        <source>Camera %1</source>
+        <translation>摄像头 %1</translation>
+    </message>
+    <message>
+        <source>LED screen %1</source>
+        <translation>LED屏 %1</translation>
+    </message>
+</context>
+<context>
     <name>NxMediaMgrForm</name>
     <message>
         <source>Audio Files (*.mp3)</source>
@@ -1089,6 +1138,13 @@
     <message>
         <source>EmergencyHelp</source>
         <translation>紧急求助</translation>
+    </message>
+</context>
+<context>
+    <name>NxMicRegionList</name>
+    <message>
+        <source>Region List</source>
+        <translation>分区列表</translation>
     </message>
 </context>
 <context>
@@ -1471,6 +1527,52 @@
 </context>
 <context>
     <name>fTaskInfoForm</name>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>kCommonInfoDialog</name>
+    <message>
+        <source>Event Type</source>
+        <translation>事件类型</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>编号：</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Code:</source>
+        <translation>代码：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>kGroupInfoForm</name>
+    <message>
+        <source>Device Groups</source>
+        <translation>设备分组</translation>
+    </message>
     <message>
         <source>New</source>
         <translation>新建</translation>

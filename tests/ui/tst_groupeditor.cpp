@@ -1,16 +1,22 @@
-// The database group editor and its SQL operations on the private MariaDB instance of
-// scripts/test.sh, reset to scripts/logdb/group_fixture.sql before every test.
+// The database group editor, the group list that opens it, the event-type dialog and their SQL
+// operations on the private MariaDB instance of scripts/test.sh, reset to
+// scripts/logdb/group_fixture.sql before every test. One program for all of them: they share
+// the tables, so they must not run at the same time.
 #include "model/services/NxGroupDatabase.h"
+#include "ui/terminals/CommonInfoDialog.h"
 #include "ui/terminals/GroupEditDialog.h"
+#include "ui/terminals/NxGroupInfoForm.h"
 #include "common/GroupDbSupport.h"
 #include "common/ModalScript.h"
 #include "common/TerminalPageSupport.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +49,16 @@ class TestGroupEditor : public QObject
     }
     static void click(QWidget* dialog, const char* button) { child<QPushButton>(dialog, button)->click(); }
     static void pick(QTableWidget* t, int row) { t->setCurrentCell(row, 0); }
+    // A real mouse click (or double click) on a row of the group list.
+    static void mouseOnRow(QTableWidget* t, int row, bool twice = false)
+    {
+        const QPoint at = t->visualItemRect(t->item(row, 0)).center();
+        if (twice)
+            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+    }
+    static QStringList fixtureNames() { return {"Teaching", QStringLiteral("广播"), "Empty"}; }
 
 private slots:
     void initTestCase()
@@ -337,6 +353,260 @@ private slots:
         QCOMPARE(connection->connect(good), 0);
         QCOMPARE(modal.texts(), QStringList{"提交失败！"});
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // ---- the group list
+
+    void listShowsTheGroupsAndTheDevicesOfTheGroupTables()
+    {
+        NxGroupInfoForm form;
+        auto* table = child(&form, "infoTableWidget");
+        QCOMPARE(column(table, 0), fixtureNames());
+        QCOMPARE(column(table, 1), (QStringList{"T", "GB", ""}));  // NULL short name
+        QCOMPARE(TerminalPage::columnIds(table), (QList<int>{1, 2, 3}));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Short Name"));
+        QVERIFY(!child<QPushButton>(&form, "info_edit_btn")->isEnabled());
+        QVERIFY(!child<QPushButton>(&form, "info_delete_btn")->isEnabled());
+        QVERIFY(TerminalPage::saveGrab(&form, QStringLiteral("NxGroupInfoForm")));
+
+        // Cameras and LED screens are the distinct ids of group_camera and group_led.
+        const GroupEditOwnerData& d = form.ownerData();
+        QList<int> cameras, leds;
+        for (const NxDbCamera& c : d.cameras)
+            cameras << c.cameraId;
+        for (const NxDbLed& l : d.leds)
+            leds << l.ledId;
+        QCOMPARE(cameras, (QList<int>{11, 12, 99}));
+        QCOMPARE(leds, (QList<int>{21, 22}));
+        QCOMPARE(QString::fromStdString(d.cameras[2].name), QStringLiteral("Camera 99"));
+        QCOMPARE(int(d.groupLeds.size()), 2);
+        QCOMPARE(int(form.groupPlayers().size()), 4);
+
+        form.show();
+        mouseOnRow(table, 1);
+        QVERIFY(child<QPushButton>(&form, "info_edit_btn")->isEnabled());
+        QVERIFY(child<QPushButton>(&form, "info_delete_btn")->isEnabled());
+    }
+
+    void listOpensTheEditorAndRefreshesOnlyWhenItSaves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("edit, saved") << "edit" << "edit_submit_bt";
+        QTest::newRow("edit, cancelled") << "edit" << "edit_cancel_bt";
+        QTest::newRow("double click, saved") << "double" << "edit_submit_bt";
+        QTest::newRow("double click, closed") << "double" << "dialogCloseBtn";
+        QTest::newRow("new, saved") << "new" << "edit_submit_bt";
+        QTest::newRow("new, cancelled") << "new" << "edit_cancel_bt";
+    }
+
+    void listOpensTheEditorAndRefreshesOnlyWhenItSaves()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, end);
+        const bool isNew = how == "new";
+        const bool saved = end == "edit_submit_bt";
+        ModalScript modal;
+        QStringList shown;
+        modal.onDialog<GroupEditDialog>([&](GroupEditDialog* d) {
+            shown << child<QLineEdit>(d, "infoNameLineEdit")->text()
+                  << column(child(d, "fLedSelectedTb"), 0).join(',')
+                  << column(child(d, "fCameraRemainTb"), 0).join(',');
+            // Changed behind the list's back: only a refresh shows it.
+            GroupDb::exec("UPDATE `groups` SET name = 'Outside' WHERE group_id = 3");
+            child<QLineEdit>(d, "infoNameLineEdit")->setText(isNew ? "Fresh" : "Renamed");
+            click(d, end.toLatin1());
+        });
+        NxGroupInfoForm form;
+        form.show();
+        auto* table = child(&form, "infoTableWidget");
+        mouseOnRow(table, 1);  // 广播, group 2
+        if (how == "edit")
+            click(&form, "info_edit_btn");
+        else if (how == "new")
+            click(&form, "info_new_btn");
+        else
+            mouseOnRow(table, 1, true);
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
+        if (isNew)
+            QCOMPARE(shown, (QStringList{"", "", "Camera 11,Camera 12,Camera 99"}));
+        else  // group 2's LED comes from the list's links; it has no cameras
+            QCOMPARE(shown, (QStringList{QStringLiteral("广播"), "LED screen 22", "Camera 11,Camera 12,Camera 99"}));
+        QStringList expected = fixtureNames();
+        if (saved) {
+            expected[2] = "Outside";
+            if (isNew)
+                expected << "Fresh";
+            else
+                expected[1] = "Renamed";
+        }
+        QCOMPARE(column(table, 0), expected);
+    }
+
+    void emptyListDisablesTheButtonsAndStillMakesAGroup_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("edit") << "info_edit_btn";
+        QTest::newRow("delete") << "info_delete_btn";
+    }
+
+    void emptyListDisablesTheButtonsAndStillMakesAGroup()
+    {
+        QFETCH(QString, button);
+        QCOMPARE(GroupDb::exec("DELETE FROM `groups` WHERE group_id > 1"), 0);
+        ModalScript modal;
+        NxGroupInfoForm form(0);  // editors without the server choice
+        form.show();
+        auto* table = child(&form, "infoTableWidget");
+        mouseOnRow(table, 0);
+        click(&form, "info_delete_btn");  // the last group goes; the buttons stay as they were
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(child<QPushButton>(&form, "info_edit_btn")->isEnabled());
+        click(&form, button.toLatin1());
+        QCOMPARE(modal.unhandled, QStringList());  // no editor opened
+        QCOMPARE(modal.texts(), QStringList());
+        QVERIFY(!child<QPushButton>(&form, "info_edit_btn")->isEnabled());
+        QVERIFY(!child<QPushButton>(&form, "info_delete_btn")->isEnabled());
+
+        bool serverChoiceShown = true;
+        modal.onDialog<GroupEditDialog>([&](GroupEditDialog* d) {
+            serverChoiceShown = child<QWidget>(d, "serverWidget")->isVisibleTo(d);
+            child<QLineEdit>(d, "infoNameLineEdit")->setText("First");
+            click(d, "edit_submit_bt");
+        });
+        click(&form, "info_new_btn");
+        QVERIFY(!serverChoiceShown);
+        QCOMPARE(column(table, 0), QStringList{"First"});
+        QCOMPARE(column(table, 1), QStringList{"First"});
+    }
+
+    void deleteTakesTheCurrentGroupWithoutAsking()
+    {
+        ModalScript modal;
+        NxGroupInfoForm form;
+        form.show();
+        auto* table = child(&form, "infoTableWidget");
+        mouseOnRow(table, 0);  // Teaching, group 1
+        click(&form, "info_delete_btn");
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(column(table, 0), (QStringList{QStringLiteral("广播"), "Empty"}));
+        QCOMPARE(GroupDb::rows("select count(*) from group_player where group_id = 1"), QStringList{"0"});
+        QCOMPARE(int(form.ownerData().groupLeds.size()), 1);  // the links were reloaded too
+
+        // Without a current row nothing is deleted, but the list is read again.
+        table->setCurrentCell(-1, -1);
+        QCOMPARE(GroupDb::exec("UPDATE `groups` SET name = 'Outside' WHERE group_id = 3"), 0);
+        click(&form, "info_delete_btn");
+        QCOMPARE(column(table, 0), (QStringList{QStringLiteral("广播"), "Outside"}));
+        QCOMPARE(modal.count(), 0);
+    }
+
+    void failedDeleteShowsItsBoxAndKeepsTheList()
+    {
+        // Without ws_group the delete statement fails; init() creates the table again.
+        QCOMPARE(GroupDb::exec("DROP TABLE ws_group"), 0);
+        ModalScript modal;
+        NxGroupInfoForm form;
+        form.show();
+        auto* table = child(&form, "infoTableWidget");
+        QCOMPARE(GroupDb::exec("UPDATE `groups` SET name = 'Outside' WHERE group_id = 3"), 0);
+        mouseOnRow(table, 0);
+        click(&form, "info_delete_btn");
+        QCOMPARE(modal.texts(), QStringList{"删除分组失败！"});
+        QCOMPARE(modal.boxes[0].title, QStringLiteral("提交失败"));
+        QCOMPARE(modal.boxes[0].type, 1);
+        QCOMPARE(column(table, 0), fixtureNames());  // not refreshed
+        QCOMPARE(GroupDb::rows("select name from `groups` where group_id = 1"), QStringList{"Teaching"});
+    }
+
+    // ---- the event-type dialog
+
+    void eventTypeNeedsEveryField_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("new, no id") << 0 << "" << "Smoke" << "S01";
+        QTest::newRow("new, no name") << 0 << "5" << "" << "S01";
+        QTest::newRow("new, no code") << 0 << "5" << "Smoke" << "";
+        QTest::newRow("existing, name cleared") << 1 << "1" << "" << "E01";
+    }
+
+    void eventTypeNeedsEveryField()
+    {
+        QFETCH(int, existing);
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        ModalScript modal;
+        CommonInfoDialog dialog(existing ? NxDbTypeEvent{1, "E01", "Fire"} : NxDbTypeEvent{});
+        if (!existing)
+            child<QLineEdit>(&dialog, "infoIdLineEdit")->setText(id);
+        child<QLineEdit>(&dialog, "infoNameLineEdit")->setText(name);
+        child<QLineEdit>(&dialog, "infoCodeLineEdit")->setText(code);
+        click(&dialog, "edit_submit_bt");
+        QCOMPARE(modal.texts(), QStringList{"请输入完整信息！"});
+        QCOMPARE(modal.boxes[0].title, QStringLiteral("提交失败"));
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(GroupDb::rows("select eventtype_id, event_code, event_name from type_event"),
+                 QStringList{"1|E01|Fire"});
+    }
+
+    void eventTypeIsInsertedOrUpdated()
+    {
+        ModalScript modal;
+        CommonInfoDialog fresh({});
+        auto* id = child<QLineEdit>(&fresh, "infoIdLineEdit");
+        QTest::keyClicks(id, "1x2");  // digits only
+        QCOMPARE(id->text(), QStringLiteral("12"));
+        child<QLineEdit>(&fresh, "infoNameLineEdit")->setText(QStringLiteral("门禁 'east'"));
+        child<QLineEdit>(&fresh, "infoCodeLineEdit")->setText("D'1\\");
+        QVERIFY(TerminalPage::saveGrab(&fresh, QStringLiteral("CommonInfoDialog")));
+        click(&fresh, "edit_submit_bt");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(fresh.result(), int(QDialog::Accepted));
+        QCOMPARE(GroupDb::rows("select event_code, event_name from type_event where eventtype_id = 12"),
+                 QStringList{QStringLiteral("D'1\\|门禁 'east'")});
+
+        CommonInfoDialog taken({});  // id 1 exists: the insert is refused
+        child<QLineEdit>(&taken, "infoIdLineEdit")->setText("1");
+        child<QLineEdit>(&taken, "infoNameLineEdit")->setText("Again");
+        child<QLineEdit>(&taken, "infoCodeLineEdit")->setText("A");
+        click(&taken, "edit_submit_bt");
+        QCOMPARE(modal.texts(), QStringList{"提交失败！"});
+        QCOMPARE(modal.boxes[0].title, QStringLiteral("提示"));
+        QCOMPARE(taken.result(), int(QDialog::Rejected));
+
+        CommonInfoDialog edit({1, "E01", "Fire"});
+        QCOMPARE(child<QLineEdit>(&edit, "infoIdLineEdit")->text(), QStringLiteral("1"));
+        QVERIFY(child<QLineEdit>(&edit, "infoIdLineEdit")->isReadOnly());
+        QCOMPARE(child<QLineEdit>(&edit, "infoNameLineEdit")->text(), QStringLiteral("Fire"));
+        child<QLineEdit>(&edit, "infoNameLineEdit")->setText("Fire alarm");
+        child<QLineEdit>(&edit, "infoCodeLineEdit")->setText("E02");
+        click(&edit, "edit_submit_bt");
+        QCOMPARE(modal.count(), 1);
+        QCOMPARE(edit.result(), int(QDialog::Accepted));
+        QCOMPARE(GroupDb::rows("select eventtype_id, event_code, event_name from type_event order by 1"),
+                 (QStringList{"1|E02|Fire alarm", QStringLiteral("12|D'1\\|门禁 'east'")}));
+    }
+
+    // The list's and the dialog's English texts reach their Chinese through their contexts.
+    void listAndDialogTranslations()
+    {
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        NxGroupInfoForm form;
+        CommonInfoDialog dialog({});
+        QCoreApplication::removeTranslator(&zh);
+        QCOMPARE(child(&form, "infoTableWidget")->horizontalHeaderItem(1)->text(), QStringLiteral("简称"));
+        QCOMPARE(child<QPushButton>(&form, "info_new_btn")->text(), QStringLiteral("新建"));
+        QCOMPARE(child<QLabel>(&form, "tableNameLable")->text(), QStringLiteral("设备分组"));
+        QCOMPARE(QString::fromStdString(form.ownerData().leds[0].name), QStringLiteral("LED屏 21"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("事件类型"));
+        QCOMPARE(child<QLabel>(&dialog, "info_code_tl")->text(), QStringLiteral("代码："));
     }
 };
 
