@@ -1,5 +1,5 @@
 #include "common/ModalScript.h"
-#include "common/SimDataQueries.h"
+#include "common/SettingPageSupport.h"
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
@@ -263,18 +263,14 @@ private slots:
     {
         ModalScript script;
         QTableWidget* table = pageTable();
-        table->setCurrentCell(-1, -1);
         fixture.sim.clearReceived();
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        QVERIFY(runWithoutCurrentRow(page.get(), table));
         QVERIFY(script.unhandled.isEmpty());
         QCOMPARE(simDataQueryIds(fixture.sim, "D62"), QStringList{});
 
-        table->setCurrentCell(rowWithId(table, 1402), 1);
-        table->clearSelection();
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        const int row = rowWithId(table, 1402);
+        QCOMPARE(selectedRowsAfterDetail(page.get(), table, row), QList<int>{row});
         QCOMPARE(simDataQueryIds(fixture.sim, "D62"), QStringList{"1402"});
-        QCOMPARE(table->selectionModel()->selectedRows(), QModelIndexList{table->model()->index(rowWithId(table, 1402), 0)});
         QCOMPARE(table->rowCount(), 3);
         QCOMPARE(script.count(), 0);
     }

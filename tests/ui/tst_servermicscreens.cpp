@@ -1,5 +1,5 @@
 #include "common/ModalScript.h"
-#include "common/SimDataQueries.h"
+#include "common/SettingPageSupport.h"
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxMicListMgr.h"
 #include "ui/terminals/NxD61SettingDialog.h"
@@ -358,20 +358,16 @@ private slots:
         ModalScript script;
         QTableWidget* table = pageTable();
         auto* setBtn = page->findChild<QPushButton*>("fSetBtn");
-        table->setCurrentCell(-1, -1);
         fixture.sim.clearReceived();
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        QVERIFY(runWithoutCurrentRow(page.get(), table));
         QVERIFY(script.unhandled.isEmpty());
         QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{});
 
         setBtn->setEnabled(false);
-        table->setCurrentCell(rowWithId(table, 1603), 1);
-        table->clearSelection();
-        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        const int row = rowWithId(table, 1603);
+        QCOMPARE(selectedRowsAfterDetail(page.get(), table, row), QList<int>{row});
         QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{"1603"});
         QVERIFY(setBtn->isEnabled());
-        QCOMPARE(table->selectionModel()->selectedRows(), QModelIndexList{table->model()->index(rowWithId(table, 1603), 0)});
         QCOMPARE(script.count(), 0);
     }
 
