@@ -1,3 +1,4 @@
+#include "sim/SimKeyMics.h"
 #include "sim/SimKinds.h"
 #include "sim/SimTalkTerminals.h"
 
@@ -6,19 +7,14 @@ namespace {
 // Call microphones: table "dsk52" keyed by "terminalId" (DELETE type "D52"), their key
 // assignments in "d52buttoncall" (one row per key, own row ids) and fixed answers to the key
 // query of some microphones in "d52buttoncallanswer".
-class SimCallMics : public SimKind
+class SimCallMics : public SimKeyMicKind
 {
 public:
-    void createTables(SimInstallation &installation) override
-    {
-        installation.addTable("dsk52", "terminalId", "D52");
-        installation.addTable("d52buttoncall", "id", "");
-        installation.addTable("d52buttoncallanswer", "terminalId", "");
-    }
+    SimCallMics() : SimKeyMicKind("52", {"ModTalkTerminal", "D52ButtonCall"}) {}
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *mics = installation.table("dsk52");
+        SimTable &table = mics(installation);
         // 1201-1204 as the model tests know them; 1205-1214 add every state (also two outside
         // the known ones) and flag values beyond 0 and 1.
         struct Demo {
@@ -34,26 +30,16 @@ public:
             {"Main gate", "7", "1", "1"},  {"Car park", "8", "0", "0"},   {"Stairs", "-1", "0", "0"},
             {"Store room", "1", "0", "0"}, {"Kitchen", "1", "0", "0"},
         };
+        static const Volumes volumes = {"80", "60", "70", "80"};
         int id = 1201;
         for (const Demo &d : demo) {
-            Json::Value row(Json::objectValue);
-            row["terminalId"] = std::to_string(id);
-            row["name"] = d.name;
-            row["type"] = "DSK52";
-            row["status"] = d.status;
-            row["ver"] = "1.4.2";
-            row["ip"] = "192.168.10." + std::to_string(id - 1000);
-            row["exten"] = "--";
+            Json::Value row = micRow(id, d.name, d.status, "192.168.10." + std::to_string(id - 1000), "1.4.2", "--",
+                                     volumes);
             row["ppt"] = d.ppt;
             row["aec"] = d.aec;
-            row["broVol"] = "80";
-            row["capVol"] = "60";
-            row["bellVol"] = "70";
-            row["callVol"] = "80";
-            mics->insert(row);
+            table.insert(row);
             ++id;
         }
-        SimTable *calls = installation.table("d52buttoncall");
         // 1201: every key, the middle one calling a server microphone, the left one a group, and
         // the alarm on. 1202: the middle key a group, the left a mobile terminal, the right a
         // server microphone, the alarm off. 1205 has no rows (an empty list).
@@ -74,43 +60,15 @@ public:
             {1202, "Alarm2ShortPress", "Alarm2LongPress", "1602", "3"},
             {1202, "", "", "0", "0"},
         };
-        for (const Call &c : keyRows) {
-            Json::Value row(Json::objectValue);
-            row["startCall"] = c.start;
-            row["stopCall"] = c.stop;
-            row["dsk61Id"] = c.dsk61;
-            row["groupId"] = c.group;
-            SimTalk::insertOwned(*calls, c.owner, row);
-        }
-        // The key query of 1213 is answered with no body at all, that of 1214 with a text that
-        // is not JSON.
-        SimTable *answers = installation.table("d52buttoncallanswer");
-        SimTalk::addFixedAnswer(*answers, 1213, "");
-        SimTalk::addFixedAnswer(*answers, 1214, "<html>Service busy</html>");
+        for (const Call &c : keyRows)
+            addKey(keys(installation), c.owner, c.start, c.stop, c.dsk61, c.group);
+        addBrokenKeyAnswers(installation, 1213, 1214);
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool handleChange(SimTable &mics, SimTable &calls, const std::string &type, const Json::Value &body,
+                      SimReply &reply) override
     {
-        SimTable &mics = *installation.table("dsk52");
-        SimTable &calls = *installation.table("d52buttoncall");
-        SimTable &answers = *installation.table("d52buttoncallanswer");
-        if (SimTalk::isQuery(request, "D52List")) {
-            SimInstallation::answerList(mics, reply);
-            return true;
-        }
-        if (SimTalk::isQuery(request, "D52ButtonCall")) {
-            if (!SimTalk::answerFixed(answers, request, reply))
-                SimTalk::answerRowsOf(calls, request, reply);
-            return true;
-        }
-        if (request.method != "POST")
-            return false;
-        const std::string type = request.packetType();
-        if (type != "ModTalkTerminal" && type != "D52ButtonCall")
-            return false;
-        Json::Value body;
-        if (!SimInstallation::readBody(request, body, reply))
-            return true;
         if (type == "ModTalkTerminal")
             return SimTalk::modTalkTerminal(mics, body, true, reply);
         return commitButtonCalls(mics, calls, body, reply);

@@ -1,3 +1,4 @@
+#include "sim/SimKeyMics.h"
 #include "sim/SimKinds.h"
 #include "sim/SimTalkTerminals.h"
 
@@ -6,19 +7,14 @@ namespace {
 // LED microphones: table "dsk54" keyed by "terminalId" (DELETE type "D54"), the one key
 // assignment of each in "d54buttoncall" and fixed answers to the key query of some microphones
 // in "d54buttoncallanswer".
-class SimLedMics : public SimKind
+class SimLedMics : public SimKeyMicKind
 {
 public:
-    void createTables(SimInstallation &installation) override
-    {
-        installation.addTable("dsk54", "terminalId", "D54");
-        installation.addTable("d54buttoncall", "id", "");
-        installation.addTable("d54buttoncallanswer", "terminalId", "");
-    }
+    SimLedMics() : SimKeyMicKind("54", {"ModTalkTerminal", "IpAmpSet", "ModD54Led", "D54ButtonCall"}) {}
 
     void fillDemo(SimInstallation &installation) override
     {
-        SimTable *mics = installation.table("dsk54");
+        SimTable &table = mics(installation);
         // 1301-1303 as the model tests know them; the others add every state (also two outside
         // the known ones), move modes below 2 and above 5, and colours outside the three.
         struct Demo {
@@ -47,24 +43,14 @@ public:
         };
         int id = 1301;
         for (const Demo &d : demo) {
-            Json::Value row(Json::objectValue);
-            row["terminalId"] = std::to_string(id);
-            row["name"] = d.name;
-            row["type"] = "DSK54";
-            row["status"] = d.status;
+            Json::Value row = micRow(id, d.name, d.status, "192.168.10." + std::to_string(id - 1090), "2.1.0", d.exten,
+                                     {d.broVol, "50", "60", "70"});
             row["work"] = "0";
-            row["exten"] = d.exten;
-            row["ver"] = "2.1.0";
-            row["ip"] = "192.168.10." + std::to_string(id - 1090);
-            row["broVol"] = d.broVol;
-            row["capVol"] = "50";
-            row["bellVol"] = "60";
-            row["callVol"] = "70";
             row["ledColor"] = d.color;
             row["switchMode"] = d.mode;
             row["displayTime"] = "5";
             row["ledTxt"] = d.text;
-            mics->insert(row);
+            table.insert(row);
             ++id;
         }
         // 1301 calls a server microphone, 1302 and 1304 a call group; 1305 has no row (an empty
@@ -74,43 +60,15 @@ public:
             const char *dsk61;
             const char *group;
         } keyRows[] = {{1301, "1601", "0"}, {1302, "0", "2"}, {1304, "0", "4"}};
-        for (const auto &k : keyRows) {
-            Json::Value call(Json::objectValue);
-            call["startCall"] = "ButtonPushDown";
-            call["stopCall"] = "ButtonLongPress";
-            call["dsk61Id"] = k.dsk61;
-            call["groupId"] = k.group;
-            SimTalk::insertOwned(*installation.table("d54buttoncall"), k.owner, call);
-        }
-        // The key query of 1312 is answered with no body at all, that of 1313 with a text that
-        // is not JSON.
-        SimTable *answers = installation.table("d54buttoncallanswer");
-        SimTalk::addFixedAnswer(*answers, 1312, "");
-        SimTalk::addFixedAnswer(*answers, 1313, "<html>Service busy</html>");
+        for (const auto &k : keyRows)
+            addKey(keys(installation), k.owner, "ButtonPushDown", "ButtonLongPress", k.dsk61, k.group);
+        addBrokenKeyAnswers(installation, 1312, 1313);
     }
 
-    bool handle(SimInstallation &installation, const SimRequest &request, SimReply &reply) override
+protected:
+    bool handleChange(SimTable &mics, SimTable &calls, const std::string &type, const Json::Value &body,
+                      SimReply &reply) override
     {
-        SimTable &mics = *installation.table("dsk54");
-        SimTable &calls = *installation.table("d54buttoncall");
-        SimTable &answers = *installation.table("d54buttoncallanswer");
-        if (SimTalk::isQuery(request, "D54List")) {
-            SimInstallation::answerList(mics, reply);
-            return true;
-        }
-        if (SimTalk::isQuery(request, "D54ButtonCall")) {
-            if (!SimTalk::answerFixed(answers, request, reply))
-                SimTalk::answerRowsOf(calls, request, reply);
-            return true;
-        }
-        if (request.method != "POST")
-            return false;
-        const std::string type = request.packetType();
-        if (type != "ModTalkTerminal" && type != "IpAmpSet" && type != "ModD54Led" && type != "D54ButtonCall")
-            return false;
-        Json::Value body;
-        if (!SimInstallation::readBody(request, body, reply))
-            return true;
         const int id = atoi(SimInstallation::text(body, "Id").c_str());
         Json::Value *row = mics.find(id);
         // The broadcast-volume change and the talk-terminal change are shared

@@ -1,5 +1,4 @@
-#include "common/MicScreenSupport.h"
-#include "common/ModalScript.h"
+#include "common/MicPageSupport.h"
 #include "ui/terminals/NxD52InfoForm.h"
 #include "ui/terminals/NxD52SettingDialog.h"
 
@@ -12,7 +11,7 @@
 
 // The call-microphone page against the simulated installation: its cells, how it follows the
 // cache, and the exact requests of its edit and delete.
-class TestD52Page : public QObject
+class TestD52Page : public QObject, public MicPageFixture<NxD52InfoForm>
 {
     Q_OBJECT
 private slots:
@@ -29,32 +28,14 @@ private slots:
     void editCancelledOrWithoutRowSendsNothing();
     void refusedSettingsStopBeforeButtonCalls();
     void refusedButtonCallsKeepSettings();
+    void newRecordAddedOnTopThenRemoved();
     void deleteOnlineRefusedOfflineRemoved();
 
-private:
-    SimInstallFixture fx;
-    std::unique_ptr<NxD52InfoForm> page;
-
-    QTableWidget* table() { return page->tableWidget(); }
-    QString cell(int id, int col)
-    {
-        const int row = page->findRowById(id);
-        const QTableWidgetItem* item = row < 0 ? nullptr : table()->item(row, col);
-        return item ? item->text() : QStringLiteral("<none>");
-    }
-    void select(int id)
-    {
-        const int row = page->findRowById(id);
-        QVERIFY2(row >= 0, "row present");
-        table()->setCurrentCell(row, 0);
-    }
-    size_t sent(const char* type) { return fx.sim.received("POST", type).size(); }
 };
 
 void TestD52Page::initTestCase()
 {
-    QVERIFY(startMicScreens(fx));
-    page = std::make_unique<NxD52InfoForm>(nullptr);
+    QVERIFY(start());
 }
 
 void TestD52Page::init()
@@ -68,10 +49,7 @@ void TestD52Page::look()
     QVERIFY(child<QPushButton>(page.get(), "fConfigBtn")->isHidden());
     QVERIFY(child<QPushButton>(page.get(), "fNewBtn")->isHidden());
     QCOMPARE(child<QPushButton>(page.get(), "fEditBtn")->text(), QStringLiteral("Attribute"));
-    QStringList headers;
-    for (int c = 0; c < table()->columnCount(); ++c)
-        headers << table()->horizontalHeaderItem(c)->text();
-    QCOMPARE(headers, (QStringList{"Name", "Code", "Is AEC", "Is PPT", "Status", "IP"}));
+    QCOMPARE(headers(), (QStringList{"Name", "Code", "Is AEC", "Is PPT", "Status", "IP"}));
     // The cache's order drawn reversed: its last record on top.
     const QList<NxMic> list = NxD52ListMgr::instance()->getD52List();
     QCOMPARE(table()->rowCount(), list.size());
@@ -240,33 +218,19 @@ void TestD52Page::refusedButtonCallsKeepSettings()
     QTRY_COMPARE(cell(1202, 0), QStringLiteral("Guard room 2"));
 }
 
+void TestD52Page::newRecordAddedOnTopThenRemoved()
+{
+    NxMic mic;
+    mic.terminalId = 1290;
+    mic.name = "Annex";
+    NxD52ListMgr* cache = NxD52ListMgr::instance();
+    checkNewRecordAddedOnTopThenRemoved(
+        mic, 4, [cache](const NxMic& m) { cache->updateD52(m); }, [cache](int id) { cache->removeD52(id); });
+}
+
 void TestD52Page::deleteOnlineRefusedOfflineRemoved()
 {
-    ModalScript script;
-    select(1201);
-    child<QPushButton>(page.get(), "fDelBtn")->click();
-    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
-    QCOMPARE(sent("RemoveDevice"), size_t(0));
-
-    // A refused removal shows its message and keeps the row and the cached record.
-    script.boxes.clear();
-    fx.refuse("RemoveDevice");
-    select(1204);
-    child<QPushButton>(page.get(), "fDelBtn")->click();
-    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
-    QVERIFY(page->findRowById(1204) >= 0);
-    NxMic mic;
-    QVERIFY(NxD52ListMgr::instance()->getD52(1204, mic));
-
-    fx.clearFaults();
-    script.boxes.clear();
-    script.boxAnswers = {0};
-    child<QPushButton>(page.get(), "fDelBtn")->click();
-    QCOMPARE(sent("RemoveDevice"), size_t(1)); // Cancel sent nothing more
-    child<QPushButton>(page.get(), "fDelBtn")->click();
-    QCOMPARE(fx.lastBody("POST", "RemoveDevice"), std::string("{\"Id\":\"1204\",\"Type\":\"DSK52\"}\n"));
-    QTRY_COMPARE(page->findRowById(1204), -1);
-    QVERIFY(!NxD52ListMgr::instance()->getD52(1204, mic));
+    checkDeleteFlow(NxD52ListMgr::instance(), 1201, 1204, "DSK52");
 }
 
 QTEST_MAIN(TestD52Page)

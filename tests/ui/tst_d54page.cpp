@@ -1,5 +1,4 @@
-#include "common/MicScreenSupport.h"
-#include "common/ModalScript.h"
+#include "common/MicPageSupport.h"
 #include "ui/terminals/NxD54InfoForm.h"
 #include "ui/terminals/NxD54SettingDialog.h"
 
@@ -15,7 +14,7 @@
 
 // The LED-microphone page against the simulated installation: its cells, the volume bar's
 // timing and requests, and the edit sequence settings, key, LED with its failures.
-class TestD54Page : public QObject
+class TestD54Page : public QObject, public MicPageFixture<NxD54InfoForm>
 {
     Q_OBJECT
 private slots:
@@ -34,43 +33,18 @@ private slots:
     void refusedVolumeKeepsCell();
     void editSequence_data();
     void editSequence();
+    void newRecordAddedOnTopThenRemoved();
     void deleteOffline();
 
 private:
-    SimInstallFixture fx;
-    std::unique_ptr<NxD54InfoForm> page;
-
-    QTableWidget* table() { return page->tableWidget(); }
     QSlider* slider() { return child<QSlider>(page.get(), "fVolumeSlider"); }
     QPushButton* plus() { return child<QPushButton>(page.get(), "fAddVolumnBtn"); }
     QPushButton* minus() { return child<QPushButton>(page.get(), "fDecVolumnBtn"); }
-    QString cell(int id, int col)
-    {
-        const int row = page->findRowById(id);
-        const QTableWidgetItem* item = row < 0 ? nullptr : table()->item(row, col);
-        return item ? item->text() : QStringLiteral("<none>");
-    }
-    void click(int id)
-    {
-        const int row = page->findRowById(id);
-        QVERIFY2(row >= 0, "row present");
-        table()->setCurrentCell(row, 0);
-        emit table()->itemClicked(table()->item(row, 0));
-    }
-    size_t sent(const char* type) { return fx.sim.received("POST", type).size(); }
-    std::vector<std::string> postTypes()
-    {
-        std::vector<std::string> out;
-        for (const SimRequest& r : fx.sim.received("POST"))
-            out.push_back(r.packetType());
-        return out;
-    }
 };
 
 void TestD54Page::initTestCase()
 {
-    QVERIFY(startMicScreens(fx));
-    page = std::make_unique<NxD54InfoForm>(nullptr);
+    QVERIFY(start());
     page->resize(806, 565);
     page->show();
 }
@@ -87,10 +61,7 @@ void TestD54Page::look()
     QCOMPARE(child<QPushButton>(page.get(), "fEditBtn")->text(), QStringLiteral("Attribute"));
     QCOMPARE(slider()->value(), 75);
     QCOMPARE(slider()->maximum(), 100);
-    QStringList headers;
-    for (int c = 0; c < table()->columnCount(); ++c)
-        headers << table()->horizontalHeaderItem(c)->text();
-    QCOMPARE(headers, (QStringList{"Name", "Code", "Status", "广播音量", "IP", "Move Mode", "Color", "Text Content"}));
+    QCOMPARE(headers(), (QStringList{"Name", "Code", "Status", "广播音量", "IP", "Move Mode", "Color", "Text Content"}));
     const QList<NxMic> list = NxD54ListMgr::instance()->getD54List();
     QCOMPARE(table()->rowCount(), list.size());
     QCOMPARE(page->itemId(0, 0), list.last().terminalId);
@@ -275,10 +246,7 @@ void TestD54Page::editSequence()
     const QString heldText = QString::fromStdString(mic.ledTxt);
     fx.sim.setHoldBroadcasts(false);
     QCOMPARE(heldText, cachedText);
-    QStringList got;
-    for (const std::string& t : postTypes())
-        got << QString::fromStdString(t);
-    QCOMPARE(got, sent);
+    QCOMPARE(postTypes(), sent);
     QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     if (keyTarget && refuse.isEmpty())
         QCOMPARE(fx.lastBody("POST", "D54ButtonCall"),
@@ -294,22 +262,19 @@ void TestD54Page::editSequence()
     QCOMPARE(QString::fromStdString(mic.ledTxt), cachedText);
 }
 
+void TestD54Page::newRecordAddedOnTopThenRemoved()
+{
+    NxMic mic;
+    mic.terminalId = 1390;
+    mic.name = "Annex board";
+    NxD54ListMgr* cache = NxD54ListMgr::instance();
+    checkNewRecordAddedOnTopThenRemoved(
+        mic, 2, [cache](const NxMic& m) { cache->updateD54(m); }, [cache](int id) { cache->removeD54(id); });
+}
+
 void TestD54Page::deleteOffline()
 {
-    ModalScript script;
-    click(1301);
-    child<QPushButton>(page.get(), "fDelBtn")->click();
-    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
-    script.boxes.clear();
-    fx.refuse("RemoveDevice");
-    click(1303);
-    child<QPushButton>(page.get(), "fDelBtn")->click();
-    QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
-    QVERIFY(page->findRowById(1303) >= 0);
-    fx.clearFaults();
-    child<QPushButton>(page.get(), "fDelBtn")->click();
-    QCOMPARE(fx.lastBody("POST", "RemoveDevice"), std::string("{\"Id\":\"1303\",\"Type\":\"DSK54\"}\n"));
-    QTRY_COMPARE(page->findRowById(1303), -1);
+    checkDeleteFlow(NxD54ListMgr::instance(), 1301, 1303, "DSK54");
 }
 
 QTEST_MAIN(TestD54Page)

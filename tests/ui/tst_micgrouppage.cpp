@@ -2,11 +2,12 @@
 // and server microphones.
 #include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
+#include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxMicGroupEditDialog.h"
 #include "ui/terminals/NxMicGroupInfoForm.h"
 #include "ui/terminals/NxNewIdStep.h"
+#include "common/GroupPageSupport.h"
 #include "common/ModalScript.h"
-#include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
 
 #include <QCheckBox>
@@ -18,29 +19,22 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <memory>
-
 using namespace TerminalPage;
+using GroupPage::checkedIds;
 
 class TestMicGroupPage : public QObject
 {
     Q_OBJECT
 
-    SimInstallFixture fx;
-    std::unique_ptr<NxMicGroupInfoForm> page;
-    QTableWidget* groups = nullptr;
-    QTableWidget* members = nullptr;
+    GroupPage::Fixture<NxMicGroupInfoForm> screen{"CallService"};
+    SimInstallFixture& fx = screen.fx;
+    QTableWidget*& groups = screen.groups;
+    QTableWidget*& members = screen.members;
 
     NxMicGroupListMgr* cache() { return NxMicGroupListMgr::instance(); }
-    QPushButton* button(const char* name) { return page->findChild<QPushButton*>(name); }
-    std::vector<SimRequest> commits() { return fx.sim.received("POST", "CallService"); }
-    void clickGroup(int id)
-    {
-        const int row = rowOf(groups, id);
-        QVERIFY(row >= 0);
-        groups->setCurrentCell(row, 0);
-        emit groups->itemClicked(groups->item(row, 0));
-    }
+    QPushButton* button(const char* name) { return screen.button(name); }
+    std::vector<SimRequest> commits() { return screen.commits(); }
+    void clickGroup(int id) { screen.click(id); }
     QString cell(int id, int col) { return groups->item(rowOf(groups, id), col)->text(); }
     static NxMicGroup group(int id, const char* name, int rule, int ring, std::vector<int> ids)
     {
@@ -52,29 +46,15 @@ class TestMicGroupPage : public QObject
         g.members = std::move(ids);
         return g;
     }
-    static QList<int> checkedIds(QTableWidget* t)
-    {
-        QList<int> ids;
-        for (int row = 0; row < t->rowCount(); ++row) {
-            if (t->item(row, 0)->checkState() == Qt::Checked)
-                ids << t->item(row, 0)->data(Qt::UserRole).toInt();
-        }
-        return ids;
-    }
     static std::function<void(NxMicGroupEditDialog*)> fill(const QString& name, int ring, int ruleIndex,
                                                           const QList<int>& ticked)
     {
-        return [=](NxMicGroupEditDialog* d) {
-            d->findChild<QLineEdit*>("fNameEdit")->setText(name);
-            d->findChild<QSpinBox*>("timeSpinBox")->setValue(ring);
-            d->findChild<QComboBox*>("ruleComboBox")->setCurrentIndex(ruleIndex);
-            auto* t = d->findChild<QTableWidget*>("fMicTableWidget");
-            for (int row = 0; row < t->rowCount(); ++row)
-                t->item(row, 0)->setCheckState(ticked.contains(t->item(row, 0)->data(Qt::UserRole).toInt())
-                                                   ? Qt::Checked
-                                                   : Qt::Unchecked);
-            d->findChild<QPushButton*>("fOkBtn")->click();
-        };
+        return GroupPage::answer<NxMicGroupEditDialog>(name, "fMicTableWidget", ticked,
+                                                       [ring, ruleIndex](NxMicGroupEditDialog* d) {
+                                                           d->findChild<QSpinBox*>("timeSpinBox")->setValue(ring);
+                                                           d->findChild<QComboBox*>("ruleComboBox")
+                                                               ->setCurrentIndex(ruleIndex);
+                                                       });
     }
 
 private slots:
@@ -87,25 +67,20 @@ private slots:
             NxMic m;
             return NxMicListMgr::instance()->getMic(1605, m);
         }());
-        page.reset(new NxMicGroupInfoForm(nullptr));
-        groups = page->findChild<QTableWidget*>("fGroupTableWidget");
-        members = page->findChild<QTableWidget*>("fTermTableWidget");
-        QVERIFY(groups && members);
-        QTRY_COMPARE(groups->rowCount(), 6);
+        QVERIFY(screen.open(6));
     }
 
     void cleanup()
     {
-        fx.clearFaults();
-        NxNewIdStep::setStepSource({});
+        screen.reset();
     }
 
     void formRowsAndRuleTexts()
     {
-        QCOMPARE(page->size(), QSize(659, 420));
-        QCOMPARE(page->objectName(), QStringLiteral("fMicGroupInfoForm"));
-        QVERIFY(!button("fConfigBtn")->isVisibleTo(page.get()));
-        QCOMPARE(page->findChild<QLabel*>("tableNameLable")->text(), QStringLiteral("Servet Group List"));
+        QCOMPARE(screen.page->size(), QSize(659, 420));
+        QCOMPARE(screen.page->objectName(), QStringLiteral("fMicGroupInfoForm"));
+        QVERIFY(!button("fConfigBtn")->isVisibleTo(screen.page.get()));
+        QCOMPARE(screen.page->findChild<QLabel*>("tableNameLable")->text(), QStringLiteral("Servet Group List"));
         QStringList headers;
         for (int col = 0; col < 4; ++col)
             headers << groups->horizontalHeaderItem(col)->text();
@@ -121,7 +96,7 @@ private slots:
         QCOMPARE(cell(8, 3), QStringLiteral("120 s"));
         QCOMPARE(cell(6, 1), QStringLiteral("6"));
         clickGroup(2);
-        QVERIFY(saveGrab(page.get(), QStringLiteral("NxMicGroupInfoForm")));
+        QVERIFY(saveGrab(screen.page.get(), QStringLiteral("NxMicGroupInfoForm")));
     }
 
     void ruleTextLookup_data()
@@ -229,10 +204,7 @@ private slots:
 
     void newGroupId_data()
     {
-        QTest::addColumn<int>("step");
-        QTest::addColumn<int>("offset");
-        QTest::newRow("step 0 counts as 1") << 0 << 1;
-        QTest::newRow("step 10") << 10 << 10;
+        GroupPage::newIdSteps();
     }
 
     void newGroupId()
@@ -291,6 +263,21 @@ private slots:
         QCOMPARE(after.name, before.name);
         QCOMPARE(after.members, before.members);
         QCOMPARE(cell(3, 0), QString::fromStdString(before.name));
+    }
+
+    // The texts the page and editor write through their shared code keep their own Chinese.
+    void chineseTexts()
+    {
+        GroupPage::Chinese zh;
+        QVERIFY(zh.install());
+        fx.refuse("CallService");
+        const GroupPage::ShownTexts shown = GroupPage::refusedRoundTrip<NxMicGroupInfoForm, NxMicGroupEditDialog>(3, "fMicTableWidget");
+        QCOMPARE(shown.page, (QStringList{"服务话筒组列表", "编辑", "编号", "响铃规则", "响铃时长", "服务话筒"}));
+        QCOMPARE(shown.editors, (QStringList{"编辑呼叫组", "编号 IP地址", "新建呼叫组", "编号 IP地址"}));
+        const QString noName = QStringLiteral("名称不能为空！");
+        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!", "编辑失败!", noName, "设置错误!", "添加失败!",
+                                          NxTipsInfo::deleteRecordText(), "删除失败!"}));
+        QVERIFY(rowOf(groups, 3) >= 0);
     }
 
     void deleteOfSeveralWithOneRefused()

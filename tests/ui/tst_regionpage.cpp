@@ -4,11 +4,12 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
+#include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxNewIdStep.h"
 #include "ui/terminals/NxRegionEditDialog.h"
 #include "ui/terminals/NxRegionMgrForm.h"
+#include "common/GroupPageSupport.h"
 #include "common/ModalScript.h"
-#include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
 
 #include <QCheckBox>
@@ -18,29 +19,21 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <memory>
-
 using namespace TerminalPage;
 
 class TestRegionPage : public QObject
 {
     Q_OBJECT
 
-    SimInstallFixture fx;
-    std::unique_ptr<NxRegionMgrForm> page;
-    QTableWidget* regions = nullptr;
-    QTableWidget* members = nullptr;
+    GroupPage::Fixture<NxRegionMgrForm> screen{"BroadRegion"};
+    SimInstallFixture& fx = screen.fx;
+    QTableWidget*& regions = screen.groups;
+    QTableWidget*& members = screen.members;
 
     NxRegionListMgr* cache() { return NxRegionListMgr::instance(); }
-    QPushButton* button(const char* name) { return page->findChild<QPushButton*>(name); }
-    std::vector<SimRequest> commits() { return fx.sim.received("POST", "BroadRegion"); }
-    void clickRegion(int id)
-    {
-        const int row = rowOf(regions, id);
-        QVERIFY(row >= 0);
-        regions->setCurrentCell(row, 0);
-        emit regions->itemClicked(regions->item(row, 0));
-    }
+    QPushButton* button(const char* name) { return screen.button(name); }
+    std::vector<SimRequest> commits() { return screen.commits(); }
+    void clickRegion(int id) { screen.click(id); }
     static NxRegion region(int id, const QString& name, const QList<int>& ids)
     {
         NxRegion r;
@@ -56,15 +49,7 @@ class TestRegionPage : public QObject
     // The editor's answer: the name, the rows of these ids ticked (all others cleared), OK.
     static std::function<void(NxRegionEditDialog*)> fill(const QString& name, const QList<int>& ticked)
     {
-        return [name, ticked](NxRegionEditDialog* d) {
-            d->findChild<QLineEdit*>("fNameEdit")->setText(name);
-            auto* t = d->findChild<QTableWidget*>("fTableWidget");
-            for (int row = 0; row < t->rowCount(); ++row)
-                t->item(row, 0)->setCheckState(ticked.contains(t->item(row, 0)->data(Qt::UserRole).toInt())
-                                                   ? Qt::Checked
-                                                   : Qt::Unchecked);
-            d->findChild<QPushButton*>("fOkBtn")->click();
-        };
+        return GroupPage::answer<NxRegionEditDialog>(name, "fTableWidget", ticked);
     }
 
 private slots:
@@ -78,25 +63,20 @@ private slots:
         QTRY_VERIFY(NxPlayTermListMgr::instance()->hasList());
         QTRY_COMPARE(NxD52ListMgr::instance()->getD52List().size(), int(fx.installation->rowsCopy("dsk52").size()));
         QTRY_COMPARE(NxD54ListMgr::instance()->getD54List().size(), int(fx.installation->rowsCopy("dsk54").size()));
-        page.reset(new NxRegionMgrForm(nullptr));
-        regions = page->findChild<QTableWidget*>("fGroupTableWidget");
-        members = page->findChild<QTableWidget*>("fTermTableWidget");
-        QVERIFY(regions && members);
-        QTRY_COMPARE(regions->rowCount(), 6);
+        QVERIFY(screen.open(6));
     }
 
     void cleanup()
     {
-        fx.clearFaults();
-        NxNewIdStep::setStepSource({});
+        screen.reset();
     }
 
     void formAndRegionOrder()
     {
-        QCOMPARE(page->size(), QSize(659, 420));
-        QVERIFY(!button("fConfigBtn")->isVisibleTo(page.get()));
+        QCOMPARE(screen.page->size(), QSize(659, 420));
+        QVERIFY(!button("fConfigBtn")->isVisibleTo(screen.page.get()));
         QCOMPARE(button("fEditBtn")->text(), QStringLiteral("Edit"));
-        QCOMPARE(page->findChild<QLabel*>("tableNameLable")->text(), QStringLiteral("Region List"));
+        QCOMPARE(screen.page->findChild<QLabel*>("tableNameLable")->text(), QStringLiteral("Region List"));
         QCOMPARE(regions->horizontalHeaderItem(1)->text(), QStringLiteral("ID"));
         QCOMPARE(members->horizontalHeaderItem(0)->text(), QStringLiteral("Player"));
         // The cache holds the server's order 1 2 4 5 7 9: the last one is on top.
@@ -104,7 +84,7 @@ private slots:
         QCOMPARE(regions->item(0, 1)->text(), QStringLiteral("9"));
         QCOMPARE(regions->item(2, 0)->text(), QStringLiteral("Front office"));
         clickRegion(5);
-        QVERIFY(saveGrab(page.get(), QStringLiteral("NxRegionMgrForm")));
+        QVERIFY(saveGrab(screen.page.get(), QStringLiteral("NxRegionMgrForm")));
     }
 
     void membersListedByKind()
@@ -174,13 +154,8 @@ private slots:
         QCOMPARE(name->maxLength(), 32);
         QTest::keyClicks(name, QString(40, QLatin1Char('x')));
         QCOMPARE(name->text().size(), 32);
-        QList<int> ticked;
-        auto* rows = editDialog.findChild<QTableWidget*>("fTableWidget");
-        for (int row = 0; row < rows->rowCount(); ++row) {
-            if (rows->item(row, 0)->checkState() == Qt::Checked)
-                ticked << rows->item(row, 0)->data(Qt::UserRole).toInt();
-        }
-        QCOMPARE(ticked, (QList<int>{1010, 1201, 1202, 1301, 1302}));  // 1099 has no row
+        QCOMPARE(GroupPage::checkedIds(editDialog.findChild<QTableWidget*>("fTableWidget")),
+                 (QList<int>{1010, 1201, 1202, 1301, 1302}));  // 1099 has no row
 
         // An empty name is refused; a name of blanks is taken, members in table order.
         ModalScript modal;
@@ -200,10 +175,7 @@ private slots:
 
     void newRegionId_data()
     {
-        QTest::addColumn<int>("step");
-        QTest::addColumn<int>("offset");
-        QTest::newRow("step 0 counts as 1") << 0 << 1;
-        QTest::newRow("step 10") << 10 << 10;
+        GroupPage::newIdSteps();
     }
 
     void newRegionId()
@@ -261,6 +233,21 @@ private slots:
         QCOMPARE(regions->rowCount(), count);
     }
 
+    // The texts the page and editor write through their shared code keep their own Chinese.
+    void chineseTexts()
+    {
+        GroupPage::Chinese zh;
+        QVERIFY(zh.install());
+        fx.refuse("BroadRegion");
+        const GroupPage::ShownTexts shown = GroupPage::refusedRoundTrip<NxRegionMgrForm, NxRegionEditDialog>(7, "fTableWidget");
+        QCOMPARE(shown.page, (QStringList{"分区列表", "编辑", "编号", "终端"}));
+        QCOMPARE(shown.editors, (QStringList{"编辑分区", "编号 类型 IP地址", "新建分区", "编号 类型 IP地址"}));
+        const QString noName = QStringLiteral("名称不能为空！");
+        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!", "编辑失败!", noName, "设置错误!", "添加失败!",
+                                          NxTipsInfo::deleteRecordText(), "删除失败!"}));
+        QVERIFY(rowOf(regions, 7) >= 0);
+    }
+
     void deleteOfSeveralWithOneRefused()
     {
         ModalScript modal;
@@ -288,7 +275,7 @@ private slots:
 
     void emptyCacheStartsAtOneToTen_data()
     {
-        newRegionId_data();
+        GroupPage::newIdSteps();
     }
 
     void emptyCacheStartsAtOneToTen()

@@ -58,18 +58,14 @@ void NxD52InfoForm::initWindow()
                                NxTipsInfo::isPptText(), NxTipsInfo::statusText(), NxTipsInfo::ipText()};
     rows.applyLook(look);
 
-    rows.readFrom(NxD52ListMgr::instance());
     rows.cells = [](const NxMic& m) {
         return QStringList{localToQString(m.name.c_str()), QString::number(m.terminalId), flagText(m.aec),
                            flagText(m.ppt), stateText(m.status), QString::fromStdString(m.ip)};
     };
-    rows.decorate = [this](int row, const NxMic& m) {
-        NxMicPageCells::colorStateCell(tableWidget(), row, StateColumn, m.status);
-    };
-    rows.remove = [](const NxMic& m) { return NxD52ListMgr::instance()->delD52(m); };
-    // The cache's deleted notice takes the row out.
-    rows.removeRowWhenDone = false;
-    rows.deleteErrorText = tr("Delete Error!");
+    // A change rewrites name, state and IP; code and flags keep what the row was drawn with.
+    rows.follow(
+        NxD52ListMgr::instance(), StateColumn, {NameColumn, StateColumn, IpColumn},
+        [](const NxMic& m) { return NxD52ListMgr::instance()->delD52(m); }, tr("Delete Error!"));
 }
 
 void NxD52InfoForm::initConnect()
@@ -91,18 +87,12 @@ void NxD52InfoForm::addRow(const NxMic& mic)
 
 void NxD52InfoForm::setRow(int row, const NxMic& mic)
 {
-    QTableWidget* t = tableWidget();
-    NxCommonTableDetail::setCell(t, row, NameColumn, localToQString(mic.name.c_str()), mic.terminalId);
-    NxCommonTableDetail::setCell(t, row, StateColumn, stateText(mic.status), 0);
-    NxMicPageCells::colorStateCell(t, row, StateColumn, mic.status);
-    NxCommonTableDetail::setCell(t, row, IpColumn, QString::fromStdString(mic.ip), 0);
+    rows.setRow(row, mic);
 }
 
 void NxD52InfoForm::updateRow(int row, int id)
 {
-    NxMic mic;
-    if (NxD52ListMgr::instance()->getD52(id, mic))
-        setRow(row, mic);
+    rows.redraw(row, id);
 }
 
 void NxD52InfoForm::slot_showD52List()
@@ -112,14 +102,7 @@ void NxD52InfoForm::slot_showD52List()
 
 void NxD52InfoForm::slot_updateD52Row(int id)
 {
-    NxMic mic;
-    if (!NxD52ListMgr::instance()->getD52(id, mic))
-        return;
-    const int row = findRowById(id);
-    if (row < 0)
-        addRow(mic);
-    else
-        setRow(row, mic);
+    rows.changed(id);
 }
 
 void NxD52InfoForm::slot_delD52Row(int id)
@@ -129,22 +112,15 @@ void NxD52InfoForm::slot_delD52Row(int id)
 
 void NxD52InfoForm::slot_edit_clicked()
 {
-    const int id = rows.currentId();
-    if (id == -1)
-        return;
-    NxD52ListMgr* cache = NxD52ListMgr::instance();
-    NxMic mic;
-    if (!cache->getD52(id, mic))
-        return;
-    NxD52SettingDialog dialog(&mic);
-    if (NxModal::exec(dialog) != QDialog::Accepted)
-        return;
-    if (cache->modD52(mic) != 0) {
-        NxModal::message(tr("Setting Error!"), 1);
-        return;
-    }
-    if (dialog.callConfigChecked() && cache->modD52BtnCall(dialog.btnCallRows()) != 0)
-        NxModal::message(tr("Button Call Config Setting Error!"), 1);
+    rows.editCurrent<NxD52SettingDialog>([](NxD52SettingDialog& dialog, NxMic& mic, const NxMic&) {
+        NxD52ListMgr* cache = NxD52ListMgr::instance();
+        if (cache->modD52(mic) != 0) {
+            NxModal::message(tr("Setting Error!"), 1);
+            return;
+        }
+        if (dialog.callConfigChecked() && cache->modD52BtnCall(dialog.btnCallRows()) != 0)
+            NxModal::message(tr("Button Call Config Setting Error!"), 1);
+    });
 }
 
 void NxD52InfoForm::slot_delete_clicked()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/devices/NxMic.h"
-#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxTerBaseCtr.h"
+#include "ui/terminals/NxMicPageTable.h"
 
 #include <QScopedPointer>
 #include <QWidget>
@@ -45,5 +45,5 @@ private:
     void setRow(int row, const NxMic& mic);
 
     QScopedPointer<Ui_fCommonTableForm> ui;
-    NxCommonTable<NxMic> rows;
+    NxMicPageTable rows;
 };

@@ -86,18 +86,16 @@ void NxD54InfoForm::initWindow()
                                QStringLiteral("广播音量"), NxTipsInfo::ipText(), tr("Move Mode"), tr("Color"),
                                tr("Text Content")};
     rows.applyLook(look);
-    rows.readFrom(NxD54ListMgr::instance());
     rows.cells = [](const NxMic& m) {
         return QStringList{localToQString(m.name.c_str()), QString::number(m.terminalId), stateText(m.status),
                            QString::number(m.broVol), QString::fromStdString(m.ip), switchModeText(m.switchMode),
                            ledColorText(m.ledColor), localToQString(m.ledTxt.c_str())};
     };
-    rows.decorate = [this](int row, const NxMic& m) {
-        NxMicPageCells::colorStateCell(tableWidget(), row, StateColumn, m.status);
-    };
-    rows.remove = [](const NxMic& m) { return NxD54ListMgr::instance()->delD54(m); };
-    rows.removeRowWhenDone = false;
-    rows.deleteErrorText = tr("Delete Error!");
+    // A change rewrites every cell but the code.
+    rows.follow(
+        NxD54ListMgr::instance(), StateColumn,
+        {NameColumn, StateColumn, VolumeColumn, IpColumn, ModeColumn, ColorColumn, TextColumn},
+        [](const NxMic& m) { return NxD54ListMgr::instance()->delD54(m); }, tr("Delete Error!"));
 }
 
 void NxD54InfoForm::initConnect()
@@ -124,27 +122,14 @@ void NxD54InfoForm::addRow(const NxMic& mic)
     rows.addRow(mic);
 }
 
-void NxD54InfoForm::writeCells(int row, const NxMic& mic, bool withCode)
-{
-    QTableWidget* t = tableWidget();
-    const QStringList texts = rows.cells(mic);
-    for (int col = 0; col < texts.size(); ++col) {
-        if (col != CodeColumn || withCode)
-            NxCommonTableDetail::setCell(t, row, col, texts.at(col), col == NameColumn ? mic.terminalId : 0);
-    }
-    NxMicPageCells::colorStateCell(t, row, StateColumn, mic.status);
-}
-
 void NxD54InfoForm::setRow(int row, const NxMic& mic)
 {
-    writeCells(row, mic, false);
+    rows.setRow(row, mic);
 }
 
 void NxD54InfoForm::updateRow(int row, int id)
 {
-    NxMic mic;
-    if (NxD54ListMgr::instance()->getD54(id, mic))
-        setRow(row, mic);
+    rows.redraw(row, id);
 }
 
 void NxD54InfoForm::slot_showD54List()
@@ -154,14 +139,7 @@ void NxD54InfoForm::slot_showD54List()
 
 void NxD54InfoForm::slot_updateD54Row(int id)
 {
-    NxMic mic;
-    if (!NxD54ListMgr::instance()->getD54(id, mic))
-        return;
-    const int row = findRowById(id);
-    if (row < 0)
-        addRow(mic);
-    else
-        setRow(row, mic);
+    rows.changed(id);
 }
 
 void NxD54InfoForm::slot_delD54Row(int id)
@@ -171,34 +149,26 @@ void NxD54InfoForm::slot_delD54Row(int id)
 
 void NxD54InfoForm::slot_edit_clicked()
 {
-    const int id = rows.currentId();
-    if (id == -1)
-        return;
-    NxD54ListMgr* cache = NxD54ListMgr::instance();
-    NxMic mic;
-    if (!cache->getD54(id, mic))
-        return;
-    const NxMic before = mic;
-    NxD54SettingDialog dialog(&mic);
-    if (NxModal::exec(dialog) != QDialog::Accepted)
-        return;
-    // The cache takes the whole record a request sends, so the settings request carries the
-    // LED fields as they were: a refused LED request then leaves the cache with the old ones.
-    NxMic settings = mic;
-    settings.switchMode = before.switchMode;
-    settings.displayTime = before.displayTime;
-    settings.ledColor = before.ledColor;
-    settings.ledTxt = before.ledTxt;
-    if (cache->modD54(settings, 0) != 0) {
-        NxModal::message(tr("Setting Error!"), 1);
-        return;
-    }
-    if (dialog.callConfigChecked() && cache->modD54BtnCall(NxMicBtnCall(dialog.btnCallRow())) != 0) {
-        NxModal::message(tr("Button Call Config Setting Error!"), 1);
-        return;
-    }
-    if (ledChanged(mic, before) && cache->modD54(mic, 1) != 0)
-        NxModal::message(tr("Led Config Setting Error!"), 1);
+    rows.editCurrent<NxD54SettingDialog>([](NxD54SettingDialog& dialog, NxMic& mic, const NxMic& before) {
+        NxD54ListMgr* cache = NxD54ListMgr::instance();
+        // The cache takes the whole record a request sends, so the settings request carries the
+        // LED fields as they were: a refused LED request then leaves the cache with the old ones.
+        NxMic settings = mic;
+        settings.switchMode = before.switchMode;
+        settings.displayTime = before.displayTime;
+        settings.ledColor = before.ledColor;
+        settings.ledTxt = before.ledTxt;
+        if (cache->modD54(settings, 0) != 0) {
+            NxModal::message(tr("Setting Error!"), 1);
+            return;
+        }
+        if (dialog.callConfigChecked() && cache->modD54BtnCall(NxMicBtnCall(dialog.btnCallRow())) != 0) {
+            NxModal::message(tr("Button Call Config Setting Error!"), 1);
+            return;
+        }
+        if (ledChanged(mic, before) && cache->modD54(mic, 1) != 0)
+            NxModal::message(tr("Led Config Setting Error!"), 1);
+    });
 }
 
 void NxD54InfoForm::slot_delete_clicked()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/devices/NxMic.h"
-#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxTerBaseCtr.h"
+#include "ui/terminals/NxMicPageTable.h"
 
 #include <QScopedPointer>
 #include <QWidget>
@@ -55,12 +55,11 @@ private:
     void addRow(const NxMic& mic);
     // Rewrites every cell but the code.
     void setRow(int row, const NxMic& mic);
-    void writeCells(int row, const NxMic& mic, bool withCode);
     // Sends the volume of the microphone of that id (broadcast volume only).
     void setRowVolume(int id, int volume);
     void applyVolumeToSelection(int volume);
 
     QScopedPointer<Ui_fD54TableForm> ui;
-    NxCommonTable<NxMic> rows;
+    NxMicPageTable rows;
     NxVolumeControl* volume = nullptr;
 };

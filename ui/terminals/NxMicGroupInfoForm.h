@@ -1,31 +1,26 @@
 #pragma once
 
-#include "ui/base/NxTerBaseCtr.h"
+#include "model/devices/NxMicGroup.h"
+#include "ui/terminals/NxGroupListPage.h"
+#include "ui/terminals/NxMicGroupEditDialog.h"
 
 #include <QScopedPointer>
 #include <QString>
-#include <QWidget>
 
-class NxMic;
-class NxMicGroup;
-class QTableWidget;
 class QTableWidgetItem;
+class QWidget;
 
 namespace Ui { class fMicGroupInfoForm; }
 
 // The call groups of server microphones (name, id, call-wait rule, ring time) from the
 // call-group cache, and the server microphones of the clicked group; adds, edits and deletes
 // groups through the call-group editor and the cache.
-class NxMicGroupInfoForm : public QWidget, public NxTerBaseCtr
+class NxMicGroupInfoForm : public NxGroupListPage<NxMicGroup, NxMicGroupEditDialog>
 {
     Q_OBJECT
 public:
     explicit NxMicGroupInfoForm(QWidget* parent = nullptr);
     ~NxMicGroupInfoForm() override;
-
-    QWidget* widget() override;
-    QTableWidget* tableWidget() override;
-    void updateRow(int row, int id) override;
 
     // The translated text of a call-wait rule (1 to 5); any other value gives "Unknown".
     static QString ruleText(int callWaitRule);
@@ -34,24 +29,16 @@ private slots:
     void slot_showMicGroupList();
     void slot_updateMicGroupRow(int id);
     void slot_delMicGroupRow(int id);
-    void slot_add_clicked();
-    void slot_edit_clicked();
-    void slot_delete_clicked();
     void widget_item_double_clicked(QTableWidgetItem* widget_item);
-    void widget_item_clicked(QTableWidgetItem* widget_item);
 
 private:
-    void initWindow();
-    void initTable();
-    void initMemberTable();
-    void initConnect();
-    void addRow(const NxMicGroup& group);
-    void setRow(int row, const NxMicGroup& group);
-    void showMembers(const NxMicGroup& group);
-    void addMemberRow(const NxMic& mic);
-    void clearMembers();
-    // kind 4 new, 5 edit; 0 done or cancelled, -1 after a failed send.
-    int editGroup(NxMicGroup& group, int kind);
+    QList<NxMicGroup> cachedList() const override;
+    bool cachedRecord(int id, NxMicGroup& out) const override;
+    int largestCachedId() const override;
+    int commit(const NxMicGroup& group, int action) override;
+    void addRow(const NxMicGroup& group) override;
+    void setRow(int row, const NxMicGroup& group) override;
+    void showMembers(const NxMicGroup& group) override;
 
     QScopedPointer<Ui::fMicGroupInfoForm> ui;
 };

@@ -4,126 +4,70 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
-#include "ui/base/NxModal.h"
-#include "ui/base/NxTableHelper.h"
-#include "ui/base/NxTipsInfo.h"
-#include "ui/terminals/NxNewIdStep.h"
-#include "ui/terminals/NxRegionEditDialog.h"
 #include "ui_fRegionInfoForm.h"
 
-#include <QList>
 #include <QTableWidget>
 
-namespace {
-
-void tip(const QString& text)
-{
-    NxModal::message(text, 1, NxTipsInfo::tipsText());
-}
-
-} // namespace
-
 NxRegionMgrForm::NxRegionMgrForm(QWidget* parent)
-    : QWidget(parent)
+    : NxGroupListPage(parent)
     , ui(new Ui::fRegionInfoForm)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("NxRegionMgrForm"));
-    initWindow();
-    initConnect();
+    setupPage({ui->tableNameLable, ui->fGroupTableWidget, ui->fTermTableWidget, ui->fConfigBtn, ui->fNewBtn,
+               ui->fEditBtn, ui->fDelBtn},
+              tr("Region List"), {tr("ID")}, tr("Player"));
+    // Obtaining the cache creates it on first use, and creating it asks for the region list.
+    NxRegionListMgr* cache = NxRegionListMgr::instance();
+    connect(cache, &NxRegionListMgr::gotRegionList, this, &NxRegionMgrForm::slot_showRegionList);
+    connect(cache, &NxRegionListMgr::regionChanged, this, &NxRegionMgrForm::slot_updateRegionRow);
+    connect(cache, &NxRegionListMgr::regionDeleted, this, &NxRegionMgrForm::slot_delRegionRow);
     slot_showRegionList();
 }
 
 NxRegionMgrForm::~NxRegionMgrForm() = default;
 
-QWidget* NxRegionMgrForm::widget()
+QList<NxRegion> NxRegionMgrForm::cachedList() const
 {
-    return this;
+    return NxRegionListMgr::instance()->getRegionList();
 }
 
-QTableWidget* NxRegionMgrForm::tableWidget()
+bool NxRegionMgrForm::cachedRecord(int id, NxRegion& out) const
 {
-    return ui->fGroupTableWidget;
+    return NxRegionListMgr::instance()->getRegion(id, out);
 }
 
-void NxRegionMgrForm::initWindow()
+int NxRegionMgrForm::largestCachedId() const
 {
-    ui->fConfigBtn->hide();
-    ui->fEditBtn->setText(tr("Edit"));
-    ui->tableNameLable->setText(tr("Region List"));
-    ui->tableNameLable->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";\ncolor:white"));
-    initTable();
-    initMemberTable();
+    return NxRegionListMgr::instance()->getMaxRegionId();
 }
 
-void NxRegionMgrForm::initTable()
+int NxRegionMgrForm::commit(const NxRegion& region, int action)
 {
-    QTableWidget* table = ui->fGroupTableWidget;
-    table->setColumnCount(2);
-    table->setHorizontalHeaderLabels({NxTipsInfo::nameText(), tr("ID")});
-    NxTableHelper::initTable(table);
-}
-
-void NxRegionMgrForm::initMemberTable()
-{
-    QTableWidget* table = ui->fTermTableWidget;
-    table->setColumnCount(1);
-    table->setHorizontalHeaderLabels({tr("Player")});
-    NxTableHelper::initTable(table);
-}
-
-void NxRegionMgrForm::initConnect()
-{
-    NxRegionListMgr* cache = NxRegionListMgr::instance();
-    connect(cache, &NxRegionListMgr::gotRegionList, this, &NxRegionMgrForm::slot_showRegionList);
-    connect(cache, &NxRegionListMgr::regionChanged, this, &NxRegionMgrForm::slot_updateRegionRow);
-    connect(cache, &NxRegionListMgr::regionDeleted, this, &NxRegionMgrForm::slot_delRegionRow);
-    connect(ui->fNewBtn, &QPushButton::clicked, this, &NxRegionMgrForm::slot_add_clicked);
-    connect(ui->fEditBtn, &QPushButton::clicked, this, &NxRegionMgrForm::slot_edit_clicked);
-    connect(ui->fDelBtn, &QPushButton::clicked, this, &NxRegionMgrForm::slot_delete_clicked);
-    connect(ui->fGroupTableWidget, &QTableWidget::itemDoubleClicked, this,
-            &NxRegionMgrForm::slot_edit_clicked);
-    connect(ui->fGroupTableWidget, &QTableWidget::itemClicked, this,
-            &NxRegionMgrForm::widget_item_clicked);
+    return NxRegionListMgr::instance()->commitRegion(region, action);
 }
 
 void NxRegionMgrForm::addRow(const NxRegion& region)
 {
-    QTableWidget* table = ui->fGroupTableWidget;
-    table->insertRow(0);
+    ui->fGroupTableWidget->insertRow(0);
     setTopItem(region.name.c_str(), 0, region.id);
     setTopItem(QByteArray::number(region.id).constData(), 1, 0);
 }
 
-void NxRegionMgrForm::updateRow(int row, int id)
+void NxRegionMgrForm::setRow(int row, const NxRegion& region)
 {
-    NxRegion region;
-    if (!NxRegionListMgr::instance()->getRegion(id, region))
-        return;
     if (QTableWidgetItem* item = ui->fGroupTableWidget->item(row, 0))
         setItemText(item, region.name.c_str(), region.id);
 }
 
 void NxRegionMgrForm::slot_showRegionList()
 {
-    const QList<NxRegion> regions = NxRegionListMgr::instance()->getRegionList();
-    clearTable();
-    for (const NxRegion& region : regions)
-        addRow(region);
+    showList();
 }
 
 void NxRegionMgrForm::slot_updateRegionRow(int id)
 {
-    const int row = findRowById(id);
-    if (row < 0) {
-        NxRegion region;
-        if (NxRegionListMgr::instance()->getRegion(id, region))
-            addRow(region);
-        return;
-    }
-    updateRow(row, id);
-    if (row == ui->fGroupTableWidget->currentRow())
-        widget_item_clicked(nullptr);
+    changeRow(id);
 }
 
 void NxRegionMgrForm::slot_delRegionRow(int id)
@@ -131,28 +75,9 @@ void NxRegionMgrForm::slot_delRegionRow(int id)
     removeRowById(id);
 }
 
-void NxRegionMgrForm::widget_item_clicked(QTableWidgetItem*)
-{
-    ui->fEditBtn->setEnabled(true);
-    ui->fDelBtn->setEnabled(true);
-    const int id = itemId(ui->fGroupTableWidget->currentRow(), 0);
-    NxRegion region;
-    if (NxRegionListMgr::instance()->getRegion(id, region))
-        showMembers(region);
-}
-
-void NxRegionMgrForm::addMemberRow(int id, std::string name)
-{
-    QTableWidget* table = ui->fTermTableWidget;
-    table->insertRow(0);
-    NxTableHelper::setItem(table, name.c_str(), 0, 0, id);
-}
-
 void NxRegionMgrForm::showMembers(const NxRegion& region)
 {
-    QTableWidget* table = ui->fTermTableWidget;
-    for (int row = table->rowCount() - 1; row >= 0; --row)
-        table->removeRow(row);
+    clearMembers();
     // Three backward walks inserting at the top: LED microphones end up first, then the call
     // microphones, then the play terminals, each in the region's member order.
     const auto& members = region.members;
@@ -170,59 +95,5 @@ void NxRegionMgrForm::showMembers(const NxRegion& region)
         NxMic m;
         if (NxD54ListMgr::instance()->getD54(it->terminalId, m))
             addMemberRow(m.terminalId, m.name);
-    }
-}
-
-int NxRegionMgrForm::editRegion(NxRegion& region, int kind)
-{
-    NxRegionEditDialog dialog(&region);
-    if (NxModal::exec(dialog) != QDialog::Accepted)
-        return 0;
-    NxRegionListMgr* cache = NxRegionListMgr::instance();
-    if (kind == 4)
-        region.id = NxNewIdStep::newId(cache->getMaxRegionId());
-    if (cache->commitRegion(region, kind) == -1) {
-        tip(tr("Setting Error!"));
-        return -1;
-    }
-    return 0;
-}
-
-void NxRegionMgrForm::slot_add_clicked()
-{
-    NxRegion region;
-    region.id = 0;
-    if (editRegion(region, 4) == -1)
-        tip(tr("Add Error!"));
-}
-
-void NxRegionMgrForm::slot_edit_clicked()
-{
-    const int id = itemId(ui->fGroupTableWidget->currentRow(), 0);
-    if (id == -1)
-        return;
-    NxRegion region;
-    if (!NxRegionListMgr::instance()->getRegion(id, region))
-        return;
-    if (editRegion(region, 5) == -1)
-        tip(tr("Edit Error!"));
-}
-
-void NxRegionMgrForm::slot_delete_clicked()
-{
-    QTableWidget* table = ui->fGroupTableWidget;
-    if (table->selectedItems().isEmpty())
-        return;
-    if (NxModal::message(NxTipsInfo::deleteRecordText(), 1, NxTipsInfo::tipsText()) != 1)
-        return;
-    // Every accepted delete removes its row at once, so the ids are taken before the first one.
-    const QList<int> ids = NxTableHelper::selectedIds(table);
-    NxRegionListMgr* cache = NxRegionListMgr::instance();
-    for (int id : ids) {
-        NxRegion region;
-        if (!cache->getRegion(id, region))
-            continue;
-        if (cache->commitRegion(region, 6) != 0)
-            tip(tr("Delete Error!"));
     }
 }

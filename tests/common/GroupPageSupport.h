@@ -1,0 +1,180 @@
+#pragma once
+
+#include "common/ModalScript.h"
+#include "common/SimInstallFixture.h"
+#include "common/TerminalPageSupport.h"
+#include "ui/terminals/NxNewIdStep.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <QTableWidget>
+#include <QTest>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the region and call-group page tests share: one login to the simulated installation, the
+// page with its set and member tables, the set's commits as the server received them, and the
+// editor answers.
+namespace GroupPage {
+
+template <typename Page>
+struct Fixture
+{
+    SimInstallFixture fx;
+    std::unique_ptr<Page> page;
+    QTableWidget* groups = nullptr;
+    QTableWidget* members = nullptr;
+    // The Packet-Type of the page's commits.
+    std::string commitType;
+
+    explicit Fixture(std::string type) : commitType(std::move(type)) {}
+
+    // Builds the page (after the test filled the caches it reads) and waits for its rows.
+    bool open(int rows)
+    {
+        page.reset(new Page(nullptr));
+        groups = page->template findChild<QTableWidget*>("fGroupTableWidget");
+        members = page->template findChild<QTableWidget*>("fTermTableWidget");
+        return groups && members && QTest::qWaitFor([this, rows] { return groups->rowCount() == rows; }, 5000);
+    }
+
+    QPushButton* button(const char* name) const { return page->template findChild<QPushButton*>(name); }
+    std::vector<SimRequest> commits() { return fx.sim.received("POST", commitType); }
+
+    // A click on the set's row, as the table reports it.
+    void click(int id)
+    {
+        const int row = TerminalPage::rowOf(groups, id);
+        QVERIFY2(row >= 0, qPrintable(QStringLiteral("no row of id %1").arg(id)));
+        groups->setCurrentCell(row, 0);
+        emit groups->itemClicked(groups->item(row, 0));
+    }
+
+    // After each test function: no refusals, the random id step back.
+    void reset()
+    {
+        fx.clearFaults();
+        NxNewIdStep::setStepSource({});
+    }
+};
+
+// The role-256 ids of the ticked rows, from the top.
+inline QList<int> checkedIds(const QTableWidget* table)
+{
+    QList<int> ids;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0)->checkState() == Qt::Checked)
+            ids << table->item(row, 0)->data(Qt::UserRole).toInt();
+    }
+    return ids;
+}
+
+// An editor's answer: the name, the rows of these ids ticked and all others cleared, then
+// `more` (the kind's other fields), then OK.
+template <typename Editor>
+std::function<void(Editor*)> answer(const QString& name, const char* tableName, const QList<int>& ticked,
+                                    std::function<void(Editor*)> more = {})
+{
+    return [=](Editor* d) {
+        d->template findChild<QLineEdit*>("fNameEdit")->setText(name);
+        auto* t = d->template findChild<QTableWidget*>(tableName);
+        for (int row = 0; row < t->rowCount(); ++row) {
+            const bool tick = ticked.contains(t->item(row, 0)->data(Qt::UserRole).toInt());
+            t->item(row, 0)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+        }
+        if (more)
+            more(d);
+        d->template findChild<QPushButton*>("fOkBtn")->click();
+    };
+}
+
+// Rows of a new-id test: the random step and how far above the largest id the new one lies.
+inline void newIdSteps()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("step 0 counts as 1") << 0 << 1;
+    QTest::newRow("step 10") << 10 << 10;
+}
+
+// The console's Chinese translation, installed for the life of the object.
+class Chinese
+{
+public:
+    bool install()
+    {
+        if (!translator.load(QString::fromLocal8Bit(qgetenv("NX_BINARY_DIR")) + QStringLiteral("/translate/zh.qm")))
+            return false;
+        installed = QCoreApplication::installTranslator(&translator);
+        return installed;
+    }
+    ~Chinese()
+    {
+        if (installed)
+            QCoreApplication::removeTranslator(&translator);
+    }
+
+private:
+    QTranslator translator;
+    bool installed = false;
+};
+
+// What a page and its editor showed in refusedRoundTrip.
+struct ShownTexts
+{
+    // The title, the Edit button, the set table's headers after "Name", the member header.
+    QStringList page;
+    // Per editor run: its title, then its table's headers after "Name" joined by blanks.
+    QStringList editors;
+    // The message boxes, in order.
+    QStringList tips;
+};
+
+// Builds another page (so that texts set at construction follow an installed translation)
+// and, with the test refusing the page's commits: Edit of the set of the id, New, then Delete
+// of that set. Each editor is first refused for an empty name, then confirmed with a name.
+template <typename Page, typename Editor>
+ShownTexts refusedRoundTrip(int id, const char* editorTable)
+{
+    ShownTexts shown;
+    Page page(nullptr);
+    auto* table = page.template findChild<QTableWidget*>("fGroupTableWidget");
+    shown.page << page.template findChild<QLabel*>("tableNameLable")->text()
+               << page.template findChild<QPushButton*>("fEditBtn")->text();
+    for (int col = 1; col < table->columnCount(); ++col)
+        shown.page << table->horizontalHeaderItem(col)->text();
+    shown.page << page.template findChild<QTableWidget*>("fTermTableWidget")->horizontalHeaderItem(0)->text();
+
+    ModalScript modal;
+    modal.onDialog<Editor>([&shown, editorTable](Editor* d) {
+        shown.editors << d->windowTitle();
+        auto* t = d->template findChild<QTableWidget*>(editorTable);
+        QStringList headers;
+        for (int col = 1; col < t->columnCount(); ++col)
+            headers << t->horizontalHeaderItem(col)->text();
+        shown.editors << headers.join(QLatin1Char(' '));
+        auto* name = d->template findChild<QLineEdit*>("fNameEdit");
+        name->clear();
+        d->template findChild<QPushButton*>("fOkBtn")->click();
+        name->setText(QStringLiteral("x"));
+        d->template findChild<QPushButton*>("fOkBtn")->click();
+    });
+    table->setCurrentCell(TerminalPage::rowOf(table, id), 0);
+    page.template findChild<QPushButton*>("fEditBtn")->click();
+    page.template findChild<QPushButton*>("fNewBtn")->click();
+    TerminalPage::selectIds(table, {id});
+    page.template findChild<QPushButton*>("fDelBtn")->click();
+    shown.tips = modal.texts();
+    return shown;
+}
+
+} // namespace GroupPage

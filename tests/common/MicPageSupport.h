@@ -1,0 +1,138 @@
+#pragma once
+
+#include "common/MicScreenSupport.h"
+#include "common/ModalScript.h"
+#include "model/devices/NxListCache.h"
+#include "model/devices/NxMic.h"
+
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+// A call- or LED-microphone page on the simulated installation, and what its tests share: cells
+// and rows found by record id, the requests the page sent, and the checks of the flows both pages
+// run through the shared row table (a change notice of a new record, the delete flow). A test
+// class derives from it beside QObject and builds the page in initTestCase with start().
+template <class Page>
+class MicPageFixture
+{
+public:
+    SimInstallFixture fx;
+    std::unique_ptr<Page> page;
+
+    // Logs in, fills the caches the dialogs read and builds the page.
+    bool start()
+    {
+        if (!startMicScreens(fx))
+            return false;
+        page = std::make_unique<Page>(nullptr);
+        return true;
+    }
+
+    QTableWidget* table() const { return page->tableWidget(); }
+
+    // The text of the cell in column col of the record's row; "<none>" without row or cell.
+    QString cell(int id, int col) const
+    {
+        const int row = page->findRowById(id);
+        const QTableWidgetItem* item = row < 0 ? nullptr : table()->item(row, col);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+
+    // Makes the record's row current.
+    void select(int id)
+    {
+        const int row = page->findRowById(id);
+        QVERIFY2(row >= 0, qPrintable(QStringLiteral("row of %1 present").arg(id)));
+        table()->setCurrentCell(row, 0);
+    }
+
+    // Makes the record's row current and reports the click as the table does.
+    void click(int id)
+    {
+        select(id);
+        const int row = page->findRowById(id);
+        if (row >= 0)
+            emit table()->itemClicked(table()->item(row, 0));
+    }
+
+    QStringList headers() const
+    {
+        QStringList out;
+        for (int c = 0; c < table()->columnCount(); ++c)
+            out << table()->horizontalHeaderItem(c)->text();
+        return out;
+    }
+
+    size_t sent(const char* type) { return fx.sim.received("POST", type).size(); }
+
+    // The Packet-Types of the POSTs received, in order.
+    QStringList postTypes()
+    {
+        QStringList out;
+        for (const SimRequest& r : fx.sim.received("POST"))
+            out << QString::fromStdString(r.packetType());
+        return out;
+    }
+
+    void clickButton(const char* name) { child<QPushButton>(page.get(), name)->click(); }
+
+    // A changed notice of a record the table does not show adds it as the top row, drawn whole
+    // with its state colour (an emergency broadcast, status 7, in red); the deleted notice takes
+    // it out again. `update` and `drop` are the cache's own steps of a server change and a server
+    // removal.
+    void checkNewRecordAddedOnTopThenRemoved(NxMic mic, int stateColumn, const std::function<void(const NxMic&)>& update,
+                                             const std::function<void(int)>& drop)
+    {
+        mic.status = 7;
+        const int rows = table()->rowCount();
+        QCOMPARE(page->findRowById(mic.terminalId), -1);
+        update(mic);
+        QTRY_COMPARE(table()->rowCount(), rows + 1);
+        QCOMPARE(page->itemId(0, 0), mic.terminalId);
+        QCOMPARE(cell(mic.terminalId, 0), QString::fromStdString(mic.name));
+        QCOMPARE(cell(mic.terminalId, 1), QString::number(mic.terminalId));
+        QCOMPARE(cell(mic.terminalId, stateColumn), QStringLiteral("EmergencyBroadcast"));
+        QCOMPARE(table()->item(0, stateColumn)->foreground().color(), QColor(255, 0, 0));
+        drop(mic.terminalId);
+        QTRY_COMPARE(table()->rowCount(), rows);
+        QCOMPARE(page->findRowById(mic.terminalId), -1);
+    }
+
+    // The delete flow: a microphone on line is refused with its message and no request; a refused
+    // removal shows "Delete Error!" and keeps row and record; Cancel sends nothing; OK sends the
+    // removal with the record's type text, and the cache's notice takes the row out.
+    void checkDeleteFlow(NxListCache<NxMic>* cache, int onlineId, int offlineId, const std::string& typeText)
+    {
+        ModalScript script;
+        select(onlineId);
+        clickButton("fDelBtn");
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+        QCOMPARE(sent("RemoveDevice"), size_t(0));
+
+        script.boxes.clear();
+        fx.refuse("RemoveDevice");
+        select(offlineId);
+        clickButton("fDelBtn");
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
+        QVERIFY(page->findRowById(offlineId) >= 0);
+        NxMic mic;
+        QVERIFY(cache->getRecord(offlineId, mic));
+
+        fx.clearFaults();
+        script.boxes.clear();
+        script.boxAnswers = {0};
+        clickButton("fDelBtn");
+        QCOMPARE(sent("RemoveDevice"), size_t(1)); // Cancel sent nothing more
+        clickButton("fDelBtn");
+        QCOMPARE(fx.lastBody("POST", "RemoveDevice"),
+                 "{\"Id\":\"" + std::to_string(offlineId) + "\",\"Type\":\"" + typeText + "\"}\n");
+        QTRY_COMPARE(page->findRowById(offlineId), -1);
+        QVERIFY(!cache->getRecord(offlineId, mic));
+    }
+};

@@ -1,0 +1,139 @@
+#include "ui/terminals/NxGroupListPage.h"
+
+#include "ui/base/NxTableHelper.h"
+#include "ui/base/NxTipsInfo.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QList>
+#include <QPushButton>
+#include <QTableWidget>
+
+NxGroupListPageBase::NxGroupListPageBase(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+NxGroupListPageBase::~NxGroupListPageBase() = default;
+
+QWidget* NxGroupListPageBase::widget()
+{
+    return this;
+}
+
+QTableWidget* NxGroupListPageBase::tableWidget()
+{
+    return m_form.groups;
+}
+
+QString NxGroupListPageBase::pageText(const char* source) const
+{
+    // metaObject() is the page's own class here: this runs only after its constructor began.
+    return QCoreApplication::translate(metaObject()->className(), source);
+}
+
+void NxGroupListPageBase::tip(const char* source) const
+{
+    NxModal::message(pageText(source), 1, NxTipsInfo::tipsText());
+}
+
+int NxGroupListPageBase::commitResult(int result) const
+{
+    if (result == -1) {
+        tip("Setting Error!");
+        return -1;
+    }
+    return 0;
+}
+
+void NxGroupListPageBase::setupPage(const NxGroupPageForm& form, const QString& title,
+                                    const QStringList& headers, const QString& memberHeader)
+{
+    m_form = form;
+    form.configBtn->hide();
+    form.editBtn->setText(pageText("Edit"));
+    form.title->setText(title);
+    form.title->setStyleSheet(QStringLiteral("font: 9pt \"微软雅黑\";\ncolor:white"));
+
+    form.groups->setColumnCount(headers.size() + 1);
+    form.groups->setHorizontalHeaderLabels(QStringList{NxTipsInfo::nameText()} + headers);
+    NxTableHelper::initTable(form.groups);
+    form.members->setColumnCount(1);
+    form.members->setHorizontalHeaderLabels({memberHeader});
+    NxTableHelper::initTable(form.members);
+
+    connect(form.newBtn, &QPushButton::clicked, this, &NxGroupListPageBase::slot_add_clicked);
+    connect(form.editBtn, &QPushButton::clicked, this, &NxGroupListPageBase::slot_edit_clicked);
+    connect(form.delBtn, &QPushButton::clicked, this, &NxGroupListPageBase::slot_delete_clicked);
+    connect(form.groups, &QTableWidget::itemDoubleClicked, this, &NxGroupListPageBase::slot_edit_clicked);
+    connect(form.groups, &QTableWidget::itemClicked, this, &NxGroupListPageBase::widget_item_clicked);
+}
+
+void NxGroupListPageBase::showList()
+{
+    clearTable();
+    addListRows();
+}
+
+void NxGroupListPageBase::changeRow(int id)
+{
+    const int row = findRowById(id);
+    if (row < 0) {
+        addCachedRow(id);
+        return;
+    }
+    updateRow(row, id);
+    if (row == m_form.groups->currentRow())
+        widget_item_clicked(nullptr);
+}
+
+void NxGroupListPageBase::clearMembers()
+{
+    QTableWidget* table = m_form.members;
+    for (int row = table->rowCount() - 1; row >= 0; --row)
+        table->removeRow(row);
+}
+
+void NxGroupListPageBase::addMemberRow(int id, const std::string& name)
+{
+    QTableWidget* table = m_form.members;
+    table->insertRow(0);
+    NxTableHelper::setItem(table, name.c_str(), 0, 0, id);
+}
+
+void NxGroupListPageBase::widget_item_clicked(QTableWidgetItem*)
+{
+    m_form.editBtn->setEnabled(true);
+    m_form.delBtn->setEnabled(true);
+    showCachedMembers(itemId(m_form.groups->currentRow(), 0));
+}
+
+void NxGroupListPageBase::slot_add_clicked()
+{
+    if (editRecord(0, 4) != 0)
+        tip("Add Error!");
+}
+
+void NxGroupListPageBase::slot_edit_clicked()
+{
+    const int id = itemId(m_form.groups->currentRow(), 0);
+    if (id == -1)
+        return;
+    if (editRecord(id, 5) != 0)
+        tip("Edit Error!");
+}
+
+void NxGroupListPageBase::slot_delete_clicked()
+{
+    QTableWidget* table = m_form.groups;
+    if (table->selectedItems().isEmpty())
+        return;
+    if (NxModal::message(NxTipsInfo::deleteRecordText(), 1, NxTipsInfo::tipsText()) != 1)
+        return;
+    // Every accepted delete removes its row at once, so the ids are taken before the first one.
+    const QList<int> ids = NxTableHelper::selectedIds(table);
+    for (int id : ids) {
+        if (deleteRecord(id) != 0)
+            tip("Delete Error!");
+    }
+}

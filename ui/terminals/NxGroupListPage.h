@@ -1,0 +1,173 @@
+#pragma once
+
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTerBaseCtr.h"
+#include "ui/terminals/NxNewIdStep.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+// The widgets of a group page's form; the region and call-group forms have the same ones.
+struct NxGroupPageForm
+{
+    QLabel* title = nullptr;
+    QTableWidget* groups = nullptr;
+    QTableWidget* members = nullptr;
+    QPushButton* configBtn = nullptr;
+    QPushButton* newBtn = nullptr;
+    QPushButton* editBtn = nullptr;
+    QPushButton* delBtn = nullptr;
+};
+
+// What the pages of named terminal sets (broadcast regions, call groups) share: the sets of one
+// cache in a table (each row inserted at the top, so the last set of the list is on top), the
+// members of the clicked set in a second table, and New, Edit and Delete through the kind's
+// editor and cache. NxGroupListPage below states the record kind; each page states its columns,
+// its members and its cache, and its own slots take the cache's notices.
+//
+// The texts written here ("Edit" and the error tips) are translated in the context of the
+// page's own class, where each page's translations are.
+class NxGroupListPageBase : public QWidget, public NxTerBaseCtr
+{
+    Q_OBJECT
+public:
+    ~NxGroupListPageBase() override;
+
+    QWidget* widget() override;
+    QTableWidget* tableWidget() override;
+
+protected:
+    explicit NxGroupListPageBase(QWidget* parent);
+
+    // Called by the page once its form is built: hides Config, sets the Edit text, the title
+    // with its style, the columns of both tables (column 0 of the set table headed "Name") and
+    // their look, and connects the buttons and the set table.
+    void setupPage(const NxGroupPageForm& form, const QString& title, const QStringList& headers,
+                   const QString& memberHeader);
+
+    // The cache's list notice: clear the set table and add every cached set; the member table
+    // keeps its rows.
+    void showList();
+    // The cache's changed notice: add the set's row, or rewrite it; when it is the current row
+    // the member table follows.
+    void changeRow(int id);
+    void clearMembers();
+    // A new top row of the member table: the name (local 8-bit) with the id in role 256.
+    void addMemberRow(int id, const std::string& name);
+    // "Tips" with the text of the page's context, OK only.
+    void tip(const char* source) const;
+    // A commit's result: -1 shows "Setting Error!" and stays -1; anything else is 0.
+    int commitResult(int result) const;
+
+    // Adds the top row of every cached set, in the cache's order.
+    virtual void addListRows() = 0;
+    // Adds the top row of the cached set of the id; false when the cache has none.
+    virtual bool addCachedRow(int id) = 0;
+    // Fills the member table from the cached set of the id; false when the cache has none.
+    virtual bool showCachedMembers(int id) = 0;
+    // Kind 4: a new set; kind 5: the cached set of the id. 0 when done, cancelled or not cached;
+    // -1 after a failed send.
+    virtual int editRecord(int id, int kind) = 0;
+    // Sends the removal of the cached set of the id. 0 when done or not cached; -1 when it failed.
+    virtual int deleteRecord(int id) = 0;
+
+private slots:
+    void slot_add_clicked();
+    void slot_edit_clicked();
+    void slot_delete_clicked();
+    void widget_item_clicked(QTableWidgetItem* widget_item);
+
+private:
+    QString pageText(const char* source) const;
+
+    NxGroupPageForm m_form;
+};
+
+// The shared page for one record kind with its editor (constructed on a Record*). The page
+// names its cache's calls and writes its rows; the flows are here.
+template <typename Record, typename Editor>
+class NxGroupListPage : public NxGroupListPageBase
+{
+public:
+    // Rewrites the row from the cached set; a set the cache no longer holds changes nothing.
+    void updateRow(int row, int id) override
+    {
+        Record record;
+        if (cachedRecord(id, record))
+            setRow(row, record);
+    }
+
+protected:
+    using NxGroupListPageBase::NxGroupListPageBase;
+
+    // Copies taken under the cache's lock.
+    virtual QList<Record> cachedList() const = 0;
+    virtual bool cachedRecord(int id, Record& out) const = 0;
+    // The largest cached id, 0 for none.
+    virtual int largestCachedId() const = 0;
+    // Action 4 add, 5 change, 6 delete; 0 done, -1 failed (the cache then is unchanged).
+    virtual int commit(const Record& record, int action) = 0;
+    // A new top row for the set.
+    virtual void addRow(const Record& record) = 0;
+    // Rewrites the cells of an existing row; the id column stays.
+    virtual void setRow(int row, const Record& record) = 0;
+    virtual void showMembers(const Record& record) = 0;
+
+    void addListRows() override
+    {
+        for (const Record& record : cachedList())
+            addRow(record);
+    }
+
+    bool addCachedRow(int id) override
+    {
+        Record record;
+        if (!cachedRecord(id, record))
+            return false;
+        addRow(record);
+        return true;
+    }
+
+    bool showCachedMembers(int id) override
+    {
+        Record record;
+        if (!cachedRecord(id, record))
+            return false;
+        showMembers(record);
+        return true;
+    }
+
+    int editRecord(int id, int kind) override
+    {
+        // A new set keeps the record's defaults with id 0, which the editor opens as new.
+        Record record;
+        record.id = 0;
+        if (kind != 4 && !cachedRecord(id, record))
+            return 0;
+        Editor editor(&record);
+        if (NxModal::exec(editor) != QDialog::Accepted)
+            return 0;
+        // The id is taken after the editor closed, from the cache as it is now.
+        if (kind == 4)
+            record.id = NxNewIdStep::newId(largestCachedId());
+        return commitResult(commit(record, kind));
+    }
+
+    int deleteRecord(int id) override
+    {
+        Record record;
+        if (!cachedRecord(id, record))
+            return 0;
+        return commit(record, 6) != 0 ? -1 : 0;
+    }
+};

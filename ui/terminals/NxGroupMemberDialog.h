@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ui/base/NxDragMove.h"
+#include "ui/base/ShadowWidget.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+// The widgets of a set editor's form that the region and call-group editors both have.
+struct NxGroupEditForm
+{
+    QLabel* icon = nullptr;
+    QLabel* title = nullptr;
+    QPushButton* closeBtn = nullptr;
+    QLineEdit* name = nullptr;
+    QCheckBox* all = nullptr;
+    QTableWidget* table = nullptr;
+    QPushButton* okBtn = nullptr;
+    QPushButton* cancelBtn = nullptr;
+};
+
+// What the editors of named terminal sets (broadcast regions, call groups) share: a frameless
+// dialog the mouse drags, a name of at most 32 characters, and a table of candidate members with
+// a check box in column 0 (the id in role 256) and the id in column 1, which the select-all box
+// ticks or clears as a whole. OK refuses an empty name (blanks count as text); otherwise the
+// editor writes the caller's record and the dialog closes accepted. It sends nothing.
+//
+// "The name cannot be empty!" is translated in the context of the editor's own class.
+class NxGroupMemberDialog : public ShadowWidget<QDialog>
+{
+    Q_OBJECT
+public:
+    ~NxGroupMemberDialog() override;
+
+public slots:
+    void slot_ok_clicked();
+    void slot_stateChanged(int state);
+
+protected:
+    NxGroupMemberDialog();
+
+    // Called by the editor once its form is built: icons, the name's limit, the table's columns
+    // (column 0 headed "Name") and look, the close button's size and the connections.
+    void setupEditor(const NxGroupEditForm& form, const QStringList& headers);
+    // The window title and the title label.
+    void setTitle(const QString& title);
+    // Appends a candidate: the name (local 8-bit) with the check state and the id, the id in
+    // decimal, then the further texts (local 8-bit), one column each.
+    void addCandidateRow(const std::string& name, int id, Qt::CheckState checkState,
+                         std::initializer_list<const char*> texts);
+    // The column-0 items of the ticked rows, from the top.
+    QList<const QTableWidgetItem*> checkedItems() const;
+    // Writes the name (not empty) and the rest of the editor into the caller's record.
+    virtual void writeRecord(const QString& name) = 0;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    NxDragMove drag;
+    NxGroupEditForm m_form;
+};

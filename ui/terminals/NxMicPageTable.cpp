@@ -1,0 +1,55 @@
+#include "ui/terminals/NxMicPageTable.h"
+
+#include "model/devices/NxMicKindCache.h"
+#include "ui/terminals/NxMicPageCells.h"
+
+#include <utility>
+
+void NxMicPageTable::follow(NxMicKindCache* cache, int stateColumn, const QList<int>& rewritten,
+                            std::function<int(const NxMic&)> removeRequest, const QString& errorText)
+{
+    m_stateColumn = stateColumn;
+    m_rewritten = rewritten;
+    readFrom(cache);
+    decorate = [this](int row, const NxMic& mic) {
+        NxMicPageCells::colorStateCell(table(), row, m_stateColumn, mic.status);
+    };
+    remove = std::move(removeRequest);
+    removeRowWhenDone = false;
+    deleteErrorText = errorText;
+}
+
+void NxMicPageTable::setRow(int row, const NxMic& mic)
+{
+    const QStringList texts = cells(mic);
+    for (int col : m_rewritten) {
+        if (col < texts.size())
+            NxCommonTableDetail::setCell(table(), row, col, texts.at(col), col == 0 ? mic.terminalId : 0);
+    }
+    NxMicPageCells::colorStateCell(table(), row, m_stateColumn, mic.status);
+}
+
+void NxMicPageTable::redraw(int row, int id)
+{
+    NxMic mic;
+    if (find(id, mic))
+        setRow(row, mic);
+}
+
+void NxMicPageTable::changed(int id)
+{
+    NxMic mic;
+    if (!find(id, mic))
+        return;
+    const int row = m_page.findRowById(id);
+    if (row < 0)
+        addRow(mic);
+    else
+        setRow(row, mic);
+}
+
+bool NxMicPageTable::currentRecord(NxMic& mic) const
+{
+    const int id = currentId();
+    return id != -1 && find(id, mic);
+}

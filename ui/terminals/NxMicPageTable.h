@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/devices/NxMic.h"
+#include "ui/base/NxCommonTableCtrl.h"
+#include "ui/base/NxModal.h"
+
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+
+class NxMicKindCache;
+
+// The rows of the call- and LED-microphone pages: the shared list controller bound to the kind's
+// cache. The table is a view of the cache: it is refilled on the list notice, and a row is
+// rewritten, added or removed only on the cache's changed and deleted notices (the page's own
+// removal leaves the row to that notice). The state cell takes the state colour wherever a row
+// is written.
+class NxMicPageTable : public NxCommonTable<NxMic>
+{
+public:
+    using NxCommonTable<NxMic>::NxCommonTable;
+
+    // Binds the rows to the cache: records and lookups from it, the state colour in
+    // `stateColumn`, `rewritten` the columns a change rewrites (the others keep what the row was
+    // drawn with), removal through `removeRequest`, and `errorText` (the page's own translation)
+    // shown for a removal that failed.
+    void follow(NxMicKindCache* cache, int stateColumn, const QList<int>& rewritten,
+                std::function<int(const NxMic&)> removeRequest, const QString& errorText);
+
+    // Rewrites the row's changing cells from the record (column 0 with the record's id).
+    void setRow(int row, const NxMic& mic);
+    // The page's updateRow: setRow from the cached record of the id; nothing when there is none.
+    void redraw(int row, int id);
+    // The cache's changed notice: rewrite the row of the id, or add the record as the top row;
+    // nothing when the cache no longer holds it.
+    void changed(int id);
+    // A copy of the cached record of the current row; false without a current row or record.
+    bool currentRecord(NxMic& mic) const;
+
+    // The edit: runs the kind's settings dialog modally on a copy of the current row's record and,
+    // when it was accepted, hands the dialog, the edited copy and the record as it was before to
+    // `send`. Nothing without a current row or cached record.
+    template <class Dialog, class Send>
+    void editCurrent(Send send)
+    {
+        NxMic mic;
+        if (!currentRecord(mic))
+            return;
+        const NxMic before = mic;
+        Dialog dialog(&mic);
+        if (NxModal::exec(dialog) != QDialog::Accepted)
+            return;
+        send(dialog, mic, before);
+    }
+
+private:
+    int m_stateColumn = -1;
+    QList<int> m_rewritten;
+};
