@@ -1,4 +1,5 @@
 #include "common/ModalScript.h"
+#include "common/SettingPageSupport.h"
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
@@ -254,6 +255,24 @@ private slots:
         pageTable()->setCurrentCell(rowWithId(pageTable(), 1403), 1);
         QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
         QCOMPARE(shown, QString("Duty phone"));
+    }
+
+    // Without a current row neither the dialog opens nor a detail request goes out; with one,
+    // the detail request names its terminal and the row is selected again afterwards.
+    void pageCurrentRowEntries()
+    {
+        ModalScript script;
+        QTableWidget* table = pageTable();
+        fixture.sim.clearReceived();
+        QVERIFY(runWithoutCurrentRow(page.get(), table));
+        QVERIFY(script.unhandled.isEmpty());
+        QCOMPARE(simDataQueryIds(fixture.sim, "D62"), QStringList{});
+
+        const int row = rowWithId(table, 1402);
+        QCOMPARE(selectedRowsAfterDetail(page.get(), table, row), QList<int>{row});
+        QCOMPARE(simDataQueryIds(fixture.sim, "D62"), QStringList{"1402"});
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(script.count(), 0);
     }
 
     void pageDelete()

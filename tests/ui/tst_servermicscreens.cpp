@@ -1,14 +1,18 @@
 #include "common/ModalScript.h"
+#include "common/SettingPageSupport.h"
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxMicListMgr.h"
 #include "ui/terminals/NxD61SettingDialog.h"
 #include "ui/terminals/NxMicInfoForm.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -344,6 +348,51 @@ private slots:
         QCOMPARE(rowWithId(table, 1605), -1);
         QVERIFY(rowWithId(table, 1601) >= 0);
         QCOMPARE(table->rowCount(), 4);
+    }
+
+    // Without a current row neither the dialog opens nor a detail request goes out; with one,
+    // the detail request names its microphone, the settings button is enabled and the row is
+    // selected again after the request.
+    void currentRowEntries()
+    {
+        ModalScript script;
+        QTableWidget* table = pageTable();
+        auto* setBtn = page->findChild<QPushButton*>("fSetBtn");
+        fixture.sim.clearReceived();
+        QVERIFY(runWithoutCurrentRow(page.get(), table));
+        QVERIFY(script.unhandled.isEmpty());
+        QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{});
+
+        setBtn->setEnabled(false);
+        const int row = rowWithId(table, 1603);
+        QCOMPARE(selectedRowsAfterDetail(page.get(), table, row), QList<int>{row});
+        QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{"1603"});
+        QVERIFY(setBtn->isEnabled());
+        QCOMPARE(script.count(), 0);
+    }
+
+    // The texts the dialog hands to its shared base go through the dialog's own translation.
+    void translatedTexts()
+    {
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        auto restore = qScopeGuard([&zh] { QCoreApplication::removeTranslator(&zh); });
+        ModalScript script;
+        fixture.refuse("FixMonitorList");
+        NxMic mic = cached(1601);
+        NxD61SettingDialog dialog(&mic);
+        fixture.clearFaults();
+        QCOMPARE(dialog.windowTitle(), QString("话筒设置"));
+        QCOMPARE(child<QLabel>(&dialog, "titleNameLabel")->text(), QString("话筒设置"));
+        QWidget* monitorPage = child<QWidget>(&dialog, "tab3");
+        QVERIFY(!monitorPage->isEnabled());
+        QCOMPARE(monitorPage->toolTip(), QString("名单读取失败，服务器上的名单保持不变。"));
+        QVERIFY(child<QWidget>(&dialog, "tab4")->toolTip().isEmpty());
+        child<QLineEdit>(&dialog, "fNameEdit")->clear();
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList{"名称不能为空！"});
+        QCOMPARE(script.boxes.at(0).title, QString("提示"));
     }
 
 private:

@@ -1,11 +1,9 @@
 #include "ui/terminals/NxD61SettingDialog.h"
 
-#include "model/devices/NxD52ListMgr.h"
-#include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
-#include "model/services/NxSsTaskDataMgr.h"
+#include "model/services/NxSsTask.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
@@ -22,8 +20,8 @@ const char* const ServerMicType = "Dsk61";
 } // namespace
 
 NxD61SettingDialog::NxD61SettingDialog(NxMic* edited)
-    : ui(new Ui::fD61SettingForm)
-    , drag(this)
+    : NxBookDialog(edited->terminalId, tr("This list could not be read; it is left unchanged on the server."))
+    , ui(new Ui::fD61SettingForm)
     , mic(edited)
 {
     ui->setupUi(this);
@@ -35,11 +33,7 @@ NxD61SettingDialog::~NxD61SettingDialog() = default;
 
 void NxD61SettingDialog::initWindow()
 {
-    setMouseTracking(true);
-    ui->iconLabel->setPixmap(QPixmap(":/images/edit20x20.png"));
-    setWindowIcon(QIcon(":/images/edit20x20.png"));
-    setWindowTitle(tr("Mic Setting"));
-    ui->titleNameLabel->setText(tr("Mic Setting"));
+    initHead(ui->iconLabel, ui->titleNameLabel, tr("Mic Setting"));
     ui->dialogCloseBtn->setFixedSize(23, 25);
 
     ui->fNameEdit->setText(QString::fromLocal8Bit(mic->name.c_str()));
@@ -88,8 +82,7 @@ void NxD61SettingDialog::initConnect()
             qOverload<int, int>(&NxD61SettingDialog::slot_delSelectedSsTask));
     connect(ui->fSsTaskTb, &QTableWidget::cellDoubleClicked, this, &NxD61SettingDialog::slot_addSsPlan);
     connect(ui->fSsPlanAddBtn, &QPushButton::clicked, this, &NxD61SettingDialog::slot_addAllSelectedPlan);
-    connect(ui->fCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->dialogCloseBtn, &QPushButton::clicked, this, &QDialog::close);
+    connectCloseButtons(ui->fCancelBtn, ui->dialogCloseBtn);
 
     const std::pair<QSlider*, QSpinBox*> pairs[] = {{ui->fCapSlider, ui->fCapSpinBox},
                                                     {ui->fTalkSlider, ui->fTalkSpinBox},
@@ -101,46 +94,27 @@ void NxD61SettingDialog::initConnect()
     }
 }
 
-bool NxD61SettingDialog::readBook(int code)
+int NxD61SettingDialog::requestBook(NxRequestParam& param)
 {
-    NxRequestParam param;
-    param.code = code;
-    param.id = mic->terminalId;
-    return NxMicListMgr::instance()->requestMicSubList(param) == 0;
+    return NxMicListMgr::instance()->requestMicSubList(param);
 }
 
-// A list that could not be read stays as the server holds it: its controls are disabled and OK
-// does not store it.
-void NxD61SettingDialog::markUnread(QWidget* page)
+int NxD61SettingDialog::sendBook(NxRequestParam& param)
 {
-    page->setEnabled(false);
-    page->setToolTip(tr("This list could not be read; it is left unchanged on the server."));
+    return NxMicListMgr::instance()->modMicBook(param);
 }
 
 void NxD61SettingDialog::initMonitorList()
 {
-    monitorRead = readBook(272);
-    if (!monitorRead) {
-        markUnread(ui->tab3);
+    monitorRead = readBook(272, ui->tab3);
+    if (!monitorRead)
         return;
-    }
     const QList<NxBookItem> book = NxMicListMgr::instance()->getMonitorBook();
     auto add = [&](const NxBaseTerminal& t) {
-        monitorCtrl.addRow(nxBookHolds(book, t.terminalId) ? Qt::Checked : Qt::Unchecked, t.name, t.terminalId,
-                           t.type);
+        monitorCtrl.addRow(bookState(book, t.terminalId), t.name, t.terminalId, t.type);
     };
-    for (const NxMic& m : NxD52ListMgr::instance()->getD52List())
-        add(m);
-    for (const NxMic& m : NxD54ListMgr::instance()->getD54List())
-        add(m);
-    NxMicListMgr* mics = NxMicListMgr::instance();
-    if (QList<NxMic>* list = mics->lockMicList()) {
-        for (const NxMic& m : *list) {
-            if (m.terminalId != mic->terminalId)
-                add(m);
-        }
-        mics->unlock();
-    }
+    // The microphone being edited does not monitor itself.
+    forEachMicCandidate(mic->terminalId, add);
     NxPlayTermListMgr* terms = NxPlayTermListMgr::instance();
     if (QList<NxTerminal>* list = terms->lockPlayTermList()) {
         for (const NxTerminal& t : *list)
@@ -151,15 +125,14 @@ void NxD61SettingDialog::initMonitorList()
 
 void NxD61SettingDialog::initTaskList()
 {
-    taskRead = readBook(274);
-    if (!taskRead) {
-        markUnread(ui->tab4);
+    taskRead = readBook(274, ui->tab4);
+    if (!taskRead)
         return;
-    }
     const QList<NxBookItem> book = NxMicListMgr::instance()->getSoundSourceBook();
+    // A task broadcast from a microphone is not offered to a microphone.
     QList<NxSsTask> eligible;
-    for (const NxSsTask& task : NxSsTaskDataMgr::instance()->getTaskList()) {
-        if (task.kind == 1 && task.broadcastType != 4)
+    for (const NxSsTask& task : soundSourceTasks()) {
+        if (task.broadcastType != 4)
             eligible << task;
     }
     for (const NxBookItem& item : book) {
@@ -184,15 +157,12 @@ void NxD61SettingDialog::initTaskList()
 
 void NxD61SettingDialog::initRegionList()
 {
-    regionRead = readBook(276);
-    if (!regionRead) {
-        markUnread(ui->tab5);
+    regionRead = readBook(276, ui->tab5);
+    if (!regionRead)
         return;
-    }
     const QList<NxBookItem> book = NxMicListMgr::instance()->getBroadBook();
     for (const NxRegion& region : NxRegionListMgr::instance()->getRegionList())
-        regionCtrl.addRow(nxBookHolds(book, region.id) ? Qt::Checked : Qt::Unchecked, region.name, region.id,
-                          std::string());
+        regionCtrl.addRow(bookState(book, region.id), region.name, region.id, std::string());
 }
 
 void NxD61SettingDialog::addSelectedTask(const QString& name, int id)
@@ -295,26 +265,11 @@ bool NxD61SettingDialog::submitMonitorList()
 {
     if (!monitorRead || !monitorCtrl.changed)
         return true;
-    QList<std::string> items;
-    QTableWidget* table = ui->fMonitorTb;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* name = table->item(row, 0);
-        if (!name || name->checkState() != Qt::Checked)
-            continue;
-        const QTableWidgetItem* type = table->item(row, 1);
-        const std::string typeText = type ? type->text().toStdString() : std::string();
-        const std::string part = typeText == ServerMicType ? typeText : std::string("IpAmp");
-        items << part + "_" + std::to_string(name->data(Qt::UserRole).toInt());
-    }
-    NxRequestParam param;
-    param.code = 273;
-    param.id = mic->terminalId;
-    param.text = nxJoinItems(items);
-    if (NxMicListMgr::instance()->modMicBook(param) != 0) {
-        NxModal::message(tr("Setting Monitor List Error!"), 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    return true;
+    // A server microphone keeps its type text before the id; every other kind is stored as "IpAmp".
+    const std::string text = checkedItemsText(ui->fMonitorTb, 1, [](const std::string& type) {
+        return type == ServerMicType ? type : std::string("IpAmp");
+    });
+    return storeBook(273, text, tr("Setting Monitor List Error!"));
 }
 
 bool NxD61SettingDialog::submitTaskList()
@@ -324,33 +279,14 @@ bool NxD61SettingDialog::submitTaskList()
     QList<std::string> items;
     for (int row = 0; row < ui->fSeleSsTaskTb->rowCount(); ++row)
         items << std::to_string(NxTableHelper::itemId(ui->fSeleSsTaskTb, row, 0));
-    NxRequestParam param;
-    param.code = 275;
-    param.id = mic->terminalId;
-    param.text = nxJoinItems(items);
-    if (NxMicListMgr::instance()->modMicBook(param) != 0) {
-        NxModal::message(tr("Setting Ss Task List Error!"), 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    return true;
+    return storeBook(275, nxJoinItems(items), tr("Setting Ss Task List Error!"));
 }
 
 bool NxD61SettingDialog::submitRegionList()
 {
     if (!regionRead || !regionCtrl.changed)
         return true;
-    QList<std::string> items;
-    for (int id : nxCheckedIds(ui->fRegionTb))
-        items << std::to_string(id);
-    NxRequestParam param;
-    param.code = 277;
-    param.id = mic->terminalId;
-    param.text = nxJoinItems(items);
-    if (NxMicListMgr::instance()->modMicBook(param) != 0) {
-        NxModal::message(tr("Setting Region List Error!"), 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    return true;
+    return storeBook(277, checkedIdsText(ui->fRegionTb), tr("Setting Region List Error!"));
 }
 
 void NxD61SettingDialog::slot_ok_clicked()
@@ -362,19 +298,4 @@ void NxD61SettingDialog::slot_ok_clicked()
     submitTaskList();
     submitRegionList();
     accept();
-}
-
-void NxD61SettingDialog::mousePressEvent(QMouseEvent* event)
-{
-    drag.mousePressEvent(event);
-}
-
-void NxD61SettingDialog::mouseMoveEvent(QMouseEvent* event)
-{
-    drag.mouseMoveEvent(event);
-}
-
-void NxD61SettingDialog::mouseReleaseEvent(QMouseEvent* event)
-{
-    drag.mouseReleaseEvent(event);
 }

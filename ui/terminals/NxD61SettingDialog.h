@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui/base/NxDragMove.h"
 #include "ui/base/NxSelectTableCtrl.h"
-#include "ui/base/ShadowWidget.h"
+#include "ui/terminals/NxBookDialog.h"
 
 #include <QScopedPointer>
 
@@ -12,7 +11,7 @@ namespace Ui { class fD61SettingForm; }
 // Settings of one server microphone: name, volumes, push-to-talk, and its monitor, sound-source
 // and region books. Reads the three books when it opens and sends every change itself on OK:
 // settings first, then the monitor, sound-source and region lists.
-class NxD61SettingDialog : public ShadowWidget<QDialog>
+class NxD61SettingDialog : public NxBookDialog
 {
     Q_OBJECT
 public:
@@ -30,9 +29,8 @@ public slots:
     void slot_addAllSelectedPlan();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    int requestBook(NxRequestParam& param) override;
+    int sendBook(NxRequestParam& param) override;
 
 private:
     void initWindow();
@@ -45,11 +43,8 @@ private:
     bool submitMonitorList();
     bool submitTaskList();
     bool submitRegionList();
-    bool readBook(int code);
-    void markUnread(QWidget* page);
 
     QScopedPointer<Ui::fD61SettingForm> ui;
-    NxDragMove drag;
     NxMic* mic;
     NxSelectTableCtrl monitorCtrl;
     NxSelectTableCtrl regionCtrl;

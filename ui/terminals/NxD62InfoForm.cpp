@@ -2,7 +2,6 @@
 
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
-#include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD62SettingDialog.h"
 #include "ui_fCommonTableForm.h"
@@ -15,7 +14,7 @@ NxD62InfoForm::NxD62InfoForm()
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("NxD62InfoForm"));
-    table.reset(new NxCommonTable<NxD62>(*this, *ui));
+    table.reset(new NxSettingTable<NxD62>(*this, *ui));
     initWindow();
     initConnect();
     // Without a view-side centre (a main window built before any login) nothing is asked.
@@ -97,17 +96,8 @@ void NxD62InfoForm::slot_updateD62Row(int id)
 
 void NxD62InfoForm::micTableSelected()
 {
-    NxViewCtrCenter* centre = NxViewCtrCenter::instance();
-    if (!centre)
-        return;
-    const int id = table->currentId();
-    if (id == -1)
-        return;
-    NxD62ListMgr::instance()->requestD62Detail(centre->manageCenter(), id);
-    // The request waited with events running; the row is found again by id.
-    const int row = findRowById(id);
-    if (row >= 0)
-        ui->fCommonTableWidget->selectRow(row);
+    table->requestCurrentDetail(
+        [](NxManageCenter* centre, int id) { return NxD62ListMgr::instance()->requestD62Detail(centre, id); });
 }
 
 void NxD62InfoForm::slot_delMicClicked()
@@ -119,12 +109,5 @@ void NxD62InfoForm::setMicClicked() {}
 
 void NxD62InfoForm::slot_editClicked()
 {
-    const int id = table->currentId();
-    if (id == -1)
-        return;
-    NxD62 d62;
-    if (!NxD62ListMgr::instance()->getD62(id, d62))
-        return;
-    NxD62SettingDialog dialog(&d62);
-    NxModal::exec(dialog);
+    table->editCurrent<NxD62SettingDialog>();
 }

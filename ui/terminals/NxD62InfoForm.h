@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/devices/NxD62.h"
-#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxTerBaseCtr.h"
+#include "ui/terminals/NxSettingTable.h"
 
 #include <QScopedPointer>
 #include <QWidget>
@@ -43,5 +43,5 @@ private:
     void initConnect();
 
     QScopedPointer<Ui_fCommonTableForm> ui;
-    QScopedPointer<NxCommonTable<NxD62>> table;
+    QScopedPointer<NxSettingTable<NxD62>> table;
 };

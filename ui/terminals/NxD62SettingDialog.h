@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ui/base/NxDragMove.h"
 #include "ui/base/NxSelectTableCtrl.h"
-#include "ui/base/ShadowWidget.h"
+#include "ui/terminals/NxBookDialog.h"
 
 #include <QScopedPointer>
 
@@ -16,7 +15,7 @@ namespace Ui { class fD62SettingForm; }
 // Settings of one mobile terminal: its name and its talk, sound-source and region lists, each a
 // check list over every candidate. Sends its own changes on OK: the name, then each list that
 // was touched.
-class NxD62SettingDialog : public ShadowWidget<QDialog>
+class NxD62SettingDialog : public NxBookDialog
 {
     Q_OBJECT
 public:
@@ -33,9 +32,8 @@ public slots:
     void slot_ok_clicked();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    int requestBook(NxRequestParam& param) override;
+    int sendBook(NxRequestParam& param) override;
 
 private:
     void initWindow();
@@ -48,12 +46,8 @@ private:
     bool submitTalkList();
     bool submitTaskList();
     bool submitRegionList();
-    bool readBook(int code);
-    void markUnread(QWidget* page);
-    bool submitBook(int code, const std::string& text, const QString& error);
 
     QScopedPointer<Ui::fD62SettingForm> ui;
-    NxDragMove drag;
     NxD62* d62;
     NxSelectTableCtrl talkCtrl;
     NxSelectTableCtrl taskCtrl;

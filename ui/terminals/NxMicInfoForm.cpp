@@ -2,7 +2,6 @@
 
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
-#include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD61SettingDialog.h"
 #include "ui_fMicInfoForm.h"
@@ -16,11 +15,6 @@ NxMicInfoForm::NxMicInfoForm()
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("NxMicInfoForm"));
-    // The shared controller runs only the delete flow here; the page draws its rows itself.
-    NxMicListMgr* cache = NxMicListMgr::instance();
-    rows.find = [cache](int id, NxMic& out) { return cache->getMic(id, out); };
-    rows.remove = [cache](const NxMic& mic) { return cache->delMic(mic); };
-    rows.removeRowWhenDone = true;
     initWindow();
     NxTerBaseCtr::initTable();
     initConnect();
@@ -67,6 +61,16 @@ void NxMicInfoForm::initWindow()
     table->setHorizontalHeaderItem(1, new QTableWidgetItem(NxTipsInfo::codeText()));
     table->setHorizontalHeaderItem(2, new QTableWidgetItem(NxTipsInfo::statusText()));
     table->setHorizontalHeaderItem(3, new QTableWidgetItem(NxTipsInfo::ipText()));
+
+    NxMicListMgr* cache = NxMicListMgr::instance();
+    rows.readFrom(cache);
+    rows.cells = [](const NxMic& mic) {
+        return QStringList{QString::fromLocal8Bit(mic.name.c_str()), QString::number(mic.terminalId),
+                           stateText(mic.status), QString::fromLocal8Bit(mic.ip.c_str())};
+    };
+    rows.remove = [cache](const NxMic& mic) { return cache->delMic(mic); };
+    // The cache drops a removed microphone without a notice: the page takes the row out.
+    rows.removeRowWhenDone = true;
 }
 
 void NxMicInfoForm::initConnect()
@@ -80,94 +84,46 @@ void NxMicInfoForm::initConnect()
     connect(ui->fDelBtn, &QPushButton::clicked, this, &NxMicInfoForm::slot_delMicClicked);
 }
 
-void NxMicInfoForm::addRow(const NxMic& mic)
-{
-    ui->fTermTableWidget->insertRow(0);
-    setTopItem(mic.name.c_str(), 0, mic.terminalId);
-    setTopItem(QByteArray::number(mic.terminalId).constData(), 1, 0);
-    setTopItem(stateText(mic.status).toLocal8Bit().constData(), 2, 0);
-    setTopItem(mic.ip.c_str(), 3, 0);
-}
-
-void NxMicInfoForm::setRow(int row, const NxMic& mic)
-{
-    QTableWidget* table = ui->fTermTableWidget;
-    const QByteArray texts[4] = {QByteArray::fromStdString(mic.name), QByteArray::number(mic.terminalId),
-                                 stateText(mic.status).toLocal8Bit(), QByteArray::fromStdString(mic.ip)};
-    for (int col = 0; col < 4; ++col) {
-        const int id = col == 0 ? mic.terminalId : 0;
-        if (QTableWidgetItem* item = table->item(row, col))
-            setItemText(item, texts[col].constData(), id);
-        else
-            setItem(texts[col].constData(), row, col, id);
-    }
-}
-
 void NxMicInfoForm::updateRow(int row, int id)
 {
-    QScopedPointer<NxMic> mic(NxMicListMgr::instance()->findMic(id));
-    if (mic)
-        setRow(row, *mic);
+    // The name in column 0 may have changed too: every cell is rewritten.
+    NxMic mic;
+    if (rows.find(id, mic))
+        rows.rewriteRow(row, mic);
 }
 
 void NxMicInfoForm::slot_showD61List()
 {
-    NxMicListMgr* cache = NxMicListMgr::instance();
-    QList<NxMic>* list = cache->lockMicList();
-    clearTable();
-    if (list) {
-        for (const NxMic& mic : *list)
-            addRow(mic);
-        cache->unlock();
-    }
+    rows.refill();
 }
 
 void NxMicInfoForm::slot_delD61Row(int id)
 {
-    removeRowById(id);
+    rows.removal(id);
 }
 
 void NxMicInfoForm::slot_updateD61Row(int id)
 {
     const int row = findRowById(id);
-    if (row >= 0) {
+    if (row >= 0)
         updateRow(row, id);
-        return;
-    }
-    NxMic mic;
-    if (NxMicListMgr::instance()->getMic(id, mic))
-        addRow(mic);
+    else
+        rows.change(id);
 }
 
 void NxMicInfoForm::micTableSelected()
 {
-    NxViewCtrCenter* centre = NxViewCtrCenter::instance();
-    if (!centre)
-        return;
-    const int row = ui->fTermTableWidget->currentRow();
-    const int id = itemId(row, 0);
-    if (id == -1)
-        return;
-    ui->fSetBtn->setEnabled(true);
-    NxMicListMgr::instance()->requestMicDetail(centre->manageCenter(), id);
-    // The request waited with events running; the row may have moved meanwhile.
-    const int again = findRowById(id);
-    if (again >= 0)
-        ui->fTermTableWidget->selectRow(again);
+    rows.requestCurrentDetail([this](NxManageCenter* centre, int id) {
+        ui->fSetBtn->setEnabled(true);
+        return NxMicListMgr::instance()->requestMicDetail(centre, id);
+    });
 }
 
 void NxMicInfoForm::setMicClicked() {}
 
 void NxMicInfoForm::slot_editClicked()
 {
-    const int id = itemId(ui->fTermTableWidget->currentRow(), 0);
-    if (id == -1)
-        return;
-    NxMic mic;
-    if (!NxMicListMgr::instance()->getMic(id, mic))
-        return;
-    NxD61SettingDialog dialog(&mic);
-    NxModal::exec(dialog);
+    rows.editCurrent<NxD61SettingDialog>();
 }
 
 void NxMicInfoForm::slot_delMicClicked()

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "model/devices/NxMic.h"
-#include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxTerBaseCtr.h"
+#include "ui/terminals/NxSettingTable.h"
 
 #include <QScopedPointer>
 #include <QWidget>
-
-#include <string>
 
 class QTableWidget;
 namespace Ui { class fMicInfoForm; }
@@ -41,9 +39,7 @@ private slots:
 private:
     void initWindow();
     void initConnect();
-    void addRow(const NxMic& mic);
-    void setRow(int row, const NxMic& mic);
 
     QScopedPointer<Ui::fMicInfoForm> ui;
-    NxCommonTable<NxMic> rows;
+    NxSettingTable<NxMic> rows;
 };
