@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -196,6 +197,48 @@ private slots:
         fx.refuse("SoundSource");
         TaskScreen::click(page.get(), "fEditBtn");
         QCOMPARE(script.texts(), QStringList{"Edit Error!"});
+    }
+
+    // The page hands its own texts to the shared editor flow: a running task of the scheme is
+    // refused before any editor opens, and a refused add is reported, both in this page's
+    // translation context.
+    void pageRules_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("source texts") << false
+                                      << QStringList{"Task is runnig, it is not editable!", "Add Error!"};
+        QTest::newRow("translated") << true << QStringList{"任务正在运行，不可以编辑!", "添加错误!"};
+    }
+
+    void pageRules()
+    {
+        QFETCH(bool, chinese);
+        QFETCH(QStringList, messages);
+        QVERIFY(fx.installation->setValue("soundsource", 7, "status", "1"));
+        QTRY_COMPARE(cell(tasks, rowOf(tasks, 7), 4), QString("Running"));
+        fx.refuse("SoundSource");
+        QTranslator zh;
+        if (chinese) {
+            QVERIFY(zh.load(qEnvironmentVariable("NX_BINARY_DIR") + "/translate/zh.qm"));
+            QCoreApplication::installTranslator(&zh);
+        }
+        ModalScript script;
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& task) {
+            task.name = "Try";
+            task.executeTime = "Bell#$%36000";
+            return true;
+        });
+        tasks->setCurrentCell(rowOf(tasks, 7), 0);
+        TaskScreen::click(page.get(), "fEditBtn");
+        const size_t editorsAfterEdit = editors.seen.size();
+        TaskScreen::click(page.get(), "fNewBtn");
+        QCoreApplication::removeTranslator(&zh);
+        QCOMPARE(script.texts(), messages);
+        QCOMPARE(int(editorsAfterEdit), 0);
+        QCOMPARE(int(editors.seen.size()), 1);
+        QCOMPARE(editors.seen.at(0).kind, 3);
+        QCOMPARE(editors.seen.at(0).schemeId, 1);
     }
 
     void createScheme()
