@@ -371,6 +371,19 @@ private slots:
         QVERIFY(script.unhandled.isEmpty());
         QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{});
 
+        // A row whose microphone has left the cache opens nothing and asks for nothing.
+        const int stale = table->rowCount();
+        table->insertRow(stale);
+        auto* item = new QTableWidgetItem("Gone");
+        item->setData(Qt::UserRole, 1699);
+        table->setItem(stale, 0, item);
+        table->setCurrentCell(stale, 0);
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        table->removeRow(stale);
+        QVERIFY(script.unhandled.isEmpty());
+        QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{});
+
         setBtn->setEnabled(false);
         const int row = rowWithId(table, 1603);
         QCOMPARE(selectedRowsAfterDetail(page.get(), table, row), QList<int>{row});
