@@ -28,10 +28,12 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QTextCodec>
+#include <QTranslator>
 
 #include <memory>
 
@@ -301,6 +303,39 @@ private slots:
         db.writeConfig();
         QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
         QVERIFY(nxMakeLogTables());
+    }
+
+    // The connect error is looked up in the context of the page that is being built, which the
+    // shared frame finds at run time: each page shows its own Chinese text.
+    void unreachableDatabaseTranslated_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("talk") << "talk";
+        QTest::newRow("terminal") << "term";
+        QTest::newRow("user") << "user";
+        QTest::newRow("record") << "record";
+    }
+
+    void unreachableDatabaseTranslated()
+    {
+        QFETCH(QString, kind);
+        databaseMode();
+        db.writeConfig(unusedPort());
+        // Also when a check fails: the dropped connection took the temporary log tables along.
+        const auto restore = qScopeGuard([this] {
+            db.writeConfig();
+            if (openLogDatabase(db.host.toStdString()) == 0)
+                nxMakeLogTables();
+        });
+        QCOMPARE(openLogDatabase(db.host.toStdString()), -1);
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        ModalScript modal;
+        auto page = makePage(kind);
+        QCoreApplication::removeTranslator(&zh);
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("对讲日志服务器连接错误!")});
+        QCOMPARE(modal.boxes[0].title, QStringLiteral("提示"));
     }
 
     void talkCells_data()
