@@ -438,6 +438,28 @@ private slots:
         QTRY_COMPARE(table(&record)->rowCount(), 100);
     }
 
+    // One page of the simulator's talk log holds every type text either page draws, the
+    // fallback of a number past the tables included.
+    void serverModeDemoShowsEveryType()
+    {
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "talklog", 250));
+        auto typesShown = [](QWidget* page) {
+            QSet<QString> texts;
+            for (int row = 0; row < table(page)->rowCount(); ++row)
+                texts << cell(page, row, 6);
+            return texts;
+        };
+        NxTalkLogInfoForm talk;
+        QTRY_COMPARE(table(&talk)->rowCount(), 100);
+        QCOMPARE(typesShown(&talk),
+                 (QSet<QString>{"EmergencyHelp", "Talkback", "Broadcast", "Login Out", "Idle", "Sound Source Broadcast",
+                                "Mic Broadcast", "Ring By Call", "TalkingMonitor", "Unknown"}));
+        NxTalkRecordForm record;
+        QTRY_COMPARE(table(&record)->rowCount(), 100);
+        QCOMPARE(typesShown(&record), (QSet<QString>{"Tts", "Talkback", "Broadcast", "Unknown"}));
+    }
+
     void exportDialogFolders()
     {
         QSettings("config.ini", QSettings::IniFormat).remove("LogLastFilePath");
