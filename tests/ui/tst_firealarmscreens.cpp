@@ -313,6 +313,10 @@ private slots:
         QCOMPARE(table->item(rowWithId(table, 5101), 2)->foreground().color(), QColor(252, 65, 54));
         QVERIFY(fixture.installation->setValue("firealarm", 5101, "shortCircuit", "0"));
         QTRY_COMPARE(table->item(rowWithId(table, 5101), 2)->text(), u("空闲"));
+        // A rename made elsewhere comes as a change notice and redraws the name in column 0.
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "name", "Building A north"));
+        QTRY_COMPARE(table->item(rowWithId(table, 5101), 0)->text(), QString("Building A north"));
+        QCOMPARE(table->item(rowWithId(table, 5101), 0)->data(Qt::UserRole).toInt(), 5101);
 
         auto listRequests = [this] {
             int n = 0;
