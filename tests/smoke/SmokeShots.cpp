@@ -62,6 +62,10 @@ int shootTransfer(QWidget* page, const QString& folder)
 {
     auto* t = page->findChild<QTableWidget*>(QStringLiteral("fMediaTableWidget"));
     auto* b = page->findChild<QPushButton*>(QStringLiteral("fDownloadBtn"));
+    // The listing comes from the file service after the page opens; on a loaded machine it can
+    // take longer than the page's settling time.
+    for (int waited = 0; t && t->rowCount() == 0 && waited < 15000; waited += 100)
+        smokeSettle(100);
     if (!t || !b || t->rowCount() == 0) {
         std::fprintf(stderr, "smoke-tour: the media page lists nothing to download\n");
         return 1;
