@@ -560,6 +560,26 @@ private slots:
         QCOMPARE(QString::fromStdString(task.content), kRoot + "/bell.mp3");
     }
 
+    // The record counts dates in 32-bit seconds: a date chosen past what it holds must not wrap
+    // into a negative value, which would read back as a task without an end.
+    void datesPastTheRecord()
+    {
+        ModalScript modal;
+        NxSsTask task = timerTask(83, 3);
+        NxTimerTaskEditDialog d(&task);
+        QDateEdit* start = child<QDateEdit>(&d, "fStartDateEdit");
+        QDateEdit* stop = child<QDateEdit>(&d, "fStopDateEdit");
+        child<QCheckBox>(&d, "fStopDateCb")->setChecked(true);
+        start->setDate(QDate(2039, 6, 1));
+        stop->setDate(QDate(2040, 1, 1));
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QVERIFY2(task.startDate > 0, qPrintable(QString::number(task.startDate)));
+        QVERIFY2(task.endDate > 0, qPrintable(QString::number(task.endDate)));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(task.startDate).date(), start->date());
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(task.endDate).date(), stop->date());
+    }
+
     // A manual task has no schedule: nothing of it is asked for or stored.
     void manualTaskHasNoSchedule()
     {

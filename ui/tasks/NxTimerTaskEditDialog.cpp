@@ -17,6 +17,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -82,6 +83,11 @@ void NxTimerTaskEditDialog::initSchedule()
     NxTableHelper::initTable(t);
     m_execTimes.reset(new NxExecTimeViewCtrl(t));
 
+    // The record holds its dates as 32-bit seconds since 1970: a later date chosen in a field
+    // would wrap to a negative count, stored as a start before 1970 or as no end at all.
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(std::numeric_limits<int>::max());
+    ui->fStartDateEdit->setMaximumDateTime(last);
+    ui->fStopDateEdit->setMaximumDateTime(last);
     // Today in both fields unless the task has its own dates, so ticking the end date of a
     // task without one proposes today rather than the editor's default of 2000-01-01.
     ui->fStartDateEdit->setDate(QDate::currentDate());
