@@ -560,6 +560,30 @@ private slots:
         QCOMPARE(QString::fromStdString(task.content), kRoot + "/bell.mp3");
     }
 
+    // A stored end date ticks its box and shows in the enabled field; unticked, the end is 0
+    // whatever the field still shows.
+    void existingEndDate()
+    {
+        ModalScript modal;
+        NxSsTask task = timerTask(84, 3);
+        task.endDate = 1798761600;
+        NxTimerTaskEditDialog d(&task);
+        QCheckBox* box = child<QCheckBox>(&d, "fStopDateCb");
+        QDateEdit* stop = child<QDateEdit>(&d, "fStopDateEdit");
+        QVERIFY(box->isChecked());
+        QVERIFY(stop->isEnabled());
+        QCOMPARE(stop->dateTime(), QDateTime::fromSecsSinceEpoch(task.endDate));
+        click(&d, "fOkBtn");
+        QCOMPARE(task.endDate, 1798761600);
+        QCOMPARE(task.startDate, 1767225600);
+
+        box->setChecked(false);
+        QVERIFY(!stop->isEnabled());
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.endDate, 0);
+    }
+
     // The record counts dates in 32-bit seconds: a date chosen past what it holds must not wrap
     // into a negative value, which would read back as a task without an end.
     void datesPastTheRecord()
