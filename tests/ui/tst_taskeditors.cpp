@@ -806,6 +806,24 @@ private slots:
         QCOMPARE(list->rowCount(), 4);
     }
 
+    // The demo installation lets the editors draw a chosen capture unit, an end date and a
+    // pre-open time.
+    void demoTaskStates()
+    {
+        ModalScript modal;
+        NxSsTask capture, holiday;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(4, capture));
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(10, holiday));
+        NxPlanTaskEditDialog plan(&capture);
+        QTableWidget* caps = table(&plan, "fCapTableWidget");
+        QVERIFY2(caps->currentRow() >= 0, capture.content.c_str());
+        QCOMPARE(caps->item(caps->currentRow(), 0)->checkState(), Qt::Checked);
+        NxTimerTaskEditDialog timer(&holiday);
+        QVERIFY(child<QCheckBox>(&timer, "fStopDateCb")->isChecked());
+        QVERIFY(child<QSpinBox>(&timer, "fPreOpenAmpSpinBox")->value() > 0);
+        QCOMPARE(modal.count(), 0);
+    }
+
     // A manual task made in the task editor with a file from the library and one terminal; the
     // first OK is refused and the editor stays open with the choice made.
     void manualTaskRoundTrip()
