@@ -672,6 +672,33 @@ private slots:
         QCOMPARE(modal.texts().last(), timer ? QString("请选择采集终端!") : QString("Please select terminal!"));
     }
 
+    void captureChoiceByKeyboard_data() { captureChoice_data(); }
+
+    // Space on another unit moves the check as a click does: one unit stays checked, and that
+    // is the one stored.
+    void captureChoiceByKeyboard()
+    {
+        QFETCH(bool, timer);
+        ModalScript modal;
+        NxSsTask task = timerTask(85, 3);
+        task.broadcastType = 2;
+        task.content = "3002";
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        d->show();
+        QTableWidget* caps = table(d.get(), "fCapTableWidget");
+        const int chosen = rowWithId(caps, 3002);
+        const int other = rowWithId(caps, 3001);
+        QVERIFY(chosen >= 0 && other >= 0);
+        caps->setCurrentCell(other, 0);
+        QTest::keyClick(caps, Qt::Key_Space);
+        QCOMPARE(caps->item(other, 0)->checkState(), Qt::Checked);
+        QCOMPARE(caps->item(chosen, 0)->checkState(), Qt::Unchecked);
+        click(d.get(), "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.content, std::string("3001"));
+    }
+
     // The counter of the text and the 200-character limit, typing in the middle.
     void ttsCounter()
     {

@@ -308,6 +308,14 @@ void NxTaskContent::capCellChanged(int row, int col)
     QTableWidget* t = w.capTable;
     QTableWidgetItem* item = t->item(row, col);
     if (item && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == Qt::Checked) {
+        // A box ticked without a click (the space key) moves the choice as a click does, so
+        // one unit stays checked and it is the one stored.
+        if (row != m_chosenCapRow) {
+            const int old = m_chosenCapRow;
+            m_chosenCapRow = row;
+            if (QTableWidgetItem* previous = old >= 0 ? t->item(old, 0) : nullptr)
+                previous->setCheckState(Qt::Unchecked);
+        }
         t->selectRow(row);
         t->setCurrentItem(t->item(row, 0));
     }
