@@ -379,6 +379,30 @@ private slots:
         QCOMPARE(task.duration, 0);
     }
 
+    void longDurationKept_data() { playMode_data(); }
+
+    // The time field stops at 23:59:59: a stored duration of a day or more is shown within the
+    // day and kept as it is unless the operator changes the time.
+    void longDurationKept()
+    {
+        QFETCH(bool, timer);
+        ModalScript modal;
+        NxSsTask task = timerTask(86, 3);
+        task.playTimes = 0;
+        task.duration = 90061; // 25:01:01
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        QTimeEdit* time = child<QTimeEdit>(d.get(), "fPlayTimeEdit");
+        QVERIFY(child<QCheckBox>(d.get(), "fPlayTimeCheckBox")->isChecked());
+        QCOMPARE(time->time(), QTime(1, 1, 1));
+        click(d.get(), "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.duration, 90061);
+        time->setTime(QTime(0, 30, 0));
+        click(d.get(), "fOkBtn");
+        QCOMPARE(task.duration, 1800);
+    }
+
     // An existing file task opens with its files; files chosen through the editor's browser
     // (a folder is skipped), moved and removed give the content in play-list order, the checked
     // terminals the id text in table order.

@@ -67,6 +67,8 @@ void NxPlayModeFields::load(const NxSsTask& task, QObject* owner) const
         countEdit->setText(QString::number(task.playTimes));
         countEdit->setEnabled(true);
     } else {
+        // The field stops at 23:59:59: a day or more is shown within the day (the editor keeps
+        // the stored duration while that time is left unchanged).
         const int s = task.duration;
         timeEdit->setTime(QTime(s / 3600 % 24, s % 3600 / 60, s % 60));
         timeBox->setChecked(true);
