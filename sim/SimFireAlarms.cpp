@@ -51,6 +51,8 @@ public:
             {5101, "Building A panel", "1", "0", "2", "Hall#$%1!!!Stairs#$%2"},
             {5102, "Building B panel", "1", "2", "1", "Gate#$%5!!!Lobby#$%6!!!Roof#$%0"},
             {5103, "", "0", "0", "2", ""},
+            // A fire-trigger panel in alarm, so the page's red fire-alarm state can be seen.
+            {5100, "Car park panel", "1", "1", "2", "Ramp#$%5!!!Exit#$%0"},
         };
         for (const Demo &d : demo) {
             Json::Value row(Json::objectValue);

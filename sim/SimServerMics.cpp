@@ -69,6 +69,9 @@ public:
         static const Demo demo[] = {
             {1601, "Front desk", 1, "0"},   {1602, "Head office", 1, "1"}, {1603, "", 0, nullptr},
             {1604, "Security", 1, "2"},     {1605, "Library", 0, "0"},
+            // One microphone in each working state the page names.
+            {1606, "Lobby", 2, "0"},        {1607, "Reception", 3, "0"}, {1608, "Control room", 4, "1"},
+            {1609, "Night desk", 5, "0"},   {1610, "Workshop", 6, "0"},  {1611, "Help point", 7, "1"},
         };
         SimTable *t = installation.table("dsk61");
         for (const Demo &d : demo) {

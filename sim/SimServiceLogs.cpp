@@ -111,7 +111,9 @@ public:
             row["calledId"] = std::to_string(1301 + id % 7);
             row["callerName"] = awkward ? "大厅 \"A\", 东侧\n一楼" : "Desk " + std::to_string(1 + id % 5);
             row["calledName"] = "Room " + std::to_string(1 + id % 7);
-            row["type"] = std::to_string(id % 4);
+            // Types 0 to 11: every text of the talk log page's table and of the recording
+            // page's, and a number past both.
+            row["type"] = std::to_string(id % 12);
             row["source_name"] = id % 4 == 3 ? "Class bell" : "";
             // Odd rows have a recording: one of the demo library's three.
             row["recordfile"] = id % 2 ? "/media/talk_record_file/2026-12-15/rec_000" + std::to_string(1 + id / 2 % 3)

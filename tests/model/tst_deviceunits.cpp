@@ -255,7 +255,7 @@ void TstDeviceUnits::fireAlarms()
 
     QCOMPARE(alarms->requestFAlarmList(), 0);
     QTRY_VERIFY(seen.contains("list"));
-    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5102, 5101}));
+    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5102, 5101, 5100}));
     QVERIFY(alarms->getFAlarm(5103, alarm));
     QCOMPARE(alarm.name, std::string("FAlarm_5103"));
     QVERIFY(alarms->getFAlarm(5101, alarm));
@@ -272,7 +272,7 @@ void TstDeviceUnits::fireAlarms()
     seen.clear();
     link->sim.setHoldBroadcasts(true); // the server's push waits until ours has been seen
     QCOMPARE(alarms->modFAlarm(copy.get()), 0);
-    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5101, 5102}));
+    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5101, 5100, 5102}));
     QVERIFY(alarms->getFAlarm(5102, alarm));
     QCOMPARE(alarm.name, std::string("Annex panel"));
     QCOMPARE(alarm.triggerType, 1);
@@ -280,7 +280,7 @@ void TstDeviceUnits::fireAlarms()
     QCOMPARE(installation->rowCopy("firealarm", 5102)["triggerType"].asString(), std::string("1"));
     link->sim.setHoldBroadcasts(false);
     QTRY_COMPARE(seen.count("upd:5102"), 2);
-    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5101, 5102}));
+    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5103, 5101, 5100, 5102}));
 
     // Removal: the online interface is refused and stays; the offline one goes.
     QVERIFY(alarms->getFAlarm(5101, alarm));
@@ -293,10 +293,10 @@ void TstDeviceUnits::fireAlarms()
     // Server pushes and DELETE notices.
     link->sim.push(rowsPush("firealarm", R"([{"terminalId":"5104","broadcast":"Roof#$%9"}])"));
     QTRY_VERIFY(seen.contains("upd:5104"));
-    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5101, 5102, 5104}));
+    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5101, 5100, 5102, 5104}));
     link->sim.push(SimText::remove("FAlarm", 5104));
     QTRY_VERIFY(seen.contains("del:5104"));
-    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5101, 5102}));
+    QCOMPARE(idsOf(alarms->listCopy()), (QList<int>{5101, 5100, 5102}));
 }
 
 void TstDeviceUnits::fireAlarmTrigger()

@@ -362,7 +362,7 @@ void TestServerMics::listEndToEnd()
     SignalLog list(cache, &NxMicListMgr::gotMicList);
     QCOMPARE(cache->requestMicList(), 0);
     QTRY_COMPARE(list.count(), 1);
-    QCOMPARE(ids(micList()), (std::vector<int>{1605, 1604, 1603, 1602, 1601}));
+    QCOMPARE(ids(micList()), (std::vector<int>{1611, 1610, 1609, 1608, 1607, 1606, 1605, 1604, 1603, 1602, 1601}));
     NxMic mic;
     QVERIFY(cache->getMic(1603, mic));
     QCOMPARE(qb(mic.name), QByteArray("D61_1603"));
@@ -406,7 +406,7 @@ void TestServerMics::subListsEndToEnd()
     p.code = 267;
     QCOMPARE(cache->requestMicSubList(p), 0);
     const std::vector<int> callable = ids(cache->getAllCallMicList());
-    for (int id : {1601, 1602, 1603, 1604, 1605})
+    for (int id : {1601, 1602, 1603, 1604, 1605, 1606, 1607, 1608, 1609, 1610, 1611})
         QCOMPARE(std::count(callable.begin(), callable.end(), id), 1L);
     QVERIFY(std::is_sorted(callable.begin(), callable.end()));
     p.code = 269;

@@ -95,10 +95,10 @@ void TestD52Dialog::presets_data()
     // A 0/0 row checks the group box and leaves its combo on the first group.
     const QString firstGroup = QStringLiteral("group:%1").arg(groupIds().value(0));
     QTest::newRow("microphone, group, 0/0 group, alarm on")
-        << 1201 << QStringList{"mic:1601", "group:1", firstGroup} << true << 8;
+        << 1201 << QStringList{"mic:1601", "group:1", firstGroup} << true << 14;
     QTest::newRow("group, mobile terminal, microphone before group, alarm off")
-        << 1202 << QStringList{"group:2", "mic:1401", "mic:1602"} << false << 8;
-    QTest::newRow("no rows") << 1205 << QStringList{"none", "none", "none"} << false << 8;
+        << 1202 << QStringList{"group:2", "mic:1401", "mic:1602"} << false << 14;
+    QTest::newRow("no rows") << 1205 << QStringList{"none", "none", "none"} << false << 14;
     QTest::newRow("empty answer") << 1213 << QStringList{"none", "none", "none"} << false << 0;
     QTest::newRow("answer not JSON") << 1214 << QStringList{"none", "none", "none"} << false << 0;
 }
@@ -130,7 +130,7 @@ void TestD52Dialog::presets()
             order << p.terminalId;
         NxD62ListMgr::instance()->unlockD62List();
         QCOMPARE(comboIds(micCombo), order);
-        QCOMPARE(order.size(), 8);
+        QCOMPARE(order.size(), 14);
         QCOMPARE(comboIds(child<QComboBox>(&d, "fBlueGroupComboBox")), groupIds());
         QCOMPARE(micCombo->itemText(micCombo->findData(1601)), QStringLiteral("Front desk"));
     }
@@ -175,7 +175,7 @@ void TestD52Dialog::rowsOfAnotherMicrophoneIgnored()
     NxD52SettingDialog d(&mic);
     QCOMPARE(keyState(&d, 0), QStringLiteral("none"));
     QVERIFY(child<QRadioButton>(&d, "fCloseAlarmradioButton")->isChecked());
-    QCOMPARE(child<QComboBox>(&d, "fBlueMicComboBox")->count(), 8);
+    QCOMPARE(child<QComboBox>(&d, "fBlueMicComboBox")->count(), 14);
 }
 
 void TestD52Dialog::exclusivePairs()

@@ -145,10 +145,10 @@ void TestD54Dialog::keyPresets_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("targets");
-    QTest::newRow("server microphone") << 1301 << "mic:1601" << 5;
-    QTest::newRow("group 2") << 1302 << "group:2" << 5;
-    QTest::newRow("group 4") << 1304 << "group:4" << 5;
-    QTest::newRow("no row") << 1305 << "none" << 5;
+    QTest::newRow("server microphone") << 1301 << "mic:1601" << 11;
+    QTest::newRow("group 2") << 1302 << "group:2" << 11;
+    QTest::newRow("group 4") << 1304 << "group:4" << 11;
+    QTest::newRow("no row") << 1305 << "none" << 11;
     QTest::newRow("empty answer") << 1312 << "none" << 0;
     QTest::newRow("answer not JSON") << 1313 << "none" << 0;
 }

@@ -148,12 +148,18 @@ void TestD54Page::holdingMinusStepsWhileHeld()
 {
     click(1310);
     const int start = slider()->value();
+    QElapsedTimer since;
+    since.start();
     QTest::mousePress(minus(), Qt::LeftButton);
-    // The first tick only clears the skip flag; then one step per tick.
+    // The first tick (100 ms) only clears the skip flag; the first step comes with the second.
+    QTRY_VERIFY_WITH_TIMEOUT(slider()->value() < start, 5000);
+    QVERIFY2(since.elapsed() >= 180, qPrintable(QString::number(since.elapsed())));
     QTRY_VERIFY_WITH_TIMEOUT(slider()->value() <= start - 2, 5000);
     QCOMPARE(sent("IpAmpSet"), size_t(0)); // holding sends nothing
+    const int held = slider()->value();
     QTest::mouseRelease(minus(), Qt::LeftButton);
     const int released = slider()->value();
+    QCOMPARE(released, held - 1); // the release adds one more step down
     QTRY_COMPARE_WITH_TIMEOUT(sent("IpAmpSet"), size_t(1), 5000);
     QCOMPARE(fx.lastBody("POST", "IpAmpSet"),
              "{\"BroVol\":\"" + std::to_string(released) + "\",\"Id\":\"1310\",\"Name\":\"Gym\"}\n");

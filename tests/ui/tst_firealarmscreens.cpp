@@ -296,11 +296,14 @@ private slots:
         ModalScript script;
         NxFAlarmInfoForm page;
         auto* table = page.findChild<QTableWidget*>("fCommonTableWidget");
-        QTRY_COMPARE(table->rowCount(), 3);
+        QTRY_COMPARE(table->rowCount(), 4);
         // The cache holds descending ids; the table shows them ascending.
-        QCOMPARE(columnIds(table), (QList<int>{5101, 5102, 5103}));
-        QCOMPARE(column(table, 0).at(2), QString("FAlarm_5103"));
-        QCOMPARE(column(table, 2), (QStringList{u("空闲"), u("短路触发"), u("断线")}));
+        QCOMPARE(columnIds(table), (QList<int>{5100, 5101, 5102, 5103}));
+        QCOMPARE(column(table, 0).at(3), QString("FAlarm_5103"));
+        // The demo shows every state the page draws.
+        QCOMPARE(column(table, 2), (QStringList{u("消防报警"), u("空闲"), u("短路触发"), u("断线")}));
+        QCOMPARE(table->item(0, 2)->foreground().color(), QColor(252, 65, 54));
+        QCOMPARE(table->item(1, 2)->foreground().color(), QColor(0, 0, 0));
         QCOMPARE(page.findChild<QPushButton*>("fEditBtn")->text(), u("配置"));
         QVERIFY(page.findChild<QPushButton*>("fNewBtn")->isHidden());
         QVERIFY(saveGrab(&page, "NxFAlarmInfoForm"));
@@ -313,6 +316,10 @@ private slots:
         QCOMPARE(table->item(rowWithId(table, 5101), 2)->foreground().color(), QColor(252, 65, 54));
         QVERIFY(fixture.installation->setValue("firealarm", 5101, "shortCircuit", "0"));
         QTRY_COMPARE(table->item(rowWithId(table, 5101), 2)->text(), u("空闲"));
+        // A rename made elsewhere comes as a change notice and redraws the name in column 0.
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "name", "Building A north"));
+        QTRY_COMPARE(table->item(rowWithId(table, 5101), 0)->text(), QString("Building A north"));
+        QCOMPARE(table->item(rowWithId(table, 5101), 0)->data(Qt::UserRole).toInt(), 5101);
 
         auto listRequests = [this] {
             int n = 0;
@@ -337,7 +344,7 @@ private slots:
         // Renamed with OK: reloaded, the new name shown. The reload above redraws the table, which
         // drops the current row.
         QTRY_COMPARE(table->currentRow(), -1);
-        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->rowCount(), 4);
         table->setCurrentCell(rowWithId(table, 5102), 0);
         script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) {
             d->findChild<QLineEdit*>("fNameEdit")->setText("Building B east");
@@ -354,10 +361,10 @@ private slots:
         page.findChild<QPushButton*>("fDelBtn")->click();
         QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
         QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"5103"});
-        QCOMPARE(columnIds(table), (QList<int>{5101, 5102}));
+        QCOMPARE(columnIds(table), (QList<int>{5100, 5101, 5102}));
         // A deletion notice for an id without a row changes nothing.
         emit NxFAlarmListMgr::instance()->d62Deleted(5199);
-        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->rowCount(), 3);
     }
 };
 

@@ -28,10 +28,12 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QTextCodec>
+#include <QTranslator>
 
 #include <memory>
 
@@ -303,6 +305,39 @@ private slots:
         QVERIFY(nxMakeLogTables());
     }
 
+    // The connect error is looked up in the context of the page that is being built, which the
+    // shared frame finds at run time: each page shows its own Chinese text.
+    void unreachableDatabaseTranslated_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("talk") << "talk";
+        QTest::newRow("terminal") << "term";
+        QTest::newRow("user") << "user";
+        QTest::newRow("record") << "record";
+    }
+
+    void unreachableDatabaseTranslated()
+    {
+        QFETCH(QString, kind);
+        databaseMode();
+        db.writeConfig(unusedPort());
+        // Also when a check fails: the dropped connection took the temporary log tables along.
+        const auto restore = qScopeGuard([this] {
+            db.writeConfig();
+            if (openLogDatabase(db.host.toStdString()) == 0)
+                nxMakeLogTables();
+        });
+        QCOMPARE(openLogDatabase(db.host.toStdString()), -1);
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        ModalScript modal;
+        auto page = makePage(kind);
+        QCoreApplication::removeTranslator(&zh);
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("对讲日志服务器连接错误!")});
+        QCOMPARE(modal.boxes[0].title, QStringLiteral("提示"));
+    }
+
     void talkCells_data()
     {
         QTest::addColumn<QString>("type");
@@ -359,6 +394,57 @@ private slots:
         NxUserLogInfoForm user;
         QCOMPARE(table(&user)->columnCount(), 4);
         QCOMPARE(table(&user)->horizontalHeaderItem(2)->text(), QString("IP"));
+    }
+
+    // With the console's Chinese translation: the form's and each page's own texts, the type
+    // tables and their fallback come through their contexts; the user log's "IP" stays as it is.
+    void translatedTexts()
+    {
+        QTranslator zh;
+        QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        auto removeTranslator = qScopeGuard([&zh] { QCoreApplication::removeTranslator(&zh); });
+        databaseMode();
+        QVERIFY(nxFillLog("talklog_bak", 0));
+        QVERIFY(nxLogSql("INSERT INTO talklog_bak VALUES (1, '0', '0', 1, 2, 'a', 'b', '0', 'S', 'r/rec.mp3'), "
+                         "(2, '0', '0', 1, 2, 'a', 'b', '11', 'S', '')"));
+        auto header = [](QWidget* page, int col) { return table(page)->horizontalHeaderItem(col)->text(); };
+        auto title = [](QWidget* page) { return page->findChild<QLabel*>("tableNameLable")->text(); };
+        NxTalkLogInfoForm talk;
+        QCOMPARE(title(&talk), QString("对讲日志"));
+        QCOMPARE(header(&talk, 0), QString("开始时间"));
+        QCOMPARE(button(&talk, "fPrevious")->text(), QString("上一页"));
+        QCOMPARE(button(&talk, "fNext")->text(), QString("下一页"));
+        QCOMPARE(cell(&talk, 0, 6), QString("未知"));
+        QCOMPARE(cell(&talk, 1, 6), QString("紧急求助"));
+        NxTalkRecordForm record;
+        QCOMPARE(title(&record), QString("录音列表"));
+        QCOMPARE(header(&record, 8), QString("下载"));
+        QCOMPARE(cell(&record, 1, 6), QString("语音合成"));
+        ModalScript modal;
+        modal.fileAnswers << QStringList{};
+        record.slot_cellDoubleClicked(record.findRowById(1), 8);
+        QCOMPARE(modal.fileAsks.last().caption, QString("保存文件"));
+        NxTermLogInfoForm term;
+        QCOMPARE(title(&term), QString("终端日志"));
+        QCOMPARE(header(&term, 5), QString("动作"));
+        NxUserLogInfoForm user;
+        QCOMPARE(title(&user), QString("用户日志"));
+        QCOMPARE(header(&user, 1), QString("用户名"));
+        QCOMPARE(header(&user, 2), QString("IP"));
+
+        db.writeConfig(unusedPort());
+        QCOMPARE(openLogDatabase(db.host.toStdString()), -1);
+        for (const QString kind : {"term", "talk", "user", "record"})
+            makePage(kind);
+        QCOMPARE(modal.count(), 4);
+        for (const ModalScript::Box& box : modal.boxes) {
+            QCOMPARE(box.title, QString("提示"));
+            QCOMPARE(box.text.trimmed(), QString("对讲日志服务器连接错误!"));
+        }
+        db.writeConfig();
+        QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
+        QVERIFY(nxMakeLogTables());
     }
 
     void serverModePages()
@@ -436,6 +522,28 @@ private slots:
         NxTalkRecordForm record;
         QCOMPARE(sourceLabel(&record)->text(), QString("[ 录音主机：Local ]"));
         QTRY_COMPARE(table(&record)->rowCount(), 100);
+    }
+
+    // One page of the simulator's talk log holds every type text either page draws, the
+    // fallback of a number past the tables included.
+    void serverModeDemoShowsEveryType()
+    {
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "talklog", 250));
+        auto typesShown = [](QWidget* page) {
+            QSet<QString> texts;
+            for (int row = 0; row < table(page)->rowCount(); ++row)
+                texts << cell(page, row, 6);
+            return texts;
+        };
+        NxTalkLogInfoForm talk;
+        QTRY_COMPARE(table(&talk)->rowCount(), 100);
+        QCOMPARE(typesShown(&talk),
+                 (QSet<QString>{"EmergencyHelp", "Talkback", "Broadcast", "Login Out", "Idle", "Sound Source Broadcast",
+                                "Mic Broadcast", "Ring By Call", "TalkingMonitor", "Unknown"}));
+        NxTalkRecordForm record;
+        QTRY_COMPARE(table(&record)->rowCount(), 100);
+        QCOMPARE(typesShown(&record), (QSet<QString>{"Tts", "Talkback", "Broadcast", "Unknown"}));
     }
 
     void exportDialogFolders()

@@ -163,10 +163,10 @@ private slots:
         QCOMPARE(rule->count(), 5);
         QCOMPARE(rule->currentText(), QStringLiteral("All Ring"));
         auto* table = newDialog.findChild<QTableWidget*>("fMicTableWidget");
-        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->rowCount(), 11);
         QCOMPARE(checkedIds(table), QList<int>{1601});
         newDialog.findChild<QCheckBox*>("fAllCheckBox")->setChecked(true);
-        QCOMPARE(checkedIds(table).size(), 5);
+        QCOMPARE(checkedIds(table).size(), 11);
         newDialog.findChild<QCheckBox*>("fAllCheckBox")->setChecked(false);
         QVERIFY(checkedIds(table).isEmpty());
 

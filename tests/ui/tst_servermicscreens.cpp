@@ -40,7 +40,7 @@ private slots:
     {
         QVERIFY(startTerminalScreens(fixture));
         page = std::make_unique<NxMicInfoForm>();
-        QTRY_COMPARE(pageTable()->rowCount(), 5);
+        QTRY_COMPARE(pageTable()->rowCount(), 11);
     }
 
     void cleanup() { fixture.clearFaults(); }
@@ -75,10 +75,18 @@ private slots:
         QCOMPARE(table->item(row, 2)->text(), QString("Idle"));
         QCOMPARE(table->item(row, 3)->text(), QString("192.168.3.1"));
         QVERIFY(page->findChild<QPushButton*>("fTcpModeBtn")->isHidden());
+        // The demo holds a microphone in every state the page names.
+        QStringList states;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (!states.contains(table->item(r, 2)->text()))
+                states << table->item(r, 2)->text();
+        }
+        for (int status = 0; status <= 7; ++status)
+            QVERIFY2(states.contains(NxMicInfoForm::stateText(status)), qPrintable(NxMicInfoForm::stateText(status)));
 
         QVERIFY(installation().setValue("dsk61", 1604, "status", "4"));
         QTRY_COMPARE(table->item(rowWithId(table, 1604), 2)->text(), QString("Talkbacking"));
-        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->rowCount(), 11);
         QVERIFY(installation().setValue("dsk61", 1604, "status", "1"));
         QTRY_COMPARE(table->item(rowWithId(table, 1604), 2)->text(), QString("Idle"));
         QVERIFY(saveGrab(page.get(), "NxMicInfoForm"));
@@ -339,7 +347,7 @@ private slots:
         fixture.sim.clearReceived();
         page->findChild<QPushButton*>("fDelBtn")->click();
         QVERIFY(fixture.sim.received("POST", "RemoveDevice").empty());
-        QCOMPARE(table->rowCount(), 5);
+        QCOMPARE(table->rowCount(), 11);
 
         page->findChild<QPushButton*>("fDelBtn")->click();
         QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete current record?",
@@ -347,7 +355,7 @@ private slots:
         QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"1605"});
         QCOMPARE(rowWithId(table, 1605), -1);
         QVERIFY(rowWithId(table, 1601) >= 0);
-        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(table->rowCount(), 10);
     }
 
     // Without a current row neither the dialog opens nor a detail request goes out; with one,
@@ -360,6 +368,19 @@ private slots:
         auto* setBtn = page->findChild<QPushButton*>("fSetBtn");
         fixture.sim.clearReceived();
         QVERIFY(runWithoutCurrentRow(page.get(), table));
+        QVERIFY(script.unhandled.isEmpty());
+        QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{});
+
+        // A row whose microphone has left the cache opens nothing and asks for nothing.
+        const int stale = table->rowCount();
+        table->insertRow(stale);
+        auto* item = new QTableWidgetItem("Gone");
+        item->setData(Qt::UserRole, 1699);
+        table->setItem(stale, 0, item);
+        table->setCurrentCell(stale, 0);
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "slot_editClicked"));
+        QVERIFY(QMetaObject::invokeMethod(page.get(), "micTableSelected"));
+        table->removeRow(stale);
         QVERIFY(script.unhandled.isEmpty());
         QCOMPARE(simDataQueryIds(fixture.sim, "Mic"), QStringList{});
 

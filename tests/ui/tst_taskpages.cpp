@@ -269,6 +269,42 @@ private slots:
         QVERIFY(editors.seen.empty());
     }
 
+    // While a stop or delete question is open, change notices keep arriving and rewrite the
+    // rows, which replaces their items; the answer must still act on the selected tasks.
+    void rowsRewrittenWhileAsked()
+    {
+        ModalScript script;
+        QTableWidget* table = tableOf(plan.get());
+        bool rewrite = true;
+        script.onBox = [&](BaseMessageDialog*) {
+            if (!rewrite)
+                return;
+            rewrite = false;
+            QVERIFY(fx.installation->setValue("soundsource", 2, "playVol", "33"));
+            QVERIFY(fx.installation->setValue("soundsource", 4, "playVol", "34"));
+            QTRY_COMPARE(cell(table, rowOf(table, 4), 5), QString("34"));
+        };
+        TaskScreen::selectIds(table, {2, 4});
+        buttonOf(plan.get(), "fStopTask")->click();
+        QCOMPARE(cell(table, rowOf(table, 2), 5), QString("33"));
+        QList<int> stopped = switchIds(fx.sim, "Stop");
+        std::sort(stopped.begin(), stopped.end());
+        QCOMPARE(stopped, (QList<int>{2, 4}));
+
+        rewrite = true;
+        script.onBox = [&](BaseMessageDialog*) {
+            if (!rewrite)
+                return;
+            rewrite = false;
+            QVERIFY(fx.installation->setValue("soundsource", 3, "name", "Renamed"));
+            QTRY_COMPARE(cell(table, rowOf(table, 3), 0), QString("Renamed"));
+        };
+        TaskScreen::selectIds(table, {1, 3});
+        buttonOf(plan.get(), "fDelBtn")->click();
+        QTRY_COMPARE(TaskScreen::rowIds(table), (std::vector<int>{4, 2}));
+        QVERIFY(fx.installation->rowCopy("soundsource", 3).isNull());
+    }
+
     void switchFailuresReported_data()
     {
         QTest::addColumn<bool>("mute");

@@ -294,12 +294,14 @@ void NxBaseTaskMgrForm::slot_delTaskFailed(QString res)
 
 void NxBaseTaskMgrForm::slot_deleteClicked()
 {
-    const QList<QTableWidgetItem*> selected = tableWidget()->selectedItems();
-    if (selected.isEmpty())
+    if (tableWidget()->selectedItems().isEmpty())
         return;
     if (NxModal::message(NxTipsInfo::deleteRecordText(), 1, NxTipsInfo::tipsText()) != 1)
         return;
-    // Ids first: the requests below process events, which may redraw or remove rows.
+    // The question ran an event loop in which change notices may have replaced the items: take
+    // the selection afresh. Ids first: the requests below process events, which may redraw or
+    // remove rows.
+    const QList<QTableWidgetItem*> selected = tableWidget()->selectedItems();
     QList<int> ids;
     for (int i = selected.size() - 1; i >= 0; --i) {
         if (selected.at(i)->column() == ColName)
@@ -335,12 +337,14 @@ void NxBaseTaskMgrForm::slot_stopTaskClicked()
 
 void NxBaseTaskMgrForm::startOrStopTask(bool start)
 {
-    const QList<QTableWidgetItem*> selected = tableWidget()->selectedItems();
-    if (selected.isEmpty())
+    if (tableWidget()->selectedItems().isEmpty())
         return;
     if (!start && NxModal::message(QStringLiteral("停止选择任务？"), 3, NxTipsInfo::tipsText()) == 0)
         return;
-    // Ids and states first: the requests below process events, which may redraw the rows.
+    // The question ran an event loop in which change notices may have replaced the items: take
+    // the selection afresh. Ids and states first: the requests below process events, which may
+    // redraw the rows.
+    const QList<QTableWidgetItem*> selected = tableWidget()->selectedItems();
     QList<QPair<int, int>> rows;
     QTableWidget* table = tableWidget();
     for (int i = selected.size() - 1; i >= 0; --i) {

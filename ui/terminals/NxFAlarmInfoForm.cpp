@@ -99,7 +99,13 @@ void NxFAlarmInfoForm::slot_delFAlarmRow(int id)
 
 void NxFAlarmInfoForm::slot_updateFAlarmRow(int id)
 {
-    table->change(id);
+    // A row of the id is rewritten by this page's updateRow, which also redraws the name in
+    // column 0 (the shared change path leaves column 0 alone).
+    const int row = findRowById(id);
+    if (row >= 0)
+        updateRow(row, id);
+    else
+        table->change(id);
 }
 
 void NxFAlarmInfoForm::slot_delMicClicked()
