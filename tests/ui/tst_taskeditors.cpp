@@ -786,6 +786,25 @@ private slots:
                 QCOMPARE(t->item(row, 0)->checkState(), Qt::Checked);
     }
 
+    // "全选" serves both lists; unticking one region afterwards clears the box but leaves every
+    // terminal checked, as unticking a region never changes a terminal.
+    void regionUntickedAfterSelectAll()
+    {
+        ModalScript modal;
+        NxSsTask task;
+        NxTimerTaskEditDialog d(&task);
+        QTableWidget* regions = table(&d, "fRegionTable");
+        QTableWidget* terms = table(&d, "fTerminalTable");
+        QCheckBox* all = child<QCheckBox>(&d, "fTerminalCb");
+        QVERIFY(terms->rowCount() > 0 && regions->rowCount() > 0);
+        all->setChecked(true);
+        clickItem(regions, 0);
+        QVERIFY(!all->isChecked());
+        QCOMPARE(regions->item(0, 0)->checkState(), Qt::Unchecked);
+        for (int row = 0; row < terms->rowCount(); ++row)
+            QCOMPARE(terms->item(row, 0)->checkState(), Qt::Checked);
+    }
+
     // A new sound-source task saved through the page: refused first (the editor stays open with
     // what was typed), then stored, pushed back and listed; then edited the same way.
     void soundSourceRoundTrip()

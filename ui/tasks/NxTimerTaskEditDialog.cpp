@@ -125,6 +125,13 @@ void NxTimerTaskEditDialog::initTerminals()
     m_terminalList->initMultiSelect(ui->fTerminalTable, ui->fTerminalCb, 4);
     fillTerminalTable();
     m_regionList = new NxSelectTableCtrl(this);
+    // Both lists share "全选": unticking a region clears the box, which after a select-all
+    // would untick every terminal too. Before the region list's own click handling, so the
+    // terminal list leaves its rows as they are; a region never unticks a terminal.
+    connect(ui->fRegionTable, &QTableWidget::itemClicked, this, [this](QTableWidgetItem* item) {
+        if (item && m_regionList->rowFlag(item->row()))
+            m_terminalList->allChecked = false;
+    });
     m_regionList->initMultiSelect(ui->fRegionTable, ui->fTerminalCb, 4);
     // After the list's own click handling, so the row is already toggled here.
     connect(ui->fRegionTable, &QTableWidget::itemClicked, this, &NxTimerTaskEditDialog::slot_regionTableItemClicked);
