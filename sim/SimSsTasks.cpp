@@ -34,7 +34,9 @@ public:
         SimTable *t = installation.table(tableName());
         // Every kind, broadcast type and state, with counts, durations and volumes that differ,
         // and timer tasks under the three demo schemes (scheme 3 is disabled). File tasks play
-        // files of the file service's demo library, so the editors show what they name.
+        // files of the file service's demo library and the capture task a demo capture unit, so
+        // the editors show what they name; the timer tasks differ in weekdays, pre-open time and
+        // end date, so the editor shows each of them.
         struct Demo {
             const char *name;
             int category;
@@ -47,24 +49,27 @@ public:
             const char *content;
             const char *execute;
             const char *terminals;
+            int openAmp;
+            int week;
+            int endDate;
         };
         static const Demo demo[] = {
             {"Morning music", 1, 1, 2, -1, 70, 1, 0,
-             "/media/Mp3Root/news/morning.mp3@#$%/media/Mp3Root/music/classic/adagio.mp3", "", "1001 1002 1003"},
-            {"Lobby microphone", 1, 4, 1, -1, 60, 0, 1800, "", "", "1004 1005"},
-            {"Announcement", 1, 3, 2, -1, 80, 3, 0, "Please gather in the hall.", "", "1001 1007 1013"},
-            {"Gate capture", 1, 2, 3, -1, 65, 0, 90, "1201", "", "1002 1008"},
+             "/media/Mp3Root/news/morning.mp3@#$%/media/Mp3Root/music/classic/adagio.mp3", "", "1001 1002 1003", 0, 0, 0},
+            {"Lobby microphone", 1, 4, 1, -1, 60, 0, 1800, "", "", "1004 1005", 0, 0, 0},
+            {"Announcement", 1, 3, 2, -1, 80, 3, 0, "Please gather in the hall.", "", "1001 1007 1013", 0, 0, 0},
+            {"Gate capture", 1, 2, 3, -1, 65, 0, 90, "3002", "", "1002 1008", 0, 0, 0},
             {"Fire evacuation", 2, 1, 2, -1, 100, 5, 0, "/media/Mp3Root/bell.mp3", "",
-             "1001 1002 1003 1004 1005 1006"},
-            {"Manual bell", 2, 1, 0, -1, 75, 1, 0, "/media/Mp3Root/bell.mp3", "", "1010 1011"},
+             "1001 1002 1003 1004 1005 1006", 0, 0, 0},
+            {"Manual bell", 2, 1, 0, -1, 75, 1, 0, "/media/Mp3Root/bell.mp3", "", "1010 1011", 0, 0, 0},
             {"Class bell", 3, 1, 2, 1, 70, 1, 0, "/media/Mp3Root/通知/上课铃.mp3", "Start#$%28800!!!Break#$%31500!!!Lunch#$%43200",
-             "1001 1002 1003 1004"},
-            {"Evening news", 3, 3, 1, 1, 50, 2, 0, "The library closes in ten minutes.", "Close#$%75600", "1003 1009"},
-            {"Weekend music", 3, 1, 2, 2, 70, 0, 3600, "/media/Mp3Root/music/classic/adagio.mp3", "Noon#$%43200", "1005 1006 1007"},
+             "1001 1002 1003 1004", 0, 31, 0},
+            {"Evening news", 3, 3, 1, 1, 50, 2, 0, "The library closes in ten minutes.", "Close#$%75600", "1003 1009", 3, 31, 0},
+            {"Weekend music", 3, 1, 2, 2, 70, 0, 3600, "/media/Mp3Root/music/classic/adagio.mp3", "Noon#$%43200", "1005 1006 1007", 0, 96, 0},
             {"Holiday music", 3, 1, 2, 3, 40, 1, 0, "/media/Mp3Root/news/morning.mp3", "Morning#$%25200!!!Afternoon#$%54000",
-             "1012 1013 1014"},
-            {"Outside player", 4, 1, 1, -1, 70, 1, 0, "/media/Mp3Root/bell.mp3", "", "1015"},
-            {"Visitor desk", 4, 4, 2, -1, 70, 0, 600, "", "", "1016 1017"},
+             "1012 1013 1014", 5, 127, 1799539200},
+            {"Outside player", 4, 1, 1, -1, 70, 1, 0, "/media/Mp3Root/bell.mp3", "", "1015", 2, 0, 0},
+            {"Visitor desk", 4, 4, 2, -1, 70, 0, 600, "", "", "1016 1017", 0, 0, 0},
         };
         int id = 1;
         for (const Demo &d : demo) {
@@ -79,10 +84,10 @@ public:
             row["playVol"] = std::to_string(d.volume);
             row["playTimes"] = std::to_string(d.playTimes);
             row["duration"] = std::to_string(d.duration);
-            row["openAmp"] = "0";
-            row["week"] = d.category == 3 ? "31" : "0";
+            row["openAmp"] = std::to_string(d.openAmp);
+            row["week"] = std::to_string(d.week);
             row["startDate"] = "1767225600";
-            row["endDate"] = "0";
+            row["endDate"] = std::to_string(d.endDate);
             row["executeTime"] = d.execute;
             row["terminalId"] = d.terminals;
             t->insert(row);

@@ -379,6 +379,30 @@ private slots:
         QCOMPARE(task.duration, 0);
     }
 
+    void longDurationKept_data() { playMode_data(); }
+
+    // The time field stops at 23:59:59: a stored duration of a day or more is shown within the
+    // day and kept as it is unless the operator changes the time.
+    void longDurationKept()
+    {
+        QFETCH(bool, timer);
+        ModalScript modal;
+        NxSsTask task = timerTask(86, 3);
+        task.playTimes = 0;
+        task.duration = 90061; // 25:01:01
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        QTimeEdit* time = child<QTimeEdit>(d.get(), "fPlayTimeEdit");
+        QVERIFY(child<QCheckBox>(d.get(), "fPlayTimeCheckBox")->isChecked());
+        QCOMPARE(time->time(), QTime(1, 1, 1));
+        click(d.get(), "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.duration, 90061);
+        time->setTime(QTime(0, 30, 0));
+        click(d.get(), "fOkBtn");
+        QCOMPARE(task.duration, 1800);
+    }
+
     // An existing file task opens with its files; files chosen through the editor's browser
     // (a folder is skipped), moved and removed give the content in play-list order, the checked
     // terminals the id text in table order.
@@ -560,6 +584,50 @@ private slots:
         QCOMPARE(QString::fromStdString(task.content), kRoot + "/bell.mp3");
     }
 
+    // A stored end date ticks its box and shows in the enabled field; unticked, the end is 0
+    // whatever the field still shows.
+    void existingEndDate()
+    {
+        ModalScript modal;
+        NxSsTask task = timerTask(84, 3);
+        task.endDate = 1798761600;
+        NxTimerTaskEditDialog d(&task);
+        QCheckBox* box = child<QCheckBox>(&d, "fStopDateCb");
+        QDateEdit* stop = child<QDateEdit>(&d, "fStopDateEdit");
+        QVERIFY(box->isChecked());
+        QVERIFY(stop->isEnabled());
+        QCOMPARE(stop->dateTime(), QDateTime::fromSecsSinceEpoch(task.endDate));
+        click(&d, "fOkBtn");
+        QCOMPARE(task.endDate, 1798761600);
+        QCOMPARE(task.startDate, 1767225600);
+
+        box->setChecked(false);
+        QVERIFY(!stop->isEnabled());
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.endDate, 0);
+    }
+
+    // The record counts dates in 32-bit seconds: a date chosen past what it holds must not wrap
+    // into a negative value, which would read back as a task without an end.
+    void datesPastTheRecord()
+    {
+        ModalScript modal;
+        NxSsTask task = timerTask(83, 3);
+        NxTimerTaskEditDialog d(&task);
+        QDateEdit* start = child<QDateEdit>(&d, "fStartDateEdit");
+        QDateEdit* stop = child<QDateEdit>(&d, "fStopDateEdit");
+        child<QCheckBox>(&d, "fStopDateCb")->setChecked(true);
+        start->setDate(QDate(2039, 6, 1));
+        stop->setDate(QDate(2040, 1, 1));
+        click(&d, "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QVERIFY2(task.startDate > 0, qPrintable(QString::number(task.startDate)));
+        QVERIFY2(task.endDate > 0, qPrintable(QString::number(task.endDate)));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(task.startDate).date(), start->date());
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(task.endDate).date(), stop->date());
+    }
+
     // A manual task has no schedule: nothing of it is asked for or stored.
     void manualTaskHasNoSchedule()
     {
@@ -628,6 +696,33 @@ private slots:
         QCOMPARE(modal.texts().last(), timer ? QString("请选择采集终端!") : QString("Please select terminal!"));
     }
 
+    void captureChoiceByKeyboard_data() { captureChoice_data(); }
+
+    // Space on another unit moves the check as a click does: one unit stays checked, and that
+    // is the one stored.
+    void captureChoiceByKeyboard()
+    {
+        QFETCH(bool, timer);
+        ModalScript modal;
+        NxSsTask task = timerTask(85, 3);
+        task.broadcastType = 2;
+        task.content = "3002";
+        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
+                                         : new NxPlanTaskEditDialog(&task));
+        d->show();
+        QTableWidget* caps = table(d.get(), "fCapTableWidget");
+        const int chosen = rowWithId(caps, 3002);
+        const int other = rowWithId(caps, 3001);
+        QVERIFY(chosen >= 0 && other >= 0);
+        caps->setCurrentCell(other, 0);
+        QTest::keyClick(caps, Qt::Key_Space);
+        QCOMPARE(caps->item(other, 0)->checkState(), Qt::Checked);
+        QCOMPARE(caps->item(chosen, 0)->checkState(), Qt::Unchecked);
+        click(d.get(), "fOkBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(task.content, std::string("3001"));
+    }
+
     // The counter of the text and the 200-character limit, typing in the middle.
     void ttsCounter()
     {
@@ -689,6 +784,25 @@ private slots:
         for (QTableWidget* t : {terms, regions})
             for (int row = 0; row < t->rowCount(); ++row)
                 QCOMPARE(t->item(row, 0)->checkState(), Qt::Checked);
+    }
+
+    // "全选" serves both lists; unticking one region afterwards clears the box but leaves every
+    // terminal checked, as unticking a region never changes a terminal.
+    void regionUntickedAfterSelectAll()
+    {
+        ModalScript modal;
+        NxSsTask task;
+        NxTimerTaskEditDialog d(&task);
+        QTableWidget* regions = table(&d, "fRegionTable");
+        QTableWidget* terms = table(&d, "fTerminalTable");
+        QCheckBox* all = child<QCheckBox>(&d, "fTerminalCb");
+        QVERIFY(terms->rowCount() > 0 && regions->rowCount() > 0);
+        all->setChecked(true);
+        clickItem(regions, 0);
+        QVERIFY(!all->isChecked());
+        QCOMPARE(regions->item(0, 0)->checkState(), Qt::Unchecked);
+        for (int row = 0; row < terms->rowCount(); ++row)
+            QCOMPARE(terms->item(row, 0)->checkState(), Qt::Checked);
     }
 
     // A new sound-source task saved through the page: refused first (the editor stays open with
@@ -760,6 +874,24 @@ private slots:
                  body.c_str());
         QVERIFY2(body.find("\"Action\":\"Mod\"") != std::string::npos, body.c_str());
         QCOMPARE(list->rowCount(), 4);
+    }
+
+    // The demo installation lets the editors draw a chosen capture unit, an end date and a
+    // pre-open time.
+    void demoTaskStates()
+    {
+        ModalScript modal;
+        NxSsTask capture, holiday;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(4, capture));
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(10, holiday));
+        NxPlanTaskEditDialog plan(&capture);
+        QTableWidget* caps = table(&plan, "fCapTableWidget");
+        QVERIFY2(caps->currentRow() >= 0, capture.content.c_str());
+        QCOMPARE(caps->item(caps->currentRow(), 0)->checkState(), Qt::Checked);
+        NxTimerTaskEditDialog timer(&holiday);
+        QVERIFY(child<QCheckBox>(&timer, "fStopDateCb")->isChecked());
+        QVERIFY(child<QSpinBox>(&timer, "fPreOpenAmpSpinBox")->value() > 0);
+        QCOMPARE(modal.count(), 0);
     }
 
     // A manual task made in the task editor with a file from the library and one terminal; the

@@ -50,6 +50,10 @@ void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)
     w.volSlider->setValue(volume);
 
     w.playMode.load(*task, this);
+    if (task->id != 0 && task->playTimes == 0 && task->duration >= 24 * 3600) {
+        m_longDuration = task->duration;
+        m_longDurationShown = w.playMode.timeEdit->time();
+    }
     content.reset(new NxTaskContent(w.content, {NxTipsInfo::nameText(), texts().idHeader, texts().ipHeader}));
     content->load(*task);
 
@@ -91,7 +95,9 @@ bool NxBaseTaskEditDialog::checkPlayMode()
         return fail(texts().noPlayMode);
     if (w.playMode.timeBox->isChecked()) {
         const QTime t = w.playMode.timeEdit->time();
-        task->duration = t.hour() * 3600 + t.minute() * 60 + t.second();
+        task->duration = m_longDuration && t == m_longDurationShown
+                             ? m_longDuration
+                             : t.hour() * 3600 + t.minute() * 60 + t.second();
         task->playTimes = 0;
         if (task->duration == 0)
             return fail(texts().zeroTime);

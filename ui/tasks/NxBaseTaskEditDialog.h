@@ -5,6 +5,7 @@
 #include "ui/tasks/NxTaskContent.h"
 
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <memory>
@@ -132,4 +133,8 @@ private:
     NxDragMove drag;
     NxTaskEditWidgets w;
     Commit m_commit;
+    // A stored duration of a day or more, which the time field can only show within the day,
+    // and the time it shows for it: kept at OK while the time is left as shown.
+    int m_longDuration = 0;
+    QTime m_longDurationShown;
 };

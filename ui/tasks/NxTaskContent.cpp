@@ -67,6 +67,8 @@ void NxPlayModeFields::load(const NxSsTask& task, QObject* owner) const
         countEdit->setText(QString::number(task.playTimes));
         countEdit->setEnabled(true);
     } else {
+        // The field stops at 23:59:59: a day or more is shown within the day (the editor keeps
+        // the stored duration while that time is left unchanged).
         const int s = task.duration;
         timeEdit->setTime(QTime(s / 3600 % 24, s % 3600 / 60, s % 60));
         timeBox->setChecked(true);
@@ -308,6 +310,14 @@ void NxTaskContent::capCellChanged(int row, int col)
     QTableWidget* t = w.capTable;
     QTableWidgetItem* item = t->item(row, col);
     if (item && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == Qt::Checked) {
+        // A box ticked without a click (the space key) moves the choice as a click does, so
+        // one unit stays checked and it is the one stored.
+        if (row != m_chosenCapRow) {
+            const int old = m_chosenCapRow;
+            m_chosenCapRow = row;
+            if (QTableWidgetItem* previous = old >= 0 ? t->item(old, 0) : nullptr)
+                previous->setCheckState(Qt::Unchecked);
+        }
         t->selectRow(row);
         t->setCurrentItem(t->item(row, 0));
     }

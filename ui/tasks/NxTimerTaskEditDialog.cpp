@@ -17,6 +17,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -82,6 +83,11 @@ void NxTimerTaskEditDialog::initSchedule()
     NxTableHelper::initTable(t);
     m_execTimes.reset(new NxExecTimeViewCtrl(t));
 
+    // The record holds its dates as 32-bit seconds since 1970: a later date chosen in a field
+    // would wrap to a negative count, stored as a start before 1970 or as no end at all.
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(std::numeric_limits<int>::max());
+    ui->fStartDateEdit->setMaximumDateTime(last);
+    ui->fStopDateEdit->setMaximumDateTime(last);
     // Today in both fields unless the task has its own dates, so ticking the end date of a
     // task without one proposes today rather than the editor's default of 2000-01-01.
     ui->fStartDateEdit->setDate(QDate::currentDate());
@@ -119,6 +125,13 @@ void NxTimerTaskEditDialog::initTerminals()
     m_terminalList->initMultiSelect(ui->fTerminalTable, ui->fTerminalCb, 4);
     fillTerminalTable();
     m_regionList = new NxSelectTableCtrl(this);
+    // Both lists share "全选": unticking a region clears the box, which after a select-all
+    // would untick every terminal too. Before the region list's own click handling, so the
+    // terminal list leaves its rows as they are; a region never unticks a terminal.
+    connect(ui->fRegionTable, &QTableWidget::itemClicked, this, [this](QTableWidgetItem* item) {
+        if (item && m_regionList->rowFlag(item->row()))
+            m_terminalList->allChecked = false;
+    });
     m_regionList->initMultiSelect(ui->fRegionTable, ui->fTerminalCb, 4);
     // After the list's own click handling, so the row is already toggled here.
     connect(ui->fRegionTable, &QTableWidget::itemClicked, this, &NxTimerTaskEditDialog::slot_regionTableItemClicked);
