@@ -187,6 +187,39 @@ private slots:
         QCOMPARE(office.name, std::string("Library desk"));
     }
 
+    // Whatever the operator changed, a dismissed editor leaves the caller's record as it was.
+    void dismissedEditorLeavesTheRecord_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "fCancelBtn";
+        QTest::newRow("close button") << "dialogCloseBtn";
+        QTest::newRow("Escape") << "";
+    }
+
+    void dismissedEditorLeavesTheRecord()
+    {
+        QFETCH(QString, how);
+        NxMicGroup office;
+        QVERIFY(cache()->getGroup(6, office));
+        const NxMicGroup before = office;
+        NxMicGroupEditDialog dialog(&office);
+        dialog.show();
+        dialog.findChild<QLineEdit*>("fNameEdit")->setText("changed");
+        dialog.findChild<QSpinBox*>("timeSpinBox")->setValue(15);
+        dialog.findChild<QComboBox*>("ruleComboBox")->setCurrentIndex(0);
+        dialog.findChild<QCheckBox*>("fAllCheckBox")->setChecked(true);
+        if (how.isEmpty())
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            dialog.findChild<QPushButton*>(how)->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(office.name, before.name);
+        QCOMPARE(office.ringTime, before.ringTime);
+        QCOMPARE(office.callWaitRule, before.callWaitRule);
+        QCOMPARE(office.members, before.members);
+    }
+
     void outOfRangeStoredValues()
     {
         // Group 8: rule 7 and 120 s. The rule box has no choice and the ring time shows as

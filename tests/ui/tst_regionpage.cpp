@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -107,6 +108,34 @@ private slots:
         QCOMPARE(columnIds(members), (QList<int>{1301, 1201, 1003, 1009}));
         cache()->applyRegionChange(region(4, "Library", {1002, 1302}), 5);
         QCOMPARE(columnIds(members), (QList<int>{1302, 1002}));
+    }
+
+    // A call microphone under the id of play terminal 1010 (a member of region 5) counts once
+    // for each cache: two member rows on the page, two ticked rows in the editor, and OK keeps
+    // both, so the region holds the id twice.
+    void idHeldByTwoCaches()
+    {
+        NxMic twin;
+        twin.terminalId = 1010;
+        twin.name = "Twin desk";
+        QCOMPARE(NxD52ListMgr::instance()->updateD52(twin), 0);
+        const auto restore = qScopeGuard([] { NxD52ListMgr::instance()->removeD52(1010); });
+        clickRegion(5);
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1302, 1202, 1010, 1201, 1010}));
+
+        NxRegion held;
+        QVERIFY(cache()->getRegion(5, held));
+        NxRegionEditDialog dialog(&held);
+        auto* table = dialog.findChild<QTableWidget*>("fTableWidget");
+        QCOMPARE(columnIds(table).count(1010), 2);
+        QCOMPARE(GroupPage::checkedIds(table).count(1010), 2);
+        dialog.findChild<QPushButton*>("fOkBtn")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QList<int> saved;
+        for (const NxBaseTerminal& m : held.members)
+            saved << m.terminalId;
+        QCOMPARE(saved.count(1010), 2);
+        QCOMPARE(saved.count(1201), 1);
     }
 
     void editorOpensNewAndEdit()
