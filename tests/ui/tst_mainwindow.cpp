@@ -96,10 +96,14 @@ private slots:
         QTest::newRow("regions") << "fRegionMgrBtn" << "NxRegionMgrForm" << 1;
         QTest::newRow("timer tasks") << "fTimerTaskMgrBtn" << "NxTimerTaskMgrForm" << 1;
         QTest::newRow("manual tasks") << "fManualTaskMgrBtn" << "NxSsTaskMgrForm" << 1;
+        QTest::newRow("outside tasks (hidden)") << "fSdkTaskMgrBtn" << "NxSsTaskMgrForm" << 1;
+        QTest::newRow("talk log (hidden)") << "fTalkLogMgrBtn" << "NxTalkLogInfoForm" << 1;
         QTest::newRow("user log") << "fUserLogMgrBtn" << "NxUserLogInfoForm" << 1;
         QTest::newRow("terminal log") << "fTermLogMgrBtn" << "NxTermLogInfoForm" << 1;
         QTest::newRow("talk records") << "fTalkRecordMgrBtn" << "NxTalkRecordForm" << 1;
         QTest::newRow("player (at start)") << "fPlayerMgrBtn" << "NxPlayerInfoForm" << 0;
+        QTest::newRow("server mic (at start)") << "fMicMgrBtn" << "NxMicInfoForm" << 0;
+        QTest::newRow("media (at start)") << "fMediaMgrBtn" << "NxMediaMgrForm" << 0;
         QTest::newRow("mobile (at start, hidden)") << "fD62MgrBtn" << "NxD62InfoForm" << 0;
         QTest::newRow("call groups (at start)") << "fMicGroupMgrBtn" << "NxMicGroupInfoForm" << 0;
         QTest::newRow("system (at start)") << "fSystemSetMgrBtn" << "NxSystemSettingForm" << 0;

@@ -5,6 +5,7 @@
 #include "common/NxFileTestSupport.h"
 #include "common/SimInstallFixture.h"
 #include "common/UiTestSupport.h"
+#include "core/NxProcessSettings.h"
 #include "model/services/NxBackupPaths.h"
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/TcpSocketClient.h"
@@ -153,6 +154,34 @@ private slots:
         QWidget* backup = child<QWidget>(*page, "fServerBackupGb");
         backup->resize(backup->sizeHint().expandedTo(QSize(320, 110)));
         QVERIFY(nxSaveGrab(backup, "NxSystemSettingForm-backup"));
+    }
+
+    // Recordings are fetched from the Record_Server address at the configured record-download
+    // port, not at the port the parameter names.
+    void recordingEndpointFromParameter()
+    {
+        ModalScript modal;
+        QTemporaryDir recordDir;
+        SimFileService recorder;
+        QVERIFY(recorder.start(recordDir.path(), 0, QHostAddress(QStringLiteral("127.0.0.2"))));
+        const QString remote = "/media/talk_record_file/2026-12-15/rec_0001.mp3";
+        QVERIFY(nxWriteFile(recorder.diskPath(remote), "recorded talk"));
+        const int configuredPort = g_recordDownPort;
+        g_recordDownPort = recorder.port();
+        setParameter("Record_Server", "127.0.0.2:7801");
+        auto page = openPage();
+        g_recordDownPort = configuredPort;
+        QVERIFY(page);
+        QCOMPARE(child<QLineEdit>(*page, "fTbRecordIp")->text(), QString("127.0.0.2"));
+        QCOMPARE(child<QLineEdit>(*page, "fTbRecordPort")->text(), QString("7801"));
+
+        QTemporaryDir local;
+        files.clearRequests();
+        TcpSocketClient::instance()->addDownloadTask(remote, local.path() + "/rec_0001.mp3", 1);
+        QTRY_COMPARE(nxReadFile(local.path() + "/rec_0001.mp3"), QByteArray("recorded talk"));
+        QCOMPARE(recorder.requests().size(), 1);
+        QCOMPARE(files.requests().size(), 0);
+        setParameter("Record_Server", "127.0.0.1:8906");
     }
 
     // In the main window: the server's name becomes the title and config.ini's Setting/Title,
