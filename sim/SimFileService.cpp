@@ -647,8 +647,10 @@ bool SimFileService::createDemoLibrary(const QString &folder, QString *error)
 {
     const QString media = folder + QStringLiteral("/media/Mp3Root");
     const QString records = folder + QStringLiteral("/media/talk_record_file/2026-12-15");
+    // An empty folder as well, so the browser's view of a folder holding nothing (only "..") can
+    // be seen.
     const QStringList dirs = {media + QStringLiteral("/news"), media + QStringLiteral("/music/classic"),
-                              media + QStringLiteral("/通知"), records};
+                              media + QStringLiteral("/通知"), media + QStringLiteral("/空目录"), records};
     for (const QString &d : dirs) {
         if (!QDir().mkpath(d)) {
             if (error)

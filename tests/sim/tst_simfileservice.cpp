@@ -262,6 +262,13 @@ private slots:
             names << v.toObject().value("FileName").toString();
         QVERIFY(names.contains("bell.mp3"));
         QVERIFY(names.contains("news"));
+        // A folder holding nothing, for the browser's state of a folder with only its way up.
+        QVERIFY(names.contains(QString::fromUtf8("空目录")));
+        const Answer empty = ask(service.port(), QString::fromUtf8("{\"Command\":\"GetFileList\",\"DirName\":"
+                                                                   "\"/media/Mp3Root/空目录\",\"CSeq\":\"2\"}")
+                                                     .toUtf8());
+        QCOMPARE(empty.json().value("Command").toString(), QString("PostFileList"));
+        QVERIFY(empty.json().value("FileList").toArray().isEmpty());
         QFile mp3(demo.path() + "/media/Mp3Root/bell.mp3");
         QVERIFY(mp3.open(QIODevice::ReadOnly));
         const QByteArray head = mp3.read(3);

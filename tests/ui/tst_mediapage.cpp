@@ -381,6 +381,59 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    // The operator chose a root file, then the listing of a folder entered just before lands
+    // while the name dialog or the folder chooser is open: the rename and the download still
+    // act on the chosen root file, not on a same-named path in the new folder.
+    void rowActionsKeepTheirFolderAcrossDialogs()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        NxMediaViewCtrl* view = page->mediaView();
+        auto enterNewsSlowly = [&] {
+            QTRY_COMPARE(view->currentDir(), QString());
+            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+            sim.setReplyDelayMs(300);
+            t->setCurrentCell(rowOf(t, "news"), 0);
+            emit t->cellDoubleClicked(rowOf(t, "news"), 0);
+            QCOMPARE(view->currentDir(), QString());
+        };
+        auto waitForNews = [&] { return QTest::qWaitFor([&] { return view->currentDir() == "/news"; }, 5000); };
+
+        enterNewsSlowly();
+        select(t, {"bell.mp3"});
+        bool landed = false;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            landed = waitForNews();
+            d->findChild<QLineEdit*>("fNameEdit")->setText("chime");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        button(*page, "fRenameBtn")->click();
+        QVERIFY(landed);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/chime.mp3")), 5000);
+        QVERIFY(!QFileInfo::exists(mediaDisk("/bell.mp3")));
+
+        // Back at the root for the download.
+        sim.clearFaults();
+        QTRY_COMPARE(rowOf(t, ".."), 0);
+        t->setCurrentCell(0, 0);
+        emit t->cellDoubleClicked(0, 0);
+        enterNewsSlowly();
+        select(t, {"chime.mp3"});
+        QTemporaryDir target;
+        landed = false;
+        NxModal::setFileHook([&](NxModal::FileKind, const QString&, const QString&, const QString&) {
+            landed = waitForNews();
+            return QStringList{target.path()};
+        });
+        button(*page, "fDownloadBtn")->click();
+        QVERIFY(landed);
+        sim.clearFaults();
+        QTRY_COMPARE(nxReadFile(target.path() + "/chime.mp3"), nxPattern(1000));
+        QCOMPARE(modal.count(), 0);
+    }
+
     void renameOrDeleteTheUpRowDoesNothing()
     {
         ModalScript modal;

@@ -223,11 +223,13 @@ void NxMediaMgrForm::slot_downloadClicked()
     const QList<QTableWidgetItem*> selected = table->selectedItems();
     if (selected.isEmpty())
         return;
-    // The names and sizes are taken before the chooser runs: no item lives across it.
+    // The names, sizes and server paths are taken before the chooser runs: no item lives across
+    // it, and a listing that moves the browser meanwhile does not move the chosen files.
     struct Chosen
     {
         QString name;
         qint64 size;
+        QByteArray remote;
     };
     std::vector<Chosen> files;
     for (int i = selected.size() - 1; i >= 0; --i) {
@@ -235,7 +237,9 @@ void NxMediaMgrForm::slot_downloadClicked()
         if (item->column() != 0 || item->data(kIdRole).toInt() != 0)
             continue;
         const QTableWidgetItem* sizeItem = table->item(item->row(), 3);
-        files.push_back({item->text(), sizeItem ? sizeItem->data(kIdRole).toLongLong() : 0});
+        files.push_back({item->text(), sizeItem ? sizeItem->data(kIdRole).toLongLong() : 0,
+                         QByteArray::fromStdString(
+                             m_mediaView->getDownloadRemotePath(item->text().toLocal8Bit().toStdString()))});
     }
 
     const QString last = lastPath();
@@ -256,7 +260,7 @@ void NxMediaMgrForm::slot_downloadClicked()
         }
         const QByteArray name = leaf.toLocal8Bit();
         const QByteArray local = NxFileProtocol::safeLocalPath(folder, leaf).toLocal8Bit();
-        const QByteArray remote = QByteArray::fromStdString(m_mediaView->getDownloadRemotePath(name.toStdString()));
+        const QByteArray& remote = f.remote;
         if (!fitsField(name, kNameField) || !fitsField(local, kPathField) || !fitsField(remote, kPathField)) {
             NxModal::message(longNameText(), 1, QString::fromUtf8("提示"));
             continue;
@@ -300,6 +304,10 @@ void NxMediaMgrForm::renameClicked()
     if (oldName == QLatin1String(".."))
         return;
     const bool isDir = table->item(row, 0)->data(kIdRole).toInt() != 0;
+    // The chosen row's folder is taken before the dialog runs: a listing that moves the browser
+    // meanwhile must not make the rename name a same-named entry of another folder.
+    const QString oldPath = m_mediaView->getRemotePath(oldName);
+    const QString folder = m_mediaView->getRemotePath(QString());
 
     BaseSetNameDialog dialog;
     const QByteArray oldBytes = oldName.toLocal8Bit();
@@ -313,8 +321,9 @@ void NxMediaMgrForm::renameClicked()
         NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
         return;
     }
-    NxFtpManage::instance()->rename(m_mediaView->getRemotePath(oldName).toLocal8Bit().toStdString(),
-                                    m_mediaView->getRemotePath(newName).toLocal8Bit().toStdString(), isDir ? 1 : 0);
+    NxFtpManage::instance()->rename(oldPath.toLocal8Bit().toStdString(),
+                                    QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString(),
+                                    isDir ? 1 : 0);
     m_mediaView->slot_updateCurrentPathList();
 }
 
