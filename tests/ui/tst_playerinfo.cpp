@@ -527,6 +527,33 @@ private slots:
         QTRY_COMPARE(cellText(1001, 7), QStringLiteral("Pass"));
     }
 
+    // A check the server refuses (or never answers) is not running: the reading shown before
+    // comes back in the row and the cache.
+    void refusedSpeakerCheckKeepsTheReading_data()
+    {
+        QTest::addColumn<bool>("unanswered");
+        QTest::newRow("refused (1)") << false;
+        QTest::newRow("no answer (3)") << true;
+    }
+
+    void refusedSpeakerCheckKeepsTheReading()
+    {
+        QFETCH(bool, unanswered);
+        ModalScript modal;
+        QCOMPARE(cellText(1001, 7), QStringLiteral("Pass"));
+        if (unanswered)
+            fx.mute("IpAmpSpkCheck");
+        else
+            fx.refuse("IpAmpSpkCheck");
+        selectIds(table, {1001});
+        const size_t before = sent("IpAmpSpkCheck").size();
+        page->speakerCheckClicked();
+        QCOMPARE(sent("IpAmpSpkCheck").size(), before + 1);
+        QCOMPARE(cellText(1001, 7), QStringLiteral("Pass"));
+        QCOMPARE(table->item(rowOf(table, 1001), 7)->foreground().color(), QColor(0, 0, 0));
+        QCOMPARE(cached(1001).speaker, 1);
+    }
+
     void changePushRedrawsOneRow()
     {
         QVERIFY(fx.installation->setValue("ipamp", 1015, "status", "5"));

@@ -595,9 +595,19 @@ void NxPlayerInfoForm::speakerCheckClicked()
             setCell(ui->fTerListViewWidget, row, SpeakerColumn, speakerText(3), 0);
             cell(ui->fTerListViewWidget, row, SpeakerColumn)->setForeground(Magenta);
         }
+        // Stored before the request, so a reading the server pushes while it is pending wins.
+        const int reading = terminal.speaker;
         terminal.speaker = 3;
         cache->updatePlayTerm(&terminal);
-        cache->speakerCheck(manageCenter(), &terminal);
+        if (cache->speakerCheck(manageCenter(), &terminal) == 0)
+            continue;
+        // No check runs: the reading shown before comes back.
+        NxTerminal now;
+        if (cache->getPlayTerm(id, now) && now.speaker == 3) {
+            now.speaker = reading;
+            cache->updatePlayTerm(&now);
+        }
+        updateRowById(id);
     }
     if (busy)
         NxModal::message(NxTipsInfo::speakerCheckBusyText(), 1);
