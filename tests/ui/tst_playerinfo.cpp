@@ -588,7 +588,7 @@ private slots:
         emit cache->gotPlayTermList();
         QTRY_VERIFY(rowOf(table, target) >= 0 && !page->filling());
         // The next list is long enough to be drawn in many slices.
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             NxTerminal t;
             t.terminalId = 50001 + i;
             t.name = "Bulk " + std::to_string(i);
@@ -601,7 +601,7 @@ private slots:
         ModalScript modal;
         selectIds(table, {target});
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
-        fx.sim.setAnswerDelayMs(20);
+        fx.sim.setAnswerDelayMs(60);
         QTimer pusher;
         bool pushed = false;
         connect(&pusher, &QTimer::timeout, this, [&] {
