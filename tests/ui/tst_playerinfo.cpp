@@ -527,11 +527,98 @@ private slots:
         QTRY_COMPARE(cellText(1001, 7), QStringLiteral("Pass"));
     }
 
+    // A check the server refuses (or never answers) is not running: the reading shown before
+    // comes back in the row and the cache.
+    void refusedSpeakerCheckKeepsTheReading_data()
+    {
+        QTest::addColumn<bool>("unanswered");
+        QTest::newRow("refused (1)") << false;
+        QTest::newRow("no answer (3)") << true;
+    }
+
+    void refusedSpeakerCheckKeepsTheReading()
+    {
+        QFETCH(bool, unanswered);
+        ModalScript modal;
+        QCOMPARE(cellText(1001, 7), QStringLiteral("Pass"));
+        if (unanswered)
+            fx.mute("IpAmpSpkCheck");
+        else
+            fx.refuse("IpAmpSpkCheck");
+        selectIds(table, {1001});
+        const size_t before = sent("IpAmpSpkCheck").size();
+        page->speakerCheckClicked();
+        QCOMPARE(sent("IpAmpSpkCheck").size(), before + 1);
+        QCOMPARE(cellText(1001, 7), QStringLiteral("Pass"));
+        QCOMPARE(table->item(rowOf(table, 1001), 7)->foreground().color(), QColor(0, 0, 0));
+        QCOMPARE(cached(1001).speaker, 1);
+    }
+
     void changePushRedrawsOneRow()
     {
         QVERIFY(fx.installation->setValue("ipamp", 1015, "status", "5"));
         QTRY_COMPARE(cellText(1015, 4), QStringLiteral("EmergencyBroadcast"));
         QCOMPARE(table->item(rowOf(table, 1015), 4)->foreground().color(), QColor(255, 0, 0));
+    }
+
+    // A new list reaches the page while the removal of a selected terminal is pending, so its
+    // row is cleared and the refill is still drawing from its copy when the removal is done: the
+    // removed terminal must not come back once the refill ends.
+    void deleteWhileRefilling()
+    {
+        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+        const int target = 90001;
+        {
+            // An off-line terminal with the highest id, so the refill draws it last.
+            std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+            Json::Value row(Json::objectValue);
+            row["terminalId"] = std::to_string(target);
+            row["name"] = "Far end";
+            row["type"] = "PR";
+            row["status"] = "0";
+            fx.installation->table("ipamp")->insert(row);
+        }
+        QList<NxTerminal> list = cache->listCopy();
+        NxTerminal far;
+        far.terminalId = target;
+        far.name = "Far end";
+        far.type = "PR";
+        list << far;
+        cache->storeList(list);
+        emit cache->gotPlayTermList();
+        QTRY_VERIFY(rowOf(table, target) >= 0 && !page->filling());
+        // The next list is long enough to be drawn in many slices.
+        for (int i = 0; i < 10000; ++i) {
+            NxTerminal t;
+            t.terminalId = 50001 + i;
+            t.name = "Bulk " + std::to_string(i);
+            t.type = "PR";
+            t.status = 1;
+            list << t;
+        }
+        cache->storeList(list);
+
+        ModalScript modal;
+        selectIds(table, {target});
+        const size_t before = fx.sim.received("POST", "RemoveDevice").size();
+        fx.sim.setAnswerDelayMs(60);
+        QTimer pusher;
+        bool pushed = false;
+        connect(&pusher, &QTimer::timeout, this, [&] {
+            if (!pushed && fx.sim.received("POST", "RemoveDevice").size() > before) {
+                pushed = true;
+                emit cache->gotPlayTermList();
+            }
+        });
+        pusher.start(2);
+        button("fDelTerBtn")->click();
+        QVERIFY(pushed);
+        QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 1);
+        QVERIFY(!std::unique_ptr<NxTerminal>(cache->findPlayTerm(target)));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 60000);
+        QCOMPARE(rowOf(table, target), -1);
+        QCOMPARE(table->rowCount(), cache->listCopy().size());
+        QCOMPARE(modal.count(), 1);
     }
 
     // Last: replaces the cache's list. A long list is drawn in slices; a change that comes

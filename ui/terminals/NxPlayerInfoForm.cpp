@@ -375,16 +375,31 @@ void NxPlayerInfoForm::fillSlice()
     m_fill.clear();
     m_fillAt = 0;
     ui->fTerListViewWidget->resizeColumnToContents(NameColumn);
-    // Changes that came while the rows were being added were drawn from the older copy.
+    // Changes and removals that came while the rows were being added were drawn from the older
+    // copy: a terminal the cache no longer holds loses its row.
     const QSet<int> changed = m_changedWhileFilling;
     m_changedWhileFilling.clear();
-    for (int id : changed)
-        updateRowById(id);
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    for (int id : changed) {
+        NxTerminal terminal;
+        if (cache->getPlayTerm(id, terminal))
+            updateRowById(id);
+        else
+            removeRowById(id);
+    }
+}
+
+void NxPlayerInfoForm::removeTerminalRow(int id)
+{
+    removeRowById(id);
+    // The refill may not have drawn the row yet.
+    if (filling())
+        m_changedWhileFilling.insert(id);
 }
 
 void NxPlayerInfoForm::delTer(int id)
 {
-    removeRowById(id);
+    removeTerminalRow(id);
 }
 
 void NxPlayerInfoForm::updateTer(int id)
@@ -475,7 +490,7 @@ void NxPlayerInfoForm::slot_delTermClicked()
             continue;
         }
         if (cache->delPlayTerm(terminal) == 0)
-            removeRowById(id);
+            removeTerminalRow(id);
         else
             NxModal::message(tr("Delete Error!"), 1);
     }
@@ -580,9 +595,19 @@ void NxPlayerInfoForm::speakerCheckClicked()
             setCell(ui->fTerListViewWidget, row, SpeakerColumn, speakerText(3), 0);
             cell(ui->fTerListViewWidget, row, SpeakerColumn)->setForeground(Magenta);
         }
+        // Stored before the request, so a reading the server pushes while it is pending wins.
+        const int reading = terminal.speaker;
         terminal.speaker = 3;
         cache->updatePlayTerm(&terminal);
-        cache->speakerCheck(manageCenter(), &terminal);
+        if (cache->speakerCheck(manageCenter(), &terminal) == 0)
+            continue;
+        // No check runs: the reading shown before comes back.
+        NxTerminal now;
+        if (cache->getPlayTerm(id, now) && now.speaker == 3) {
+            now.speaker = reading;
+            cache->updatePlayTerm(&now);
+        }
+        updateRowById(id);
     }
     if (busy)
         NxModal::message(NxTipsInfo::speakerCheckBusyText(), 1);

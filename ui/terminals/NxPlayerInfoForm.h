@@ -88,6 +88,8 @@ private:
     void initConnect();
     void fillSlice();
     int insertTerminalRow(const NxTerminal& terminal);
+    // Removes the terminal's row, also when a refill in progress has yet to draw it.
+    void removeTerminalRow(int id);
     // Ids (role 256) of the selected items of one column, in selection order, each once.
     QList<int> selectedIds(int column) const;
     void setAmpPower(int on);
@@ -98,7 +100,7 @@ private:
     QTimer* m_ampTimer = nullptr;
 
     // The refill in progress: a (shared) copy of the cache's list and the next terminal to add; ids
-    // changed meanwhile are redrawn when it ends.
+    // changed or removed meanwhile are redrawn or removed when it ends.
     QList<NxTerminal> m_fill;
     int m_fillAt = 0;
     unsigned m_fillGeneration = 0;
