@@ -128,6 +128,14 @@ void setType(QWidget* d, int type)
     box->setCurrentIndex(box->findData(type));
 }
 
+// The task editor (timer, manual and outside-started tasks) or the sound-source editor on `task`.
+std::unique_ptr<QDialog> openEditor(bool timer, NxSsTask* task)
+{
+    if (timer)
+        return std::make_unique<NxTimerTaskEditDialog>(task);
+    return std::make_unique<NxPlanTaskEditDialog>(task);
+}
+
 // Answers the execution-time dialog with its proposed time.
 void acceptExecTimes(ModalScript& modal)
 {
@@ -317,8 +325,7 @@ private slots:
         acceptExecTimes(modal);
         NxSsTask task;
         task.kind = 3;
-        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
-                                         : new NxPlanTaskEditDialog(&task));
+        std::unique_ptr<QDialog> d = openEditor(timer, &task);
         d->show();
         TaskScreen::setText(d.get(), "fNameEdit", name);
         setPlayMode(d.get(), mode);
@@ -350,8 +357,7 @@ private slots:
         ModalScript modal;
         NxSsTask task = timerTask(82, 3);
         task.playTimes = 5;
-        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
-                                         : new NxPlanTaskEditDialog(&task));
+        std::unique_ptr<QDialog> d = openEditor(timer, &task);
         QCheckBox* countBox = child<QCheckBox>(d.get(), "fPlayCountCheckBox");
         QCheckBox* timeBox = child<QCheckBox>(d.get(), "fPlayTimeCheckBox");
         QLineEdit* count = child<QLineEdit>(d.get(), "fPlayCountLineEdit");
@@ -390,8 +396,7 @@ private slots:
         NxSsTask task = timerTask(86, 3);
         task.playTimes = 0;
         task.duration = 90061; // 25:01:01
-        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
-                                         : new NxPlanTaskEditDialog(&task));
+        std::unique_ptr<QDialog> d = openEditor(timer, &task);
         QTimeEdit* time = child<QTimeEdit>(d.get(), "fPlayTimeEdit");
         QVERIFY(child<QCheckBox>(d.get(), "fPlayTimeCheckBox")->isChecked());
         QCOMPARE(time->time(), QTime(1, 1, 1));
@@ -652,12 +657,7 @@ private slots:
         QCOMPARE(task.content, std::string("Bitte"));
     }
 
-    void captureChoice_data()
-    {
-        QTest::addColumn<bool>("timer");
-        QTest::newRow("sound-source editor") << false;
-        QTest::newRow("task editor") << true;
-    }
+    void captureChoice_data() { playMode_data(); }
 
     // A capture task opens with its unit checked; a click moves the check and OK stores that
     // unit; a unit no longer listed opens with nothing checked.
@@ -668,8 +668,7 @@ private slots:
         NxSsTask task = timerTask(79, 3);
         task.broadcastType = 2;
         task.content = "3002";
-        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
-                                         : new NxPlanTaskEditDialog(&task));
+        std::unique_ptr<QDialog> d = openEditor(timer, &task);
         d->show();
         QTableWidget* caps = table(d.get(), "fCapTableWidget");
         QCOMPARE(child<QStackedWidget>(d.get(), "fStackedWidget")->currentIndex(), 1);
@@ -688,8 +687,7 @@ private slots:
         NxSsTask gone = timerTask(80, 3);
         gone.broadcastType = 2;
         gone.content = "9999";
-        std::unique_ptr<QDialog> g(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&gone))
-                                         : new NxPlanTaskEditDialog(&gone));
+        std::unique_ptr<QDialog> g = openEditor(timer, &gone);
         for (int row = 0; row < table(g.get(), "fCapTableWidget")->rowCount(); ++row)
             QCOMPARE(table(g.get(), "fCapTableWidget")->item(row, 0)->checkState(), Qt::Unchecked);
         click(g.get(), "fOkBtn");
@@ -707,8 +705,7 @@ private slots:
         NxSsTask task = timerTask(85, 3);
         task.broadcastType = 2;
         task.content = "3002";
-        std::unique_ptr<QDialog> d(timer ? static_cast<QDialog*>(new NxTimerTaskEditDialog(&task))
-                                         : new NxPlanTaskEditDialog(&task));
+        std::unique_ptr<QDialog> d = openEditor(timer, &task);
         d->show();
         QTableWidget* caps = table(d.get(), "fCapTableWidget");
         const int chosen = rowWithId(caps, 3002);
