@@ -13,7 +13,7 @@
 #include "tests/common/NxFileTestSupport.h"
 #include "ui/base/NxModal.h"
 #include "ui/system/NxMediaMgrForm.h"
-#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/base/NxMediaViewCtrl.h"
 
 #include <QApplication>
 #include <QDir>

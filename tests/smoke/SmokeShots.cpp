@@ -1,6 +1,6 @@
 #include "smoke/SmokeShots.h"
 
-#include "ui/base/InfoCenterMgr.h"
+#include "ui/app/InfoCenterMgr.h"
 #include "ui/base/NxModal.h"
 
 #include <QComboBox>

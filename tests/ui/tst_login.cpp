@@ -5,7 +5,7 @@
 #include "ui/app/NxStartup.h"
 #include "sim/SimMessage.h"
 #include "sim/SimServer.h"
-#include "ui/base/InfoCenterMgr.h"
+#include "ui/app/InfoCenterMgr.h"
 #include "ui/base/LoginDialog.h"
 #include "common/ModalScript.h"
 #include "common/UiTestSupport.h"

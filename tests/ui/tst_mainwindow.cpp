@@ -2,7 +2,7 @@
 #include "core/NxProcessSettings.h"
 #include "ui/app/NxStartup.h"
 #include "sim/SimServer.h"
-#include "ui/base/InfoCenterMgr.h"
+#include "ui/app/InfoCenterMgr.h"
 #include "ui/system/NxSystemSettingForm.h"
 #include "ui/tasks/NxSsTaskMgrForm.h"
 #include "common/UiTestSupport.h"

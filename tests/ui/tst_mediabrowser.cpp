@@ -6,7 +6,7 @@
 #include "model/services/NxFtpClient.h"
 #include "model/services/TcpSocketClient.h"
 #include "ui/app/NxStartup.h"
-#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/base/NxMediaViewCtrl.h"
 #include "ui/tasks/NxMediaTableCtrl.h"
 
 #include <QHeaderView>

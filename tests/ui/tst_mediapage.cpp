@@ -14,7 +14,7 @@
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/system/NxMediaMgrForm.h"
 #include "ui/app/NxStartup.h"
-#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/base/NxMediaViewCtrl.h"
 
 #include <QAction>
 #include <QLineEdit>

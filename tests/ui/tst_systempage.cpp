@@ -12,7 +12,7 @@
 #include "sim/SimFileService.h"
 #include "sim/SimKinds.h"
 #include "ui/app/NxStartup.h"
-#include "ui/base/InfoCenterMgr.h"
+#include "ui/app/InfoCenterMgr.h"
 #include "ui/system/NxSystemSettingForm.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "ui/app/NxTableStyle.h"
+#include "ui/base/NxTableStyle.h"
 
 #include <QApplication>
 #include <QTableWidget>

@@ -12,7 +12,7 @@
 #include "model/services/NxSsTaskDataMgr.h"
 #include "model/services/TcpSocketClient.h"
 #include "ui/base/NxSelectTableCtrl.h"
-#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/base/NxMediaViewCtrl.h"
 #include "ui/tasks/NxExecTimeDialog.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
 #include "ui/tasks/NxPlanTaskEditDialog.h"

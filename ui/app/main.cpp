@@ -1,7 +1,7 @@
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "ui/app/NxStartup.h"
-#include "ui/base/InfoCenterMgr.h"
+#include "ui/app/InfoCenterMgr.h"
 
 #include <QApplication>
 

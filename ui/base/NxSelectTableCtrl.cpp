@@ -1,6 +1,6 @@
 #include "ui/base/NxSelectTableCtrl.h"
 
-#include "ui/app/NxTableStyle.h"
+#include "ui/base/NxTableStyle.h"
 #include "ui/base/NxTableHelper.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
-#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/base/NxMediaViewCtrl.h"
 #include "ui/system/NxTransferTableCtrl.h"
 
 #include <QCursor>

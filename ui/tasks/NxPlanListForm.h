@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/terminals/NxPickListDialog.h"
+#include "ui/base/NxPickListDialog.h"
 
 #include <vector>
 

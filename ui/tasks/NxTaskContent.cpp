@@ -6,7 +6,7 @@
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxTableHelper.h"
-#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/base/NxMediaViewCtrl.h"
 #include "ui/tasks/NxBaseTaskMgrForm.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
 

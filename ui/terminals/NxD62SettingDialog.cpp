@@ -3,7 +3,7 @@
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
 #include "model/services/NxSsTask.h"
-#include "ui/app/NxTableStyle.h"
+#include "ui/base/NxTableStyle.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui_fD62SettingForm.h"

@@ -2,7 +2,7 @@
 
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
-#include "ui/app/NxTableStyle.h"
+#include "ui/base/NxTableStyle.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxFAlarmChannels.h"

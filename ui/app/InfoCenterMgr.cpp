@@ -1,4 +1,4 @@
-#include "ui/base/InfoCenterMgr.h"
+#include "ui/app/InfoCenterMgr.h"
 
 #include "core/NxConfigValue.h"
 #include "core/NxManageCenter.h"

@@ -1,4 +1,4 @@
-#include "ui/system/NxMediaViewCtrl.h"
+#include "ui/base/NxMediaViewCtrl.h"
 
 #include "core/NxStringUtil.h"
 #include "model/services/NxFtpClient.h"

@@ -1,4 +1,4 @@
-#include "ui/terminals/NxPickListDialog.h"
+#include "ui/base/NxPickListDialog.h"
 
 #include "ui/base/NxTableHelper.h"
 #include "ui_fPickListDialog.h"
