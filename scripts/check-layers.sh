@@ -6,32 +6,32 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-# allowed <folder>: the include prefixes a source in that folder may use.
-allowed() {
-    case $1 in
-        core) echo "core" ;;
-        model/*) echo "core model" ;;
-        ui/base) echo "core model ui/base" ;;
-        ui/terminals|ui/tasks|ui/system) echo "core model ui/base $1" ;;
-        ui/app) echo "core model ui" ;;
-    esac
-}
-
-bad=0
-for dir in core model/devices model/services ui/base ui/terminals ui/tasks ui/system ui/app; do
-    ok=$(allowed "$dir")
-    while IFS=: read -r file line text; do
-        target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
-        case $target in core/*|model/*|ui/*) ;; *) continue ;; esac
-        fine=0
-        for prefix in $ok; do
-            case $target in "$prefix"/*) fine=1 ;; esac
-        done
-        if [ "$fine" = 0 ]; then
-            echo "$file:$line: $dir includes $target"
-            bad=1
-        fi
-    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$dir"/*.h "$dir"/*.cpp /dev/null || true)
-done
-[ "$bad" = 0 ] && echo "includes run only downward"
-exit "$bad"
+grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(core|model|ui)/' \
+    core/*.h core/*.cpp model/*/*.h model/*/*.cpp ui/*/*.h ui/*/*.cpp /dev/null |
+awk -F: '
+    # allowed[folder] lists the include prefixes a source in that folder may use.
+    BEGIN {
+        allowed["core"] = "core"
+        allowed["model/devices"] = allowed["model/services"] = "core model"
+        allowed["ui/base"] = "core model ui/base"
+        allowed["ui/terminals"] = "core model ui/base ui/terminals"
+        allowed["ui/tasks"] = "core model ui/base ui/tasks"
+        allowed["ui/system"] = "core model ui/base ui/system"
+        allowed["ui/app"] = "core model ui"
+        bad = 0
+    }
+    {
+        file = $1; line = $2
+        text = $0; sub(/^[^:]*:[^:]*:/, "", text)
+        match(text, /"[^"]+"/); target = substr(text, RSTART + 1, RLENGTH - 2)
+        dir = file; sub(/\/[^\/]*$/, "", dir)
+        n = split(allowed[dir], prefixes, " ")
+        fine = 0
+        for (i = 1; i <= n; i++)
+            if (index(target, prefixes[i] "/") == 1) fine = 1
+        if (!fine) { print file ":" line ": " dir " includes " target; bad = 1 }
+    }
+    END {
+        if (!bad) print "includes run only downward"
+        exit bad
+    }'
