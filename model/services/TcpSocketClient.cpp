@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTcpSocket>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -65,6 +66,8 @@ bool readAnswer(const QByteArray &json, QJsonObject *answer)
              << "CSeq : " << answer->value(QLatin1String("CSeq")).toString();
     return true;
 }
+
+std::atomic<int> mediaPortInUse{TcpSocketClient::kMediaPort};
 
 // Set around each listing callback, on the thread that runs it.
 thread_local NxListingInfo currentListing;
@@ -168,6 +171,16 @@ void TcpSocketClient::addRenameTask(const QString &oldPath, const QString &newPa
 void TcpSocketClient::addMakeDirTask(const QString &path)
 {
     enqueue(fileTask(NxFtpTask::MakeDir, QString(), path));
+}
+
+int TcpSocketClient::mediaPort()
+{
+    return mediaPortInUse.load();
+}
+
+void TcpSocketClient::setMediaPort(int port)
+{
+    mediaPortInUse.store(port);
 }
 
 void TcpSocketClient::setServer(const QString &host, int port)

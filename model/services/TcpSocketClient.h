@@ -52,6 +52,12 @@ public:
     void addRenameTask(const QString &oldPath, const QString &newPath, int isDir);
     void addMakeDirTask(const QString &path);
 
+    // Port of the file service on the central server, where the media page aims the client.
+    static const int kMediaPort = 8906;
+    // The media page's port: kMediaPort unless a test pointed it at its own file service.
+    static int mediaPort();
+    static void setMediaPort(int port);
+
     void setServer(const QString &host, int port);
     void setRecordServer(const QString &host, int port);
     QString getMediaRoot() const;

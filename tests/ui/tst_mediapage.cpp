@@ -126,7 +126,10 @@ private slots:
         auto* login = new NxLoginConfig("config.ini");
         login->setServerIp("127.0.0.1");
         NxLoginConfig::setInstance(login);
-        g_recordDownPort = sim.port();
+        // The library is reached through the client's media port only: the record-download port
+        // (talk recordings) names a port where nothing listens.
+        TcpSocketClient::setMediaPort(sim.port());
+        g_recordDownPort = 1;
     }
 
     void init()
