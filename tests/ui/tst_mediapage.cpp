@@ -515,6 +515,38 @@ private slots:
         QVERIFY(QFileInfo(mediaDisk("/" + made)).isDir());
     }
 
+    // The task editors' browser shows a listing error while the media page downloads: the box
+    // holds up none of the worker's work, and the download completes while it is open.
+    void listingErrorBoxHoldsUpNoTransfer()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.openMediaRoot();
+        QCOMPARE(names(&taskTable), rootNames());
+        QVERIFY(QDir(mediaDisk("/news")).removeRecursively());
+        QTemporaryDir target;
+        const QByteArray local = (target.path() + "/bell.mp3").toLocal8Bit();
+        bool completed = false;
+        modal.onBox = [&](BaseMessageDialog*) {
+            // A listing of the media page's folder, then the download, queued while the box is open.
+            page->mediaView()->slot_updateCurrentPathList();
+            const std::string remote = page->mediaView()->getDownloadRemotePath("bell.mp3");
+            QCOMPARE(page->transferQueue()->addDownloadJob("bell.mp3", remote.c_str(), local.constData(), 1000), 0);
+            completed = QTest::qWaitFor([&] {
+                return nxReadFile(QString::fromLocal8Bit(local)) == nxPattern(1000) && page->transferQueue()->jobs().empty();
+            }, 10000);
+        };
+        const int row = rowOf(&taskTable, "news");
+        taskTable.setCurrentCell(row, 0);
+        emit taskTable.cellDoubleClicked(row, 0);
+        QCOMPARE(modal.texts(), QStringList{QString::fromUtf8("获取目录媒体：\n    news\n    失败。网络错误。请重试。")});
+        QVERIFY2(completed, "the download did not complete while the box was open");
+    }
+
     void grabWithTransferInQueue()
     {
         ModalScript modal;
