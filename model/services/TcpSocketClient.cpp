@@ -282,7 +282,7 @@ void TcpSocketClient::runTask(const NxFtpTask &task)
 }
 
 int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArray &request,
-                              int waitMs, bool perWait, QByteArray *json)
+                              int waitMs, bool perWait, int cap, QByteArray *json)
 {
     QTcpSocket s;
     s.connectToHost(ep.host, quint16(ep.port));
@@ -292,7 +292,6 @@ int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArra
     s.flush();
     QByteArray buf;
     int end = 0;
-    const int cap = perWait ? kListingCap : kAnswerCap;
     const bool ok = readToTerminator(s, waitMs, perWait, cap, &buf, &end);
     s.abort();
     if (!ok)
@@ -304,13 +303,14 @@ int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArra
 int TcpSocketClient::exchangeAnswer(const QByteArray &request, QByteArray *json)
 {
     const NxFtpTimeLimits lim = limits();
-    return exchange(mediaEndpoint(), lim.connect, request, lim.answer, false, json);
+    return exchange(mediaEndpoint(), lim.connect, request, lim.answer, false, kAnswerCap, json);
 }
 
-int TcpSocketClient::exchangeListing(const QString &dir, QByteArray *json)
+int TcpSocketClient::exchangeListing(const QString &dir, bool perWait, QByteArray *json)
 {
     const NxFtpTimeLimits lim = limits();
-    return exchange(mediaEndpoint(), lim.connectList, getFileList(dir, nextCSeq()), lim.answerWait, true, json);
+    return exchange(mediaEndpoint(), lim.connectList, getFileList(dir, nextCSeq()), lim.answerWait, perWait,
+                    kListingCap, json);
 }
 
 void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
@@ -345,7 +345,9 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
         callback = forTask ? mTaskListCallback : mMediaListCallback;
     }
     QByteArray json;
-    if (exchangeListing(task.secondPath, &json) != 0) {
+    // The task editors' listing runs on the GUI thread: a service that trickles its answer must
+    // not restart the wait with every byte.
+    if (exchangeListing(task.secondPath, !forTask, &json) != 0) {
         emit ftpError(1, leafName(task.secondPath), -1);
         return;
     }
@@ -383,7 +385,7 @@ void TcpSocketClient::listDirNow(const QString &dir)
 int TcpSocketClient::hasSubDir(const QString &dir)
 {
     QByteArray json;
-    if (exchangeListing(dir, &json) != 0)
+    if (exchangeListing(dir, true, &json) != 0)
         return -1;
     return listingHasSubDir(json);
 }

@@ -67,7 +67,9 @@ public:
     void setTimeLimits(const NxFtpTimeLimits &limits);
 
     // Lists a directory at once on the calling thread for the task editors;
-    // returns when the listing and its callback are done.
+    // returns when the listing and its callback are done. The caller is the
+    // GUI thread, so the whole answer must come within one answer wait (after
+    // the connect limit), however the service paces its bytes.
     void listDirNow(const QString &dir);
 
     // 1 when the directory holds a subdirectory, 0 when not, -1 when no usable
@@ -113,15 +115,17 @@ private:
     Endpoint mediaEndpoint() const;
     NxFtpTimeLimits limits() const;
 
-    // Connects, sends the request and reads the answer up to the terminator.
+    // Connects, sends the request and reads the answer (at most cap bytes) up to
+    // the terminator, each wait up to waitMs (perWait) or all of it within waitMs.
     // 0: answer in *json; -1: no answer in time (or no connection); -2: the
     // answer did not end properly (closed early or too large).
     int exchange(const Endpoint &ep, int connectMs, const QByteArray &request, int waitMs,
-                 bool perWait, QByteArray *json);
+                 bool perWait, int cap, QByteArray *json);
     // exchange with the media service: a single-answer request within the
-    // answer limit, or the listing of dir with the listing limits.
+    // answer limit, or the listing of dir with the listing limits (perWait:
+    // each wait up to the limit, else the whole answer within it).
     int exchangeAnswer(const QByteArray &request, QByteArray *json);
-    int exchangeListing(const QString &dir, QByteArray *json);
+    int exchangeListing(const QString &dir, bool perWait, QByteArray *json);
 
     void doGetFileRoot(const NxFtpTask &task);
     void doGetFileList(const NxFtpTask &task);

@@ -9,6 +9,7 @@
 #include "ui/base/NxMediaViewCtrl.h"
 #include "ui/tasks/NxMediaTableCtrl.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -236,6 +237,37 @@ private slots:
         QCOMPARE(task.currentDir(), QString("/music"));
         doubleClick(taskTable, "..");
         QCOMPARE(names(taskTable), rootNames());
+    }
+
+    void taskListingIsBoundedAsAWhole_data()
+    {
+        QTest::addColumn<int>("stopAfter");     // bytes sent before the service falls silent; -1 all
+        QTest::newRow("stops answering after 30 bytes") << 30;
+        QTest::newRow("trickles its whole answer") << -1;
+    }
+
+    // The task editors list on the GUI thread: one answer wait (1.5 s here) bounds the whole
+    // answer, however the service paces it (a byte every 100 ms: 3 s before it falls silent,
+    // 6 s for the whole answer), and the editor shows the listing error.
+    void taskListingIsBoundedAsAWhole()
+    {
+        QFETCH(int, stopAfter);
+        ModalScript modal;
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.slot_setMediaRoot(kRoot);
+        QCOMPARE(names(taskTable), rootNames());
+        sim.setTrickleReplies(100, stopAfter);
+        QElapsedTimer clock;
+        clock.start();
+        doubleClick(taskTable, "empty");
+        const qint64 took = clock.elapsed();
+        sim.clearFaults();
+        QVERIFY2(took < 2900, qPrintable(QString::number(took)));
+        QCOMPARE(modal.texts(), QStringList{"获取目录媒体：\n    empty\n    失败。网络错误。请重试。"});
+        QCOMPARE(names(taskTable), rootNames());
+        QCOMPARE(task.currentDir(), QString());
     }
 
     void hostileNamesAreNotDrawn()
