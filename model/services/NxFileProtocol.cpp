@@ -98,6 +98,21 @@ QByteArray createDir(const QString &relativeDir, int cseq)
         + num(cseq) + "\"}" + terminator;
 }
 
+bool isUsableRoot(const QString &root)
+{
+    if (!root.startsWith(QLatin1Char('/')))
+        return false;
+    for (QChar c : root) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    for (const QString &part : root.split(QLatin1Char('/'))) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
 QString parentPath(const QString &path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));

@@ -329,9 +329,19 @@ void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
         const QJsonValue v = o.value(QLatin1String("FileRoot"));
         if (v.isString())
             mMediaRoot = v.toString();
+        // A root that names no folder to list below ("", ".", a relative path) is not kept:
+        // nothing would be listed but the service's own idea of ".".
+        if (!isUsableRoot(mMediaRoot)) {
+            qWarning() << "file service: unusable media root of" << mMediaRoot.size() << "characters";
+            mMediaRoot.clear();
+        }
         root = mMediaRoot;
     }
     qDebug() << "MediaRoot : " << root;
+    if (root.isEmpty()) {
+        emit ftpError(1, QString(), -1);
+        return;
+    }
     emit socketGetMediaPath(root);
 }
 

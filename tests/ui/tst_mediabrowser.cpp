@@ -138,6 +138,50 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    void unusableRootListsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("root");   // the FileRoot member of the answer
+        QTest::newRow("empty") << QByteArray("\"FileRoot\":\"\"");
+        QTest::newRow("dot") << QByteArray("\"FileRoot\":\".\"");
+        QTest::newRow("relative") << QByteArray("\"FileRoot\":\"media/Mp3Root\"");
+        QTest::newRow("climbs") << QByteArray("\"FileRoot\":\"/media/../..\"");
+        QTest::newRow("control character") << QByteArray("\"FileRoot\":\"/media/\\u0001\"");
+        QTest::newRow("absent, none known") << QByteArray("\"Other\":\"x\"");
+    }
+
+    // A root answer that names no folder shows the listing error in the browsers, and neither
+    // the media page's browser nor a task editor's opening it lists anything.
+    void unusableRootListsNothing()
+    {
+        QFETCH(QByteArray, root);
+        ModalScript modal;
+        sim.setScriptedReply("GetFileRoot", "{\"Command\":\"PostFileRoot\",\"FileRoot\":\"\"}\r\n\r\n");
+        TcpSocketClient::instance()->requestFileRoot();
+        QTRY_COMPARE(TcpSocketClient::instance()->getMediaRoot(), QString());
+
+        PageBrowser b;
+        sim.setScriptedReply("GetFileRoot", "{\"Command\":\"PostFileRoot\"," + root + "}\r\n\r\n");
+        sim.clearRequests();
+        TcpSocketClient::instance()->requestFileRoot();
+        const QString error = "获取目录媒体：\n    \n    失败。网络错误。请重试。";
+        QTRY_COMPARE(modal.texts(), QStringList{error});
+        QCOMPARE(modal.boxes[0].title, QString("错误"));
+        QCOMPARE(TcpSocketClient::instance()->getMediaRoot(), QString());
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.openMediaRoot();
+        QCOMPARE(modal.texts(), (QStringList{error, error}));
+        b.view.slot_updateCurrentPathList();
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QCOMPARE(listedDirs(sim), QStringList());
+        QCOMPARE(sim.requests().size(), 1);
+
+        sim.clearFaults();
+        TcpSocketClient::instance()->requestFileRoot();
+        QTRY_COMPARE(TcpSocketClient::instance()->getMediaRoot(), kRoot);
+    }
+
     void fileDoubleClickSendsNothing()
     {
         ModalScript modal;

@@ -119,6 +119,11 @@ void NxMediaViewCtrl::openMediaRoot()
             m_rootBytes = m_root.toLocal8Bit();
         }
     }
+    // Without a root from the file service there is no library folder to list.
+    if (m_root == QLatin1String(".")) {
+        slot_ftpError(1, QString(), -1);
+        return;
+    }
     listCurrentDir(m_root);
 }
 
@@ -254,7 +259,8 @@ int NxMediaViewCtrl::addMediaFileRow(NxMediaFile_t* entry, int row)
 
 void NxMediaViewCtrl::slot_updateCurrentPathList()
 {
-    listCurrentDir(fullPath(m_currentDir));
+    if (m_root != QLatin1String("."))
+        listCurrentDir(fullPath(m_currentDir));
 }
 
 void NxMediaViewCtrl::slot_setMediaRoot(QString root)
