@@ -314,6 +314,32 @@ private slots:
         QCOMPARE(task.currentDir(), QString());
     }
 
+    void invalidUtf8NameDropsOnlyItsEntry_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("lone 0xff byte") << QByteArray("a\xff.mp3");
+        QTest::newRow("cut sequence") << QByteArray("a\xe4\xb8.mp3");
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf.mp3");
+        QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80.mp3");
+        QTest::newRow("above U+10FFFF") << QByteArray("a\xf4\x90\x80\x80.mp3");
+    }
+
+    // One entry whose name is not valid UTF-8 is dropped; the rest of the listing is drawn.
+    void invalidUtf8NameDropsOnlyItsEntry()
+    {
+        QFETCH(QByteArray, name);
+        ModalScript modal;
+        PageBrowser b;
+        sim.setScriptedReply("GetFileList",
+                             "{\"Command\":\"PostFileList\",\"FileList\":["
+                             "{\"FileName\":\"good.mp3\",\"Size\":\"5\",\"CreatDate\":\"2026-01-01 00:00:00\"},"
+                             "{\"FileName\":\"" + name + "\",\"Size\":\"5\",\"CreatDate\":\"2026-01-01 00:00:00\"},"
+                             "{\"FileName\":\"通知\",\"Size\":\"-1\",\"CreatDate\":\"\"}]}\r\n\r\n");
+        b.view.slot_setMediaRoot(kRoot);
+        QTRY_COMPARE(names(b.table), (QStringList{"通知", "good.mp3"}));
+        QCOMPARE(modal.count(), 0);
+    }
+
     void hostileNamesAreNotDrawn()
     {
         ModalScript modal;
