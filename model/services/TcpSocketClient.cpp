@@ -69,6 +69,12 @@ bool readAnswer(const QByteArray &json, QJsonObject *answer)
 
 std::atomic<int> mediaPortInUse{TcpSocketClient::kMediaPort};
 
+// An answer by which the service refuses a delete or a rename.
+bool isRefusal(const QJsonObject &answer)
+{
+    return answer.value(QLatin1String("Command")).toString() == QLatin1String("Error");
+}
+
 // Set around each listing callback, on the thread that runs it.
 thread_local NxListingInfo currentListing;
 
@@ -610,7 +616,8 @@ void TcpSocketClient::doDelete(const NxFtpTask &task)
         }
     }
     QJsonObject o;
-    readAnswer(json, &o);
+    if (readAnswer(json, &o) && isRefusal(o))
+        emit ftpError(task.flag != 1 ? 2 : 3, leaf, -1);
 }
 
 void TcpSocketClient::doRename(const NxFtpTask &task)
@@ -629,7 +636,8 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
         ? renameDir(cseq, dir + QLatin1Char('/') + oldLeaf, dir + QLatin1Char('/') + newLeaf)
         : renameFile(cseq, dir, oldLeaf, newLeaf);
     QByteArray json;
-    if (exchangeAnswer(request, &json) != 0)
+    QJsonObject o;
+    if (exchangeAnswer(request, &json) != 0 || (readAnswer(json, &o) && isRefusal(o)))
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
 }
 
@@ -647,9 +655,10 @@ void TcpSocketClient::doCreateDir(const NxFtpTask &task)
         emit ftpError(6, leafName(path), -1);
         return;
     }
+    // Only the service's confirmation counts; any other answer is a folder not made.
     QJsonObject o;
-    if (!readAnswer(json, &o))
-        return;
-    if (o.value(QLatin1String("Command")).toString() == QLatin1String("CreatDIR"))
+    if (readAnswer(json, &o) && o.value(QLatin1String("Command")).toString() == QLatin1String("CreatDIR"))
         emit socketUpdateMedia();
+    else
+        emit ftpError(6, leafName(path), -1);
 }

@@ -547,6 +547,66 @@ private slots:
         QVERIFY2(completed, "the download did not complete while the box was open");
     }
 
+    void refusalsShowTheError_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("row");       // the chosen row, or the typed folder name
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("answered");     // an error answer; else closed without one
+        QTest::addColumn<QString>("text");
+        const QString retry = QString::fromUtf8("\n    失败。网络错误。请重试。");
+        QTest::newRow("new folder answered with an error") << "mkdir" << "2020" << "CreatDIR" << true
+                                                           << QString::fromUtf8("创建文件夹：\n    2020") + retry;
+        QTest::newRow("file delete answered with an error") << "delete" << "bell.mp3" << "DelFile" << true
+                                                            << QString::fromUtf8("删除文件：\n    bell.mp3") + retry;
+        QTest::newRow("file delete closed") << "delete" << "bell.mp3" << "DelFile" << false
+                                            << QString::fromUtf8("删除文件：\n    bell.mp3") + retry;
+        QTest::newRow("folder delete answered with an error") << "delete" << "empty" << "DeleteDIR" << true
+                                                              << QString::fromUtf8("删除目录：\n    empty") + retry;
+        QTest::newRow("folder delete closed") << "delete" << "empty" << "DeleteDIR" << false
+                                              << QString::fromUtf8("删除目录：\n    empty") + retry;
+        QTest::newRow("rename answered with an error") << "rename" << "bell.mp3" << "RenameFile" << true
+                                                       << QString::fromUtf8("重命名文件：\n    bell.mp3") + retry;
+    }
+
+    // A change the file service refuses shows the page's error text and changes nothing.
+    void refusalsShowTheError()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, row);
+        QFETCH(QString, command);
+        QFETCH(bool, answered);
+        QFETCH(QString, text);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        if (answered)
+            sim.setScriptedReply(command, "{\"Command\":\"Error\",\"Reason\":\"refused\"}\r\n\r\n");
+        else
+            sim.setRefusedCommands({command});
+        QStringList expected{text};
+        if (action == "mkdir") {
+            answerName(modal, row);
+            button(*page, "fNewDirBtn")->click();
+        } else if (action == "rename") {
+            select(t, {row});
+            answerName(modal, "chime");
+            button(*page, "fRenameBtn")->click();
+        } else {
+            select(t, {row});
+            button(*page, "fDelBtn")->click();
+            expected.prepend("Delete chosen media?");
+        }
+        QTRY_COMPARE(modal.texts(), expected);
+        QCOMPARE(modal.boxes.last().title, QString::fromUtf8("错误"));
+        QCOMPARE(commands(sim, command).size(), 1);
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QCOMPARE(names(t), rootNames());
+        for (const QString& n : rootNames())
+            QVERIFY2(QFileInfo::exists(mediaDisk("/" + n)), qPrintable(n));
+    }
+
     void grabWithTransferInQueue()
     {
         ModalScript modal;
