@@ -463,6 +463,8 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
         fail();
         return;
     }
+    if (!record)
+        emit updateTransferLength(task.jobId, length);
 
     // Written under a temporary name and renamed on completion, so a failed
     // download never replaces an existing file.

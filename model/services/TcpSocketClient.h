@@ -89,6 +89,8 @@ signals:
     void socketUploadFinished();
     void getPathListFinish(QList<NxMediaFile_t> *list);
     void updateProgressIndicator(int id, qint64 size, int status);
+    // The length the service announced for the download of a transfer job, before its bytes.
+    void updateTransferLength(int id, qint64 length);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);

@@ -261,8 +261,10 @@ private slots:
         const int big = rowOf(b.table, "big.mp3");
         QCOMPARE(b.table.item(big, 3)->text(), QString("3072.00MB"));
         QCOMPARE(b.table.item(big, 3)->data(256).toLongLong(), kBigSize.toLongLong());
+        // A size text that is no number of bytes shows as unknown and is kept as -1.
         const int odd = rowOf(b.table, "odd.mp3");
-        QCOMPARE(b.table.item(odd, 3)->text(), QString("0.00MB"));
+        QCOMPARE(b.table.item(odd, 3)->text(), QString("Unknown"));
+        QCOMPARE(b.table.item(odd, 3)->data(256).toLongLong(), qint64(-1));
 
         QTableWidget taskTable(0, 2);
         NxTaskMediaListViewCtrl task(&taskTable);
