@@ -5,7 +5,6 @@
 
 #include "bench/NxFileBenchSupport.h"
 #include "core/NxLoginConfig.h"
-#include "core/NxProcessSettings.h"
 #include "model/services/NxDownAndUploadViewCtr.h"
 #include "model/services/NxTransferJob.h"
 #include "model/services/TcpSocketClient.h"
@@ -108,7 +107,7 @@ int main(int argc, char* argv[])
     auto* login = new NxLoginConfig("config.ini");
     login->setServerIp("127.0.0.1");
     NxLoginConfig::setInstance(login);
-    g_recordDownPort = sim.port();
+    TcpSocketClient::setMediaPort(sim.port());
     QStringList answers;
     NxModal::setFileHook([&answers](NxModal::FileKind, const QString&, const QString&, const QString&) {
         return answers.isEmpty() ? QStringList() : QStringList{answers.takeFirst()};

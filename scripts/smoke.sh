@@ -33,8 +33,13 @@ unset QT_QPA_PLATFORM
 
 # The demo media library, plus one large file whose download is still running when the tour
 # photographs the transfer queue.
+# The console reaches the media library on the fixed port 8906: the simulator's file service
+# sits there, and smoke runs on one machine take turns for it.
 mkdir -p "$WORK/media"
-nx_start_sim "$BUILD" "$WORK/sim.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD" --media-root "$WORK/media"
+exec 9>"${TMPDIR:-/tmp}/talkback-file-port-8906.lock"
+flock -w 900 9 || fail "port 8906 stayed taken by another smoke run"
+nx_start_sim "$BUILD" "$WORK/sim.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD" --media-root "$WORK/media" \
+    --file-port 8906
 for _ in $(seq 1 50); do [ -n "$(ls -A "$WORK/media")" ] && break; sleep 0.1; done
 [ -d "$WORK/media/media/Mp3Root" ] || fail "ovp-sim made no media library"
 truncate -s 768M "$WORK/media/media/Mp3Root/large.mp3"

@@ -30,6 +30,8 @@ struct Faults
 {
     int delayMs = 0;
     int pieceBytes = 0;
+    int trickleMs = 0;
+    int trickleStop = -1;
     qint64 truncateAt = -1;
     QStringList refused;
     bool hostile = false;
@@ -187,6 +189,8 @@ private:
     qint64 downloadLeft = 0;
     bool stall = false;
     bool started = false;
+    bool trickleWaiting = false;
+    int trickled = 0;
 
     void onDisconnected()
     {
@@ -425,6 +429,19 @@ private:
         if (!started || s->state() != QAbstractSocket::ConnectedState)
             return;
         if (!out.isEmpty()) {
+            if (faults.trickleMs > 0) {
+                if (trickleWaiting || (faults.trickleStop >= 0 && trickled >= faults.trickleStop))
+                    return;
+                s->write(out.left(1));
+                out.remove(0, 1);
+                ++trickled;
+                trickleWaiting = true;
+                QTimer::singleShot(faults.trickleMs, this, [this] {
+                    trickleWaiting = false;
+                    pump();
+                });
+                return;
+            }
             if (faults.pieceBytes > 0) {
                 if (s->bytesToWrite() > 0)
                     return;
@@ -545,6 +562,13 @@ void SimFileService::setSplitReplies(int pieceBytes)
 {
     QMutexLocker lock(&m_worker->mutex);
     m_worker->faults.pieceBytes = pieceBytes;
+}
+
+void SimFileService::setTrickleReplies(int intervalMs, int stopAfterBytes)
+{
+    QMutexLocker lock(&m_worker->mutex);
+    m_worker->faults.trickleMs = intervalMs;
+    m_worker->faults.trickleStop = stopAfterBytes;
 }
 
 void SimFileService::setTruncateDownloads(qint64 bytes)

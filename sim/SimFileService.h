@@ -40,6 +40,9 @@ public:
     // Fault modes.
     void setReplyDelayMs(int ms);               // slow: every answer waits this long
     void setSplitReplies(int pieceBytes);       // answers go out in pieces of this size, 0 off
+    // Answers go out one byte every intervalMs (0 off); with stopAfterBytes >= 0 nothing more
+    // follows that many bytes, the connection left open (a service that stops answering).
+    void setTrickleReplies(int intervalMs, int stopAfterBytes = -1);
     void setTruncateDownloads(qint64 bytes);    // downloads stop after this many bytes and close, -1 off
     void setRefusedCommands(const QStringList &commands);  // closed without answer ("*": all)
     void setHostileListing(bool on);            // listings add entries with hostile names

@@ -3,6 +3,7 @@
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxTranscodeProcess.h"
 #include "model/services/NxTransferTableView.h"
+#include "model/services/TcpSocketClient.h"
 
 #include <QDebug>
 #include <QDir>
@@ -16,11 +17,6 @@ namespace {
 
 const char kFailText[] = "网络传输错误！";
 const char kFailColour[] = "#fdf6ec";
-
-QString megabytes(qint64 bytes)
-{
-    return QString::asprintf("%0.2fMB", double(bytes) / 1048576.0);
-}
 
 QString local(const char *text)
 {
@@ -78,6 +74,10 @@ NxDownAndUploadViewCtr::NxDownAndUploadViewCtr(NxTransferTableView *table, int t
     if (tickMs > 0)
         mTimer = startTimer(tickMs);
     NxFtpManage::instance()->getClient()->setTransferView(this);
+    // The length a download announces comes from the worker that runs it, whoever connected
+    // the progress reports.
+    connect(TcpSocketClient::instance(), &TcpSocketClient::updateTransferLength, this,
+            &NxDownAndUploadViewCtr::slot_transferLength);
 }
 
 NxDownAndUploadViewCtr::~NxDownAndUploadViewCtr()
@@ -154,6 +154,7 @@ int NxDownAndUploadViewCtr::addDownloadJob(const char *name, const char *remoteP
         || !NxTransferJob::setField(job.dstPath, sizeof(job.dstPath), localPath))
         return -1;
     job.totalBytes = size;
+    job.lengthKnown = false;
     if (startDownload(job) != 0)
         return -1;
     addJob(job);
@@ -247,6 +248,23 @@ void NxDownAndUploadViewCtr::slot_progressIndicator(int id, qint64 size, int sta
     }
 }
 
+void NxDownAndUploadViewCtr::slot_transferLength(int id, qint64 length)
+{
+    NxTransferJob job;
+    {
+        QMutexLocker lock(&mJobMutex);
+        NxTransferJob *j = jobWithId(mJobList, id);
+        if (!j)
+            return;
+        j->totalBytes = length;
+        j->lengthKnown = true;
+        job = *j;
+    }
+    const int row = findRowById(id);
+    if (row >= 0)
+        redrawRow(row, job);
+}
+
 void NxDownAndUploadViewCtr::refresh()
 {
     for (int row = mTable->rowCount() - 1; row >= 0; --row) {
@@ -257,7 +275,7 @@ void NxDownAndUploadViewCtr::refresh()
         findJob(id, &job);
         // A failure is shown before the byte counts are compared: an upload
         // that wrote every byte but got no answer reports all bytes and -1.
-        if (job.doneBytes == job.totalBytes && job.state != NxTransferJob::Failed) {
+        if (job.lengthKnown && job.doneBytes == job.totalBytes && job.state != NxTransferJob::Failed) {
             mTable->removeRow(row);
             removeJob(id);
             return;
@@ -333,14 +351,14 @@ void NxDownAndUploadViewCtr::addRow(const NxTransferJob &job)
     const int row = mTable->rowCount();
     mTable->insertRow(row);
     redrawRow(row, job);
-    mTable->setProgressBar(row, 2, job.totalBytes != 0 ? int(job.shownBytes * 100 / job.totalBytes) : 0);
+    mTable->setProgressBar(row, 2, job.totalBytes > 0 ? int(job.shownBytes * 100 / job.totalBytes) : 0);
 }
 
 void NxDownAndUploadViewCtr::redrawRow(int row, const NxTransferJob &job)
 {
     mTable->setItem(row, 0, NxTransferJob::stateText(job.state), job.id);
     mTable->setItem(row, 1, local(job.name), int(quint32(quint64(job.totalBytes) & 0xffffffffu)));
-    mTable->setItem(row, 3, megabytes(job.totalBytes), 0);
+    mTable->setItem(row, 3, nxSizeText(job.totalBytes), 0);
 }
 
 bool NxDownAndUploadViewCtr::isBusy(const NxTransferJob &job)

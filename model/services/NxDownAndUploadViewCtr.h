@@ -48,6 +48,8 @@ public slots:
     void tableWidgetClick();
     void transcode_finished(bool ret, QString fname);
     void slot_progressIndicator(int id, qint64 size, int status);
+    // The download's own length: its progress and its end are counted against it.
+    void slot_transferLength(int id, qint64 length);
 
 protected:
     void timerEvent(QTimerEvent *event) override;

@@ -1,6 +1,7 @@
 #include "model/services/NxFileProtocol.h"
 
 #include <QCollator>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +99,21 @@ QByteArray createDir(const QString &relativeDir, int cseq)
         + num(cseq) + "\"}" + terminator;
 }
 
+bool isUsableRoot(const QString &root)
+{
+    if (!root.startsWith(QLatin1Char('/')))
+        return false;
+    for (QChar c : root) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    for (const QString &part : root.split(QLatin1Char('/'))) {
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
 QString parentPath(const QString &path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
@@ -149,10 +165,94 @@ static NxMediaFile_t entryOf(const QJsonObject &o)
     return f;
 }
 
+// Length of the well-formed UTF-8 sequence at p (n bytes left), 0 when it is not one: no
+// overlong forms, no surrogates, nothing above U+10FFFF.
+static int utf8Length(const uchar *p, int n)
+{
+    const uchar c = p[0];
+    if (c < 0x80)
+        return 1;
+    int len = 0;
+    uint lowest = 0;
+    uint value = 0;
+    if ((c & 0xe0) == 0xc0) {
+        len = 2; lowest = 0x80; value = c & 0x1f;
+    } else if ((c & 0xf0) == 0xe0) {
+        len = 3; lowest = 0x800; value = c & 0x0f;
+    } else if ((c & 0xf8) == 0xf0) {
+        len = 4; lowest = 0x10000; value = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (n < len)
+        return 0;
+    for (int i = 1; i < len; ++i) {
+        if ((p[i] & 0xc0) != 0x80)
+            return 0;
+        value = (value << 6) | (p[i] & 0x3f);
+    }
+    if (value < lowest || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+        return 0;
+    return len;
+}
+
+// The JSON parser refuses a whole document for one text that is not valid UTF-8. Such a text is
+// replaced: a value by null (an entry whose name is null is dropped, the others stay), a key by
+// the same bytes with each bad one turned into U+FFFD.
+static QByteArray withValidTexts(const QByteArray &json)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(json.constData());
+    const int n = json.size();
+    QByteArray out;
+    int i = 0;
+    while (i < n) {
+        if (p[i] != '"') {
+            out += char(p[i++]);
+            continue;
+        }
+        QByteArray text("\"");
+        bool bad = false;
+        int j = i + 1;
+        bool closed = false;
+        while (j < n) {
+            if (p[j] == '"') {
+                closed = true;
+                ++j;
+                break;
+            }
+            if (p[j] == '\\' && j + 1 < n) {
+                text += char(p[j]);
+                text += char(p[j + 1]);
+                j += 2;
+                continue;
+            }
+            const int len = utf8Length(p + j, n - j);
+            if (len == 0) {
+                bad = true;
+                text += "\xef\xbf\xbd";
+                ++j;
+                continue;
+            }
+            text.append(reinterpret_cast<const char *>(p + j), len);
+            j += len;
+        }
+        if (!closed)
+            return json;    // an open text: the parser reports the document as it is
+        text += '"';
+        int k = j;
+        while (k < n && (p[k] == ' ' || p[k] == '\t' || p[k] == '\r' || p[k] == '\n'))
+            ++k;
+        const bool key = k < n && p[k] == ':';
+        out += (bad && !key) ? QByteArray("null") : text;
+        i = j;
+    }
+    return out;
+}
+
 static bool fileListOf(const QByteArray &json, QJsonArray *array)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(withValidTexts(json), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonValue v = doc.object().value(QLatin1String("FileList"));
@@ -168,7 +268,12 @@ bool parseListing(const QByteArray &json, QList<NxMediaFile_t> *list)
     if (!fileListOf(json, &array))
         return false;
     QList<NxMediaFile_t> dirs, files;
+    int index = 0;
     for (const QJsonValue &v : array) {
+        ++index;
+        if (v.isObject() && v.toObject().value(QLatin1String("FileName")).isNull())
+            qWarning() << "file listing: entry" << index << "of" << array.size()
+                       << "dropped, its name is not a valid text";
         if (!v.isObject() || !v.toObject().value(QLatin1String("FileName")).isString())
             continue;
         const NxMediaFile_t f = entryOf(v.toObject());

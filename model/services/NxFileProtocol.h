@@ -25,6 +25,10 @@ QByteArray renameFile(int cseq, const QString &dir, const QString &oldName, cons
 QByteArray renameDir(int cseq, const QString &oldDir, const QString &newDir);
 QByteArray createDir(const QString &relativeDir, int cseq);
 
+// A media root the client can list below: an absolute path without "." or
+// ".." components or control characters ("/media//Mp3Root/" is one).
+bool isUsableRoot(const QString &root);
+
 // Text before the last "/"; empty when there is none.
 QString parentPath(const QString &path);
 // Text after the last "/"; empty when there is none.

@@ -207,9 +207,13 @@ void NxCFtpClient::onTaskListDone(QList<NxMediaFile_t> *list)
     if (!c || !list)
         return;
     c->mTaskMediaList = *list;
-    QMutexLocker lock(&c->mViewMutex);
-    if (c->mTaskMediaView)
-        c->mTaskMediaView->emitDirListFinished(&c->mTaskMediaList);
+    // The task editors list on their own (GUI) thread, where their browser lives and goes away,
+    // so the pointer is taken under the lock and the hand-over runs without it: the browser draws
+    // at once and may show the listing error, and a box's event loop must not hold the lock the
+    // worker needs to deliver the media page's listings (its transfers queue behind them).
+    NxMediaListView *view = c->taskMediaView();
+    if (view)
+        view->emitDirListFinished(&c->mTaskMediaList);
 }
 
 NxFtpManage::NxFtpManage()

@@ -110,8 +110,9 @@ private:
     static void onMediaListDone(QList<NxMediaFile_t> *list);
     static void onTaskListDone(QList<NxMediaFile_t> *list);
 
-    // Guards the view pointers; held while a listing is handed to a view, so
-    // a view cannot go away during the hand-over.
+    // Guards the view pointers; held while the worker hands a listing to the
+    // media page's view, so that view cannot go away during the hand-over.
+    // Never held across the task editors' hand-over (it may show a box).
     mutable QRecursiveMutex mViewMutex;
     NxMediaListView *mMediaView = nullptr;
     NxMediaListView *mTaskMediaView = nullptr;

@@ -25,6 +25,12 @@ using NxMediaFileList = QList<NxMediaFile_t>;
 Q_DECLARE_METATYPE(NxMediaFile_t)
 Q_DECLARE_METATYPE(QList<NxMediaFile_t> *)
 
+// The size of a listing entry in bytes: its "Size" text when that is a decimal number of 0 or
+// more, else -1 (unknown).
+qint64 nxListedBytes(const QString &sizeText);
+// A size as the tables show it: "%0.2fMB" of the bytes, or "Unknown" for a negative size.
+QString nxSizeText(qint64 bytes);
+
 // Called when a listing is complete, on the thread that made the listing.
 typedef void (*NxMediaListCallback)(QList<NxMediaFile_t> *list);
 

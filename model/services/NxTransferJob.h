@@ -32,6 +32,9 @@ struct NxTransferJob
     char srcPath[256] = {};     // remote path of a download; local file (then its MP3) of an upload
     char dstPath[256] = {};     // local path of a download; remote path of an upload
     NxTranscodeProcess *transcoder = nullptr;
+    // False while a download waits for the service's own length (the listed size is only what
+    // the listing said); such a job is not done before the length came. Not in the note file.
+    bool lengthKnown = true;
 
     void init() { *this = NxTransferJob(); }
 

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTcpSocket>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -64,6 +65,14 @@ bool readAnswer(const QByteArray &json, QJsonObject *answer)
     qDebug() << "Command : " << answer->value(QLatin1String("Command")).toString()
              << "CSeq : " << answer->value(QLatin1String("CSeq")).toString();
     return true;
+}
+
+std::atomic<int> mediaPortInUse{TcpSocketClient::kMediaPort};
+
+// An answer by which the service refuses a delete or a rename.
+bool isRefusal(const QJsonObject &answer)
+{
+    return answer.value(QLatin1String("Command")).toString() == QLatin1String("Error");
 }
 
 // Set around each listing callback, on the thread that runs it.
@@ -170,6 +179,16 @@ void TcpSocketClient::addMakeDirTask(const QString &path)
     enqueue(fileTask(NxFtpTask::MakeDir, QString(), path));
 }
 
+int TcpSocketClient::mediaPort()
+{
+    return mediaPortInUse.load();
+}
+
+void TcpSocketClient::setMediaPort(int port)
+{
+    mediaPortInUse.store(port);
+}
+
 void TcpSocketClient::setServer(const QString &host, int port)
 {
     QMutexLocker lock(&mMutex);
@@ -269,7 +288,7 @@ void TcpSocketClient::runTask(const NxFtpTask &task)
 }
 
 int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArray &request,
-                              int waitMs, bool perWait, QByteArray *json)
+                              int waitMs, bool perWait, int cap, QByteArray *json)
 {
     QTcpSocket s;
     s.connectToHost(ep.host, quint16(ep.port));
@@ -279,7 +298,6 @@ int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArra
     s.flush();
     QByteArray buf;
     int end = 0;
-    const int cap = perWait ? kListingCap : kAnswerCap;
     const bool ok = readToTerminator(s, waitMs, perWait, cap, &buf, &end);
     s.abort();
     if (!ok)
@@ -291,13 +309,14 @@ int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArra
 int TcpSocketClient::exchangeAnswer(const QByteArray &request, QByteArray *json)
 {
     const NxFtpTimeLimits lim = limits();
-    return exchange(mediaEndpoint(), lim.connect, request, lim.answer, false, json);
+    return exchange(mediaEndpoint(), lim.connect, request, lim.answer, false, kAnswerCap, json);
 }
 
-int TcpSocketClient::exchangeListing(const QString &dir, QByteArray *json)
+int TcpSocketClient::exchangeListing(const QString &dir, bool perWait, QByteArray *json)
 {
     const NxFtpTimeLimits lim = limits();
-    return exchange(mediaEndpoint(), lim.connectList, getFileList(dir, nextCSeq()), lim.answerWait, true, json);
+    return exchange(mediaEndpoint(), lim.connectList, getFileList(dir, nextCSeq()), lim.answerWait, perWait,
+                    kListingCap, json);
 }
 
 void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
@@ -316,9 +335,19 @@ void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
         const QJsonValue v = o.value(QLatin1String("FileRoot"));
         if (v.isString())
             mMediaRoot = v.toString();
+        // A root that names no folder to list below ("", ".", a relative path) is not kept:
+        // nothing would be listed but the service's own idea of ".".
+        if (!isUsableRoot(mMediaRoot)) {
+            qWarning() << "file service: unusable media root of" << mMediaRoot.size() << "characters";
+            mMediaRoot.clear();
+        }
         root = mMediaRoot;
     }
     qDebug() << "MediaRoot : " << root;
+    if (root.isEmpty()) {
+        emit ftpError(1, QString(), -1);
+        return;
+    }
     emit socketGetMediaPath(root);
 }
 
@@ -332,7 +361,9 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
         callback = forTask ? mTaskListCallback : mMediaListCallback;
     }
     QByteArray json;
-    if (exchangeListing(task.secondPath, &json) != 0) {
+    // The task editors' listing runs on the GUI thread: a service that trickles its answer must
+    // not restart the wait with every byte.
+    if (exchangeListing(task.secondPath, !forTask, &json) != 0) {
         emit ftpError(1, leafName(task.secondPath), -1);
         return;
     }
@@ -370,7 +401,7 @@ void TcpSocketClient::listDirNow(const QString &dir)
 int TcpSocketClient::hasSubDir(const QString &dir)
 {
     QByteArray json;
-    if (exchangeListing(dir, &json) != 0)
+    if (exchangeListing(dir, true, &json) != 0)
         return -1;
     return listingHasSubDir(json);
 }
@@ -432,6 +463,8 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
         fail();
         return;
     }
+    if (!record)
+        emit updateTransferLength(task.jobId, length);
 
     // Written under a temporary name and renamed on completion, so a failed
     // download never replaces an existing file.
@@ -585,7 +618,8 @@ void TcpSocketClient::doDelete(const NxFtpTask &task)
         }
     }
     QJsonObject o;
-    readAnswer(json, &o);
+    if (readAnswer(json, &o) && isRefusal(o))
+        emit ftpError(task.flag != 1 ? 2 : 3, leaf, -1);
 }
 
 void TcpSocketClient::doRename(const NxFtpTask &task)
@@ -604,7 +638,8 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
         ? renameDir(cseq, dir + QLatin1Char('/') + oldLeaf, dir + QLatin1Char('/') + newLeaf)
         : renameFile(cseq, dir, oldLeaf, newLeaf);
     QByteArray json;
-    if (exchangeAnswer(request, &json) != 0)
+    QJsonObject o;
+    if (exchangeAnswer(request, &json) != 0 || (readAnswer(json, &o) && isRefusal(o)))
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
 }
 
@@ -622,9 +657,10 @@ void TcpSocketClient::doCreateDir(const NxFtpTask &task)
         emit ftpError(6, leafName(path), -1);
         return;
     }
+    // Only the service's confirmation counts; any other answer is a folder not made.
     QJsonObject o;
-    if (!readAnswer(json, &o))
-        return;
-    if (o.value(QLatin1String("Command")).toString() == QLatin1String("CreatDIR"))
+    if (readAnswer(json, &o) && o.value(QLatin1String("Command")).toString() == QLatin1String("CreatDIR"))
         emit socketUpdateMedia();
+    else
+        emit ftpError(6, leafName(path), -1);
 }

@@ -52,6 +52,12 @@ public:
     void addRenameTask(const QString &oldPath, const QString &newPath, int isDir);
     void addMakeDirTask(const QString &path);
 
+    // Port of the file service on the central server, where the media page aims the client.
+    static const int kMediaPort = 8906;
+    // The media page's port: kMediaPort unless a test pointed it at its own file service.
+    static int mediaPort();
+    static void setMediaPort(int port);
+
     void setServer(const QString &host, int port);
     void setRecordServer(const QString &host, int port);
     QString getMediaRoot() const;
@@ -61,7 +67,9 @@ public:
     void setTimeLimits(const NxFtpTimeLimits &limits);
 
     // Lists a directory at once on the calling thread for the task editors;
-    // returns when the listing and its callback are done.
+    // returns when the listing and its callback are done. The caller is the
+    // GUI thread, so the whole answer must come within one answer wait (after
+    // the connect limit), however the service paces its bytes.
     void listDirNow(const QString &dir);
 
     // 1 when the directory holds a subdirectory, 0 when not, -1 when no usable
@@ -81,6 +89,8 @@ signals:
     void socketUploadFinished();
     void getPathListFinish(QList<NxMediaFile_t> *list);
     void updateProgressIndicator(int id, qint64 size, int status);
+    // The length the service announced for the download of a transfer job, before its bytes.
+    void updateTransferLength(int id, qint64 length);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);
@@ -107,15 +117,17 @@ private:
     Endpoint mediaEndpoint() const;
     NxFtpTimeLimits limits() const;
 
-    // Connects, sends the request and reads the answer up to the terminator.
+    // Connects, sends the request and reads the answer (at most cap bytes) up to
+    // the terminator, each wait up to waitMs (perWait) or all of it within waitMs.
     // 0: answer in *json; -1: no answer in time (or no connection); -2: the
     // answer did not end properly (closed early or too large).
     int exchange(const Endpoint &ep, int connectMs, const QByteArray &request, int waitMs,
-                 bool perWait, QByteArray *json);
+                 bool perWait, int cap, QByteArray *json);
     // exchange with the media service: a single-answer request within the
-    // answer limit, or the listing of dir with the listing limits.
+    // answer limit, or the listing of dir with the listing limits (perWait:
+    // each wait up to the limit, else the whole answer within it).
     int exchangeAnswer(const QByteArray &request, QByteArray *json);
-    int exchangeListing(const QString &dir, QByteArray *json);
+    int exchangeListing(const QString &dir, bool perWait, QByteArray *json);
 
     void doGetFileRoot(const NxFtpTask &task);
     void doGetFileList(const NxFtpTask &task);

@@ -981,6 +981,13 @@
     </message>
 </context>
 <context>
+    <name>NxMediaFile</name>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+</context>
+<context>
     <name>NxMediaViewCtrl</name>
     <message>
         <source>Folder</source>

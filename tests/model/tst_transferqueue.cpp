@@ -183,6 +183,45 @@ private slots:
         QCOMPARE(nxReadFile(local), content);
     }
 
+    void downloadEndsByItsOwnLength_data()
+    {
+        QTest::addColumn<qint64>("listed");
+        QTest::addColumn<QString>("shown");     // column 3 until the service's length came
+        QTest::newRow("listed smaller") << qint64(10) << "0.00MB";
+        QTest::newRow("listed larger") << qint64(5000000) << "4.77MB";
+        QTest::newRow("listed 0") << qint64(0) << "0.00MB";
+        QTest::newRow("listed negative") << qint64(-5) << "Unknown";
+    }
+
+    // A download counts against the length the service announces, not the size the listing
+    // gave: its row shows that length and ends when the transfer has ended.
+    void downloadEndsByItsOwnLength()
+    {
+        QFETCH(qint64, listed);
+        QFETCH(QString, shown);
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        const QByteArray content = nxPattern(300000);
+        QVERIFY(nxWriteFile(disk(kRoot + "/len.mp3"), content));
+        const QString local = QDir(work.path()).filePath("len.mp3");
+        QFile::remove(local);
+        sim.setReplyDelayMs(300);
+        QCOMPARE(ctr.addDownloadJob("len.mp3", (kRoot + "/len.mp3").toUtf8().constData(),
+                                    local.toUtf8().constData(), listed),
+                 0);
+        QCOMPARE(table.text(0, 3), shown);
+        ctr.refresh();
+        QCOMPARE(table.rowCount(), 1);
+        QTRY_COMPARE(table.text(0, 3), QString("0.29MB"));
+        QCOMPARE(table.itemId(0, 1), content.size());
+        QTRY_COMPARE(nxReadFile(local), content);
+        QTRY_VERIFY((ctr.refresh(), table.rowCount() == 0));
+        QVERIFY(ctr.jobs().empty());
+        sim.clearFaults();
+    }
+
     void failedDownloadIsShownThenRemoved()
     {
         FakeTable table;
@@ -261,6 +300,7 @@ private slots:
         const int id = NxTransferJob::idOfName("s.mp3");
         QCOMPARE(table.itemId(0, 0), id);
         QCOMPARE(table.itemId(1, 0), id + 1);
+        ctr.slot_transferLength(id + 1, 100);
         ctr.slot_progressIndicator(id + 1, 100, 0);
         ctr.refresh();          // the second job is complete and goes; the first stays
         QCOMPARE(table.rowCount(), 1);
@@ -280,6 +320,7 @@ private slots:
         const int id = NxTransferJob::idOfName("huge.mp3");
         QCOMPARE(ctr.jobs().front().totalBytes, size);
         QCOMPARE(table.text(0, 3), QString("5120.00MB"));
+        ctr.slot_transferLength(id, size);
         ctr.slot_progressIndicator(id, size / 2, 0);
         ctr.refresh();
         QCOMPARE(table.rows[0][2].bar, 50);

@@ -9,6 +9,7 @@
 #include "ui/base/NxMediaViewCtrl.h"
 #include "ui/tasks/NxMediaTableCtrl.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -137,6 +138,50 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    void unusableRootListsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("root");   // the FileRoot member of the answer
+        QTest::newRow("empty") << QByteArray("\"FileRoot\":\"\"");
+        QTest::newRow("dot") << QByteArray("\"FileRoot\":\".\"");
+        QTest::newRow("relative") << QByteArray("\"FileRoot\":\"media/Mp3Root\"");
+        QTest::newRow("climbs") << QByteArray("\"FileRoot\":\"/media/../..\"");
+        QTest::newRow("control character") << QByteArray("\"FileRoot\":\"/media/\\u0001\"");
+        QTest::newRow("absent, none known") << QByteArray("\"Other\":\"x\"");
+    }
+
+    // A root answer that names no folder shows the listing error in the browsers, and neither
+    // the media page's browser nor a task editor's opening it lists anything.
+    void unusableRootListsNothing()
+    {
+        QFETCH(QByteArray, root);
+        ModalScript modal;
+        sim.setScriptedReply("GetFileRoot", "{\"Command\":\"PostFileRoot\",\"FileRoot\":\"\"}\r\n\r\n");
+        TcpSocketClient::instance()->requestFileRoot();
+        QTRY_COMPARE(TcpSocketClient::instance()->getMediaRoot(), QString());
+
+        PageBrowser b;
+        sim.setScriptedReply("GetFileRoot", "{\"Command\":\"PostFileRoot\"," + root + "}\r\n\r\n");
+        sim.clearRequests();
+        TcpSocketClient::instance()->requestFileRoot();
+        const QString error = "获取目录媒体：\n    \n    失败。网络错误。请重试。";
+        QTRY_COMPARE(modal.texts(), QStringList{error});
+        QCOMPARE(modal.boxes[0].title, QString("错误"));
+        QCOMPARE(TcpSocketClient::instance()->getMediaRoot(), QString());
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.openMediaRoot();
+        QCOMPARE(modal.texts(), (QStringList{error, error}));
+        b.view.slot_updateCurrentPathList();
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QCOMPARE(listedDirs(sim), QStringList());
+        QCOMPARE(sim.requests().size(), 1);
+
+        sim.clearFaults();
+        TcpSocketClient::instance()->requestFileRoot();
+        QTRY_COMPARE(TcpSocketClient::instance()->getMediaRoot(), kRoot);
+    }
+
     void fileDoubleClickSendsNothing()
     {
         ModalScript modal;
@@ -216,8 +261,10 @@ private slots:
         const int big = rowOf(b.table, "big.mp3");
         QCOMPARE(b.table.item(big, 3)->text(), QString("3072.00MB"));
         QCOMPARE(b.table.item(big, 3)->data(256).toLongLong(), kBigSize.toLongLong());
+        // A size text that is no number of bytes shows as unknown and is kept as -1.
         const int odd = rowOf(b.table, "odd.mp3");
-        QCOMPARE(b.table.item(odd, 3)->text(), QString("0.00MB"));
+        QCOMPARE(b.table.item(odd, 3)->text(), QString("Unknown"));
+        QCOMPARE(b.table.item(odd, 3)->data(256).toLongLong(), qint64(-1));
 
         QTableWidget taskTable(0, 2);
         NxTaskMediaListViewCtrl task(&taskTable);
@@ -236,6 +283,63 @@ private slots:
         QCOMPARE(task.currentDir(), QString("/music"));
         doubleClick(taskTable, "..");
         QCOMPARE(names(taskTable), rootNames());
+    }
+
+    void taskListingIsBoundedAsAWhole_data()
+    {
+        QTest::addColumn<int>("stopAfter");     // bytes sent before the service falls silent; -1 all
+        QTest::newRow("stops answering after 30 bytes") << 30;
+        QTest::newRow("trickles its whole answer") << -1;
+    }
+
+    // The task editors list on the GUI thread: one answer wait (1.5 s here) bounds the whole
+    // answer, however the service paces it (a byte every 100 ms: 3 s before it falls silent,
+    // 6 s for the whole answer), and the editor shows the listing error.
+    void taskListingIsBoundedAsAWhole()
+    {
+        QFETCH(int, stopAfter);
+        ModalScript modal;
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.slot_setMediaRoot(kRoot);
+        QCOMPARE(names(taskTable), rootNames());
+        sim.setTrickleReplies(100, stopAfter);
+        QElapsedTimer clock;
+        clock.start();
+        doubleClick(taskTable, "empty");
+        const qint64 took = clock.elapsed();
+        sim.clearFaults();
+        QVERIFY2(took < 2900, qPrintable(QString::number(took)));
+        QCOMPARE(modal.texts(), QStringList{"获取目录媒体：\n    empty\n    失败。网络错误。请重试。"});
+        QCOMPARE(names(taskTable), rootNames());
+        QCOMPARE(task.currentDir(), QString());
+    }
+
+    void invalidUtf8NameDropsOnlyItsEntry_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("lone 0xff byte") << QByteArray("a\xff.mp3");
+        QTest::newRow("cut sequence") << QByteArray("a\xe4\xb8.mp3");
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf.mp3");
+        QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80.mp3");
+        QTest::newRow("above U+10FFFF") << QByteArray("a\xf4\x90\x80\x80.mp3");
+    }
+
+    // One entry whose name is not valid UTF-8 is dropped; the rest of the listing is drawn.
+    void invalidUtf8NameDropsOnlyItsEntry()
+    {
+        QFETCH(QByteArray, name);
+        ModalScript modal;
+        PageBrowser b;
+        sim.setScriptedReply("GetFileList",
+                             "{\"Command\":\"PostFileList\",\"FileList\":["
+                             "{\"FileName\":\"good.mp3\",\"Size\":\"5\",\"CreatDate\":\"2026-01-01 00:00:00\"},"
+                             "{\"FileName\":\"" + name + "\",\"Size\":\"5\",\"CreatDate\":\"2026-01-01 00:00:00\"},"
+                             "{\"FileName\":\"通知\",\"Size\":\"-1\",\"CreatDate\":\"\"}]}\r\n\r\n");
+        b.view.slot_setMediaRoot(kRoot);
+        QTRY_COMPARE(names(b.table), (QStringList{"通知", "good.mp3"}));
+        QCOMPARE(modal.count(), 0);
     }
 
     void hostileNamesAreNotDrawn()

@@ -126,7 +126,10 @@ private slots:
         auto* login = new NxLoginConfig("config.ini");
         login->setServerIp("127.0.0.1");
         NxLoginConfig::setInstance(login);
-        g_recordDownPort = sim.port();
+        // The library is reached through the client's media port only: the record-download port
+        // (talk recordings) names a port where nothing listens.
+        TcpSocketClient::setMediaPort(sim.port());
+        g_recordDownPort = 1;
     }
 
     void init()
@@ -510,6 +513,98 @@ private slots:
         }
         QTRY_VERIFY(names(mediaTable(*page)).contains(made));
         QVERIFY(QFileInfo(mediaDisk("/" + made)).isDir());
+    }
+
+    // The task editors' browser shows a listing error while the media page downloads: the box
+    // holds up none of the worker's work, and the download completes while it is open.
+    void listingErrorBoxHoldsUpNoTransfer()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.openMediaRoot();
+        QCOMPARE(names(&taskTable), rootNames());
+        QVERIFY(QDir(mediaDisk("/news")).removeRecursively());
+        QTemporaryDir target;
+        const QByteArray local = (target.path() + "/bell.mp3").toLocal8Bit();
+        bool completed = false;
+        modal.onBox = [&](BaseMessageDialog*) {
+            // A listing of the media page's folder, then the download, queued while the box is open.
+            page->mediaView()->slot_updateCurrentPathList();
+            const std::string remote = page->mediaView()->getDownloadRemotePath("bell.mp3");
+            QCOMPARE(page->transferQueue()->addDownloadJob("bell.mp3", remote.c_str(), local.constData(), 1000), 0);
+            completed = QTest::qWaitFor([&] {
+                return nxReadFile(QString::fromLocal8Bit(local)) == nxPattern(1000) && page->transferQueue()->jobs().empty();
+            }, 10000);
+        };
+        const int row = rowOf(&taskTable, "news");
+        taskTable.setCurrentCell(row, 0);
+        emit taskTable.cellDoubleClicked(row, 0);
+        QCOMPARE(modal.texts(), QStringList{QString::fromUtf8("获取目录媒体：\n    news\n    失败。网络错误。请重试。")});
+        QVERIFY2(completed, "the download did not complete while the box was open");
+    }
+
+    void refusalsShowTheError_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("row");       // the chosen row, or the typed folder name
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("answered");     // an error answer; else closed without one
+        QTest::addColumn<QString>("text");
+        const QString retry = QString::fromUtf8("\n    失败。网络错误。请重试。");
+        QTest::newRow("new folder answered with an error") << "mkdir" << "2020" << "CreatDIR" << true
+                                                           << QString::fromUtf8("创建文件夹：\n    2020") + retry;
+        QTest::newRow("file delete answered with an error") << "delete" << "bell.mp3" << "DelFile" << true
+                                                            << QString::fromUtf8("删除文件：\n    bell.mp3") + retry;
+        QTest::newRow("file delete closed") << "delete" << "bell.mp3" << "DelFile" << false
+                                            << QString::fromUtf8("删除文件：\n    bell.mp3") + retry;
+        QTest::newRow("folder delete answered with an error") << "delete" << "empty" << "DeleteDIR" << true
+                                                              << QString::fromUtf8("删除目录：\n    empty") + retry;
+        QTest::newRow("folder delete closed") << "delete" << "empty" << "DeleteDIR" << false
+                                              << QString::fromUtf8("删除目录：\n    empty") + retry;
+        QTest::newRow("rename answered with an error") << "rename" << "bell.mp3" << "RenameFile" << true
+                                                       << QString::fromUtf8("重命名文件：\n    bell.mp3") + retry;
+    }
+
+    // A change the file service refuses shows the page's error text and changes nothing.
+    void refusalsShowTheError()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, row);
+        QFETCH(QString, command);
+        QFETCH(bool, answered);
+        QFETCH(QString, text);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        if (answered)
+            sim.setScriptedReply(command, "{\"Command\":\"Error\",\"Reason\":\"refused\"}\r\n\r\n");
+        else
+            sim.setRefusedCommands({command});
+        QStringList expected{text};
+        if (action == "mkdir") {
+            answerName(modal, row);
+            button(*page, "fNewDirBtn")->click();
+        } else if (action == "rename") {
+            select(t, {row});
+            answerName(modal, "chime");
+            button(*page, "fRenameBtn")->click();
+        } else {
+            select(t, {row});
+            button(*page, "fDelBtn")->click();
+            expected.prepend("Delete chosen media?");
+        }
+        QTRY_COMPARE(modal.texts(), expected);
+        QCOMPARE(modal.boxes.last().title, QString::fromUtf8("错误"));
+        QCOMPARE(commands(sim, command).size(), 1);
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QCOMPARE(names(t), rootNames());
+        for (const QString& n : rootNames())
+            QVERIFY2(QFileInfo::exists(mediaDisk("/" + n)), qPrintable(n));
     }
 
     void grabWithTransferInQueue()

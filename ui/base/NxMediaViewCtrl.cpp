@@ -119,6 +119,11 @@ void NxMediaViewCtrl::openMediaRoot()
             m_rootBytes = m_root.toLocal8Bit();
         }
     }
+    // Without a root from the file service there is no library folder to list.
+    if (m_root == QLatin1String(".")) {
+        slot_ftpError(1, QString(), -1);
+        return;
+    }
     listCurrentDir(m_root);
 }
 
@@ -240,13 +245,10 @@ int NxMediaViewCtrl::addMediaFileRow(NxMediaFile_t* entry, int row)
     setItemString(entry->createDate, row, 1, 0);
     setItemString(isDir ? tr("Folder") : tr("Media File"), row, 2, 0);
     if (!isDir) {
-        bool ok = false;
-        qint64 bytes = entry->size.toLongLong(&ok);
-        if (!ok)
-            bytes = 0;
-        // The whole 64-bit size stays in the cell, so downloads of large files keep their size.
-        NxTableHelper::setItemString(m_table, QString::fromStdString(formatMegabytes(uint64_t(qMax<qint64>(bytes, 0)))),
-                                     row, 3, bytes);
+        // The whole 64-bit size stays in the cell, so downloads of large files keep their size; a
+        // size that is no number of bytes shows as unknown and is kept as -1.
+        const qint64 bytes = nxListedBytes(entry->size);
+        NxTableHelper::setItemString(m_table, nxSizeText(bytes), row, 3, bytes);
     }
     setRowIcon(row);
     return 0;
@@ -254,7 +256,8 @@ int NxMediaViewCtrl::addMediaFileRow(NxMediaFile_t* entry, int row)
 
 void NxMediaViewCtrl::slot_updateCurrentPathList()
 {
-    listCurrentDir(fullPath(m_currentDir));
+    if (m_root != QLatin1String("."))
+        listCurrentDir(fullPath(m_currentDir));
 }
 
 void NxMediaViewCtrl::slot_setMediaRoot(QString root)

@@ -4,7 +4,6 @@
 
 #include "core/NxConfigValue.h"
 #include "core/NxLoginConfig.h"
-#include "core/NxProcessSettings.h"
 #include "core/NxStringUtil.h"
 #include "model/services/NxDownAndUploadViewCtr.h"
 #include "model/services/NxFileProtocol.h"
@@ -116,7 +115,7 @@ NxMediaMgrForm::NxMediaMgrForm()
     connect(client, &TcpSocketClient::updateProgressIndicator, m_queue, &NxDownAndUploadViewCtr::slot_progressIndicator);
     // Without a login (the main window built alone) there is no server to aim at: nothing is sent.
     if (NxLoginConfig* login = NxLoginConfig::instance()) {
-        client->setServer(QString::fromStdString(login->serverIp()), g_recordDownPort);
+        client->setServer(QString::fromStdString(login->serverIp()), TcpSocketClient::mediaPort());
         client->start();
         client->requestFileRoot();
     }

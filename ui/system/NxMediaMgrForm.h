@@ -18,7 +18,8 @@ namespace Ui { class MediaMgrForm; }
 // The media library page: browses the server's library, uploads MP3 files (converted and tagged
 // first), downloads files into a chosen folder, creates, renames and deletes files and folders,
 // and shows the transfer queue. Building it aims the file client at the server the operator
-// logged in to (the configured file port) and starts the client's worker.
+// logged in to (port 8906, the file service; the record-download port is for talk recordings
+// only) and starts the client's worker.
 class NxMediaMgrForm : public QWidget, public NxAdvancedCtr
 {
     Q_OBJECT
