@@ -209,7 +209,12 @@ int NxManageCenter::onMessage(std::string message)
                 dispatchSet(m_current.setBody());
             break;
         case KindDelete:
-            dispatchDelete(m_current.deleteTypeName(), m_current.id());
+            // An id that is cut, clamped or no number at all would remove some other record.
+            if (m_current.idReadable())
+                dispatchDelete(m_current.deleteTypeName(), m_current.id());
+            else
+                qCWarning(nxLink, "dropped DELETE of %s: its Id is no whole id",
+                          m_current.packetType().substr(0, 64).c_str());
             break;
         default:
             break;

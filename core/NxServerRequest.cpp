@@ -1,5 +1,8 @@
 #include "core/NxServerRequest.h"
 
+#include "core/NxStringUtil.h"
+
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -20,6 +23,7 @@ void NxServerRequest::clear()
     m_packetType.clear();
     m_packetSubtype.clear();
     m_id = -1;
+    m_idReadable = false;
     m_contentLength = 0;
     m_setBody.clear();
     m_body.clear();
@@ -106,9 +110,13 @@ void NxServerRequest::parseHeaderLine(const std::string &line)
     case KeyCSeq:
         m_cseq = readDecimal(value);
         break;
-    case KeyId:
-        m_id = readDecimal(value);
+    case KeyId: {
+        // A whole id (a negative one too) is taken as it is; anything else keeps its leading digits.
+        int id = 0;
+        m_idReadable = readId(value.substr(std::min(value.find_first_not_of(' '), value.size())), id);
+        m_id = m_idReadable ? id : readDecimal(value);
         break;
+    }
     case KeyContentLength:
         m_contentLength = readDecimal(value);
         break;

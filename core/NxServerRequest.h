@@ -36,6 +36,10 @@ public:
 
     int cseq() const { return m_cseq; }
     int id() const { return m_id; }
+    // True when the last "Id:" line held a whole record id after its leading blanks (readId of
+    // NxStringUtil.h): no other character and within the int range, so id() is that id and not
+    // cut, clamped or made up.
+    bool idReadable() const { return m_idReadable; }
     int contentLength() const { return m_contentLength; }
     std::string deleteTypeName() const { return m_deleteTypeName; }
     std::string setKey() const { return m_setKey; }
@@ -53,6 +57,7 @@ private:
     std::string m_packetType;
     std::string m_packetSubtype;
     int m_id;
+    bool m_idReadable;
     int m_contentLength;
     std::string m_setBody;
     std::string m_body;

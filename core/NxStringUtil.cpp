@@ -1,6 +1,7 @@
 #include "core/NxStringUtil.h"
 
 #include <QTextCodec>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -94,6 +95,30 @@ void splitPieces(const std::string &text, const std::string &separator, Append a
 }
 
 } // namespace
+
+bool readId(const std::string &text, int &out)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    if (i == text.size())
+        return false;
+    // Accumulated as a negative number, whose range holds INT_MIN too.
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 - (c - '0');
+        if (value < INT_MIN)
+            return false;
+    }
+    if (!negative && value < -INT_MAX)
+        return false;
+    out = static_cast<int>(negative ? value : -value);
+    return true;
+}
 
 void splitInts(const std::string &text, std::vector<int> &out, const std::string &separator)
 {

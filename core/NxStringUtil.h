@@ -30,6 +30,11 @@ int randomStep();
 // Decodes an 8-bit text with the locale codec (UTF-8 after start-up).
 QString localToQString(const char *text);
 
+// A record id as the server writes it: decimal digits with an optional leading "-", nothing
+// else, within the int range of the records' ids. False (out unchanged) for an empty text, any
+// other character, or a value that would not fit: such an id would name some other record.
+bool readId(const std::string &text, int &out);
+
 // Append the pieces of text cut at every separator: every piece that ends at a
 // separator (empty ones included), then the rest when it is not empty.
 void splitInts(const std::string &text, std::vector<int> &out, const std::string &separator);

@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (parsed.headerText() != (end == std::string::npos ? message : message.substr(0, end)))
         __builtin_trap();
-    if (parsed.cseq() < -1 || parsed.id() < -1 || parsed.contentLength() < 0)
+    if (parsed.cseq() < -1 || parsed.contentLength() < 0)
+        __builtin_trap();
+    // Only a whole id may be negative; cut digits never are.
+    if (!parsed.idReadable() && parsed.id() < -1)
         __builtin_trap();
 
     const int kind = NxNetManage::classifyMessage(message);

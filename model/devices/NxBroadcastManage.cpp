@@ -85,8 +85,11 @@ std::unique_ptr<NxBroadcastList> NxBroadcastManage::parseBroadcastList(const std
     if (!root)
         return nullptr;
     auto list = std::make_unique<NxBroadcastList>();
-    for (const TiXmlElement* e = nxXmlFirstChild(root); e; e = nxXmlNextSibling(e))
-        list->push_back(parseBroadcast(e));
+    for (const TiXmlElement* e = nxXmlFirstChild(root); e; e = nxXmlNextSibling(e)) {
+        int id = 0;
+        if (nxXmlId(e, "id", id))
+            list->push_back(parseBroadcast(e));
+    }
     std::stable_sort(list->begin(), list->end(),
                      [](const NxBroadcast& a, const NxBroadcast& b) { return a.id > b.id; });
     return list;
@@ -96,7 +99,8 @@ std::unique_ptr<NxBroadcast> NxBroadcastManage::parseFirstBroadcast(const std::s
 {
     TiXmlDocument doc;
     const TiXmlElement* first = nxXmlFirstChild(nxXmlRoot(doc, body, "BroadcastList"));
-    if (!first)
+    int id = 0;
+    if (!first || !nxXmlId(first, "id", id))
         return nullptr;
     return std::make_unique<NxBroadcast>(parseBroadcast(first));
 }

@@ -5,25 +5,15 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-// Leading decimal digits as atoi reads them; a value outside the 32-bit range reads as 0, like a
-// text that is no number, rather than wrapping onto some other unit's id.
-int capId(const std::string& text)
-{
-    const long long id = std::strtoll(text.c_str(), nullptr, 10);
-    return id < INT32_MIN || id > INT32_MAX ? 0 : static_cast<int>(id);
-}
-} // namespace
-
 bool parseCapList(const std::string& body, std::vector<NxCap>& out)
 {
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value& row) {
+    NxJson::forEachIdRow(rows, "capd53", "terminalId", [&out](const Json::Value& row, int id) {
         NxCap cap;
         const std::string idText = NxJson::text(row, "terminalId");
-        cap.terminalId = capId(idText);
+        cap.terminalId = id;
         cap.status = NxJson::toInt(row, "status");
         cap.name = NxJson::text(row, "name");
         if (cap.name.empty())

@@ -70,8 +70,8 @@ bool NxD52Manage::parseD52List(const std::string &body, std::vector<NxMic> &list
     // One record reused for every row: fields the reader names are overwritten,
     // the others keep their defaults.
     NxMic mic;
-    NxJson::forEachRow(rows, [&](const Json::Value &row) {
-        mic.terminalId = NxJson::toInt(row, "terminalId");
+    NxJson::forEachIdRow(rows, "dsk52", "terminalId", [&](const Json::Value &row, int id) {
+        mic.terminalId = id;
         mic.status = NxJson::toInt(row, "status");
         mic.name = NxJson::text(row, "name");
         if (mic.name.empty())
@@ -97,8 +97,8 @@ bool NxD52Manage::parseBtnCallList(const std::string &body, std::vector<NxMicBtn
     if (!NxJson::parseArray(body, array))
         return false;
     NxMicBtnCall call;
-    NxJson::forEachRow(array, [&](const Json::Value &row) {
-        call.terminalId = NxJson::toInt(row, "terminalId");
+    NxJson::forEachIdRow(array, "buttoncall", "terminalId", [&](const Json::Value &row, int id) {
+        call.terminalId = id;
         call.startCall = NxJson::text(row, "startCall");
         call.stopCall = NxJson::text(row, "stopCall");
         call.dsk61Id = NxJson::toInt(row, "dsk61Id");

@@ -83,8 +83,8 @@ bool NxD54Manage::parseD54List(const std::string &body, std::vector<NxMic> &list
     if (!NxJson::parseArray(body, rows))
         return false;
     NxMic mic; // reused: fields the reader does not name keep their defaults
-    NxJson::forEachRow(rows, [&](const Json::Value &row) {
-        mic.terminalId = NxJson::toInt(row, "terminalId");
+    NxJson::forEachIdRow(rows, "dsk54", "terminalId", [&](const Json::Value &row, int id) {
+        mic.terminalId = id;
         mic.status = NxJson::toInt(row, "status");
         mic.work = NxJson::text(row, "work");
         mic.exten = NxJson::text(row, "exten");

@@ -136,8 +136,8 @@ bool NxD62Manage::parseD62List(const std::string &body, std::vector<NxD62> &list
     if (!NxJson::parseArray(body, rows))
         return false;
     NxD62 d62; // reused for every row
-    NxJson::forEachRow(rows, [&](const Json::Value &row) {
-        d62.terminalId = NxJson::toInt(row, "terminalId");
+    NxJson::forEachIdRow(rows, "d62", "terminalId", [&](const Json::Value &row, int id) {
+        d62.terminalId = id;
         d62.status = NxJson::toInt(row, "status");
         d62.work = NxJson::text(row, "work");
         d62.name = NxJson::text(row, "name");
@@ -157,9 +157,9 @@ bool NxD62Manage::parseAllCallList(const std::string &body, std::vector<NxD62> &
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&](const Json::Value &row) {
+    NxJson::forEachIdRow(rows, "AllCallD62List", "terminalId", [&](const Json::Value &row, int id) {
         NxD62 d62;
-        d62.terminalId = NxJson::toInt(row, "terminalId");
+        d62.terminalId = id;
         d62.type = NxJson::text(row, "type");
         d62.name = NxJson::text(row, "name");
         if (d62.name.empty())
@@ -171,30 +171,13 @@ bool NxD62Manage::parseAllCallList(const std::string &body, std::vector<NxD62> &
 
 bool NxD62Manage::parseBookList(int code, const std::string &body, std::vector<NxBookItem> &rows)
 {
-    const char *itemKey = nullptr;
-    const char *typeKey = nullptr;
-    if (code == NxD62Code::CallBook) {
-        itemKey = "contactId";
-        typeKey = "contactType";
-    } else if (code == NxD62Code::SoundSource) {
-        itemKey = "sourceId";
-    } else if (code == NxD62Code::RegionBook) {
-        itemKey = "regionId";
-    } else {
-        return false;
-    }
-    Json::Value array;
-    if (!NxJson::parseArray(body, array))
-        return false;
-    NxJson::forEachRow(array, [&](const Json::Value &row) {
-        NxBookItem item;
-        item.terminalId = NxJson::toInt(row, "terminalId");
-        item.itemId = NxJson::toInt(row, itemKey);
-        item.orderId = NxJson::toInt(row, "orderId");
-        item.itemType = typeKey ? NxJson::toInt(row, typeKey) : 0;
-        rows.push_back(item);
-    });
-    return true;
+    if (code == NxD62Code::CallBook)
+        return parseBookRows(body, "d62call", "contactId", "contactType", rows);
+    if (code == NxD62Code::SoundSource)
+        return parseBookRows(body, "d62soundsource", "sourceId", nullptr, rows);
+    if (code == NxD62Code::RegionBook)
+        return parseBookRows(body, "d62broadcast", "regionId", nullptr, rows);
+    return false;
 }
 
 void NxD62Manage::onD62List(const std::string &body)

@@ -31,10 +31,10 @@ bool parseFAlarmList(const std::string& body, std::vector<NxFAlarm>& out)
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value& row) {
+    NxJson::forEachIdRow(rows, "firealarm", "terminalId", [&out](const Json::Value& row, int id) {
         NxFAlarm alarm;
         const std::string idText = NxJson::text(row, "terminalId");
-        alarm.terminalId = atoi(idText.c_str());
+        alarm.terminalId = id;
         alarm.status = NxJson::toInt(row, "status");
         alarm.name = NxJson::text(row, "name");
         if (alarm.name.empty())

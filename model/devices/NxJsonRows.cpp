@@ -1,5 +1,8 @@
 #include "model/devices/NxJsonRows.h"
 
+#include "core/NxLog.h"
+#include "core/NxStringUtil.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -55,6 +58,18 @@ std::string text(const Json::Value &row, const char *key)
 int toInt(const Json::Value &row, const char *key)
 {
     return atoi(text(row, key).c_str());
+}
+
+bool readId(const Json::Value &row, const char *key, int &out)
+{
+    return ::readId(text(row, key), out);
+}
+
+void logBadId(const char *list, const char *key, const Json::Value &row)
+{
+    // The text may be anything the peer sent: only its start goes to the log.
+    const std::string value = text(row, key).substr(0, 32);
+    qCWarning(nxLink, "%s: row left out, %s \"%s\" is no id", list, key, value.c_str());
 }
 
 std::string write(const Json::Value &value)

@@ -24,6 +24,14 @@ std::string text(const Json::Value &row, const char *key);
 // atoi of text(row, key): leading decimal digits, 0 when there are none.
 int toInt(const Json::Value &row, const char *key);
 
+// The member as a record id (readId of core/NxStringUtil.h on its text): false for a missing
+// member, a text that is not a whole decimal number, or one beyond the int range.
+bool readId(const Json::Value &row, const char *key, int &out);
+
+// One log line for a row left out of a list because its id cannot be read: the list, the key
+// and (the start of) the id text.
+void logBadId(const char *list, const char *key, const Json::Value &row);
+
 // Calls fn(row) for every element of an array that is an object, in order.
 template <typename Fn>
 void forEachRow(const Json::Value &array, Fn fn)
@@ -35,6 +43,21 @@ void forEachRow(const Json::Value &array, Fn fn)
         if (row.isObject())
             fn(row);
     }
+}
+
+// Calls fn(row, id) for every element that is an object whose member idKey is a readable id
+// (readId), in order. Any other row is left out with a log line naming it: a wrapped or
+// invented id would make the console change or remove some other record.
+template <typename Fn>
+void forEachIdRow(const Json::Value &array, const char *list, const char *idKey, Fn fn)
+{
+    forEachRow(array, [&](const Json::Value &row) {
+        int id = 0;
+        if (readId(row, idKey, id))
+            fn(row, id);
+        else
+            logBadId(list, idKey, row);
+    });
 }
 
 // Compact text with the keys in byte order and UTF-8 kept as is, followed by

@@ -39,10 +39,9 @@ bool NxMicGroupManage::parseGroupList(const std::string &body, std::vector<NxMic
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+    NxJson::forEachIdRow(rows, "callservergroup", "groupId", [&out](const Json::Value &row, int id) {
         NxMicGroup group;
-        // A missing key reads as 0 here, not as the record's default.
-        group.id = NxJson::toInt(row, "groupId");
+        group.id = id;
         group.name = NxJson::text(row, "name");
         group.callWaitRule = NxJson::toInt(row, "callWaitRule");
         group.ringTime = NxJson::toInt(row, "ringTime");

@@ -59,10 +59,10 @@ const char *const allPlaySql =
     "select terminalId,name,type,exten from dsk52 union select terminalId,name,type,exten from dsk54 union "
     "select terminalId,name,type,exten from ipamp order by terminalId";
 
-NxMic micFromRow(const Json::Value &row)
+NxMic micFromRow(const Json::Value &row, int id)
 {
     NxMic mic;
-    mic.terminalId = NxJson::toInt(row, "terminalId");
+    mic.terminalId = id;
     mic.status = NxJson::toInt(row, "status");
     mic.work = NxJson::text(row, "work");
     mic.name = NxJson::text(row, "name");
@@ -240,7 +240,8 @@ bool NxMicManage::parseMicList(const std::string &body, std::vector<NxMic> &out)
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) { out.push_back(micFromRow(row)); });
+    NxJson::forEachIdRow(rows, "dsk61", "terminalId",
+                         [&out](const Json::Value &row, int id) { out.push_back(micFromRow(row, id)); });
     sortByTerminalIdDescending(out);
     return true;
 }
@@ -250,9 +251,9 @@ bool NxMicManage::parseCandidates(const std::string &body, std::vector<NxMic> &o
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+    NxJson::forEachIdRow(rows, "candidates", "terminalId", [&out](const Json::Value &row, int id) {
         NxMic mic;
-        mic.terminalId = NxJson::toInt(row, "terminalId");
+        mic.terminalId = id;
         mic.type = NxJson::text(row, "type");
         mic.exten = NxJson::text(row, "exten");
         mic.name = NxJson::text(row, "name");
@@ -271,18 +272,7 @@ bool NxMicManage::parseCandidates(const std::string &body, std::vector<NxMic> &o
 bool NxMicManage::parseBook(int code, const std::string &body, std::vector<NxBookItem> &out)
 {
     const BookKeys *keys = bookOf(code);
-    Json::Value rows;
-    if (!keys || !NxJson::parseArray(body, rows))
-        return false;
-    NxJson::forEachRow(rows, [&out, keys](const Json::Value &row) {
-        NxBookItem item;
-        item.terminalId = NxJson::toInt(row, "terminalId");
-        item.itemId = NxJson::toInt(row, keys->itemKey);
-        item.orderId = NxJson::toInt(row, "orderId");
-        item.itemType = keys->typeKey ? NxJson::toInt(row, keys->typeKey) : 0;
-        out.push_back(item);
-    });
-    return true;
+    return keys && parseBookRows(body, keys->table, keys->itemKey, keys->typeKey, out);
 }
 
 int centerGetMicList(NxManageCenter *centre)

@@ -37,9 +37,9 @@ bool NxRegionManage::parseRegionList(const std::string &body, std::vector<NxRegi
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+    NxJson::forEachIdRow(rows, "region", "regionId", [&out](const Json::Value &row, int id) {
         NxRegion region;
-        region.id = NxJson::toInt(row, "regionId");
+        region.id = id;
         region.name = NxJson::text(row, "name");
         region.terminalIds = NxJson::text(row, "terminalId");
         std::vector<int> ids;

@@ -9,10 +9,10 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+    NxJson::forEachIdRow(rows, "ipamp", "terminalId", [&out](const Json::Value &row, int id) {
         NxTerminal t;
         const std::string idText = NxJson::text(row, "terminalId");
-        t.terminalId = atoi(idText.c_str());
+        t.terminalId = id;
         t.status = NxJson::toInt(row, "status");
         t.work = NxJson::text(row, "work");
         t.name = NxJson::text(row, "name");

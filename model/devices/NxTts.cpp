@@ -9,10 +9,10 @@ bool parseTtsList(const std::string& body, std::vector<NxTts>& out)
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value& row) {
+    NxJson::forEachIdRow(rows, "tts71", "terminalId", [&out](const Json::Value& row, int id) {
         NxTts tts;
         const std::string idText = NxJson::text(row, "terminalId");
-        tts.terminalId = atoi(idText.c_str());
+        tts.terminalId = id;
         tts.status = NxJson::toInt(row, "status");
         tts.name = NxJson::text(row, "name");
         if (tts.name.empty())

@@ -1,5 +1,8 @@
 #include "model/devices/NxXmlRead.h"
 
+#include "core/NxLog.h"
+#include "core/NxStringUtil.h"
+
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -113,6 +116,16 @@ int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def)
     if (n < INT32_MIN)
         return INT32_MIN;
     return static_cast<int32_t>(n);
+}
+
+bool nxXmlId(const TiXmlElement* element, const char* name, int& out)
+{
+    std::string text;
+    if (nxXmlText(element, name, text) && readId(text, out))
+        return true;
+    qCWarning(nxLink, "%s: element left out, %s \"%s\" is no id", element ? element->Value() : "",
+              name, text.substr(0, 32).c_str());
+    return false;
 }
 
 std::string nxUtf8Prefix(const std::string& text, size_t maxBytes)

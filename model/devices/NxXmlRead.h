@@ -29,6 +29,11 @@ bool nxXmlText(const TiXmlElement* element, const char* name, std::string& out);
 // The attribute read as a decimal (leading digits, 0 without any); def when it is absent.
 // Values outside the 32-bit range saturate.
 int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def);
+// The attribute read as a record id (readId of core/NxStringUtil.h). False for a missing
+// attribute, a text that is not a whole decimal number, or one beyond the int range; it then
+// logs one line naming the element and (the start of) the text, since the caller leaves the
+// element out.
+bool nxXmlId(const TiXmlElement* element, const char* name, int& out);
 
 // The longest prefix of text of at most maxBytes bytes that does not split a UTF-8 character.
 std::string nxUtf8Prefix(const std::string& text, size_t maxBytes);

@@ -1,5 +1,7 @@
 #include "model/services/NxPlayTask.h"
 
+#include "model/devices/NxXmlRead.h"
+
 #include <tinyxml.h>
 
 #include <cstdlib>
@@ -29,7 +31,8 @@ void readName(const char *text, char *field, size_t size)
 bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t)
 {
     *t = NxPlayTask();
-    readInt(e, "id", &t->id);
+    if (!nxXmlId(e, "id", t->id))
+        return false;
     readInt(e, "type", &t->type);
     readName(e->Attribute("name"), t->name, sizeof(t->name));
     readInt(e, "mode", &t->mode);

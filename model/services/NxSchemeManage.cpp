@@ -114,10 +114,15 @@ bool NxSchemeManage::onXmlPush(std::string body)
     TiXmlDocument doc;
     nxXmlParse(doc, rootStartTag(body));
     const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();
+    // A scheme whose id cannot be read is read as nothing too, so no change is filed under a
+    // made-up id.
+    int id = 0;
+    if (root && !nxXmlId(root, "Id", id))
+        root = nullptr;
     std::unique_lock<std::mutex> lock(m_lock);
     if (root) {
         const char *text = nullptr;
-        m_current.id = (text = root->Attribute("Id")) ? std::atoi(text) : 0;
+        m_current.id = id;
         m_current.name = (text = root->Attribute("SchemeName")) ? text : "";
         m_current.enable = (text = root->Attribute("Status")) ? std::atoi(text) : 0;
         m_current.remark = (text = root->Attribute("SchemeRemark")) ? text : "";
@@ -220,9 +225,9 @@ bool NxSchemeManage::parseSchemeList(const std::string &body, std::vector<NxSche
     // JSON of another shape is no list either: it must not empty the held list.
     if (!rows.isArray())
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+    NxJson::forEachIdRow(rows, "timerplan", "timerplanId", [&out](const Json::Value &row, int id) {
         NxScheme scheme;
-        scheme.id = NxJson::toInt(row, "timerplanId");
+        scheme.id = id;
         scheme.name = NxJson::text(row, "name");
         if (scheme.name.empty())
             scheme.name = "Scheme_" + NxJson::text(row, "terminalId");

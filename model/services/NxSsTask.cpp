@@ -66,9 +66,9 @@ bool parseSsTaskList(const std::string &body, std::vector<NxSsTask> &out)
     }
     if (!rows.isArray())
         return false;
-    NxJson::forEachRow(rows, [&out](const Json::Value &row) {
+    NxJson::forEachIdRow(rows, "soundsource", "sourceId", [&out](const Json::Value &row, int id) {
         NxSsTask t;
-        t.id = NxJson::toInt(row, "sourceId");
+        t.id = id;
         t.name = NxJson::text(row, "name");
         t.terminalIdText = NxJson::text(row, "terminalId");
         if (t.name.empty())

@@ -62,6 +62,10 @@ void NxTaskBaseManage::parseSingle(const std::string &body)
     NxPlayTask last;
     bool any = false;
     for (const TiXmlElement *e = first; e; e = e->NextSiblingElement()) {
+        // A task whose id cannot be read is no task: nothing may be changed under a made-up id.
+        int id = 0;
+        if (!nxXmlId(e, "id", id))
+            continue;
         nxParsePlayTask(e, &last);
         any = true;
     }

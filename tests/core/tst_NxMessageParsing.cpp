@@ -19,6 +19,8 @@ private slots:
     void parseHeaders();
     void parseIgnoresBody();
     void deleteAndSetFields();
+    void deleteIds_data();
+    void deleteIds();
     void elementIndex_data();
     void elementIndex();
     void builders_data();
@@ -105,6 +107,41 @@ void tst_NxMessageParsing::deleteAndSetFields()
     r.parse("SET OVP/1.0\r\nContent-Length:7\r\n\r\n<a></a>");
     QCOMPARE(r.setKey(), std::string());
     QCOMPARE(r.setBody(), std::string("<a></a>"));
+}
+
+void tst_NxMessageParsing::deleteIds_data()
+{
+    QTest::addColumn<std::string>("idLine");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("id");
+    QTest::newRow("plain") << std::string("Id: 31") << true << 31;
+    QTest::newRow("no blank") << std::string("Id:31") << true << 31;
+    QTest::newRow("zero") << std::string("Id: 0") << true << 0;
+    QTest::newRow("largest") << std::string("Id: 2147483647") << true << 2147483647;
+    QTest::newRow("negative") << std::string("Id: -5") << true << -5;
+    QTest::newRow("smallest") << std::string("Id: -2147483648") << true << int(-2147483647 - 1);
+    // Cut, clamped or made up: the parsed number is not the id the peer wrote.
+    QTest::newRow("2^31") << std::string("Id: 2147483648") << false << 2147483647;
+    QTest::newRow("2^32 + 1") << std::string("Id: 4294967297") << false << 2147483647;
+    QTest::newRow("2^63") << std::string("Id: 9223372036854775808") << false << 2147483647;
+    QTest::newRow("below int") << std::string("Id: -2147483649") << false << 0;
+    QTest::newRow("trailing letters") << std::string("Id: 12x") << false << 12;
+    QTest::newRow("letters") << std::string("Id: abc") << false << 0;
+    QTest::newRow("empty") << std::string("Id: ") << false << 0;
+    QTest::newRow("sign alone") << std::string("Id: -") << false << 0;
+    QTest::newRow("plus sign") << std::string("Id: +7") << false << 0;
+    QTest::newRow("no Id line") << std::string("Data: x") << false << -1;
+}
+
+void tst_NxMessageParsing::deleteIds()
+{
+    QFETCH(std::string, idLine);
+    QFETCH(bool, readable);
+    QFETCH(int, id);
+    NxServerRequest r;
+    r.parse("DELETE OVP/1.0\r\nPacket-Type:01\r\n" + idLine + "\r\n\r\n");
+    QCOMPARE(r.idReadable(), readable);
+    QCOMPARE(r.id(), id);
 }
 
 void tst_NxMessageParsing::elementIndex_data()

@@ -68,12 +68,12 @@ void TstDeviceKinds::capRows()
     QCOMPARE(c.type, std::string("CAP"));
     QCOMPARE(c.status, 1);
 
-    // Id texts: leading digits count; no digits or a value beyond 32 bits reads as 0 (not as
-    // the wrapped value 1).
+    // Id texts: only whole ids within the int range; a row with any other text (cut, no number,
+    // beyond 32 bits, which would wrap to 1) is left out.
     caps.clear();
     QVERIFY(parseCapList(R"([{"terminalId":"12ab"},{"terminalId":"x"},{"terminalId":"4294967297"},
         {"terminalId":"-7"},{"terminalId":"2147483647"}])", caps));
-    QCOMPARE(idsOf(caps), (QList<int>{2147483647, 12, 0, 0, -7}));
+    QCOMPARE(idsOf(caps), (QList<int>{2147483647, -7}));
 }
 
 void TstDeviceKinds::fAlarmRows()
@@ -343,9 +343,10 @@ void TstDeviceKinds::broadcastBadDocuments_data()
     QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><CapList><B id=\"1\"/></CapList>") << -1;
     QTest::newRow("unclosed") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=\"1\">") << -1;
     QTest::newRow("cut attribute") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=") << -1;
-    QTest::newRow("bad entity") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B name=\"&bogus;\"/></BroadcastList>") << 1;
+    QTest::newRow("bad entity") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=\"2\" name=\"&bogus;\"/></BroadcastList>") << 1;
     QTest::newRow("text children") << QByteArray("<?xml version=\"1.0\"?><BroadcastList>x<B id=\"3\">y<Region>z</Region></B></BroadcastList>") << 1;
-    QTest::newRow("huge number") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=\"99999999999999999999\"/></BroadcastList>") << 1;
+    // An id beyond the int range is no id: the element is left out.
+    QTest::newRow("huge number") << QByteArray("<?xml version=\"1.0\"?><BroadcastList><B id=\"99999999999999999999\"/></BroadcastList>") << 0;
     // Nesting that would exhaust the parser's stack is refused; ordinary depth and many empty
     // elements are not.
     QByteArray deep = "<?xml version=\"1.0\"?><BroadcastList><B id=\"1\">";

@@ -386,7 +386,8 @@ void TestMicManagers::d62Rows()
 void TestMicManagers::bookRows()
 {
     const std::string body = "[{\"terminalId\":\"1401\",\"contactId\":\"1201\",\"contactType\":\"2\",\"sourceId\":\"4\","
-                             "\"regionId\":\"6\",\"orderId\":\"3\"},{\"terminalId\":\"1401\",\"orderId\":\"1\"}]";
+                             "\"regionId\":\"6\",\"orderId\":\"3\"},{\"terminalId\":\"1401\",\"contactId\":\"1202\","
+                             "\"sourceId\":\"5\",\"regionId\":\"7\",\"orderId\":\"1\"}]";
     struct Case { int code; int item; int type; };
     for (const Case c : {Case{282, 1201, 2}, Case{285, 4, 0}, Case{287, 6, 0}}) {
         std::vector<NxBookItem> rows;
@@ -426,8 +427,11 @@ void TestMicManagers::unexpectedShapes_data()
     QTest::newRow("object") << QByteArray("{\"terminalId\":\"1\"}") << false << 0;
     QTest::newRow("string") << QByteArray("\"x\"") << false << 0;
     QTest::newRow("rows not objects") << QByteArray("[1,\"a\",null,[2]]") << true << 0;
+    // An id that is no number leaves its row out; other members of odd types read as empty.
+    QTest::newRow("id of odd type")
+        << QByteArray("[{\"terminalId\":{\"a\":1},\"name\":\"x\",\"contactId\":\"1\"}]") << true << 0;
     QTest::newRow("values of odd types")
-        << QByteArray("[{\"terminalId\":{\"a\":1},\"name\":[1],\"status\":true,\"ledColor\":28,\"ver\":null,"
+        << QByteArray("[{\"terminalId\":\"5\",\"name\":[1],\"status\":true,\"ledColor\":28,\"ver\":null,"
                       "\"startCall\":{},\"contactId\":[]}]")
         << true << 1;
     QTest::newRow("numbers as JSON numbers") << QByteArray("[{\"terminalId\":12,\"broVol\":1e2}]") << true << 1;
@@ -460,8 +464,8 @@ void TestMicManagers::unexpectedShapes()
         QCOMPARE(phones[0].terminalId, 12);
     }
     if (QByteArray(QTest::currentDataTag()) == "values of odd types") {
-        QCOMPARE(mics[0].terminalId, 0);
-        QCOMPARE(mics[0].name, std::string("_")); // D54 naming: empty extension, id text ""
+        QCOMPARE(mics[0].terminalId, 5);
+        QCOMPARE(mics[0].name, std::string("_5")); // D54 naming: empty extension
         QCOMPARE(mics[0].ledColor, 28);
         QCOMPARE(mics[0].status, 0);
     }
@@ -544,9 +548,9 @@ void TestMicManagers::d62Reports()
     m.onResponse(278, "[]"); // an empty list is reported too
     m.onResponse(278, "[{\"terminalId\":\"3\"},{\"terminalId\":\"9\"}]");
     m.onResponse(283, "[{\"terminalId\":\"12\",\"type\":\"DSK52\"}]");
-    m.onResponse(282, "[{\"contactId\":\"1201\"}]");
+    m.onResponse(282, "[{\"terminalId\":\"3\",\"contactId\":\"1201\"}]");
     m.onResponse(285, "[]");
-    m.onResponse(287, "[{\"regionId\":\"6\"}]");
+    m.onResponse(287, "[{\"terminalId\":\"3\",\"regionId\":\"6\"}]");
     QVERIFY(m.onPush("SqlConfig_d62", "[{\"terminalId\":\"3\"},{\"terminalId\":\"9\"}]"));
     QVERIFY(m.onPush("SqlConfig_d62", "garbage"));
     QVERIFY(!m.onPush("SqlConfig_dsk62", "[]"));

@@ -302,9 +302,11 @@ void TestRecords::terminalBadBodies_data()
     QTest::newRow("empty array") << "[]" << true << QList<int>{} << QStringList{};
     QTest::newRow("rows not objects") << R"([1,"x",[2],{"terminalId":"4","name":"a"}])" << true << QList<int>{4}
                                       << QStringList{"a"};
+    // An id of the wrong shape is no id: that row is left out.
     QTest::newRow("members of wrong shape")
-        << R"([{"terminalId":["7"],"name":{"x":"y"},"broVol":[1]},{"terminalId":"3","name":[]}])" << true
-        << QList<int>{0, 3} << QStringList{"", "3"};
+        << R"([{"terminalId":["7"],"name":{"x":"y"},"broVol":[1]},{"terminalId":"3","name":[]},)"
+           R"({"terminalId":"5","name":{"x":"y"},"broVol":[1]}])" << true
+        << QList<int>{3, 5} << QStringList{"3", "5"};
 }
 
 void TestRecords::terminalBadBodies()
@@ -411,9 +413,10 @@ void TestRecords::execTimeNameCut()
     std::vector<NxSsTask> tasks;
     QVERIFY(!parseSsTaskList("not json", tasks));
     QVERIFY(tasks.empty());
-    QVERIFY(parseSsTaskList(R"([[],{"sourceId":{"a":1},"name":["x"]}])", tasks));
+    // A task whose id is no number is left out; a name of the wrong shape reads as empty.
+    QVERIFY(parseSsTaskList(R"([[],{"sourceId":{"a":1},"name":"y"},{"sourceId":"4","name":["x"]}])", tasks));
     QCOMPARE(int(tasks.size()), 1);
-    QCOMPARE(tasks[0].id, 0);
+    QCOMPARE(tasks[0].id, 4);
     QCOMPARE(tasks[0].name, std::string("Task_"));
 }
 

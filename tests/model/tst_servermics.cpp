@@ -263,7 +263,9 @@ void TestServerMics::bookRows()
             got.push_back(*static_cast<std::vector<NxBookItem> *>(rows));
         return 0;
     });
-    m.onResponse(code, "[{\"terminalId\":\"1601\",\"orderId\":\"2\"," + row.toStdString() + "},{\"orderId\":\"1\"}]");
+    // The last row names no item and no owner: it is left out.
+    m.onResponse(code, "[{\"terminalId\":\"1601\",\"orderId\":\"2\"," + row.toStdString() +
+                           "},{\"terminalId\":\"1601\",\"orderId\":\"1\"," + row.toStdString() + "},{\"orderId\":\"5\"}]");
     m.onResponse(code, "[]");
     m.onResponse(code, "{\"terminalId\":\"1601\"}");
     m.onResponse(code, "oops");

@@ -371,8 +371,10 @@ void TestServerServices::schemeRows()
     std::vector<NxScheme> rows;
     QVERIFY(NxSchemeManage::parseSchemeList(
         "[{\"timerplanId\":\"3\",\"name\":\"A\",\"enable\":\"0\",\"comment\":\"x\"},"
-        "{\"timerplanId\":\"4\",\"name\":\"\",\"terminalId\":\"7\",\"enable\":\"1\"},[],{\"enable\":{\"a\":1}}]",
+        "{\"timerplanId\":\"4\",\"name\":\"\",\"terminalId\":\"7\",\"enable\":\"1\"},[],{\"enable\":{\"a\":1}},"
+        "{\"timerplanId\":\"5\",\"enable\":{\"a\":1}}]",
         rows));
+    // The row without a timerplanId is left out.
     QCOMPARE(int(rows.size()), 3);
     QCOMPARE(rows[0].id, 3);
     QCOMPARE(rows[0].enable, 0);

@@ -154,6 +154,8 @@ void NxPlayerInfoForm::initConnect()
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
     connect(cache, &NxPlayTermListMgr::gotPlayTermList, this, &NxPlayerInfoForm::showTerminals);
     connect(cache, &NxPlayTermListMgr::playTermChanged, this, &NxPlayerInfoForm::updateTer);
+    // A terminal removed elsewhere (the server's DELETE notice) loses its row here too.
+    connect(cache, &NxPlayTermListMgr::playTermDeleted, this, &NxPlayerInfoForm::delTer);
     connect(cache, &NxPlayTermListMgr::delTermError, this, &NxPlayerInfoForm::slot_delError);
     QTableWidget* table = ui->fTerListViewWidget;
     connect(table, &QTableWidget::itemSelectionChanged, this, &NxPlayerInfoForm::slot_tableItemSelected);

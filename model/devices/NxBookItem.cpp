@@ -1,0 +1,23 @@
+#include "model/devices/NxBookItem.h"
+
+#include "model/devices/NxJsonRows.h"
+
+bool parseBookRows(const std::string &body, const char *list, const char *itemKey, const char *typeKey,
+                   std::vector<NxBookItem> &out)
+{
+    Json::Value rows;
+    if (!NxJson::parseArray(body, rows))
+        return false;
+    NxJson::forEachIdRow(rows, list, itemKey, [&](const Json::Value &row, int id) {
+        NxBookItem item;
+        if (!NxJson::readId(row, "terminalId", item.terminalId)) {
+            NxJson::logBadId(list, "terminalId", row);
+            return;
+        }
+        item.itemId = id;
+        item.orderId = NxJson::toInt(row, "orderId");
+        item.itemType = typeKey ? NxJson::toInt(row, typeKey) : 0;
+        out.push_back(item);
+    });
+    return true;
+}
