@@ -385,32 +385,36 @@ int NxNetManage::request(const std::string &text, int code)
 int NxNetManage::waitResult(int cseq)
 {
     const qint64 waitStart = NxClock::nowSeconds();
-    if (state() == StateClosed) {
-        m_outcomes.forget(cseq);
-        return ResultClosed;
-    }
+    int ended = ResultTimeout; // when the entry leaves the list without our answer
+    bool timedOut = false;
     while (isPending(cseq)) {
+        if (state() == StateClosed) {
+            ended = ResultClosed;
+            break;
+        }
+        if (NxClock::nowSeconds() - waitStart > AnswerWaitSeconds) {
+            timedOut = true;
+            break;
+        }
         waitForProgress(PassSleepMs);
         processEventsWhileWaiting();
-        if (NxClock::nowSeconds() - waitStart > AnswerWaitSeconds) {
-            clearPending();
-            m_outcomes.forget(cseq);
-            return ResultTimeout;
-        }
-        if (state() == StateClosed) {
-            m_outcomes.forget(cseq);
-            return ResultClosed;
-        }
     }
+    // A message box opened by the events processed above runs its own loop for as long as the
+    // operator reads it; the answer that came meanwhile is recorded before its entry goes, so it
+    // is looked for before the clock or the link state decide.
     switch (m_outcomes.take(cseq)) {
     case NxMgrMsg::Ok:
         return ResultOk;
     case NxMgrMsg::Failed:
         return ResultFailed;
     default:
-        // Removed from the list without our answer.
+        break;
+    }
+    if (timedOut) {
+        clearPending();
         return ResultTimeout;
     }
+    return ended;
 }
 
 int NxNetManage::matchResponse(int cseq, bool ok)

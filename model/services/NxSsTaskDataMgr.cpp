@@ -4,6 +4,8 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <mutex>
 
@@ -63,7 +65,8 @@ int NxSsTaskDataMgr::commitTask(const NxSsTask *task, int op)
 
 QString NxSsTaskDataMgr::defaultDeleteFailedText()
 {
-    return tr("Delete failed");
+    // The shared tip texts' context, where the screens' translation holds this text.
+    return QCoreApplication::translate("NxTipsInfo", "Delete failed");
 }
 
 void NxSsTaskDataMgr::onDeleteAnswer(bool ok, const std::string &text)

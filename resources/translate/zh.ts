@@ -1476,6 +1476,13 @@
     </message>
 </context>
 <context>
+    <name>QtSetTCPForm</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+</context>
+<context>
     <name>fLogInfoForm</name>
     <message>
         <source>Form</source>

@@ -30,6 +30,13 @@ public:
     {
         sim.addAccount("admin", "secret");
         sim.addHandler(std::make_shared<SimFunctionHandler>([this](const SimRequest &r, SimReply &reply) {
+            std::function<void(const SimRequest &)> observe;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                observe = m_onRequest;
+            }
+            if (observe)
+                observe(r);
             std::lock_guard<std::mutex> lock(m_lock);
             const bool refused = m_refuse.count(r.packetSubtype()) || m_refuse.count(r.packetType());
             const bool muted = m_mute.count(r.packetSubtype()) || m_mute.count(r.packetType());
@@ -70,6 +77,12 @@ public:
         m_plain.insert(name);
         m_plainBody = body;
     }
+    // Runs on the server's thread with every request before it is answered (empty: none).
+    void setOnRequest(const std::function<void(const SimRequest &)> &observe)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_onRequest = observe;
+    }
     void clearFaults()
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -91,6 +104,7 @@ private:
     std::set<std::string> m_mute;
     std::set<std::string> m_plain;
     std::string m_plainBody;
+    std::function<void(const SimRequest &)> m_onRequest;
 };
 
 #endif // SIMINSTALLFIXTURE_H

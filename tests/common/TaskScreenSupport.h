@@ -60,12 +60,14 @@ inline QString cell(const QTableWidget* table, int row, int col)
 
 } // namespace TaskScreen
 
+#include "core/NxClock.h"
 #include "core/NxManageCenter.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "sim/SimInstallation.h"
 #include "ui/tasks/NxTaskEditors.h"
 
+#include <QDateTime>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 
@@ -119,6 +121,35 @@ inline void selectIds(QTableWidget* table, const std::vector<int>& ids)
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 }
+
+// An operator who reads a message box for a while. For its life the link's clock stands still
+// unless moved, so a box opened during a request's wait can stay open seconds of the link's time
+// without the test waiting them out. It starts late in a second, so that 2.5 s later three
+// whole seconds of the answer limit have passed.
+class OperatorClock
+{
+public:
+    OperatorClock()
+        : m_clock(QDateTime::currentMSecsSinceEpoch() / 1000 * 1000 + 900)
+    {
+        NxClock::setInstance(&m_clock);
+    }
+    ~OperatorClock() { NxClock::setInstance(nullptr); }
+    OperatorClock(const OperatorClock&) = delete;
+    OperatorClock& operator=(const OperatorClock&) = delete;
+
+    // Called from inside the box: the request's answer comes in while the box is open, then
+    // `ms` pass before the operator answers. False when the answer did not come.
+    bool readBox(NxNetManage* link, int ms)
+    {
+        const bool answered = QTest::qWaitFor([link] { return link->pendingCount() == 0; }, 5000);
+        m_clock.advanceMs(ms);
+        return answered;
+    }
+
+private:
+    NxManualClock m_clock;
+};
 
 // Answers the task editors with a function of the record they are given, for one scope.
 class EditorScript

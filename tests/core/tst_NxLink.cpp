@@ -34,6 +34,8 @@ private slots:
     void lateAnswerIsDropped();
     void closedMidAnswer();
     void nestedRequestsKeepOwnOutcome();
+    void answerDuringNestedLoopWins_data();
+    void answerDuringNestedLoopWins();
     void staleEntriesAreDroppedAndRequestSent();
     void timedOutEntryIsNotReportedDone();
     void largeBodySentWhole();
@@ -273,6 +275,35 @@ void tst_NxLink::nestedRequestsKeepOwnOutcome()
     });
     QCOMPARE(f.post("Hold"), 1);
     QCOMPARE(inner, 0);
+}
+
+void tst_NxLink::answerDuringNestedLoopWins_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("result");
+    QTest::newRow("accepted") << "Ok" << 0;
+    QTest::newRow("refused") << "Fail" << 1;
+}
+
+void tst_NxLink::answerDuringNestedLoopWins()
+{
+    // An event processed during the wait runs a loop of its own (a message box the operator
+    // reads) that outlasts the answer limit; the answer came in the meantime and must count.
+    QFETCH(QString, type);
+    QFETCH(int, result);
+    Fixture f;
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    QVERIFY(f.settleHeartbeat());
+    // Late in a second, so that 2.5 s later three whole seconds have passed.
+    f.clock.advanceMs(900);
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        answered = f.waitFor([&] { return f.center->pendingCount() == 0; });
+        f.clock.advanceMs(2500);
+    });
+    QCOMPARE(f.post(type.toStdString()), result);
+    QVERIFY(answered);
 }
 
 void tst_NxLink::staleEntriesAreDroppedAndRequestSent()

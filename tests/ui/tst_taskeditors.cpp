@@ -30,11 +30,13 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTranslator>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace MediaLibrary;
@@ -846,6 +848,59 @@ private slots:
         QTRY_VERIFY(rowNamed(list, "Round trip 2") >= 0);
         QCOMPARE(list->rowCount(), 5);
         QCOMPARE(modal.texts(), QStringList{"Add Error!"});
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // A box opens inside the add's wait (as a queued error of the file client would) and the
+    // operator reads it for 2.5 s, while the answer comes: the add is done, the editor closes
+    // and one task is stored. Had the wait reported no answer, the editor would stay open and a
+    // second OK would store the task twice.
+    void addAnsweredWhileABoxIsRead()
+    {
+        NxPlanTaskMgrForm page;
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_COMPARE(list->rowCount(), 4);
+        ModalScript modal;
+        TaskScreen::OperatorClock clock;
+        std::atomic<bool> armed{false};
+        std::atomic<bool> opened{false};
+        fx.setOnRequest([&](const SimRequest& r) {
+            if (r.packetType() != "SoundSource" || !armed.exchange(false))
+                return;
+            QMetaObject::invokeMethod(
+                qApp, [] { NxModal::message(QStringLiteral("Media listing failed"), 1); }, Qt::QueuedConnection);
+            // The answer waits until the box is open, so the box runs inside the add's wait.
+            for (int i = 0; i < 5000 && !opened.load(); ++i)
+                QThread::msleep(1);
+        });
+        bool answered = false;
+        modal.onBox = [&](BaseMessageDialog* box) {
+            if (box->text().trimmed() != QLatin1String("Media listing failed"))
+                return;
+            opened = true;
+            answered = clock.readBox(fx.center, 2500);
+        };
+        int result = -1;
+        modal.onDialog<NxPlanTaskEditDialog>([&](NxPlanTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Held box");
+            setType(d, 3);
+            child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Hello hall");
+            armed = true;
+            click(d, "fOkBtn");
+            result = d->result();
+            if (result != QDialog::Accepted)
+                click(d, "fOkBtn"); // what the operator does with an editor still open
+        });
+        click(&page, "fNewBtn");
+        fx.setOnRequest({});
+        QCOMPARE(modal.texts(), QStringList{"Media listing failed"});
+        QVERIFY2(answered, "the add's answer did not come while the box was open");
+        QCOMPARE(result, int(QDialog::Accepted));
+        QTRY_VERIFY(rowNamed(list, "Held box") >= 0);
+        int stored = 0;
+        for (const Json::Value& row : fx.installation->rowsCopy("soundsource"))
+            stored += row["name"].asString() == "Held box" ? 1 : 0;
+        QCOMPARE(stored, 1);
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
     }
 

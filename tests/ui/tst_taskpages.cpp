@@ -80,6 +80,7 @@ private slots:
     void init()
     {
         fx.clearFaults();
+        fx.sim.setAnswerDelayMs(0);
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
         QTRY_COMPARE(tableOf(plan.get())->rowCount(), 4);
         QTRY_COMPARE(tableOf(outside.get())->rowCount(), 2);
@@ -355,28 +356,58 @@ private slots:
 
     void deleteFailures_data()
     {
-        QTest::addColumn<bool>("mute");
+        QTest::addColumn<QString>("fault"); // "gone": the server no longer holds the task; "plain"; "mute"
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<int>("readMs"); // how long the operator reads the refusal box
         QTest::addColumn<QString>("message");
-        QTest::newRow("refused: the server's text, once") << false << "";
-        QTest::newRow("no answer") << true << "Delete Error!";
+        QTest::newRow("refused: the server's text, once") << "gone" << false << 0 << "Task 5 does not exist";
+        QTest::newRow("refusal read for 2.5 s: only the refusal") << "gone" << false << 2500 << "Task 5 does not exist";
+        QTest::newRow("refused without a text") << "plain" << false << 0 << "Delete failed";
+        QTest::newRow("refused without a text, translated") << "plain" << true << 0 << "删除失败";
+        QTest::newRow("no answer") << "mute" << false << 0 << "Delete Error!";
     }
 
     void deleteFailures()
     {
-        QFETCH(bool, mute);
+        QFETCH(QString, fault);
+        QFETCH(bool, chinese);
+        QFETCH(int, readMs);
         QFETCH(QString, message);
-        mute ? fx.mute("SoundSource") : fx.refuse("SoundSource");
+        if (fault == "gone") {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            QVERIFY(fx.installation->table("soundsource")->remove(5));
+        }
+        if (fault == "plain")
+            fx.refuse("SoundSource");
+        if (fault == "mute")
+            fx.mute("SoundSource");
+        QTranslator zh;
+        if (chinese) {
+            QVERIFY(zh.load(qEnvironmentVariable("NX_BINARY_DIR") + "/translate/zh.qm"));
+            QCoreApplication::installTranslator(&zh);
+        }
+        std::unique_ptr<TaskScreen::OperatorClock> clock(readMs > 0 ? new TaskScreen::OperatorClock : nullptr);
+        // A late answer, so the refusal box opens while the delete still waits for it (on
+        // loopback the answer is usually there before the wait begins).
+        fx.sim.setAnswerDelayMs(readMs > 0 ? 100 : 0);
         ModalScript script;
+        bool answered = true;
+        script.onBox = [&](BaseMessageDialog*) {
+            if (clock && script.count() == 2)
+                answered = clock->readBox(fx.center, readMs);
+        };
         QTableWidget* table = tableOf(manual.get());
         TaskScreen::selectIds(table, {5});
         buttonOf(manual.get(), "fDelBtn")->click();
-        const QString expected = message.isEmpty() ? NxSsTaskDataMgr::defaultDeleteFailedText() : message;
-        QTRY_COMPARE(script.count(), 2);
-        QCOMPARE(script.texts().at(1), expected);
-        // Every page hears the refusal; only the page that sent the delete shows it.
+        QTRY_VERIFY(script.count() >= 2);
+        // Every page hears the refusal; only the page that sent the delete shows it, once.
         QTest::qWait(50);
-        QCOMPARE(script.count(), 2);
+        QCoreApplication::removeTranslator(&zh);
+        fx.sim.setAnswerDelayMs(0);
+        QCOMPARE(script.texts().mid(1), QStringList{message});
+        QVERIFY2(answered, "the refusal did not come while its box was open");
         QVERIFY(rowOf(table, 5) >= 0);
+        QCOMPARE(cachedState(5), 2);
     }
 
     void addCommitsWhatTheEditorReturns()
