@@ -133,6 +133,7 @@ public:
         m_page.clearTable();
         for (const Record& record : list)
             addRow(record);
+        NxTableHelper::fitColumns(table());
     }
 
     // The cache's changed notice: rewrite the row of the id, or add the record as the top row;

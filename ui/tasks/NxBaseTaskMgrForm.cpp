@@ -179,6 +179,7 @@ void NxBaseTaskMgrForm::fillTable()
         if (belongsToPage(task))
             addTaskRow(task);
     }
+    fitColumns();
 }
 
 int NxBaseTaskMgrForm::currentTaskId()

@@ -7,7 +7,6 @@
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_fTaskInfoForm.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 
 namespace {
@@ -40,7 +39,6 @@ void NxTimerTaskMgrForm::initSchemePane()
     m_schemePane = new QtSchemeInfo(this, playSchemeKind);
     ui->fSchemeLayout->addWidget(m_schemePane);
     setupTexts();
-    ui->fTaskTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The constructor fills the table for this scheme once the signals are connected.
     m_schemeId = 1;
     showSchemeName(1);

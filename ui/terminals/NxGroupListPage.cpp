@@ -73,6 +73,7 @@ void NxGroupListPageBase::showList()
 {
     clearTable();
     addListRows();
+    fitColumns();
 }
 
 void NxGroupListPageBase::changeRow(int id)

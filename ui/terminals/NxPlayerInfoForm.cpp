@@ -374,7 +374,7 @@ void NxPlayerInfoForm::fillSlice()
     }
     m_fill.clear();
     m_fillAt = 0;
-    ui->fTerListViewWidget->resizeColumnToContents(NameColumn);
+    fitColumns();
     // Changes and removals that came while the rows were being added were drawn from the older
     // copy: a terminal the cache no longer holds loses its row.
     const QSet<int> changed = m_changedWhileFilling;
