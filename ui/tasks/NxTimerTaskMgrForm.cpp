@@ -72,8 +72,7 @@ void NxTimerTaskMgrForm::slot_showTaskList()
 {
     if (m_schemeId == -1)
         return;
-    fillTable();
-    ui->fTaskTableWidget->sortItems(ColStart, Qt::AscendingOrder);
+    fillTable([this] { ui->fTaskTableWidget->sortItems(ColStart, Qt::AscendingOrder); });
 }
 
 void NxTimerTaskMgrForm::slot_showTaskList(int sch_id)
