@@ -9,7 +9,8 @@ cd "$NX_ROOT"
 nx_install_packages
 nx_build "$NX_ROOT/build"
 for b in "$NX_ROOT"/build/bench/bench_*; do
-    [ -x "$b" ] || continue
+    # Programs only: the build also leaves bench_*_autogen folders (and other files) here.
+    [ -f "$b" ] && [ -x "$b" ] || continue
     case "$(basename "$b")" in bench_logdb|bench_logexport) continue ;; esac  # below, with a database of its own
     echo "== $(basename "$b")"
     (cd "$NX_ROOT/build" && "$b") || echo "(benchmark $(basename "$b") did not complete)"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/devices/NxListCache.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 
 #include <QList>
@@ -123,23 +124,36 @@ public:
         find = [cache](int id, Record& out) { return cache->getRecord(id, out); };
     }
 
-    // The cache's list notice: clear and add one top row per record. Nothing while the cache
-    // holds no list.
+    // The cache's list notice: clear and add one top row per record, so the last record is on
+    // top. Nothing while the cache holds no list. A long list is drawn in slices (NxSlicedFill).
     void refill()
     {
         QList<Record> list;
         if (!records || !records(list))
             return;
         m_page.clearTable();
-        for (const Record& record : list)
-            addRow(record);
+        m_fill = list;
+        // From the last record to the first, each row appended: the rows a top insert of each
+        // record in list order gives, without moving every row drawn before.
+        const int count = m_fill.size();
+        m_slices.start(m_page.widget(), table(), count,
+                       [this, count](int i) { writeCells(appendRow(), m_fill.at(count - 1 - i), 0); },
+                       [this] { fillFinished(); });
     }
+
+    bool filling() const { return m_slices.filling(); }
 
     // The cache's changed notice: rewrite the row of the id, or add the record as the top row;
     // a record the cache no longer holds changes nothing.
     void change(int id)
     {
         const int row = m_page.findRowById(id);
+        // A row not drawn yet comes when the fill ends.
+        if (m_slices.noteChanged(id)) {
+            if (row >= 0)
+                updateRow(row, id);
+            return;
+        }
         if (row >= 0) {
             updateRow(row, id);
             return;
@@ -158,7 +172,12 @@ public:
     }
 
     // The cache's deleted notice.
-    void removal(int id) { m_page.removeRowById(id); }
+    void removal(int id)
+    {
+        m_page.removeRowById(id);
+        // The fill may not have drawn the row yet.
+        m_slices.noteChanged(id);
+    }
 
     // A new row 0 filled from the record.
     void addRow(const Record& record)
@@ -196,7 +215,34 @@ public:
         }
     }
 
+protected:
+    // A record changed or removed while the rows were drawn from the older copy: drawn again as a
+    // changed notice draws it, or its row removed when the cache no longer holds it.
+    virtual void redrawAfterFill(int id) { change(id); }
+
+    // Ids changed or removed while a fill runs (noteChanged), drawn again when it ends.
+    NxSlicedFill m_slices;
+
 private:
+    int appendRow()
+    {
+        const int row = table()->rowCount();
+        table()->insertRow(row);
+        return row;
+    }
+
+    void fillFinished()
+    {
+        m_fill.clear();
+        for (int id : m_slices.takeChanged()) {
+            Record record;
+            if (find && find(id, record))
+                redrawAfterFill(id);
+            else
+                m_page.removeRowById(id);
+        }
+    }
+
     void writeCells(int row, const Record& record, int firstColumn)
     {
         const QStringList texts = cells ? cells(record) : QStringList();
@@ -205,4 +251,7 @@ private:
         if (decorate)
             decorate(row, record);
     }
+
+    // The copy being drawn by a fill.
+    QList<Record> m_fill;
 };

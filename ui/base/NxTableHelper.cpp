@@ -1,5 +1,6 @@
 #include "ui/base/NxTableHelper.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableWidget>
@@ -15,6 +16,101 @@ void NxTableHelper::initTable(QTableWidget* table)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->setStretchLastSection(true);
+}
+
+namespace {
+
+// Keeps the last visible column of a fitted table either stretched to the table's right edge or,
+// while the other columns leave it less room than its own texts need, as wide as those texts
+// (the table then scrolls sideways instead of cutting them). Decided again whenever the table's
+// visible width changes, since a page is often filled before the window gives it its size.
+class LastColumnFit : public QObject
+{
+public:
+    explicit LastColumnFit(QTableWidget* table)
+        : QObject(table)
+        , m_table(table)
+    {
+        setObjectName(QStringLiteral("nxLastColumnFit"));
+        table->viewport()->installEventFilter(this);
+    }
+
+    void set(int column, int need)
+    {
+        m_column = column;
+        m_need = need;
+        apply();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        QHeaderView* header = m_table->horizontalHeader();
+        if (m_column < 0 || m_column >= header->count()) {
+            header->setStretchLastSection(true);
+            return;
+        }
+        int others = 0;
+        for (int col = 0; col < header->count(); ++col) {
+            if (col != m_column && !header->isSectionHidden(col))
+                others += header->sectionSize(col);
+        }
+        const bool room = others + m_need <= m_table->viewport()->width();
+        if (header->stretchLastSection() != room)
+            header->setStretchLastSection(room);
+        if (!room)
+            header->resizeSection(m_column, m_need);
+    }
+
+    QTableWidget* m_table;
+    int m_column = -1;
+    int m_need = 0;
+};
+
+// What resizeColumnToContents would give the column: its header and its (sampled) cells.
+int contentWidth(QTableWidget* table, int col)
+{
+    QHeaderView* header = table->horizontalHeader();
+    // Public through the base class; the table view's own measure runs.
+    const int cells = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(col);
+    return qMax(cells, header->isHidden() ? 0 : header->sectionSizeHint(col));
+}
+
+} // namespace
+
+void NxTableHelper::fitColumns(QTableWidget* table)
+{
+    if (!table)
+        return;
+    QHeaderView* header = table->horizontalHeader();
+    // Qt measures a column over the rows in view and next to them, up to this many.
+    header->setResizeContentsPrecision(FitSampleRows);
+    int last = -1;
+    for (int visual = header->count() - 1; visual >= 0 && last < 0; --visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            last = logical;
+    }
+    for (int col = 0; col < table->columnCount(); ++col) {
+        if (header->isSectionHidden(col))
+            continue;
+        // A section that stretches or follows its contents by itself would undo the width.
+        if (header->sectionResizeMode(col) != QHeaderView::Interactive)
+            header->setSectionResizeMode(col, QHeaderView::Interactive);
+        if (col != last)
+            header->resizeSection(col, contentWidth(table, col));
+    }
+    auto* lastFit = table->findChild<LastColumnFit*>(QStringLiteral("nxLastColumnFit"), Qt::FindDirectChildrenOnly);
+    if (!lastFit)
+        lastFit = new LastColumnFit(table);
+    lastFit->set(last, last < 0 ? 0 : contentWidth(table, last));
 }
 
 QTableWidgetItem* NxTableHelper::setItem(QTableWidget* table, const char* localText, int row,

@@ -11,6 +11,12 @@ class QTableWidgetItem;
 class NxTableHelper {
 public:
     static void initTable(QTableWidget* table);
+    // After a fill: every visible column but the last becomes as wide as its header and cells,
+    // and the last visible one takes what is left, so a text is cut only when the window is too
+    // narrow for it. Cells are measured over the rows on screen and those next to them, at most
+    // FitSampleRows rows, so fitting a table of thousands of rows costs what a short one does.
+    static void fitColumns(QTableWidget* table);
+    static const int FitSampleRows = 200;
     // Text decoded from local 8-bit; the id stored as int.
     static QTableWidgetItem* setItem(QTableWidget* table, const char* localText, int row, int col,
                                      int id);

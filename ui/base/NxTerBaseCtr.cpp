@@ -22,6 +22,11 @@ void NxTerBaseCtr::initTable()
     NxTableHelper::initTable(tableWidget());
 }
 
+void NxTerBaseCtr::fitColumns()
+{
+    NxTableHelper::fitColumns(tableWidget());
+}
+
 QTableWidgetItem* NxTerBaseCtr::setTopItem(const char* localText, int col, int id)
 {
     return NxTableHelper::setItem(tableWidget(), localText, 0, col, id);

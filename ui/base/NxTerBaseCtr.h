@@ -21,6 +21,8 @@ public:
     virtual void updateRow(int row, int id);
 
     void initTable();
+    // NxTableHelper::fitColumns on the table; every list page calls it when a fill ends.
+    void fitColumns();
     // Row 0: the pages insert row 0 first, so new rows appear at the top.
     QTableWidgetItem* setTopItem(const char* localText, int col, int id);
     QTableWidgetItem* setItem(const char* localText, int row, int col, int id);

@@ -127,6 +127,7 @@ void NxLogPageBase::showLogList()
     clearTable();
     for (const NxLogRecord& record : m_rows)
         addRecordRow(record);
+    fitColumns();
     writePageLabel();
 }
 

@@ -6,7 +6,6 @@
 
 #include "ui_fLogInfoForm.h"
 
-#include <QHeaderView>
 
 namespace {
 const NxLogPageKind pageKind = {2, 3, 2, "日志主机", &getTalkLogCount, &getTalkLogPage, &NxServiceLogMgr::getTalkLogList};
@@ -17,8 +16,6 @@ NxTalkLogInfoForm::NxTalkLogInfoForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("NxTalkLogInfoForm"));
     setupTable(tr("Talk Log"), {tr("Begin Time"), tr("End Time"), tr("Caller Code"), tr("Caller Name"), tr("Called Code"), tr("Called Name"), tr("Type"), tr("Content")});
-    ui->fTableWidget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    ui->fTableWidget->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     connectAndLoad(&NxServiceLogMgr::gotTalkLogSize, &NxServiceLogMgr::gotTalkLogList);
 }
 

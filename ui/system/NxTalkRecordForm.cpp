@@ -14,7 +14,6 @@
 
 #include "ui_fLogInfoForm.h"
 
-#include <QHeaderView>
 #include <QSettings>
 #include <QTableWidgetItem>
 
@@ -34,8 +33,6 @@ NxTalkRecordForm::NxTalkRecordForm(QWidget* parent)
     setupTable(tr("Record List"), {tr("Begin Time"), tr("End Time"), tr("Caller Code"), tr("Caller Name"),
                                    tr("Called Code"), tr("Called Name"), tr("Type"), tr("Content"),
                                    tr("Download")});
-    ui->fTableWidget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    ui->fTableWidget->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     ui->fLogDownloadBt->hide();
     connect(m_logMgr, &NxServiceLogMgr::gotTalkRecordSize, this, &NxTalkRecordForm::slot_getRecordSize);
     connect(m_logMgr, &NxServiceLogMgr::gotTalkRecordList, this, &NxTalkRecordForm::slot_showRecordList);

@@ -6,7 +6,6 @@
 
 #include "ui_fLogInfoForm.h"
 
-#include <QHeaderView>
 
 namespace {
 const NxLogPageKind pageKind = {4, 5, 3, "日志主机", &getTermLogCount, &getTermLogPage, &NxServiceLogMgr::getTermLogList};
@@ -17,7 +16,6 @@ NxTermLogInfoForm::NxTermLogInfoForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("NxTermLogInfoForm"));
     setupTable(tr("Terminal Log"), {tr("Date"), tr("Terminal Id"), tr("Name"), tr("Type"), tr("IP"), tr("Action")});
-    ui->fTableWidget->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connectAndLoad(&NxServiceLogMgr::gotTermLogSize, &NxServiceLogMgr::gotTermLogList);
 }
 

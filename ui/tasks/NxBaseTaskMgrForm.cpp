@@ -167,17 +167,45 @@ void NxBaseTaskMgrForm::showAsOutsideTaskPage()
     ui->fTaskTableWidget->hideColumn(ColContent);
 }
 
-void NxBaseTaskMgrForm::fillTable()
+void NxBaseTaskMgrForm::fillTable(std::function<void()> afterFill)
 {
     clearTable();
     NxSsTaskDataMgr* cache = taskCache();
     if (!cache)
         return;
     // A copy of the list, so no lock is held while rows are drawn.
-    const QList<NxSsTask> tasks = cache->getTaskList();
-    for (const NxSsTask& task : tasks) {
+    m_fill.clear();
+    for (const NxSsTask& task : cache->getTaskList()) {
         if (belongsToPage(task))
-            addTaskRow(task);
+            m_fill << task;
+    }
+    // From the last task to the first, each row appended: the rows a top insert of each task in
+    // list order gives, without moving every row drawn before.
+    const int count = m_fill.size();
+    QTableWidget* table = tableWidget();
+    m_slices.start(this, table, count,
+                   [this, table, count](int i) {
+                       const int row = table->rowCount();
+                       table->insertRow(row);
+                       writeCells(row, m_fill.at(count - 1 - i), true);
+                   },
+                   [this, afterFill] {
+                       m_fill.clear();
+                       redrawChangedRows();
+                       if (afterFill)
+                           afterFill();
+                   });
+}
+
+void NxBaseTaskMgrForm::redrawChangedRows()
+{
+    NxSsTaskDataMgr* cache = taskCache();
+    for (int id : m_slices.takeChanged()) {
+        NxSsTask task;
+        if (cache && cache->findTask(id, task))
+            slot_updateTaskRow(id);
+        else
+            removeRowById(id);
     }
 }
 
@@ -267,6 +295,12 @@ void NxBaseTaskMgrForm::slot_updateTaskRow(int id)
 {
     QTableWidget* table = tableWidget();
     const int row = findRowById(id);
+    // A row not drawn yet comes when the fill ends.
+    if (m_slices.noteChanged(id)) {
+        if (row >= 0)
+            updateRow(row, id);
+        return;
+    }
     if (row < 0) {
         NxSsTaskDataMgr* cache = taskCache();
         NxSsTask task;
@@ -283,6 +317,8 @@ void NxBaseTaskMgrForm::slot_updateTaskRow(int id)
 void NxBaseTaskMgrForm::slot_delTaskRow(int id)
 {
     removeRowById(id);
+    // The fill may not have drawn the row yet.
+    m_slices.noteChanged(id);
 }
 
 void NxBaseTaskMgrForm::slot_delTaskFailed(QString res)

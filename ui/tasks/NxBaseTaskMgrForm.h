@@ -1,12 +1,15 @@
 #pragma once
 
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 
+#include <QList>
 #include <QScopedPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class NxSsTaskDataMgr;
@@ -82,8 +85,9 @@ protected:
     // without one the editor closes on any answer. The last request's result (0 done), 0 when the
     // editor was cancelled before any request.
     static int execTimerEditor(NxSsTask* task, int op, QWidget* parent, const QString& errorText);
-    // Clears the table and adds a row (on top) for every cached task that belongsToPage().
-    void fillTable();
+    // Clears the table and adds a row (on top) for every cached task that belongsToPage(); a long
+    // list in slices (NxSlicedFill), after which `afterFill` runs.
+    void fillTable(std::function<void()> afterFill = {});
     virtual bool belongsToPage(const NxSsTask& task) const;
     // The page of outside-started tasks (kind 4) only shows and stops them: hides the start, edit,
     // new and delete buttons and the volume, count and content columns.
@@ -101,4 +105,10 @@ protected:
 
 private:
     void writeCells(int row, const NxSsTask& task, bool withNumber);
+    // Changes and removals that came while a fill drew from its copy.
+    void redrawChangedRows();
+
+    // The tasks being drawn by a fill, and the ids changed or removed meanwhile.
+    QList<NxSsTask> m_fill;
+    NxSlicedFill m_slices;
 };

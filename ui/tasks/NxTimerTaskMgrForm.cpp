@@ -7,7 +7,6 @@
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_fTaskInfoForm.h"
 
-#include <QHeaderView>
 #include <QTableWidget>
 
 namespace {
@@ -40,7 +39,6 @@ void NxTimerTaskMgrForm::initSchemePane()
     m_schemePane = new QtSchemeInfo(this, playSchemeKind);
     ui->fSchemeLayout->addWidget(m_schemePane);
     setupTexts();
-    ui->fTaskTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The constructor fills the table for this scheme once the signals are connected.
     m_schemeId = 1;
     showSchemeName(1);
@@ -74,8 +72,7 @@ void NxTimerTaskMgrForm::slot_showTaskList()
 {
     if (m_schemeId == -1)
         return;
-    fillTable();
-    ui->fTaskTableWidget->sortItems(ColStart, Qt::AscendingOrder);
+    fillTable([this] { ui->fTaskTableWidget->sortItems(ColStart, Qt::AscendingOrder); });
 }
 
 void NxTimerTaskMgrForm::slot_showTaskList(int sch_id)

@@ -78,6 +78,12 @@ void NxGroupListPageBase::showList()
 void NxGroupListPageBase::changeRow(int id)
 {
     const int row = findRowById(id);
+    // A row not drawn yet comes when the fill ends.
+    if (m_slices.noteChanged(id)) {
+        if (row >= 0)
+            updateRow(row, id);
+        return;
+    }
     if (row < 0) {
         addCachedRow(id);
         return;
@@ -85,6 +91,12 @@ void NxGroupListPageBase::changeRow(int id)
     updateRow(row, id);
     if (row == m_form.groups->currentRow())
         widget_item_clicked(nullptr);
+}
+
+void NxGroupListPageBase::removeListRow(int id)
+{
+    removeRowById(id);
+    m_slices.noteChanged(id);
 }
 
 void NxGroupListPageBase::clearMembers()

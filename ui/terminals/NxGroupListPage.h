@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/base/NxModal.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/terminals/NxNewIdStep.h"
 
@@ -55,12 +56,14 @@ protected:
     void setupPage(const NxGroupPageForm& form, const QString& title, const QStringList& headers,
                    const QString& memberHeader);
 
-    // The cache's list notice: clear the set table and add every cached set; the member table
-    // keeps its rows.
+    // The cache's list notice: clear the set table and add every cached set (a long list in
+    // slices, NxSlicedFill); the member table keeps its rows.
     void showList();
     // The cache's changed notice: add the set's row, or rewrite it; when it is the current row
     // the member table follows.
     void changeRow(int id);
+    // The cache's deleted notice: the set's row goes, also when a fill has yet to draw it.
+    void removeListRow(int id);
     void clearMembers();
     // A new top row of the member table: the name (local 8-bit) with the id in role 256.
     void addMemberRow(int id, const std::string& name);
@@ -71,6 +74,9 @@ protected:
 
     // Adds the top row of every cached set, in the cache's order.
     virtual void addListRows() = 0;
+
+    // Ids changed or removed while a fill runs, drawn again when it ends.
+    NxSlicedFill m_slices;
     // Adds the top row of the cached set of the id; false when the cache has none.
     virtual bool addCachedRow(int id) = 0;
     // Fills the member table from the cached set of the id; false when the cache has none.
@@ -125,8 +131,18 @@ protected:
 
     void addListRows() override
     {
-        for (const Record& record : cachedList())
-            addRow(record);
+        m_fill = cachedList();
+        m_slices.start(this, tableWidget(), m_fill.size(), [this](int i) { addRow(m_fill.at(i)); }, [this] {
+            m_fill.clear();
+            // Changes and removals that came meanwhile were drawn from the older copy.
+            for (int id : m_slices.takeChanged()) {
+                Record record;
+                if (cachedRecord(id, record))
+                    changeRow(id);
+                else
+                    removeRowById(id);
+            }
+        });
     }
 
     bool addCachedRow(int id) override
@@ -170,4 +186,8 @@ protected:
             return 0;
         return commit(record, 6) != 0 ? -1 : 0;
     }
+
+private:
+    // The copy being drawn by a fill.
+    QList<Record> m_fill;
 };

@@ -102,7 +102,7 @@ void NxMicGroupInfoForm::slot_updateMicGroupRow(int id)
 void NxMicGroupInfoForm::slot_delMicGroupRow(int id)
 {
     // Whichever group the member table shows, a deletion empties it.
-    removeRowById(id);
+    removeListRow(id);
     clearMembers();
 }
 

@@ -42,6 +42,12 @@ void NxMicPageTable::changed(int id)
     if (!find(id, mic))
         return;
     const int row = m_page.findRowById(id);
+    // A row not drawn yet comes when the fill ends.
+    if (m_slices.noteChanged(id)) {
+        if (row >= 0)
+            setRow(row, mic);
+        return;
+    }
     if (row < 0)
         addRow(mic);
     else

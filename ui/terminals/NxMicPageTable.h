@@ -54,6 +54,9 @@ public:
         send(dialog, mic, before);
     }
 
+protected:
+    void redrawAfterFill(int id) override { changed(id); }
+
 private:
     int m_stateColumn = -1;
     QList<int> m_rewritten;

@@ -14,7 +14,6 @@
 
 #include "ui_fPlayerInfoForm.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSlider>
 #include <QTimer>
@@ -109,9 +108,6 @@ NxManageCenter* manageCenter()
     NxViewCtrCenter* view = NxViewCtrCenter::instance();
     return view ? view->manageCenter() : nullptr;
 }
-
-// How long one slice of a refill may hold the GUI thread.
-const int FillSliceMs = 10;
 
 } // namespace
 
@@ -344,45 +340,19 @@ void NxPlayerInfoForm::showTerminals()
     // then on the cache's side.
     m_fill = *list;
     cache->unlock();
-    m_fillAt = 0;
-    ++m_fillGeneration;
-    m_changedWhileFilling.clear();
     ui->fTerListViewWidget->setRowCount(0);
-    fillSlice();
+    // Read-only access keeps the copy shared with the cache.
+    m_slices.start(this, ui->fTerListViewWidget, m_fill.size(), [this](int i) { insertTerminalRow(m_fill.at(i)); },
+                   [this] { fillFinished(); });
 }
 
-// Adds rows for about FillSliceMs, then hands the event loop back until a 1 ms timer starts the
-// next slice, so input, painting and other timers get their turn and a list of thousands of
-// terminals never freezes the window. A new list starts over.
-void NxPlayerInfoForm::fillSlice()
+void NxPlayerInfoForm::fillFinished()
 {
-    QElapsedTimer clock;
-    clock.start();
-    const int size = m_fill.size();
-    while (m_fillAt < size) {
-        // Read-only access keeps the copy shared with the cache.
-        insertTerminalRow(m_fill.at(m_fillAt++));
-        if ((m_fillAt & 63) == 0 && clock.elapsed() >= FillSliceMs)
-            break;
-    }
-    if (m_fillAt < size) {
-        const unsigned generation = m_fillGeneration;
-        QTimer::singleShot(1, this, [this, generation] {
-            // Another refill began meanwhile and has its own slices.
-            if (generation == m_fillGeneration)
-                fillSlice();
-        });
-        return;
-    }
     m_fill.clear();
-    m_fillAt = 0;
-    ui->fTerListViewWidget->resizeColumnToContents(NameColumn);
     // Changes and removals that came while the rows were being added were drawn from the older
     // copy: a terminal the cache no longer holds loses its row.
-    const QSet<int> changed = m_changedWhileFilling;
-    m_changedWhileFilling.clear();
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    for (int id : changed) {
+    for (int id : m_slices.takeChanged()) {
         NxTerminal terminal;
         if (cache->getPlayTerm(id, terminal))
             updateRowById(id);
@@ -395,8 +365,7 @@ void NxPlayerInfoForm::removeTerminalRow(int id)
 {
     removeRowById(id);
     // The refill may not have drawn the row yet.
-    if (filling())
-        m_changedWhileFilling.insert(id);
+    m_slices.noteChanged(id);
 }
 
 void NxPlayerInfoForm::delTer(int id)
@@ -406,8 +375,7 @@ void NxPlayerInfoForm::delTer(int id)
 
 void NxPlayerInfoForm::updateTer(int id)
 {
-    if (filling())
-        m_changedWhileFilling.insert(id);
+    m_slices.noteChanged(id);
     updateRowById(id);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "model/devices/NxTerminal.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTermTbCtrl.h"
 
 #include <QList>
 #include <QScopedPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <cstddef>
@@ -57,7 +57,7 @@ public:
 
     // True while a refill of a long list is still adding rows (it adds them in slices so the
     // window never freezes).
-    bool filling() const { return m_fillAt < m_fill.size(); }
+    bool filling() const { return m_slices.filling(); }
 
 public slots:
     void showTerminals();
@@ -86,7 +86,7 @@ public slots:
 private:
     void initWindow();
     void initConnect();
-    void fillSlice();
+    void fillFinished();
     int insertTerminalRow(const NxTerminal& terminal);
     // Removes the terminal's row, also when a refill in progress has yet to draw it.
     void removeTerminalRow(int id);
@@ -99,10 +99,8 @@ private:
     QTimer* m_speakerTimer = nullptr;
     QTimer* m_ampTimer = nullptr;
 
-    // The refill in progress: a (shared) copy of the cache's list and the next terminal to add; ids
-    // changed or removed meanwhile are redrawn or removed when it ends.
+    // The refill in progress: a (shared) copy of the cache's list; ids changed or removed meanwhile
+    // are redrawn or removed when it ends.
     QList<NxTerminal> m_fill;
-    int m_fillAt = 0;
-    unsigned m_fillGeneration = 0;
-    QSet<int> m_changedWhileFilling;
+    NxSlicedFill m_slices;
 };

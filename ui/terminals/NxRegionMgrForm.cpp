@@ -72,7 +72,7 @@ void NxRegionMgrForm::slot_updateRegionRow(int id)
 
 void NxRegionMgrForm::slot_delRegionRow(int id)
 {
-    removeRowById(id);
+    removeListRow(id);
 }
 
 void NxRegionMgrForm::showMembers(const NxRegion& region)

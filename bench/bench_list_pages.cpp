@@ -1,0 +1,183 @@
+// The list pages other than the play-terminal page (bench_playterm_page) with 10,000 rows, fed by
+// the simulated server over loopback, on the offscreen platform. One page of each fill the pages
+// share: the text-to-speech page (the shared list controller of the capture-unit, text-to-speech,
+// call-microphone, LED-microphone, server-microphone, mobile-terminal and fire-alarm pages), the
+// region page (region and call-group pages) and the sound-source task page (the four task pages).
+// The log pages show at most 100 rows a page and are not measured here.
+//
+// For each page, five refills from the cache's 10,000 records, each started from the event loop:
+//  - the time until the table holds every row and its columns are fitted, against a bare
+//    QTableWidget of the same columns filled with the same texts in one go;
+//  - the longest time the GUI thread's event loop is blocked meanwhile (a 1 ms timer's lateness;
+//    its lateness on an idle loop is the baseline);
+//  - fitting the columns of the filled table once (NxTableHelper::fitColumns, which samples at
+//    most 200 rows), against letting the header size every column to all its cells
+//    (QHeaderView::ResizeToContents).
+
+#include "NxBenchSupport.h"
+#include "NxLatenessProbe.h"
+#include "NxLoginBenchSupport.h"
+
+#include "core/NxManageCenter.h"
+#include "sim/SimServer.h"
+#include "ui/base/NxTableHelper.h"
+#include "ui/base/NxTerBaseCtr.h"
+#include "ui/tasks/NxPlanTaskMgrForm.h"
+#include "ui/terminals/NxRegionMgrForm.h"
+#include "ui/terminals/NxTtsInfoForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const int kRows = 10000;
+const int kRuns = 5;
+
+template <typename Condition>
+bool runUntil(Condition condition, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Replaces the rows of a table of the installation with `count` copies of its first demo row,
+// ids from `firstId`, each with a name of its own.
+void cloneRows(SimInstallation& installation, const std::string& name, int count, int firstId)
+{
+    std::lock_guard<std::recursive_mutex> lock(installation.lock());
+    SimTable* t = installation.table(name);
+    const Json::Value model = t->rows()[0];
+    t->rows() = Json::Value(Json::arrayValue);
+    for (int i = 0; i < count; ++i) {
+        Json::Value row = model;
+        row[t->idKey()] = std::to_string(firstId + i);
+        row["name"] = "Teaching building " + std::to_string(i / 100) + " room " + std::to_string(i % 100);
+        t->insert(row);
+    }
+}
+
+// The same texts in a bare table: every cell set in one go, no page and no cache behind it.
+double bareFillMs(const QTableWidget* model)
+{
+    QTableWidget bare(0, model->columnCount());
+    bare.resize(model->size());
+    bare.show();
+    QVector<QStringList> texts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < model->columnCount(); ++col)
+            cells << (model->item(row, col) ? model->item(row, col)->text() : QString());
+        texts << cells;
+    }
+    const double t0 = NxBench::nowMs();
+    bare.setRowCount(texts.size());
+    for (int row = 0; row < texts.size(); ++row)
+        for (int col = 0; col < texts.at(row).size(); ++col)
+            bare.setItem(row, col, new QTableWidgetItem(texts.at(row).at(col)));
+    QCoreApplication::processEvents();
+    return NxBench::nowMs() - t0;
+}
+
+struct PageRun
+{
+    const char* name;
+    std::function<QWidget*()> make;
+    const char* refillSlot;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto installation = std::make_shared<SimInstallation>();
+    cloneRows(*installation, "tts71", kRows, 710001);
+    cloneRows(*installation, "region", kRows, 1);
+    cloneRows(*installation, "soundsource", kRows, 1);
+    SimServer sim;
+    NxManageCenter* centre = NxBench::logIn(sim, installation);
+    if (!centre)
+        return 1;
+
+    const PageRun pages[] = {
+        {"text-to-speech page (shared list controller)", [] { return new NxTtsInfoForm(); }, "showTtsList"},
+        {"region page (region and call-group pages)", [] { return new NxRegionMgrForm(nullptr); },
+         "slot_showRegionList"},
+        {"sound-source task page (task pages)", [] { return new NxPlanTaskMgrForm(); }, "slot_showTaskList"},
+    };
+    NxBench::LatenessProbe probe;
+    for (const PageRun& run : pages) {
+        std::unique_ptr<QWidget> page(run.make());
+        page->resize(1100, 700);
+        page->show();
+        QTableWidget* table = dynamic_cast<NxTerBaseCtr*>(page.get())->tableWidget();
+        // The first fill comes with the cache's list answer.
+        if (!runUntil([&] { return table->rowCount() == kRows; }, 120000)) {
+            std::printf("%s: not filled, %d rows\n", run.name, table->rowCount());
+            return 1;
+        }
+        std::vector<double> idleLate, fillLate, fillMs, bareMs;
+        for (int rep = 0; rep < kRuns; ++rep) {
+            probe.start();
+            NxBench::spin(200);
+            idleLate.push_back(probe.stop());
+
+            bool emptied = false;
+            QObject::connect(table->model(), &QAbstractItemModel::modelReset, page.get(), [&emptied] { emptied = true; });
+            QObject::connect(table->model(), &QAbstractItemModel::rowsRemoved, page.get(), [&emptied] { emptied = true; });
+            probe.start();
+            NxBench::spin(20);
+            const double t0 = NxBench::nowMs();
+            QMetaObject::invokeMethod(page.get(), run.refillSlot, Qt::QueuedConnection);
+            if (!runUntil([&] { return emptied && table->rowCount() == kRows; }, 120000)) {
+                std::printf("%s: refill %d did not end, %d rows\n", run.name, rep, table->rowCount());
+                return 1;
+            }
+            fillMs.push_back(NxBench::nowMs() - t0);
+            NxBench::spin(20);
+            fillLate.push_back(probe.stop(t0));
+            table->model()->disconnect(page.get());
+            bareMs.push_back(bareFillMs(table));
+        }
+        // One fit of the filled table, and the header's own sizing over every cell.
+        std::vector<double> fitMs, contentsMs;
+        QHeaderView* header = table->horizontalHeader();
+        for (int rep = 0; rep < kRuns; ++rep) {
+            double t0 = NxBench::nowMs();
+            NxTableHelper::fitColumns(table);
+            fitMs.push_back(NxBench::nowMs() - t0);
+            t0 = NxBench::nowMs();
+            header->setResizeContentsPrecision(-1);
+            header->resizeSections(QHeaderView::ResizeToContents);
+            contentsMs.push_back(NxBench::nowMs() - t0);
+        }
+        NxTableHelper::fitColumns(table);
+        std::printf("== %s, %d rows\n", run.name, table->rowCount());
+        NxBench::report("refill to a filled, fitted page (median of 5)", NxBench::median(fillMs), "ms",
+                        "bare table filled with the same texts", NxBench::median(bareMs));
+        NxBench::report("longest GUI event-loop block during the refill (median of 5)", NxBench::median(fillLate),
+                        "ms", "idle event loop", NxBench::median(idleLate));
+        NxBench::report("fitting the columns of the filled table (median of 5)", NxBench::median(fitMs), "ms",
+                        "the header sizing every column to all its cells", NxBench::median(contentsMs));
+    }
+    centre->stopAndWait();
+    std::fflush(stdout);
+    // The caches and the centre live until the process ends, as in the console.
+    std::_Exit(0);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+
+class QObject;
+class QTableWidget;
+
+// Draws the rows of a long list a slice at a time, so a list of thousands of records never
+// freezes the window: rows are added for about SliceMs, then the event loop gets a turn (input,
+// painting, other timers) until a 1 ms timer starts the next slice. The first slice runs at once,
+// so a short list is drawn before start() returns. The table's columns are fitted after the first
+// slice (the rows in view) and again when the last row is in.
+//
+// Change and removal notices that arrive while a fill runs are drawn from an older copy of the
+// list; the page notes their ids (noteChanged) and draws them again in `finished`.
+class NxSlicedFill
+{
+public:
+    static const int SliceMs = 10;
+
+    // addRow(i) for i = 0 .. count - 1, then `finished`. `owner` carries the timers between slices:
+    // none runs once it is gone. A fill started meanwhile replaces this one (its rows too: the
+    // caller clears the table first).
+    void start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
+               std::function<void()> finished = {});
+    bool filling() const { return m_next < m_count; }
+    // Remembers the id while a fill runs; false (nothing to remember) otherwise.
+    bool noteChanged(int id);
+    // The ids noted during the fill that just ended, each once.
+    QSet<int> takeChanged();
+
+private:
+    void runSlice(unsigned generation);
+
+    QPointer<QObject> m_owner;
+    QTableWidget* m_table = nullptr;
+    int m_count = 0;
+    int m_next = 0;
+    unsigned m_generation = 0;
+    std::function<void(int)> m_addRow;
+    std::function<void()> m_finished;
+    QSet<int> m_changed;
+};
