@@ -190,6 +190,51 @@ private slots:
         QTest::newRow("22 characters") << QString(22, 'x') << b4 + "\r\n" + b4 + QString(22, 'x');
         QTest::newRow("empty") << QString() << b4 + "\r\n\r\n" + b4;
         QTest::newRow("markup stays text") << "<b>A</b>&amp;" << b4 + "\r\n\r\n" + b4 + "<b>A</b>&amp;";
+        // Longer texts are cut to 1,000 characters and an ellipsis, never inside a character.
+        const QString dots(QChar(0x2026));
+        QTest::newRow("1,000 characters") << QString(1000, 'x') << b4 + "\r\n" + b4 + QString(1000, 'x');
+        QTest::newRow("1,001 characters") << QString(1001, 'x') << b4 + "\r\n" + b4 + QString(1000, 'x') + dots;
+        QTest::newRow("70,000 characters") << QString(70000, 'x') << b4 + "\r\n" + b4 + QString(1000, 'x') + dots;
+        QTest::newRow("pair of units at the cut") << QString(999, 'x') + QString::fromUtf8("\xF0\x9F\x94\x8A") + "y"
+                                                  << b4 + "\r\n" + b4 + QString(999, 'x') + dots;
+    }
+
+    // The notices and the older box show a peer's text as it is, and no more than 1,000
+    // characters of it.
+    void noticeTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup") << "<b>rec_0001.mp3</b> 40%" << "<b>rec_0001.mp3</b> 40%";
+        QTest::newRow("1,001 characters") << QString(1001, 'r') << QString(1000, 'r') + QChar(0x2026);
+    }
+
+    void noticeTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QWidget parent;
+        parent.resize(600, 400);
+        MsgTips tip(&parent, QRect(10, 10, 250, 65));
+        tip.setText(text);
+        auto* label = tip.box()->findChild<QLabel*>();
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(tip.text(), shown);
+        tip.updateText(text);
+        QCOMPARE(tip.text(), shown);
+
+        ModalScript script;
+        QString older;
+        Qt::TextFormat olderFormat = Qt::AutoText;
+        script.onDialog<NxMessageBox>([&](NxMessageBox* box) {
+            auto* l = box->findChild<QLabel*>("LblText");
+            older = l->text();
+            olderFormat = l->textFormat();
+        });
+        NxMessageBox::showMessage("Tips", text);
+        QCOMPARE(older, shown);
+        QCOMPARE(olderFormat, Qt::PlainText);
+        delete NxMessageBox::sharedBox();
     }
 
     void messageLayout()
