@@ -2,10 +2,12 @@
 # Real-window smoke test under Xvfb: the login dialog, then a console logged in to ovp-sim with
 # its main window shown, then a tour of every page the navigation shows. Screenshots go to
 # <build>/smoke-login.png, <build>/smoke-main.png and <build>/smoke-<page class>.png; a window that
-# is not mapped or a screenshot of one colour fails the test.
+# is not mapped, a screenshot of one colour, a simulator without its file service or a failed page
+# tour (see tests/smoke/smoke_tour.cpp) fails the test.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-BUILD=${1:-$NX_ROOT/build}
+# Absolute, since the console runs in a folder of its own.
+BUILD=$(cd "${1:-$NX_ROOT/build}" && pwd)
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
@@ -31,19 +33,35 @@ for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 unset QT_QPA_PLATFORM
 
+# The file service: the console reaches the media library on this port of the server's address,
+# so ovp-sim must serve it there; when another program holds the port the console would list
+# that program's files, and the test stops.
+FILE_PORT=8906
+start_sim() {
+    nx_start_sim "$BUILD" "$WORK/sim.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD" \
+        --media-root "$WORK/media" --file-port "$FILE_PORT"
+    PIDS+=("$NX_SIM_PID")
+    # The demo library is made (sox, lame) before the file service starts.
+    for _ in $(seq 1 300); do
+        grep -q '^file service on ' "$WORK/sim.log" && return 0
+        grep -q 'cannot serve files' "$WORK/sim.log" && \
+            fail "ovp-sim cannot serve files on port $FILE_PORT: $(sed -n 's/.*cannot serve files on [^ ]*: //p' "$WORK/sim.log")"
+        kill -0 "$NX_SIM_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$WORK/sim.log" >&2
+    fail "ovp-sim reported no file service"
+}
+
 # The demo media library, plus one large file whose download is still running when the tour
 # photographs the transfer queue.
-# The console reaches the media library on the fixed port 8906: the simulator's file service
-# sits there, and smoke runs on one machine take turns for it.
 mkdir -p "$WORK/media"
+# Smoke runs on one machine take turns for the file service's fixed port.
 exec 9>"${TMPDIR:-/tmp}/talkback-file-port-8906.lock"
 flock -w 900 9 || fail "port 8906 stayed taken by another smoke run"
-nx_start_sim "$BUILD" "$WORK/sim.log" --account "$NX_DEMO_USER:$NX_DEMO_PASSWORD" --media-root "$WORK/media" \
-    --file-port 8906
-for _ in $(seq 1 50); do [ -n "$(ls -A "$WORK/media")" ] && break; sleep 0.1; done
+start_sim
 [ -d "$WORK/media/media/Mp3Root" ] || fail "ovp-sim made no media library"
 truncate -s 768M "$WORK/media/media/Mp3Root/large.mp3"
-PIDS+=("$NX_SIM_PID")
 
 # The console runs in a copy of what it reads from its working directory.
 mkdir -p "$WORK/run"

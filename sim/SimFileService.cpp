@@ -70,6 +70,7 @@ public:
     Faults faults;
     QList<QByteArray> requests;
     QMap<QString, QString> reportedSizes;   // disk path -> "Size" text of listings
+    QString listenError;                    // why the last listen failed
     int connections = 0;
     QTcpServer *server = nullptr;
 
@@ -134,11 +135,29 @@ public slots:
             folder = dir;
         }
         const QString media = mediaPath(QString());
-        if (media.isEmpty() || !QDir().mkpath(media))
+        if (media.isEmpty() || !QDir().mkpath(media)) {
+            setListenError(QStringLiteral("cannot create the media folder below ") + dir);
             return false;
+        }
         server = new QTcpServer(this);
         connect(server, &QTcpServer::newConnection, this, &SimFileWorker::onNewConnection);
-        return server->listen(address, port);
+        if (!server->listen(address, port)) {
+            setListenError(server->errorString());
+            return false;
+        }
+        return true;
+    }
+
+    void setListenError(const QString &text)
+    {
+        QMutexLocker lock(&mutex);
+        listenError = text;
+    }
+
+    QString lastListenError()
+    {
+        QMutexLocker lock(&mutex);
+        return listenError;
     }
 
     void close()
@@ -509,12 +528,19 @@ SimFileService::~SimFileService()
 
 bool SimFileService::start(const QString &folder, quint16 port, const QHostAddress &address)
 {
-    if (!QFileInfo(folder).isDir())
+    if (!QFileInfo(folder).isDir()) {
+        m_worker->setListenError(folder + QStringLiteral(" is not a folder"));
         return false;
+    }
     bool ok = false;
     QMetaObject::invokeMethod(m_worker, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok),
                               Q_ARG(QString, folder), Q_ARG(quint16, port), Q_ARG(QHostAddress, address));
     return ok;
+}
+
+QString SimFileService::errorString() const
+{
+    return m_worker->lastListenError();
 }
 
 void SimFileService::stop()

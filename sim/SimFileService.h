@@ -27,6 +27,8 @@ public:
     // listen or the folder does not exist. Creates the media root folder.
     bool start(const QString &folder, quint16 port = 0,
                const QHostAddress &address = QHostAddress::LocalHost);
+    // Why the last start failed (the port is taken, the folder is missing).
+    QString errorString() const;
     void stop();
     quint16 port() const;
     QString folder() const;

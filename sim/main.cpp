@@ -101,7 +101,8 @@ int main(int argc, char *argv[])
         std::printf("file service on 127.0.0.1:%u serving %s\n", static_cast<unsigned>(files.port()),
                     qPrintable(QDir(mediaFolder).absolutePath()));
     else
-        std::fprintf(stderr, "ovp-sim: cannot serve files on 127.0.0.1:%u\n", filePort);
+        std::fprintf(stderr, "ovp-sim: cannot serve files on 127.0.0.1:%u: %s\n", filePort,
+                     qPrintable(files.errorString()));
     std::fflush(stdout);
     return app.exec();
 }

@@ -5,14 +5,80 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdio>
 #include <functional>
 
 namespace {
+
+// One row of the demo installation that each page lists, looked for in the page's own tables
+// (the system page: the field that shows the installation's name).
+struct DemoRow
+{
+    const char* page;
+    const char* text;
+};
+
+const DemoRow demoRows[] = {
+    {"NxPlanTaskMgrForm", "Announcement"},
+    {"NxTimerTaskMgrForm", "Class bell"},
+    {"NxSsTaskMgrForm", "Manual bell"},
+    {"NxPlayerInfoForm", "Lobby column"},
+    {"NxMicInfoForm", "Front desk"},
+    {"NxCapInfoForm", "Line in A"},
+    {"NxTtsInfoForm", "Announcer"},
+    {"NxFAlarmInfoForm", "Building A panel"},
+    {"NxMediaMgrForm", "bell.mp3"},
+    {"NxRegionMgrForm", "Teaching building"},
+    {"NxSystemSettingForm", "Campus broadcast centre"},
+    {"NxUserLogInfoForm", "admin"},
+    {"NxTermLogInfoForm", "Terminal 5"},
+};
+
+bool tableHolds(const QTableWidget* table, const QString& text)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->item(r, c) && table->item(r, c)->text() == text)
+                return true;
+    return false;
+}
+
+// Every cell text of the page's tables, for the message of a failed check.
+QString tableTexts(QWidget* page)
+{
+    QStringList texts;
+    for (const QTableWidget* t : page->findChildren<QTableWidget*>())
+        for (int r = 0; r < t->rowCount() && r < 5; ++r)
+            for (int c = 0; c < t->columnCount(); ++c)
+                if (t->item(r, c))
+                    texts << t->objectName() + QLatin1Char(':') + t->item(r, c)->text();
+    return texts.join(QLatin1String(" | "));
+}
+
+bool oneColour(const QImage& image)
+{
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+
+// Clicks the row's first cell with the mouse and lets the page answer the selection.
+void clickRow(QTableWidget* table, int row)
+{
+    table->scrollToItem(table->item(row, 0));
+    const QRect cell = table->visualItemRect(table->item(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    smokeSettle(500);
+}
 
 // Clicks the button with a dialog hook that hands the first dialog it opens to `shoot` (which
 // returns its failures) and cancels it and anything it raises meanwhile; a click that opens no
@@ -48,8 +114,13 @@ int shootDialog(QWidget* page, const char* table, const char* button, const QStr
         std::fprintf(stderr, "smoke-tour: no row or no %s on %s\n", button, page->metaObject()->className());
         return 1;
     }
-    t->selectRow(0);
-    b->setEnabled(true);
+    // As the operator does it: a click on the row's first cell enables the page's row buttons.
+    clickRow(t, 0);
+    if (!b->isEnabled()) {
+        std::fprintf(stderr, "smoke-tour: %s stays disabled with a row of %s selected\n", button,
+                     page->metaObject()->className());
+        return 1;
+    }
     return clickAndShoot(b, [&](QDialog* dialog) {
         smokeSettle(1000);
         return smokeSaveScreen(folder, QString::fromLatin1(dialog->metaObject()->className())) ? 0 : 1;
@@ -76,7 +147,7 @@ int shootTransfer(QWidget* page, const QString& folder)
         if (t->item(r, 0) && t->item(r, 0)->text() == QLatin1String("large.mp3"))
             row = r;
     t->clearSelection();
-    t->selectRow(row);
+    clickRow(t, row);
     NxModal::setFileHook([](NxModal::FileKind, const QString&, const QString&, const QString&) {
         return QStringList{target.path()};
     });
@@ -84,8 +155,25 @@ int shootTransfer(QWidget* page, const QString& folder)
     b->click();
     NxModal::setFileHook({});
     NxModal::setDialogHook({});
-    smokeSettle(700);
-    return smokeSaveScreen(folder, QStringLiteral("NxMediaMgrForm-queue")) ? 0 : 1;
+    // The queue must show the download running: its state "正在下载" beside the file's name.
+    auto* queue = page->findChild<QTableWidget*>(QStringLiteral("fUpOrDownTableWidget"));
+    const QString name = t->item(row, 0) ? t->item(row, 0)->text() : QString();
+    auto running = [&] {
+        for (int r = 0; queue && r < queue->rowCount(); ++r)
+            if (queue->item(r, 0) && queue->item(r, 0)->text() == QString::fromUtf8("正在下载") && queue->item(r, 1)
+                && queue->item(r, 1)->text().endsWith(name))
+                return true;
+        return false;
+    };
+    for (int waited = 0; !running() && waited < 10000; waited += 100)
+        smokeSettle(100);
+    // Once the screen has drawn it, photographed while the download still runs.
+    smokeSettle(running() ? 700 : 0);
+    if (!running() || !smokeSaveScreen(folder, QStringLiteral("NxMediaMgrForm-queue")) || !running()) {
+        std::fprintf(stderr, "smoke-tour: the transfer queue shows no running download of %s\n", qPrintable(name));
+        return 1;
+    }
+    return 0;
 }
 
 // Clicks the page's New button; the task editor that opens is photographed on each of its
@@ -115,6 +203,42 @@ int shootEditorKinds(QWidget* page, const QString& folder)
 }
 
 } // namespace
+
+bool smokeShowsDemoRows(QWidget* page)
+{
+    const QString name = QString::fromLatin1(page->metaObject()->className());
+    if (oneColour(page->grab().toImage())) {
+        std::fprintf(stderr, "smoke-tour: %s is blank\n", qPrintable(name));
+        return false;
+    }
+    for (const DemoRow& demo : demoRows) {
+        if (name != QLatin1String(demo.page))
+            continue;
+        const QString text = QString::fromUtf8(demo.text);
+        auto shows = [&] {
+            for (const QTableWidget* table : page->findChildren<QTableWidget*>())
+                if (tableHolds(table, text))
+                    return true;
+            for (const QLineEdit* field : page->findChildren<QLineEdit*>())
+                if (field->text() == text)
+                    return true;
+            return false;
+        };
+        // Lists come from the server (and the file service) after the page opens.
+        QElapsedTimer clock;
+        clock.start();
+        while (!shows() && clock.elapsed() < 15000)
+            smokeSettle(100);
+        if (!shows()) {
+            std::fprintf(stderr, "smoke-tour: %s shows none of the demo installation's rows (no \"%s\"): %s\n",
+                         qPrintable(name), demo.text, qPrintable(tableTexts(page).left(400)));
+            return false;
+        }
+        return true;
+    }
+    std::fprintf(stderr, "smoke-tour: no demo row is known for %s\n", qPrintable(name));
+    return false;
+}
 
 int smokeExtraShots(InfoCenterMgr&, QWidget* page, const QString& folder)
 {

@@ -1,7 +1,8 @@
 // Real-window page tour for the smoke test: starts like the console (command-line login), shows
-// the main window, then opens every page the navigation shows and saves a screenshot of the
-// screen for each, named after the page's class, in the folder given by --out. A page whose
-// window is not exposed, or whose screenshot is one colour, fails the tour.
+// the main window, then clicks every page button the navigation shows and saves a screenshot of
+// the screen for each, named after the page's class, in the folder given by --out. The tour fails
+// when the window is not exposed, a button shows no new page, a page's own rendering is one
+// colour or its tables list none of the demo installation's rows, or a screenshot is one colour.
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "ui/app/NxStartup.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTest>
 #include <QWindow>
 
 #include <cstdio>
@@ -95,7 +97,7 @@ int main(int argc, char* argv[])
         }
         auto* groups = window->titlesList();
         auto* buttons = window->findChild<QStackedWidget*>(QStringLiteral("fCenterLeftStacked"));
-        std::set<QString> seen;
+        std::set<QWidget*> seen;
         for (int row = 0; groups && buttons && row < groups->count(); ++row) {
             if (groups->item(row)->isHidden())
                 continue;
@@ -105,14 +107,28 @@ int main(int argc, char* argv[])
             for (QPushButton* b : list) {
                 if (!b->objectName().endsWith(QLatin1String("MgrBtn")) || !b->isVisibleTo(window.get()))
                     continue;
-                b->click();
-                settle(1500);
+                const QString button = b->objectName();
+                // The entry's first page is already shown (its button disabled); the others are
+                // clicked as the operator clicks them.
+                if (b != window->currentPageButton()) {
+                    if (!b->isEnabled()) {
+                        std::fprintf(stderr, "smoke-tour: %s is disabled\n", qPrintable(button));
+                        ++failures;
+                        continue;
+                    }
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    settle(1500);
+                }
                 QWidget* page = window->currentPage();
-                if (!page)
+                if (!page || window->currentPageButton() != b || !page->isVisible() || !seen.insert(page).second) {
+                    std::fprintf(stderr, "smoke-tour: %s shows no new page (the window shows %s)\n", qPrintable(button),
+                                 page ? page->metaObject()->className() : "none");
+                    ++failures;
                     continue;
+                }
                 const QString name = QString::fromLatin1(page->metaObject()->className());
-                if (!seen.insert(name).second)
-                    continue;
+                if (!smokeShowsDemoRows(page))
+                    ++failures;
                 if (!smokeSaveScreen(out, name))
                     ++failures;
                 failures += smokeExtraShots(*window, page, out);

@@ -3,6 +3,7 @@
 #include "core/NxConfigValue.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
+#include "ui/base/NxPeerText.h"
 #include "ui_fInfoCenterMgr.h"
 #include "ui/system/NxMediaMgrForm.h"
 #include "ui/system/NxSystemSettingForm.h"
@@ -121,8 +122,7 @@ void InfoCenterMgr::initWindow()
 {
     setWindowIcon(QIcon(":/images/info32x32.png"));
     ui->icon_le->setPixmap(QPixmap(":/images/info32x32.png"));
-    setWindowTitle(QString::fromUtf8("管理中心"));
-    ui->title_name_le->setText(QString::fromUtf8("管理中心"));
+    slot_showTitleName(QString::fromUtf8("管理中心"));
 
     const struct {
         QPushButton* button;
@@ -424,8 +424,7 @@ void InfoCenterMgr::slot_scrollCaption()
 
 void InfoCenterMgr::slot_setTitleName(QString name)
 {
-    setWindowTitle(name);
-    ui->title_name_le->setText(name);
+    slot_showTitleName(name);
     // An empty name means the server's has not arrived yet: the stored title stays. The store
     // writes only a changed title and keeps every other line of the file.
     if (!name.isEmpty())
@@ -435,7 +434,8 @@ void InfoCenterMgr::slot_setTitleName(QString name)
 void InfoCenterMgr::slot_showTitleName(QString name)
 {
     setWindowTitle(name);
-    ui->title_name_le->setText(name);
+    // The installation's name comes from the server: shown literally and elided.
+    NxPeerText::setElided(ui->title_name_le, name);
 }
 
 void InfoCenterMgr::maxWindow()

@@ -1,5 +1,6 @@
 #include "ui/base/BaseMessageDialog.h"
 
+#include "ui/base/NxPeerText.h"
 #include "ui_fBaseMessageDialog.h"
 
 BaseMessageDialog::BaseMessageDialog(const QString& title, const QString& text, int type)
@@ -27,15 +28,17 @@ BaseMessageDialog::BaseMessageDialog(const QString& title, const QString& text, 
     }
 
     // Texts may carry names from the server: never let them be read as rich text.
-    ui->messageTitle->setTextFormat(Qt::PlainText);
-    ui->messageTitle->setText(titleText);
+    NxPeerText::setPlain(ui->messageTitle, titleText);
     ui->infoTextEdit->setAlignment(Qt::AlignCenter);
     ui->infoTextEdit->setReadOnly(true);
 
-    // A short text (up to 21 characters) stands one line lower than a longer one.
+    // A short text (up to 21 characters) stands one line lower than a longer one. A very long
+    // text (a refusal or a terminal name from the server) is cut first: laying out tens of
+    // thousands of characters would block the screen each time the box shows.
+    const QString shown = NxPeerText::noticeText(text);
     const QString indent(4, QLatin1Char(' '));
-    const int length = indent.size() + text.size();
-    shownText = indent + (length <= 25 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n")) + indent + text;
+    const int length = indent.size() + shown.size();
+    shownText = indent + (length <= 25 ? QStringLiteral("\r\n\r\n") : QStringLiteral("\r\n")) + indent + shown;
     ui->infoTextEdit->setPlainText(shownText);
 
     connect(ui->ConfirmButton, &QPushButton::clicked, this, &QDialog::accept);

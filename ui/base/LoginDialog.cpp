@@ -4,6 +4,7 @@
 #include "core/NxProcessSettings.h"
 #include "ui/base/BaseMessageDialog.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui_fLoginDialog.h"
 
 #include <QIntValidator>
@@ -30,7 +31,8 @@ LoginDialog::LoginDialog(const QString& preset)
     QString title = settings.value(QStringLiteral("Setting/Title")).toString();
     if (title.isEmpty())
         title = QString::fromUtf8("管理中心");
-    ui->login_title_edit->setText(title);
+    // The stored title is the installation's name from the server.
+    NxPeerText::setElided(ui->login_title_edit, title);
     setWindowTitle(title);
     ui->title_icon_lable->setPixmap(QPixmap(":/images/info18x18.png"));
     setWindowFlags(Qt::FramelessWindowHint);

@@ -1,5 +1,7 @@
 #include "ui/base/MsgTips.h"
 
+#include "ui/base/NxPeerText.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QTimerEvent>
@@ -82,7 +84,8 @@ void MsgTips::setText(const QString& text)
 {
     if (!tipBox)
         return;
-    label->setText(text);
+    // Notices show file names from the server: literally, and no more than a box can hold.
+    NxPeerText::setPlain(label, NxPeerText::noticeText(text));
 }
 
 QString MsgTips::text() const

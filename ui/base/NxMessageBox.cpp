@@ -1,6 +1,7 @@
 #include "ui/base/NxMessageBox.h"
 
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 
 #include "ui_fNxBaseDialog.h"
 #include "ui_fNxMessageBox.h"
@@ -25,11 +26,9 @@ NxMessageBox::~NxMessageBox() = default;
 
 void NxMessageBox::setMessage(const QString& title, const QString& text, int type)
 {
-    baseUi()->label_4->setTextFormat(Qt::PlainText);
-    baseUi()->label_4->setText(title);
+    NxPeerText::setPlain(baseUi()->label_4, title);
     setWindowTitle(title);
-    form->LblText->setTextFormat(Qt::PlainText);
-    form->LblText->setText(text);
+    NxPeerText::setPlain(form->LblText, NxPeerText::noticeText(text));
     form->fOkPanel->setVisible(type == 1);
     form->fOkCancelPanel->setVisible(type != 1);
 }

@@ -3,6 +3,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_fTaskInfoForm.h"
@@ -64,7 +65,7 @@ bool NxTimerTaskMgrForm::showSchemeName(int id)
     NxScheme scheme;
     if (!findPlayScheme(id, scheme))
         return false;
-    ui->fSchemeNameText->setText(QString::fromLocal8Bit(scheme.name.c_str()));
+    NxPeerText::setElided(ui->fSchemeNameText, QString::fromLocal8Bit(scheme.name.c_str()));
     return true;
 }
 
