@@ -51,6 +51,11 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("off line") << 0 << "Off Line";
         QTest::newRow("idle") << 1 << "Idle";
+        QTest::newRow("broadcast") << 2 << "Mic to Broadcast";
+        QTest::newRow("ringing") << 3 << "Mic Call Ring";
+        QTest::newRow("talking") << 4 << "Talkbacking";
+        QTest::newRow("monitor") << 5 << "Monitor Terminal";
+        QTest::newRow("stopped") << 6 << "Mic Stop Service";
         QTest::newRow("emergency") << 7 << "EmergencyHelp";
         QTest::newRow("past the table") << 8 << "Off Line";
         QTest::newRow("negative") << -1 << "Off Line";
@@ -81,8 +86,9 @@ private slots:
             if (!states.contains(table->item(r, 2)->text()))
                 states << table->item(r, 2)->text();
         }
-        for (int status = 0; status <= 7; ++status)
-            QVERIFY2(states.contains(NxMicInfoForm::stateText(status)), qPrintable(NxMicInfoForm::stateText(status)));
+        for (const char* text : {"Off Line", "Idle", "Mic to Broadcast", "Mic Call Ring", "Talkbacking",
+                                 "Monitor Terminal", "Mic Stop Service", "EmergencyHelp"})
+            QVERIFY2(states.contains(QString(text)), text);
 
         QVERIFY(installation().setValue("dsk61", 1604, "status", "4"));
         QTRY_COMPARE(table->item(rowWithId(table, 1604), 2)->text(), QString("Talkbacking"));
