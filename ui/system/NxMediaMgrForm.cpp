@@ -30,7 +30,6 @@ namespace {
 
 const int kIdRole = 256;
 const qint64 kMaxUpload = 1073741824;   // 1 GiB; exactly that is accepted
-const int kMaxNameChars = 256;
 // The transfer job keeps its name in 128 bytes and each path in 256 (with the final NUL).
 const int kNameField = int(sizeof(NxTransferJob().name));
 const int kPathField = int(sizeof(NxTransferJob().srcPath));
@@ -196,8 +195,8 @@ void NxMediaMgrForm::slot_uploadClicked()
         const QByteArray localBytes = path.toLocal8Bit();
         const QByteArray remoteBytes = remote.toLocal8Bit();
         // Measured in bytes against the fields of the transfer job: refused whole, never cut.
-        if (name.size() > kMaxNameChars || !fitsField(nameBytes, kNameField) || !fitsField(localBytes, kPathField)
-            || !fitsField(remoteBytes, kPathField)) {
+        // (A name over 256 characters is always over its 128-byte field.)
+        if (!fitsField(nameBytes, kNameField) || !fitsField(localBytes, kPathField) || !fitsField(remoteBytes, kPathField)) {
             NxModal::message(longNameText(), 1, QString::fromUtf8("提示"));
             continue;
         }
