@@ -468,6 +468,45 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    void rowActionsNeedASelection_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("rename") << "fRenameBtn";
+        QTest::newRow("delete") << "fDelBtn";
+        QTest::newRow("download") << "fDownloadBtn";
+    }
+
+    // A current row nobody selected (left by a redraw or the focus) takes no action: the button
+    // asks nothing and sends nothing.
+    void rowActionsNeedASelection()
+    {
+        QFETCH(QString, button);
+        ModalScript modal;
+        int dialogs = 0;
+        modal.onDialog<BaseSetNameDialog>([&dialogs](BaseSetNameDialog*) { ++dialogs; });
+        modal.boxAnswer = 0;    // the delete question is cancelled
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        t->clearSelection();
+        t->setCurrentCell(rowOf(t, "bell.mp3"), 0, QItemSelectionModel::NoUpdate);
+        QCOMPARE(t->currentRow(), rowOf(t, "bell.mp3"));
+        sim.clearRequests();
+        ::button(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(modal.fileAsks.size(), 0);
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(sim.requests().size(), 0);
+        QCOMPARE(names(t), rootNames());
+
+        // Chosen, it does act.
+        select(t, {"bell.mp3"});
+        ::button(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.count() + modal.fileAsks.size() + dialogs, 1);
+    }
+
     void renameOrDeleteTheUpRowDoesNothing()
     {
         ModalScript modal;
