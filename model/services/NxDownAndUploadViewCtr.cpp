@@ -174,6 +174,9 @@ int NxDownAndUploadViewCtr::addUploadJob(const char *name, const char *localPath
         || tempPathOf(job).toLocal8Bit().size() >= int(sizeof(job.srcPath)))
         return -1;
     job.totalBytes = size;
+    // The encode writes below the temporary folder: without it the upload cannot start.
+    if (!QDir().mkpath(tempFolder()))
+        return -1;
     if (mTranscodeList.empty())
         job.state = NxTransferJob::Encoding;
     mTranscodeList.push_back(job);

@@ -27,7 +27,8 @@ public:
     // 0 when queued; -1 for a null or over-long text or when the download
     // cannot be queued.
     int addDownloadJob(const char *name, const char *remotePath, const char *localPath, qint64 size);
-    // 0 when added; -1 for a null or over-long text.
+    // 0 when added; -1 for a null or over-long text, or when the temporary
+    // folder the encode writes to cannot be made.
     int addUploadJob(const char *name, const char *localPath, const char *remotePath, qint64 size);
 
     NxTransferTableView *tableWidget() const { return mTable; }

@@ -186,23 +186,35 @@ private slots:
         QTest::addColumn<QStringList>("files");       // name=size, created sparse in the local folder
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("queued");
+        QTest::addColumn<QString>("setup");     // "remote": upload into a folder with a 125-character
+                                                // name; "no encode folder": ./temp_mp3 is a file
         const QString tooLong = QString::fromUtf8("文件名称超长！");
         const QString tooBig = QString::fromUtf8("文件大于1024MB，禁止上传！");
-        QTest::newRow("256 characters") << QStringList{QString(252, 'a') + ".mp3=10"} << QStringList{tooLong} << QStringList{};
-        QTest::newRow("257 characters") << QStringList{QString(253, 'a') + ".mp3=10"} << QStringList{tooLong} << QStringList{};
-        QTest::newRow("name fills its field") << QStringList{QString(123, 'b') + ".mp3=10"} << QStringList{}
-                                             << QStringList{QString(123, 'b') + ".mp3"};
-        QTest::newRow("name one byte over its field") << QStringList{QString(124, 'b') + ".mp3=10"}
-                                                      << QStringList{tooLong} << QStringList{};
-        QTest::newRow("ampersand accepted") << QStringList{"a&b.mp3=10"} << QStringList{} << QStringList{"a&b.mp3"};
+        // The transfer job keeps the name in 128 bytes and each path in 256 (with the final NUL);
+        // any name over 256 characters is over the name field as well.
+        QTest::newRow("name field: 257 characters") << QStringList{QString(253, 'a') + ".mp3=10"} << QStringList{tooLong}
+                                                    << QStringList{} << QString();
+        QTest::newRow("name field: 127 bytes fill it") << QStringList{QString(123, 'b') + ".mp3=10"} << QStringList{}
+                                                      << QStringList{QString(123, 'b') + ".mp3"} << QString();
+        QTest::newRow("name field: 128 bytes") << QStringList{QString(124, 'b') + ".mp3=10"} << QStringList{tooLong}
+                                               << QStringList{} << QString();
+        QTest::newRow("local path field: 256 bytes")
+            << QStringList{QString(QString(40, 'd') + "/").repeated(6) + "x.mp3=10"} << QStringList{tooLong}
+            << QStringList{} << QString();
+        QTest::newRow("remote path field: 256 bytes") << QStringList{QString(111, 'r') + ".mp3=10"}
+                                                      << QStringList{tooLong} << QStringList{} << "remote";
+        QTest::newRow("queue refuses: no encode folder") << QStringList{"n.mp3=10"}
+                                                         << QStringList{QString::fromUtf8("上传文件出错！")}
+                                                         << QStringList{} << "no encode folder";
+        QTest::newRow("ampersand accepted") << QStringList{"a&b.mp3=10"} << QStringList{} << QStringList{"a&b.mp3"} << QString();
         QTest::newRow("forbidden character") << QStringList{"a'b.mp3=10"}
                                              << QStringList{QString::fromUtf8("媒体文件名不能包含下列任何字符：\r\n\r\n           / \\ : * ? \" < > | '")}
-                                             << QStringList{};
-        QTest::newRow("exactly 1 GiB") << QStringList{"g.mp3=1073741824"} << QStringList{} << QStringList{"g.mp3"};
+                                             << QStringList{} << QString();
+        QTest::newRow("exactly 1 GiB") << QStringList{"g.mp3=1073741824"} << QStringList{} << QStringList{"g.mp3"} << QString();
         QTest::newRow("1 GiB and one byte") << QStringList{"h.mp3=1073741825"} << QStringList{"@h.mp3\n" + tooBig}
-                                            << QStringList{};
+                                            << QStringList{} << QString();
         QTest::newRow("middle of three too big") << QStringList{"x.mp3=5", "y.mp3=1073741825", "z.mp3=5"}
-                                                 << QStringList{"@y.mp3\n" + tooBig} << QStringList{"x.mp3", "z.mp3"};
+                                                 << QStringList{"@y.mp3\n" + tooBig} << QStringList{"x.mp3", "z.mp3"} << QString();
     }
 
     void uploadRefusals()
@@ -210,16 +222,31 @@ private slots:
         QFETCH(QStringList, files);
         QFETCH(QStringList, messages);
         QFETCH(QStringList, queued);
+        QFETCH(QString, setup);
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
+        if (setup == "remote") {
+            const QString folder(125, 'f');
+            QVERIFY(QDir().mkpath(mediaDisk("/" + folder)));
+            QTableWidget* t = mediaTable(*page);
+            page->mediaView()->slot_updateCurrentPathList();
+            QTRY_VERIFY(rowOf(t, folder) >= 0);
+            t->setCurrentCell(rowOf(t, folder), 0);
+            emit t->cellDoubleClicked(rowOf(t, folder), 0);
+            QTRY_COMPARE(page->mediaView()->currentDir(), "/" + folder);
+        } else if (setup == "no encode folder") {
+            QVERIFY(QDir("temp_mp3").removeRecursively());
+            QVERIFY(nxWriteFile("temp_mp3", "x"));
+        }
         QStringList chosen;
         for (const QString& f : files) {
             const QString name = f.section('=', 0, 0);
             const QString path = local.path() + "/" + name;
             QFile file(path);
             // Names over the file system's limit cannot exist; their size reads 0.
-            if (name.toLocal8Bit().size() <= 255) {
+            if (QFileInfo(name).fileName().toLocal8Bit().size() <= 255) {
+                QVERIFY(QDir().mkpath(QFileInfo(path).path()));
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 QVERIFY(file.resize(f.section('=', 1).toLongLong()));
                 file.close();
@@ -241,6 +268,10 @@ private slots:
             jobs << QString::fromLocal8Bit(j.name);
         QCOMPARE(jobs, queued);
         QCOMPARE(queueTable(*page)->rowCount(), queued.size());
+        if (setup == "no encode folder") {
+            QVERIFY(QFile::remove("temp_mp3"));
+            QVERIFY(QDir().mkpath("temp_mp3"));
+        }
         // The first chosen file is remembered for the next chooser.
         button(*page, "fUploadBtn")->click();
         QCOMPARE(modal.fileAsks[1].dir, chosen.first());
@@ -435,6 +466,45 @@ private slots:
         sim.clearFaults();
         QTRY_COMPARE(nxReadFile(target.path() + "/chime.mp3"), nxPattern(1000));
         QCOMPARE(modal.count(), 0);
+    }
+
+    void rowActionsNeedASelection_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("rename") << "fRenameBtn";
+        QTest::newRow("delete") << "fDelBtn";
+        QTest::newRow("download") << "fDownloadBtn";
+    }
+
+    // A current row nobody selected (left by a redraw or the focus) takes no action: the button
+    // asks nothing and sends nothing.
+    void rowActionsNeedASelection()
+    {
+        QFETCH(QString, button);
+        ModalScript modal;
+        int dialogs = 0;
+        modal.onDialog<BaseSetNameDialog>([&dialogs](BaseSetNameDialog*) { ++dialogs; });
+        modal.boxAnswer = 0;    // the delete question is cancelled
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        t->clearSelection();
+        t->setCurrentCell(rowOf(t, "bell.mp3"), 0, QItemSelectionModel::NoUpdate);
+        QCOMPARE(t->currentRow(), rowOf(t, "bell.mp3"));
+        sim.clearRequests();
+        ::button(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(modal.fileAsks.size(), 0);
+        QCOMPARE(dialogs, 0);
+        QCOMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(sim.requests().size(), 0);
+        QCOMPARE(names(t), rootNames());
+
+        // Chosen, it does act.
+        select(t, {"bell.mp3"});
+        ::button(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.count() + modal.fileAsks.size() + dialogs, 1);
     }
 
     void renameOrDeleteTheUpRowDoesNothing()

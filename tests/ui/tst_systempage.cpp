@@ -18,6 +18,8 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -300,6 +302,57 @@ private slots:
         QCOMPARE(modal.texts().last(), QString("请输入名称！"));
     }
 
+    void refusedPasswordOrTimeOutKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("packetType");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("administrator password") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "ModTalkManagerInfo"
+                                                << "abc123"
+                                                << QByteArray("{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"abc123\"}\n");
+        QTest::newRow("silence time-out") << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "SystemParameter"
+                                          << "450"
+                                          << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"450\"}\n");
+    }
+
+    // A change the server refuses shows the error, and the operator keeps the open group with what
+    // was typed: a second click sends it again.
+    void refusedPasswordOrTimeOutKeepsWhatWasTyped()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(QString, packetType);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, sent);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        const QByteArray type = packetType.toLatin1();
+        fixture.refuse(type.constData());
+        QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
+        QLineEdit* field = child<QLineEdit>(*page, edit.toLatin1().constData());
+        box->setChecked(true);
+        field->setText(typed);
+        child<QPushButton>(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(QByteArray::fromStdString(body(type.constData())), sent);
+        QCOMPARE(field->text(), typed);
+        QVERIFY(box->isChecked());
+        QCOMPARE(child<QLabel>(*page, "fVadlabel")->text(), QString("[已设置]"));
+
+        fixture.clearFaults();
+        fixture.sim.clearReceived();
+        child<QPushButton>(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.count(), 1);
+        QCOMPARE(QByteArray::fromStdString(body(type.constData())), sent);
+        QVERIFY(!box->isChecked());
+        setParameter("Vad_Ptt_Time_Out", "30");
+    }
+
     // The new password goes to the server and nowhere else: no log line carries it.
     void passwordIsSentNotLogged()
     {
@@ -457,6 +510,8 @@ private slots:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("message");   // empty: accepted and sent
         QTest::newRow("128 bytes") << QString(121, 'r') + ".backup" << qint64(10) << QString();
+        // Accepted and its upload started (a sparse file; the file service refuses the bytes).
+        QTest::newRow("exactly 1 GiB") << "g.backup" << qint64(1073741824) << QString();
         QTest::newRow("129 bytes") << QString(122, 'r') + ".backup" << qint64(10) << "文件名称超长！";
         QTest::newRow("ampersand") << "a&b.backup" << qint64(10) << "文件名包含非法字符！";
         QTest::newRow("over 1 GiB") << "big.backup" << qint64(1073741825) << "@big.backup\n文件大于1024MB，禁止上传！";
@@ -476,9 +531,22 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(size));
         f.close();
         files.clearRequests();
+        const bool huge = message.isEmpty() && size > (1 << 20);
+        if (huge)
+            files.setRefusedCommands({"PostFile"});
         modal.fileAnswers << QStringList{path};
         child<QPushButton>(*page, "fRestoreDirBtn")->click();
         child<QPushButton>(*page, "fRestoreStartBtn")->click();
+        if (huge) {
+            QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 1, 30000);
+            files.clearFaults();
+            QCOMPARE(modal.texts().at(0), QString("数据恢复失败！"));
+            const QJsonObject sent = QJsonDocument::fromJson(files.requests().value(0).trimmed()).object();
+            QCOMPARE(sent.value("Command").toString(), QString("PostFile"));
+            QCOMPARE(sent.value("FileLen").toString(), QString("1073741824"));
+            QCOMPARE(sent.value("FileName").toString(), name);
+            return;
+        }
         if (message.isEmpty()) {
             // Sent, then refused by the server: it made no backup of that name.
             QTRY_COMPARE(modal.count(), 1);

@@ -30,7 +30,6 @@ namespace {
 
 const int kIdRole = 256;
 const qint64 kMaxUpload = 1073741824;   // 1 GiB; exactly that is accepted
-const int kMaxNameChars = 256;
 // The transfer job keeps its name in 128 bytes and each path in 256 (with the final NUL).
 const int kNameField = int(sizeof(NxTransferJob().name));
 const int kPathField = int(sizeof(NxTransferJob().srcPath));
@@ -196,8 +195,8 @@ void NxMediaMgrForm::slot_uploadClicked()
         const QByteArray localBytes = path.toLocal8Bit();
         const QByteArray remoteBytes = remote.toLocal8Bit();
         // Measured in bytes against the fields of the transfer job: refused whole, never cut.
-        if (name.size() > kMaxNameChars || !fitsField(nameBytes, kNameField) || !fitsField(localBytes, kPathField)
-            || !fitsField(remoteBytes, kPathField)) {
+        // (A name over 256 characters is always over its 128-byte field.)
+        if (!fitsField(nameBytes, kNameField) || !fitsField(localBytes, kPathField) || !fitsField(remoteBytes, kPathField)) {
             NxModal::message(longNameText(), 1, QString::fromUtf8("提示"));
             continue;
         }
@@ -293,11 +292,26 @@ void NxMediaMgrForm::newDirClicked()
     NxFtpManage::instance()->makeDir(m_mediaView->getRemotePath(name));
 }
 
+// The row a rename acts on: the current row when the operator selected it, else the first
+// selected row; -1 when no row is selected (a redraw or the focus may leave a current row that
+// nobody chose).
+static int chosenRow(QTableWidget* table)
+{
+    const int current = table->currentRow();
+    if (current >= 0 && table->item(current, 0) && table->item(current, 0)->isSelected())
+        return current;
+    for (QTableWidgetItem* item : table->selectedItems()) {
+        if (item->column() == 0)
+            return item->row();
+    }
+    return -1;
+}
+
 void NxMediaMgrForm::renameClicked()
 {
     QTableWidget* table = ui->fMediaTableWidget;
-    const int row = table->currentRow();
-    if (row < 0 || !table->item(row, 0))
+    const int row = chosenRow(table);
+    if (row < 0)
         return;
     const QString oldName = table->item(row, 0)->text();
     if (oldName == QLatin1String(".."))
@@ -328,14 +342,18 @@ void NxMediaMgrForm::renameClicked()
 
 void NxMediaMgrForm::delMediaClicked()
 {
+    QTableWidget* table = ui->fMediaTableWidget;
+    // Nothing chosen, nothing to ask about.
+    if (chosenRow(table) < 0)
+        return;
     if (NxModal::message(NxTipsInfo::deleteMediaText(), 1, NxTipsInfo::tipsText()) != 1)
         return;
-    QTableWidget* table = ui->fMediaTableWidget;
     struct Chosen
     {
         QString name;
         bool isDir;
     };
+    // The names are taken after the question: a listing drawn while it was open changed the rows.
     std::vector<Chosen> chosen;
     const QList<QTableWidgetItem*> selected = table->selectedItems();
     for (int i = selected.size() - 1; i >= 0; --i) {

@@ -217,10 +217,12 @@ void NxSystemSettingForm::slot_setPasswordBtnClick()
 {
     if (ui->fUserPassGb->isChecked()) {
         const QString password = ui->fPassLe->text();
-        if (password.isEmpty())
+        if (password.isEmpty()) {
             NxModal::message(u("密码不能为空！"), 1, u(kTipTitle));
-        else
-            checkResult(NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180));
+        } else if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180))) {
+            // Refused: the typed password stays in its open group, so the next click sends it again.
+            return;
+        }
     }
     ui->fPassLe->clear();
     ui->fUserPassGb->setChecked(false);
@@ -239,9 +241,10 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
                 break;
             }
         }
-    } else {
-        // The number as typed, digits only: "300s" goes out as 300.
-        checkResult(NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString()));
+    } else if (!checkResult(NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString()))) {
+        // (The number as typed, digits only: "300s" goes out as 300.) Refused: the typed value
+        // stays in its open group, so the next click sends it again.
+        return;
     }
     ui->fVadgroupBox->setChecked(false);
 }
