@@ -38,6 +38,10 @@ const char* const GoodIds[] = {"7", "-5", "2147483647", "31"};
 const char* const BadIds[] = {"2147483648", "4294967297", "9223372036854775808", "abc", "", "12x"};
 const QSet<QString> Wrapped{"-2147483648", "1", "-1", "0", "12"};
 
+// The members of region 7, call group 7 and task 7.
+const char* const MemberText = "7 4294967297 12x -5 abc 2147483648 2147483647";
+const std::vector<int> Members{7, -5, 2147483647};
+
 QString goodName(const char* id) { return QStringLiteral("good %1").arg(id); }
 
 // The rows of one table: one per good id, one per bad id text, and one without the id.
@@ -132,6 +136,11 @@ QStringList sentIds(SimServer& sim)
     return ids;
 }
 
+QString jsonField(const SimRequest& r, const char* key)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object().value(key).toString();
+}
+
 NxRequestParam bookParam(int code, int id, const std::string& text = std::string())
 {
     NxRequestParam p;
@@ -160,6 +169,10 @@ private slots:
         data["callservergroup"] = hostileRows("groupId");
         data["timerplan"] = hostileRows("timerplanId");
         data["soundsource"] = hostileRows("sourceId");
+        // Row 0 is the one of id 7: its member list holds bad ids too.
+        data["region"][0]["terminalId"] = MemberText;
+        data["callservergroup"][0]["terminalId"] = MemberText;
+        data["soundsource"][0]["terminalId"] = MemberText;
         Json::StreamWriterBuilder writer;
         std::string error;
         fx.installation.reset(new SimInstallation(false));
@@ -286,6 +299,33 @@ private slots:
         // The button-call rows are the microphone's own: rows of a bad owner are left out.
         QCOMPARE(owners.count(), 4 + 6);
         QCOMPARE(owners.count(7), owners.count());
+    }
+
+    // Member lists keep only whole ids, so a commit sends back only those.
+    void memberListsLeaveBadIdsOut()
+    {
+        NxRegion region;
+        QVERIFY(NxRegionListMgr::instance()->getRegion(7, region));
+        std::vector<int> ids;
+        for (const NxBaseTerminal& m : region.members)
+            ids.push_back(m.terminalId);
+        QCOMPARE(ids, Members);
+        NxMicGroup group;
+        QVERIFY(NxMicGroupListMgr::instance()->getGroup(7, group));
+        QCOMPARE(group.members, Members);
+        NxSsTask task;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(7, task));
+        QCOMPARE(task.terminalIds, Members);
+
+        fx.sim.clearReceived();
+        NxRegionListMgr::instance()->commitRegion(region, 5);
+        NxMicGroupListMgr::instance()->commitGroup(group, 5);
+        const std::vector<SimRequest> regions = fx.sim.received("POST", "BroadRegion");
+        const std::vector<SimRequest> groups = fx.sim.received("POST", "CallService");
+        QCOMPARE(regions.size(), size_t(1));
+        QCOMPARE(groups.size(), size_t(1));
+        QCOMPARE(jsonField(regions[0], "TerminalId"), QStringLiteral("7 -5 2147483647"));
+        QCOMPARE(jsonField(groups[0], "Dsk61Id"), QStringLiteral("7 -5 2147483647"));
     }
 
     // The changes the screens send for every held record carry only the ids the server listed.
