@@ -1,5 +1,7 @@
 #include "core/NxStringUtil.h"
 
+#include "core/NxLog.h"
+
 #include <QTextCodec>
 #include <climits>
 #include <cstdio>
@@ -120,9 +122,21 @@ bool readId(const std::string &text, int &out)
     return true;
 }
 
+bool readListedId(const std::string &piece, int &out)
+{
+    if (readId(piece, out))
+        return true;
+    qCWarning(nxLink, "id list: \"%s\" left out, it is no id", piece.substr(0, 32).c_str());
+    return false;
+}
+
 void splitInts(const std::string &text, std::vector<int> &out, const std::string &separator)
 {
-    splitPieces(text, separator, [&out](const std::string &piece) { out.push_back(atoi(piece.c_str())); });
+    splitPieces(text, separator, [&out](const std::string &piece) {
+        int id = 0;
+        if (piece.empty() || readListedId(piece, id))
+            out.push_back(id);
+    });
 }
 
 void splitString(const std::string &text, std::vector<std::string> &out, const std::string &separator)

@@ -35,8 +35,13 @@ QString localToQString(const char *text);
 // other character, or a value that would not fit: such an id would name some other record.
 bool readId(const std::string &text, int &out);
 
+// readId for one piece of a list of ids; a piece that is no id gets a log line.
+bool readListedId(const std::string &piece, int &out);
+
 // Append the pieces of text cut at every separator: every piece that ends at a
-// separator (empty ones included), then the rest when it is not empty.
+// separator (empty ones included), then the rest when it is not empty. splitInts reads an empty
+// piece as 0 and leaves out (with a log line) a piece that is no id (readId), so a list of ids
+// never holds a wrapped or cut one.
 void splitInts(const std::string &text, std::vector<int> &out, const std::string &separator);
 void splitString(const std::string &text, std::vector<std::string> &out, const std::string &separator);
 

@@ -99,9 +99,9 @@ bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t)
     if (terminals) {
         readInt(terminals, "vol", &t->volume);
         for (const TiXmlElement *x = terminals->FirstChildElement("t"); x; x = x->NextSiblingElement("t")) {
+            // A terminal whose id is no whole id is left out, as a missing one (0) always was.
             int id = 0;
-            readInt(x, "i", &id);
-            if (id != 0)
+            if (x->Attribute("i") && nxXmlId(x, "i", id) && id != 0)
                 t->terminalIds.push_back(id);
             if (const char *vol = x->Attribute("vol"))
                 t->terminalVolumes.push_back(int(std::strtol(vol, nullptr, 10)));

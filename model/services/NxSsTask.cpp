@@ -41,9 +41,11 @@ void splitTerminalIds(const std::string &text, std::vector<int> &out)
 {
     std::vector<std::string> pieces;
     splitString(text, pieces, " ");
+    // Empty pieces (doubled blanks) name no terminal.
     for (const std::string &p : pieces) {
-        if (!p.empty())
-            out.push_back(atoi(p.c_str()));
+        int id = 0;
+        if (!p.empty() && readListedId(p, id))
+            out.push_back(id);
     }
 }
 

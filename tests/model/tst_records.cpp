@@ -199,7 +199,9 @@ void TestRecords::split_data()
     QTest::newRow("empty") << "" << " " << QStringList{} << QList<int>{};
     QTest::newRow("adjacent") << "3  5" << " " << QStringList{"3", "", "5"} << QList<int>{3, 0, 5};
     QTest::newRow("leading") << " 4" << " " << QStringList{"", "4"} << QList<int>{0, 4};
-    QTest::newRow("long separator") << "a!!!b!!!" << "!!!" << QStringList{"a", "b"} << QList<int>{0, 0};
+    // A piece that is no id is left out of the numbers (it would read as 0 or wrap).
+    QTest::newRow("long separator") << "a!!!b!!!" << "!!!" << QStringList{"a", "b"} << QList<int>{};
+    QTest::newRow("bad ids") << "4294967297 12x -5" << " " << QStringList{"4294967297", "12x", "-5"} << QList<int>{-5};
 }
 
 void TestRecords::split()
@@ -366,7 +368,7 @@ void TestRecords::taskLists_data()
     QTest::addColumn<QString>("execText");
     QTest::addColumn<QList<int>>("ids");
     QTest::addColumn<QStringList>("execs"); // "name=seconds"
-    QTest::newRow("blanks and junk") << "3  5 x" << "" << QList<int>{3, 5, 0} << QStringList{};
+    QTest::newRow("blanks and junk") << "3  5 x 4294967297" << "" << QList<int>{3, 5} << QStringList{};
     QTest::newRow("broken entries skipped") << "" << "A#$%60!!!B!!!C#$%90!!!" << QList<int>{}
                                             << QStringList{"A=60", "C=90"};
     QTest::newRow("empty name") << "" << "#$%30" << QList<int>{} << QStringList{"=30"};

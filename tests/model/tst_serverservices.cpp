@@ -44,6 +44,7 @@ private slots:
     void schemeRequests();
     void schemeRows();
     void schemeManagerReports();
+    void schemeSetIdsMustBeWhole();
     void schemeCacheCallbacks();
 
     void parametersEndToEnd();
@@ -384,6 +385,24 @@ void TestServerServices::schemeRows()
     std::vector<NxScheme> none;
     QVERIFY(!NxSchemeManage::parseSchemeList("not json", none));
     QVERIFY(none.empty());
+}
+
+// A scheme SET whose Id is no whole id is taken and read as nothing: no scheme is reported or
+// held under a wrapped or made-up id.
+void TestServerServices::schemeSetIdsMustBeWhole()
+{
+    NxSchemeManage m;
+    QStringList changed;
+    m.setCallbacks(nullptr, nullptr,
+                   [&changed](NxScheme *s, int kind) { changed << QString("%1 %2").arg(kind).arg(s->id); return 0; },
+                   nullptr);
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"6\" SchemeName=\"kept\"/>"));
+    for (const char *id : {"2147483648", "4294967297", "9223372036854775808", "abc", "", "12x"})
+        QVERIFY(m.onXmlPush(std::string("<?xml version=\"1.0\"?><Scheme Id=\"") + id + "\" SchemeName=\"bad\"/>"));
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme SchemeName=\"bad\"/>"));
+    QCOMPARE(changed, QStringList{"0 6"});
+    QCOMPARE(m.currentScheme().id, 6);
+    QCOMPARE(qb(m.currentScheme().name), QByteArray("kept"));
 }
 
 void TestServerServices::schemeManagerReports()

@@ -154,6 +154,31 @@ private slots:
         QCOMPARE(mgr.currentTask().id, 3);
         QVERIFY(!mgr.onPush("Task", kDecl + "<Task id=\"4\"/>"));
     }
+
+    // A task or terminal whose id is no whole id within the int range is left out of a list, and
+    // a pushed task without one changes nothing: each would be changed under another id.
+    void planIdsMustBeWhole()
+    {
+        NxPlanManage mgr;
+        std::string body = kDecl + "<PlanTaskList>";
+        for (const char *id : {"2147483648", "4294967297", "9223372036854775808", "abc", "", "12x"})
+            body += std::string("<PlanTask id=\"") + id + "\"><exec/><files/><terminals/></PlanTask>";
+        body += "<PlanTask><exec/><files/><terminals/></PlanTask>";
+        body += "<PlanTask id=\"7\"><exec/><files/><terminals><t i=\"4294967297\"/><t i=\"1001\"/><t i=\"9x\"/>"
+                "<t i=\"-5\"/></terminals></PlanTask></PlanTaskList>";
+        mgr.onResponse(215, body);
+        std::list<NxPlayTask> *list = mgr.lockTaskList();
+        QVERIFY(list);
+        QCOMPARE(list->size(), size_t(1));
+        QCOMPARE(list->front().id, 7);
+        QCOMPARE(list->front().terminalIds, (std::vector<int>{1001, -5}));
+        mgr.unlockTaskList();
+
+        QVERIFY(mgr.onPush("PlanTask", kDecl + "<PlanTask id=\"3\"/>"));
+        QVERIFY(mgr.onPush("PlanTask", kDecl + "<PlanTask id=\"4294967297\"/>"));
+        QVERIFY(mgr.onPush("PlanTask", kDecl + "<PlanTask name=\"no id\"/>"));
+        QCOMPARE(mgr.currentTask().id, 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTaskManage)

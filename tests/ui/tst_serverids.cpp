@@ -38,6 +38,10 @@ const char* const GoodIds[] = {"7", "-5", "2147483647", "31"};
 const char* const BadIds[] = {"2147483648", "4294967297", "9223372036854775808", "abc", "", "12x"};
 const QSet<QString> Wrapped{"-2147483648", "1", "-1", "0", "12"};
 
+// The members of region 7, call group 7 and task 7.
+const char* const MemberText = "7 4294967297 12x -5 abc 2147483648 2147483647";
+const std::vector<int> Members{7, -5, 2147483647};
+
 QString goodName(const char* id) { return QStringLiteral("good %1").arg(id); }
 
 // The rows of one table: one per good id, one per bad id text, and one without the id.
@@ -104,6 +108,29 @@ QList<int> idsOf(const List& list)
     return ids;
 }
 
+// The names and ids of held records: terminals by their terminal id, the others by their id.
+template <typename List>
+QPair<QStringList, QList<int>> heldTerminals(const List& list)
+{
+    return qMakePair(namesOf(list), idsOf(list));
+}
+
+template <typename List>
+QPair<QStringList, QList<int>> heldRecords(const List& list)
+{
+    QList<int> ids;
+    for (const auto& r : list)
+        ids << r.id;
+    return qMakePair(namesOf(list), ids);
+}
+
+QString playTermName(int id)
+{
+    NxTerminal t;
+    NxPlayTermListMgr::instance()->getPlayTerm(id, t);
+    return QString::fromStdString(t.name);
+}
+
 QStringList expectedNames()
 {
     QStringList names;
@@ -130,6 +157,11 @@ QStringList sentIds(SimServer& sim)
             ids << m.captured(1);
     }
     return ids;
+}
+
+QString jsonField(const SimRequest& r, const char* key)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object().value(key).toString();
 }
 
 NxRequestParam bookParam(int code, int id, const std::string& text = std::string())
@@ -160,6 +192,10 @@ private slots:
         data["callservergroup"] = hostileRows("groupId");
         data["timerplan"] = hostileRows("timerplanId");
         data["soundsource"] = hostileRows("sourceId");
+        // Row 0 is the one of id 7: its member list holds bad ids too.
+        data["region"][0]["terminalId"] = MemberText;
+        data["callservergroup"][0]["terminalId"] = MemberText;
+        data["soundsource"][0]["terminalId"] = MemberText;
         Json::StreamWriterBuilder writer;
         std::string error;
         fx.installation.reset(new SimInstallation(false));
@@ -186,60 +222,39 @@ private slots:
         std::function<QPair<QStringList, QList<int>>()> held;
         if (kind == "ipamp") {
             NxPlayTermListMgr::instance()->requestPlayTermList();
-            held = [] { auto l = NxPlayTermListMgr::instance()->listCopy(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxPlayTermListMgr::instance()->listCopy()); };
         } else if (kind == "capd53") {
             NxViewCtrCenter::instance()->requestCapList();
-            held = [] { auto l = NxCapListMgr::instance()->listCopy(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxCapListMgr::instance()->listCopy()); };
         } else if (kind == "firealarm") {
             NxFAlarmListMgr::instance()->requestFAlarmList();
-            held = [] { auto l = NxFAlarmListMgr::instance()->listCopy(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxFAlarmListMgr::instance()->listCopy()); };
         } else if (kind == "tts71") {
-            held = [] { auto l = NxTtsListMgr::instance()->listCopy(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxTtsListMgr::instance()->listCopy()); };
         } else if (kind == "dsk52") {
-            held = [] { auto l = NxD52ListMgr::instance()->getD52List(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxD52ListMgr::instance()->getD52List()); };
         } else if (kind == "dsk54") {
-            held = [] { auto l = NxD54ListMgr::instance()->getD54List(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxD54ListMgr::instance()->getD54List()); };
         } else if (kind == "dsk61") {
             NxMicListMgr::instance()->requestMicList();
-            held = [] { auto l = NxMicListMgr::instance()->listCopy(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxMicListMgr::instance()->listCopy()); };
         } else if (kind == "d62") {
             NxD62ListMgr::instance()->requestD62List();
-            held = [] { auto l = NxD62ListMgr::instance()->listCopy(); return qMakePair(namesOf(l), idsOf(l)); };
+            held = [] { return heldTerminals(NxD62ListMgr::instance()->listCopy()); };
         } else if (kind == "region") {
-            held = [] {
-                QList<int> ids;
-                const QList<NxRegion> l = NxRegionListMgr::instance()->getRegionList();
-                for (const NxRegion& r : l)
-                    ids << r.id;
-                return qMakePair(namesOf(l), ids);
-            };
+            held = [] { return heldRecords(NxRegionListMgr::instance()->getRegionList()); };
         } else if (kind == "callservergroup") {
-            held = [] {
-                QList<int> ids;
-                const QList<NxMicGroup> l = NxMicGroupListMgr::instance()->getGroupList();
-                for (const NxMicGroup& g : l)
-                    ids << g.id;
-                return qMakePair(namesOf(l), ids);
-            };
+            held = [] { return heldRecords(NxMicGroupListMgr::instance()->getGroupList()); };
         } else if (kind == "timerplan") {
             NxSchemeListMgr::instance()->requestList();
             held = [] {
                 QList<NxScheme> l;
                 if (QList<NxScheme>* schemes = NxSchemeListMgr::instance()->getSchemeList(0))
                     l = *schemes;
-                QList<int> ids;
-                for (const NxScheme& s : l)
-                    ids << s.id;
-                return qMakePair(namesOf(l), ids);
+                return heldRecords(l);
             };
         } else if (kind == "soundsource") {
-            held = [] {
-                QList<int> ids;
-                const QList<NxSsTask> l = NxSsTaskDataMgr::instance()->getTaskList();
-                for (const NxSsTask& t : l)
-                    ids << t.id;
-                return qMakePair(namesOf(l), ids);
-            };
+            held = [] { return heldRecords(NxSsTaskDataMgr::instance()->getTaskList()); };
         }
         QTRY_COMPARE(held().first, expectedNames());
         QList<int> ids = held().second;
@@ -286,6 +301,33 @@ private slots:
         // The button-call rows are the microphone's own: rows of a bad owner are left out.
         QCOMPARE(owners.count(), 4 + 6);
         QCOMPARE(owners.count(7), owners.count());
+    }
+
+    // Member lists keep only whole ids, so a commit sends back only those.
+    void memberListsLeaveBadIdsOut()
+    {
+        NxRegion region;
+        QVERIFY(NxRegionListMgr::instance()->getRegion(7, region));
+        std::vector<int> ids;
+        for (const NxBaseTerminal& m : region.members)
+            ids.push_back(m.terminalId);
+        QCOMPARE(ids, Members);
+        NxMicGroup group;
+        QVERIFY(NxMicGroupListMgr::instance()->getGroup(7, group));
+        QCOMPARE(group.members, Members);
+        NxSsTask task;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(7, task));
+        QCOMPARE(task.terminalIds, Members);
+
+        fx.sim.clearReceived();
+        NxRegionListMgr::instance()->commitRegion(region, 5);
+        NxMicGroupListMgr::instance()->commitGroup(group, 5);
+        const std::vector<SimRequest> regions = fx.sim.received("POST", "BroadRegion");
+        const std::vector<SimRequest> groups = fx.sim.received("POST", "CallService");
+        QCOMPARE(regions.size(), size_t(1));
+        QCOMPARE(groups.size(), size_t(1));
+        QCOMPARE(jsonField(regions[0], "TerminalId"), QStringLiteral("7 -5 2147483647"));
+        QCOMPARE(jsonField(groups[0], "Dsk61Id"), QStringLiteral("7 -5 2147483647"));
     }
 
     // The changes the screens send for every held record carry only the ids the server listed.
@@ -359,8 +401,7 @@ private slots:
         rows.append(good);
         Json::StreamWriterBuilder writer;
         fx.sim.push(SimText::push("SqlConfig", "ipamp", Json::writeString(writer, rows)));
-        QTRY_VERIFY(QString::fromStdString([&] { NxTerminal t; cache->getPlayTerm(7, t); return t.name; }())
-                    == renamed);
+        QTRY_COMPARE(playTermName(7), renamed);
         QCOMPARE(idsOf(cache->listCopy()), before);
         for (const NxTerminal& t : cache->listCopy())
             QVERIFY2(t.name != "bad pushed", std::to_string(t.terminalId).c_str());
@@ -387,12 +428,10 @@ private slots:
         const QList<int> before = idsOf(cache->listCopy());
         QVERIFY(before.contains(2147483647) && before.contains(7));
         fx.sim.push("DELETE OVP/1.0\r\nPacket-Type:01\r\nId: " + idText.toStdString() + "\r\n\r\n");
-        // A good notice behind it shows when the bad one has been read.
-        fx.sim.push("DELETE OVP/1.0\r\nPacket-Type:Nothing\r\nId: 7\r\n\r\n");
+        // The push behind it shows when the notice has been read.
         fx.sim.push(SimText::push("SqlConfig", "ipamp", "[{\"terminalId\":\"-5\",\"name\":\"marker " +
                                                           idText.toStdString() + "\"}]"));
-        QTRY_VERIFY(QString::fromStdString([&] { NxTerminal t; cache->getPlayTerm(-5, t); return t.name; }())
-                    == "marker " + idText);
+        QTRY_COMPARE(playTermName(-5), "marker " + idText);
         QCOMPARE(idsOf(cache->listCopy()), before);
     }
 
