@@ -247,6 +247,17 @@ private slots:
             ModalScript modal;
             button(page.get(), "fLogDownloadBt")->click();
             QCOMPARE(modal.texts(), QStringList{"日志记录不存在!"});
+            // The table is empty, but the log has rows now: the export is offered.
+            QVERIFY(nxFillLog(tableOf(kind), 3));
+            bool offered = false;
+            modal.onDialog<LogExportDialog>([&offered](LogExportDialog* d) {
+                offered = true;
+                button(d, "close_btn")->click();
+            });
+            button(page.get(), "fLogDownloadBt")->click();
+            QVERIFY(offered);
+            QCOMPARE(modal.texts(), QStringList{"日志记录不存在!"});
+            QVERIFY(nxFillLog(tableOf(kind), 0));
         }
 
         button(page.get(), "fPrevious")->click();  // nothing before page 1
