@@ -301,17 +301,17 @@ private slots:
 
         QPushButton* refresh = button(page.get(), "fRefreshButton");
         refresh->click();
+        QElapsedTimer t;
+        t.start();
         QVERIFY(!refresh->isEnabled());
         QCOMPARE(pageLabel(page.get())->text(), QString("1/5"));
         QCOMPARE(page->shownRows().front().id, 450);
+        QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), 3000);
+        QVERIFY2(t.elapsed() > 800, "the refresh button comes back after a second");
         for (int p = 2; p <= 5; ++p)
             button(page.get(), "fNext")->click();
         QCOMPARE(pageLabel(page.get())->text(), QString("5/5"));
         QCOMPARE(page->shownRows().front().id, 50);
-        QElapsedTimer t;
-        t.start();
-        QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), 3000);
-        QVERIFY2(t.elapsed() > 800, "the refresh button comes back after a second");
     }
 
     void unreachableDatabase()
