@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     NxBench::LogDb db;
     if (const int exitCode = NxBench::openLogDb(db); exitCode >= 0)
         return exitCode;
-    std::printf("terminal log rows: %d\n", getTermLogCount());
+    std::printf("terminal log rows: %lld\n", static_cast<long long>(getTermLogCount()));
     const QString batch = db.dir.filePath("batch.tsv");
     clientMs(db.cnf, db.port, batch);  // warm the buffer pool for both sides alike
     // Alternating runs, medians of each side, since the machine is shared.

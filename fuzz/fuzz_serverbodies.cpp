@@ -20,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NxServerConfigManage::parseBackupAnswer(body, backup);
 
     NxLogManage logs;
-    logs.setCallback([](unsigned, void *, int, int) { return 0; });
+    // A count kind hands over a 64-bit count: reading it catches a count of another width.
+    logs.setCallback([](unsigned kind, void *data, int, int) {
+        if (kind % 2 == 0 && data)
+            return *static_cast<volatile int64_t *>(data) < 0 ? 1 : 0;
+        return 0;
+    });
     for (int code = 127; code <= 134; ++code)
         logs.onResponse(code, body);
 

@@ -43,6 +43,10 @@ std::unique_ptr<SimKind> simPlanTasks();
 // Row count of a service log served through the server ("userlog", "talklog" or "terminallog");
 // false without the "servicelog" table.
 bool simSetServiceLogRows(SimInstallation &installation, const std::string &table, int rows);
+// What the count answer of that log carries under "count(*)" (any JSON value, such as a text
+// that is no count) in place of its row count; null goes back to the row count. The pages keep
+// coming from the row count.
+bool simSetServiceLogCount(SimInstallation &installation, const std::string &table, const Json::Value *count);
 
 // Sets the "Talk_Log_Server" parameter ("host:port"); false without the parameter table.
 bool simSetTalkLogServer(SimInstallation &installation, const std::string &value);

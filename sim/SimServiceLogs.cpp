@@ -43,7 +43,8 @@ public:
             if (sql == std::string("select count(*) from ") + log.table + ";") {
                 Json::Value rows(Json::arrayValue);
                 Json::Value row(Json::objectValue);
-                row["count(*)"] = std::to_string(total);
+                const Json::Value *stated = countText(installation, log);
+                row["count(*)"] = stated ? *stated : Json::Value(std::to_string(total));
                 rows.append(row);
                 reply.status = 200;
                 reply.body = SimInstallation::rowsText(rows);
@@ -75,6 +76,18 @@ public:
             }
         }
         return log.demoRows;
+    }
+
+    // The count answer a test set for the log in place of its row count, or null.
+    static const Json::Value *countText(SimInstallation &installation, const LogInfo &log)
+    {
+        if (SimTable *t = installation.table(sizeTable)) {
+            for (const Json::Value &row : t->rows()) {
+                if (SimInstallation::text(row, "name") == log.table && row.isMember("countText"))
+                    return &row["countText"];
+            }
+        }
+        return nullptr;
     }
 
     // The N of "N, 100" (one trailing blank allowed); -1 for anything else.
@@ -138,7 +151,12 @@ std::unique_ptr<SimKind> simServiceLogs()
     return std::make_unique<SimServiceLogs>();
 }
 
-bool simSetServiceLogRows(SimInstallation &installation, const std::string &table, int rows)
+namespace {
+
+// Sets one member of the log's row in "servicelog" (null: removes it), adding the row with the
+// demo count when there is none.
+bool setServiceLogMember(SimInstallation &installation, const std::string &table, const char *key,
+                         const Json::Value *value)
 {
     std::lock_guard<std::recursive_mutex> guard(installation.lock());
     SimTable *t = installation.table(sizeTable);
@@ -146,14 +164,36 @@ bool simSetServiceLogRows(SimInstallation &installation, const std::string &tabl
         return false;
     for (Json::Value &row : t->rows()) {
         if (SimInstallation::text(row, "name") == table) {
-            row["rows"] = std::to_string(rows);
+            if (value)
+                row[key] = *value;
+            else
+                row.removeMember(key);
             return true;
         }
     }
     Json::Value row(Json::objectValue);
     row["logId"] = std::to_string(t->nextId());
     row["name"] = table;
-    row["rows"] = std::to_string(rows);
+    row["rows"] = "0";
+    for (const LogInfo &log : logs) {
+        if (table == log.table)
+            row["rows"] = std::to_string(log.demoRows);
+    }
+    if (value)
+        row[key] = *value;
     t->insert(row);
     return true;
+}
+
+} // namespace
+
+bool simSetServiceLogRows(SimInstallation &installation, const std::string &table, int rows)
+{
+    const Json::Value value(std::to_string(rows));
+    return setServiceLogMember(installation, table, "rows", &value);
+}
+
+bool simSetServiceLogCount(SimInstallation &installation, const std::string &table, const Json::Value *count)
+{
+    return setServiceLogMember(installation, table, "countText", count);
 }

@@ -6,6 +6,7 @@
 #include "core/NxRequestCodes.h"
 #include "core/NxRequestParam.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
-int centerGetServiceLog(NxManageCenter *centre, int kind, int page);
+int centerGetServiceLog(NxManageCenter *centre, int kind, int64_t offset);
 int centerQueryServerConfig(NxManageCenter *centre, const NxRequestParam *param);
 int centerSetServerConfig(NxManageCenter *centre, const NxRequestParam *param);
 

@@ -1,5 +1,6 @@
 #include "model/services/NxLogDatabase.h"
 
+#include "model/services/NxLogCount.h"
 #include "model/services/NxMySqlConnection.h"
 
 #include <QSettings>
@@ -53,7 +54,7 @@ QString settingText(const QSettings &settings, const QString &key)
     return v.toString();
 }
 
-int runCount(const char *sql)
+int64_t runCount(const char *sql)
 {
     if (!ensureLogDbConnected())
         return -1;
@@ -61,7 +62,7 @@ int runCount(const char *sql)
     if (NxMySqlConnection::instance()->query(sql, result) != 0)
         return -1;
     const char *cell = result.getValue(0, 0);
-    return cell ? cellInt(cell) : -1;
+    return cell ? nxLogCountOf(cell) : -1;
 }
 
 // Runs the select of `columns` followed by `clause` after connecting.
@@ -74,10 +75,10 @@ int runSelect(const char *columns, const char *clause, NxMySqlResult &result)
 }
 
 // The page of count rows after the first offset ones, newest first.
-int runPage(const char *columns, int offset, int count, NxMySqlResult &result)
+int runPage(const char *columns, int64_t offset, int count, NxMySqlResult &result)
 {
     char clause[64];
-    std::snprintf(clause, sizeof clause, "order by id desc limit %d, %d;", offset, count);
+    std::snprintf(clause, sizeof clause, "order by id desc limit %lld, %d;", static_cast<long long>(offset), count);
     return runSelect(columns, clause, result);
 }
 
@@ -133,17 +134,17 @@ bool ensureLogDbConnected()
     return connection->isConnected();
 }
 
-int getTalkLogCount()
+int64_t getTalkLogCount()
 {
     return runCount("select count(*) from talklog_bak;");
 }
 
-int getTermLogCount()
+int64_t getTermLogCount()
 {
     return runCount("select count(*) from terminallog;");
 }
 
-int getUserLogCount()
+int64_t getUserLogCount()
 {
     return runCount("select count(*) from userlog;");
 }
@@ -204,7 +205,7 @@ int runRowsBefore(const char *columns, int beforeId, int count, NxMySqlResult &r
 
 } // namespace
 
-int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
+int getTalkLogPage(std::vector<NxLogRecord> &list, int64_t offset, int count)
 {
     NxMySqlResult r;
     if (runPage(talkColumns, offset, count, r) != 0)
@@ -214,7 +215,7 @@ int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count)
     return 0;
 }
 
-int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
+int getTermLogPage(std::vector<NxLogRecord> &list, int64_t offset, int count)
 {
     NxMySqlResult r;
     if (runPage(termColumns, offset, count, r) != 0)
@@ -223,7 +224,7 @@ int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count)
     return 0;
 }
 
-int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count)
+int getUserLogPage(std::vector<NxLogRecord> &list, int64_t offset, int count)
 {
     NxMySqlResult r;
     if (runPage(userColumns, offset, count, r) != 0)

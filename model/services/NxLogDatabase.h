@@ -17,16 +17,17 @@ int openLogDatabase(const std::string &host);
 // Reconnects with the last parameters when not connected; never connects before an open.
 bool ensureLogDbConnected();
 
-// Row counts; -1 when not connected or the query fails.
-int getTalkLogCount();
-int getTermLogCount();
-int getUserLogCount();
+// Row counts (64-bit; a cell that is no count reads as 0); -1 when not connected or the query
+// fails.
+int64_t getTalkLogCount();
+int64_t getTermLogCount();
+int64_t getUserLogCount();
 
 // count rows from offset, newest first. The talk page replaces the list; the terminal and user
 // pages append to it. 0 done, -1 when not connected or the query fails (list left as it was).
-int getTalkLogPage(std::vector<NxLogRecord> &list, int offset, int count);
-int getTermLogPage(std::vector<NxLogRecord> &list, int offset, int count);
-int getUserLogPage(std::vector<NxLogRecord> &list, int offset, int count);
+int getTalkLogPage(std::vector<NxLogRecord> &list, int64_t offset, int count);
+int getTermLogPage(std::vector<NxLogRecord> &list, int64_t offset, int count);
+int getUserLogPage(std::vector<NxLogRecord> &list, int64_t offset, int count);
 
 class NxMySqlResult;
 enum class NxLogTable { Talk, Term, User };

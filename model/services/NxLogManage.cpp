@@ -3,6 +3,7 @@
 #include "core/NxManageCenter.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
+#include "model/services/NxLogCount.h"
 
 #include <cstdio>
 
@@ -60,9 +61,10 @@ bool NxLogManage::onXmlPush(std::string) { return false; }
 void NxLogManage::onDelete(std::string, int) {}
 void NxLogManage::onRemoved(int) {}
 
-std::string NxLogManage::logSql(int kind, int offset)
+std::string NxLogManage::logSql(int kind, int64_t offset)
 {
     char sql[128];
+    const long long skip = offset;
     switch (kind) {
     case NxLogKind::UserCount:
         return "select count(*) from userlog;";
@@ -73,18 +75,18 @@ std::string NxLogManage::logSql(int kind, int offset)
         return "select count(*) from terminallog;";
     case NxLogKind::TalkPage:
     case NxLogKind::RecordPage:
-        std::snprintf(sql, sizeof sql, "select * from talklog order by id DESC limit %d, 100", offset);
+        std::snprintf(sql, sizeof sql, "select * from talklog order by id DESC limit %lld, 100", skip);
         return sql;
     case NxLogKind::TermPage:
-        std::snprintf(sql, sizeof sql, "select * from terminallog order by id DESC limit %d, 100", offset);
+        std::snprintf(sql, sizeof sql, "select * from terminallog order by id DESC limit %lld, 100", skip);
         return sql;
     default:
-        std::snprintf(sql, sizeof sql, "select * from userlog order by id DESC limit %d, 100 ", offset);
+        std::snprintf(sql, sizeof sql, "select * from userlog order by id DESC limit %lld, 100 ", skip);
         return sql;
     }
 }
 
-std::string NxLogManage::buildLogRequest(int cseq, int kind, int offset)
+std::string NxLogManage::buildLogRequest(int cseq, int kind, int64_t offset)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_request.buildSqlLogQuery(cseq, "SqlLog", logSql(kind, offset));
@@ -102,10 +104,10 @@ int NxLogManage::setCallback(const NxLogCallback &callback)
 
 int NxLogManage::parseCount(int code, const std::string &body)
 {
-    int count = 0;
+    int64_t count = 0;
     Json::Value rows;
     if (readRows(body, rows) && rows.size() > 0)
-        count = NxJson::toInt(rows[0], "count(*)");
+        count = nxLogCountOf(NxJson::text(rows[0], "count(*)").c_str());
     report(static_cast<unsigned int>(code - NxLogKind::FirstCode), &count);
     return 0;
 }
@@ -173,7 +175,7 @@ void NxLogManage::report(unsigned int kind, void *data)
         callback(kind, data, m_data.first, m_data.second);
 }
 
-int centerGetServiceLog(NxManageCenter *centre, int kind, int offset)
+int centerGetServiceLog(NxManageCenter *centre, int kind, int64_t offset)
 {
     NxLogManage *manager = logManagerOf(centre);
     if (!manager)

@@ -5,6 +5,7 @@
 #include "core/NxCommandRequest.h"
 #include "model/services/NxLogRecord.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,7 +26,7 @@ enum : int {
 };
 }
 
-// (kind, data, a, b): data points to the int count of a count kind or to the
+// (kind, data, a, b): data points to the int64_t count of a count kind or to the
 // std::vector<NxLogRecord> of a page kind; a and b are always 0.
 using NxLogCallback = std::function<int(unsigned int kind, void *data, int a, int b)>;
 
@@ -51,11 +52,11 @@ public:
     void onRemoved(int id) override;
 
     // The SQL text of a kind with the row offset.
-    static std::string logSql(int kind, int offset);
-    std::string buildLogRequest(int cseq, int kind, int offset);
+    static std::string logSql(int kind, int64_t offset);
+    std::string buildLogRequest(int cseq, int kind, int64_t offset);
     int setCallback(const NxLogCallback &callback);
 
-    // Always reports, count 0 when the body has none.
+    // Always reports, count 0 when the body has none or its count is negative or no number.
     int parseCount(int code, const std::string &body);
     // 0 when rows were reported, -1 when none were read.
     int parseRows(int code, const std::string &body);
@@ -73,7 +74,7 @@ private:
 };
 
 // Flat calls: -1 without a centre or manager, else the request result.
-int centerGetServiceLog(NxManageCenter *centre, int kind, int offset);
+int centerGetServiceLog(NxManageCenter *centre, int kind, int64_t offset);
 int centerSetServiceLogCallback(NxManageCenter *centre, const NxLogCallback &callback);
 
 #endif // NXLOGMANAGE_H

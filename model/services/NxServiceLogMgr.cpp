@@ -30,7 +30,7 @@ void NxServiceLogMgr::registerWith(NxManageCenter *c)
         m_registered = c;
 }
 
-int NxServiceLogMgr::requestLog(int kind, int offset)
+int NxServiceLogMgr::requestLog(int kind, qint64 offset)
 {
     // A cache made before the centre existed registers on its first request.
     if (m_registered != centre())
@@ -79,7 +79,7 @@ int NxServiceLogMgr::onLogResult(unsigned int kind, void *data, int a, int b)
     NxServiceLogMgr *cache = instance();
     if (!data)
         return 0;
-    const int count = kind % 2 == 0 && kind <= NxLogKind::RecordCount ? *static_cast<int *>(data) : 0;
+    const qint64 count = kind % 2 == 0 && kind <= NxLogKind::RecordCount ? *static_cast<int64_t *>(data) : 0;
     switch (kind) {
     case NxLogKind::UserCount: emit cache->gotUserLogSize(count); break;
     case NxLogKind::TalkCount: emit cache->gotTalkLogSize(count); break;

@@ -19,7 +19,7 @@ public:
     static NxServiceLogMgr *instance();
 
     // Count (even kind) or page (odd kind, offset (page - 1) * 100); retried every 10 ms while busy.
-    int requestLog(int kind, int offset);
+    int requestLog(int kind, qint64 offset);
 
     // Copies taken under the lock.
     std::vector<NxLogRecord> getUserLogList() const;
@@ -34,14 +34,15 @@ public:
     int storeLogList(unsigned int kind, const std::vector<NxLogRecord> *list, int a, int b);
 
 signals:
+    // The size signals carry the row count, 0 for a count the answer did not hold.
     void gotUserLogList();
-    void gotUserLogSize(int count);
+    void gotUserLogSize(qint64 count);
     void gotTalkLogList();
-    void gotTalkLogSize(int count);
+    void gotTalkLogSize(qint64 count);
     void gotTermLogList();
-    void gotTermLogSize(int count);
+    void gotTermLogSize(qint64 count);
     void gotTalkRecordList();
-    void gotTalkRecordSize(int count);
+    void gotTalkRecordSize(qint64 count);
 
 private:
     NxServiceLogMgr();

@@ -921,6 +921,13 @@
     </message>
 </context>
 <context>
+    <name>LogExportDialog</name>
+    <message>
+        <source>Cannot create the file in %1: %2</source>
+        <translation>无法在 %1 中创建文件：%2</translation>
+    </message>
+</context>
+<context>
     <name>LoginDialog</name>
     <message>
         <source>User name is too long: at most 19 bytes (6 Chinese characters)!</source>

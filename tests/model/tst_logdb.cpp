@@ -138,20 +138,23 @@ private slots:
 
     void termLogPages_data()
     {
-        QTest::addColumn<int>("offset");
+        QTest::addColumn<qint64>("offset");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("firstId");
         QTest::addColumn<int>("lastId");
-        QTest::newRow("page 1") << 0 << 100 << 100 << 205 << 106;
-        QTest::newRow("page 2") << 100 << 100 << 100 << 105 << 6;
-        QTest::newRow("last page") << 200 << 100 << 5 << 5 << 1;
-        QTest::newRow("past the end") << 300 << 100 << 0 << 0 << 0;
+        QTest::newRow("page 1") << qint64(0) << 100 << 100 << 205 << 106;
+        QTest::newRow("page 2") << qint64(100) << 100 << 100 << 105 << 6;
+        QTest::newRow("last page") << qint64(200) << 100 << 5 << 5 << 1;
+        QTest::newRow("past the end") << qint64(300) << 100 << 0 << 0 << 0;
+        // Offsets of the pages of a count beyond 32 bits go into the statement as they are.
+        QTest::newRow("offset 2^31") << qint64(2147483648LL) << 100 << 0 << 0 << 0;
+        QTest::newRow("offset beyond 32 bits") << qint64(99999999900LL) << 100 << 0 << 0 << 0;
     }
 
     void termLogPages()
     {
-        QFETCH(int, offset);
+        QFETCH(qint64, offset);
         QFETCH(int, count);
         QFETCH(int, size);
         QFETCH(int, firstId);

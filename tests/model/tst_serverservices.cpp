@@ -311,23 +311,32 @@ void TestServerServices::logRows()
 void TestServerServices::logCounts_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<int>("count");
-    QTest::newRow("count") << QByteArray("[{\"count(*)\":\"57\"}]") << 57;
-    QTest::newRow("number value") << QByteArray("[{\"count(*)\":57}]") << 57;
-    QTest::newRow("not json") << QByteArray("<x/>") << 0;
-    QTest::newRow("no rows") << QByteArray("[]") << 0;
-    QTest::newRow("object") << QByteArray("{\"count(*)\":\"5\"}") << 0;
-    QTest::newRow("row not object") << QByteArray("[\"5\"]") << 0;
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("count") << QByteArray("[{\"count(*)\":\"57\"}]") << qint64(57);
+    QTest::newRow("number value") << QByteArray("[{\"count(*)\":57}]") << qint64(57);
+    QTest::newRow("not json") << QByteArray("<x/>") << qint64(0);
+    QTest::newRow("no rows") << QByteArray("[]") << qint64(0);
+    QTest::newRow("object") << QByteArray("{\"count(*)\":\"5\"}") << qint64(0);
+    QTest::newRow("row not object") << QByteArray("[\"5\"]") << qint64(0);
+    // Counts are 64-bit; negative ones and texts that are no count read as 0.
+    QTest::newRow("2^31") << QByteArray("[{\"count(*)\":\"2147483648\"}]") << qint64(2147483648LL);
+    QTest::newRow("11 digits as a number") << QByteArray("[{\"count(*)\":99999999999}]") << qint64(99999999999LL);
+    QTest::newRow("2^63 - 1") << QByteArray("[{\"count(*)\":\"9223372036854775807\"}]")
+                              << qint64(9223372036854775807LL);
+    QTest::newRow("beyond 64 bits") << QByteArray("[{\"count(*)\":\"9223372036854775808\"}]") << qint64(0);
+    QTest::newRow("negative") << QByteArray("[{\"count(*)\":\"-500\"}]") << qint64(0);
+    QTest::newRow("digits and more") << QByteArray("[{\"count(*)\":\"12abc\"}]") << qint64(0);
+    QTest::newRow("fraction") << QByteArray("[{\"count(*)\":1.5}]") << qint64(0);
 }
 
 void TestServerServices::logCounts()
 {
     QFETCH(QByteArray, body);
-    QFETCH(int, count);
+    QFETCH(qint64, count);
     NxLogManage m;
-    std::vector<std::pair<unsigned, int>> got;
+    std::vector<std::pair<unsigned, qint64>> got;
     m.setCallback([&got](unsigned kind, void *data, int, int) {
-        got.emplace_back(kind, *static_cast<int *>(data));
+        got.emplace_back(kind, *static_cast<int64_t *>(data));
         return 0;
     });
     m.setCallback(nullptr); // keeps the stored callback

@@ -4,6 +4,7 @@
 #include "common/ModalScript.h"
 #include "common/NxFileTestSupport.h"
 #include "common/SimInstallFixture.h"
+#include "common/TcpRelay.h"
 #include "common/UiTestSupport.h"
 
 #include "model/services/NxServiceLogMgr.h"
@@ -127,6 +128,19 @@ class TestLogPages : public QObject
     }
     void serverMode() { QVERIFY(simSetTalkLogServer(*fixture.installation, "127.0.0.1:0")); }
 
+    // Points the log database at another port (the next open uses it); the guard points it
+    // back, also when a check fails, and makes the temporary log tables again, which a dropped
+    // connection takes along.
+    auto aimDatabaseAt(int port)
+    {
+        db.writeConfig(port);
+        return qScopeGuard([this] {
+            db.writeConfig();
+            if (openLogDatabase(db.host.toStdString()) == 0)
+                nxMakeLogTables();
+        });
+    }
+
     // Export through the page's download button; the dialog is filled and run by the handler.
     struct ExportRun
     {
@@ -233,6 +247,17 @@ private slots:
             ModalScript modal;
             button(page.get(), "fLogDownloadBt")->click();
             QCOMPARE(modal.texts(), QStringList{"日志记录不存在!"});
+            // The table is empty, but the log has rows now: the export is offered.
+            QVERIFY(nxFillLog(tableOf(kind), 3));
+            bool offered = false;
+            modal.onDialog<LogExportDialog>([&offered](LogExportDialog* d) {
+                offered = true;
+                button(d, "close_btn")->click();
+            });
+            button(page.get(), "fLogDownloadBt")->click();
+            QVERIFY(offered);
+            QCOMPARE(modal.texts(), QStringList{"日志记录不存在!"});
+            QVERIFY(nxFillLog(tableOf(kind), 0));
         }
 
         button(page.get(), "fPrevious")->click();  // nothing before page 1
@@ -253,18 +278,19 @@ private slots:
             saveGrab(page.get(), page->metaObject()->className());
     }
 
-    void refreshKeepsTheCountOnLogPages_data()
+    // Every page reads the row count again on a refresh, so a grown log gets its new pages.
+    void refreshReadsTheCountAgain_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("terminal log keeps its count") << "term" << "1/3";
-        QTest::newRow("recording page counts again") << "record" << "1/5";
+        QTest::newRow("terminal") << "term";
+        QTest::newRow("user") << "user";
+        QTest::newRow("talk") << "talk";
+        QTest::newRow("record") << "record";
     }
 
-    void refreshKeepsTheCountOnLogPages()
+    void refreshReadsTheCountAgain()
     {
         QFETCH(QString, kind);
-        QFETCH(QString, after);
         databaseMode();
         QVERIFY(nxFillLog(tableOf(kind), 250));
         auto page = makePage(kind);
@@ -275,13 +301,17 @@ private slots:
 
         QPushButton* refresh = button(page.get(), "fRefreshButton");
         refresh->click();
-        QVERIFY(!refresh->isEnabled());
-        QCOMPARE(pageLabel(page.get())->text(), after);
-        QCOMPARE(page->shownRows().front().id, 450);
         QElapsedTimer t;
         t.start();
+        QVERIFY(!refresh->isEnabled());
+        QCOMPARE(pageLabel(page.get())->text(), QString("1/5"));
+        QCOMPARE(page->shownRows().front().id, 450);
         QTRY_VERIFY_WITH_TIMEOUT(refresh->isEnabled(), 3000);
         QVERIFY2(t.elapsed() > 800, "the refresh button comes back after a second");
+        for (int p = 2; p <= 5; ++p)
+            button(page.get(), "fNext")->click();
+        QCOMPARE(pageLabel(page.get())->text(), QString("5/5"));
+        QCOMPARE(page->shownRows().front().id, 50);
     }
 
     void unreachableDatabase()
@@ -293,8 +323,10 @@ private slots:
         for (const QString kind : {"term", "talk", "user", "record"}) {
             auto page = makePage(kind);
             QCOMPARE(modal.texts().last(), QString("Talkback log server connect error!"));
-            QCOMPARE(sourceLabel(page.get())->text(), QString("TextLabel"));
-            QCOMPARE(pageLabel(page.get())->text(), QString("0/0"));
+            // The form's placeholders never show: the page names its source and page 1 of 1.
+            const QString word = kind == "record" ? "录音主机" : "日志主机";
+            QCOMPARE(sourceLabel(page.get())->text(), "[ " + word + "：" + db.host + " ]");
+            QCOMPARE(pageLabel(page.get())->text(), QString("1/1"));
             QCOMPARE(table(page.get())->rowCount(), 0);
             button(page.get(), "fNext")->click();
             QCOMPARE(page->currentPage(), 1);
@@ -303,6 +335,51 @@ private slots:
         db.writeConfig();
         QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
         QVERIFY(nxMakeLogTables());
+    }
+
+    // The log database is out of reach while the page is built, comes back, goes away and comes
+    // back again: each refresh reads the count and the rows, and the download says when the
+    // database cannot be reached instead of calling the log empty. The database is reached through
+    // a relay whose port is closed, then served; a session through it has none of this test's
+    // temporary tables and sees the seeded logs (a terminal log of 205 rows).
+    void databaseComesBack()
+    {
+        databaseMode();
+        NxTcpRelay relay(quint16(db.port));
+        const auto restore = aimDatabaseAt(relay.port());
+        QCOMPARE(openLogDatabase(db.host.toStdString()), -1);
+        ModalScript modal;
+        NxTermLogInfoForm page;
+        QCOMPARE(modal.texts(), QStringList{"Talkback log server connect error!"});
+        QCOMPARE(sourceLabel(&page)->text(), "[ 日志主机：" + db.host + " ]");
+        QCOMPARE(pageLabel(&page)->text(), QString("1/1"));
+        button(&page, "fLogDownloadBt")->click();
+        QCOMPARE(modal.texts().last(), QString("Talkback log server connect error!"));
+
+        QVERIFY(relay.open());
+        QPushButton* refresh = button(&page, "fRefreshButton");
+        refresh->click();
+        QCOMPARE(pageLabel(&page)->text(), QString("1/3"));
+        QCOMPARE(table(&page)->rowCount(), 100);
+        QCOMPARE(page.shownRows().front().id, 205);
+        button(&page, "fNext")->click();
+        QCOMPARE(pageLabel(&page)->text(), QString("2/3"));
+        QCOMPARE(page.shownRows().front().id, 105);
+
+        relay.close();
+        QTRY_VERIFY(refresh->isEnabled());
+        refresh->click();
+        QCOMPARE(pageLabel(&page)->text(), QString("1/1"));
+        QCOMPARE(table(&page)->rowCount(), 0);
+        button(&page, "fLogDownloadBt")->click();
+        QCOMPARE(modal.texts().last(), QString("Talkback log server connect error!"));
+
+        QVERIFY(relay.open());
+        QTRY_VERIFY(refresh->isEnabled());
+        refresh->click();
+        QCOMPARE(pageLabel(&page)->text(), QString("1/3"));
+        QCOMPARE(table(&page)->rowCount(), 100);
+        QCOMPARE(modal.count(), 3);
     }
 
     // The connect error is looked up in the context of the page that is being built, which the
@@ -320,13 +397,7 @@ private slots:
     {
         QFETCH(QString, kind);
         databaseMode();
-        db.writeConfig(unusedPort());
-        // Also when a check fails: the dropped connection took the temporary log tables along.
-        const auto restore = qScopeGuard([this] {
-            db.writeConfig();
-            if (openLogDatabase(db.host.toStdString()) == 0)
-                nxMakeLogTables();
-        });
+        const auto restore = aimDatabaseAt(unusedPort());
         QCOMPARE(openLogDatabase(db.host.toStdString()), -1);
         QTranslator zh;
         QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
@@ -480,9 +551,55 @@ private slots:
         QTRY_COMPARE(pageLabel(&page)->text(), QString("3/3"));
         QCOMPARE(table(&page)->rowCount(), 50);
 
+        // A refresh asks for the count again: the grown log has five pages.
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "terminallog", 450));
+        button(&page, "fRefreshButton")->click();
+        QTRY_COMPARE(pageLabel(&page)->text(), QString("1/5"));
+        QTRY_COMPARE(page.shownRows().front().id, 450);
+
         ModalScript modal;
         button(&page, "fLogDownloadBt")->click();
         QCOMPARE(modal.texts(), QStringList{"日志主机不存在，请选配主机!"});
+    }
+
+    // Row counts of the server's count answer near and beyond 2^31 and 2^63, negative, or no
+    // count: a count reads as 64-bit, anything else as 0, and the label shows the pages it makes.
+    void serverModeCounts_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<bool>("asNumber");  // a JSON number rather than a text
+        QTest::addColumn<QString>("label");
+        QTest::newRow("2^31 - 1") << "2147483647" << false << "1/21474837";
+        QTest::newRow("2^31 - 99") << "2147483549" << false << "1/21474836";
+        QTest::newRow("2^31") << "2147483648" << false << "1/21474837";
+        QTest::newRow("2^31 as a number") << "2147483648" << true << "1/21474837";
+        QTest::newRow("11 digits") << "99999999999" << false << "1/1000000000";
+        QTest::newRow("2^63 - 1") << "9223372036854775807" << false << "1/92233720368547759";
+        QTest::newRow("beyond 64 bits") << "99999999999999999999" << false << "1/1";
+        QTest::newRow("negative") << "-500" << false << "1/1";
+        QTest::newRow("digits and more") << "12abc" << false << "1/1";
+        QTest::newRow("empty") << "" << false << "1/1";
+    }
+
+    void serverModeCounts()
+    {
+        QFETCH(QString, count);
+        QFETCH(bool, asNumber);
+        QFETCH(QString, label);
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, "terminallog", 250));
+        const Json::Value answer = asNumber ? Json::Value(Json::Int64(count.toLongLong())) : Json::Value(count.toStdString());
+        QVERIFY(simSetServiceLogCount(*fixture.installation, "terminallog", &answer));
+        const auto restore = qScopeGuard([this] { simSetServiceLogCount(*fixture.installation, "terminallog", nullptr); });
+        NxTermLogInfoForm page;
+        QTRY_COMPARE(pageLabel(&page)->text(), label);
+        QTRY_COMPARE(table(&page)->rowCount(), 100);
+        if (label == "1/1")
+            return;
+        // The next page is asked for at row 100 and counted against the same page count.
+        button(&page, "fNext")->click();
+        QTRY_COMPARE(pageLabel(&page)->text(), "2" + label.mid(1));
+        QVERIFY(fixture.lastBody("GET", "SqlLog").find("limit 100, 100") != std::string::npos);
     }
 
     // Each page follows the count and list notices of its own log only: the other logs hold
@@ -548,6 +665,11 @@ private slots:
 
     void exportDialogFolders()
     {
+        // A home folder of the test's own, at first without a desktop folder.
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restoreHome = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
         QSettings("config.ini", QSettings::IniFormat).remove("LogLastFilePath");
         const struct { int kind; const char* name; } kinds[] = {
             {1, "nx_user_log"}, {2, "nx_talkback_log"}, {3, "nx_terminal_log"}};
@@ -556,9 +678,19 @@ private slots:
             QCOMPARE(d.findChild<QLineEdit*>("file_name_le")->text(), QString(k.name));
             QCOMPARE(d.windowTitle(), QString("日志导出"));
         }
-        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        auto comboOf = [](LogExportDialog& d) { return d.findChild<QComboBox*>("directoryComboBox"); };
+        {
+            // No desktop folder: the home folder is offered, also by the desktop button.
+            LogExportDialog d(nullptr, {"序号"}, 1);
+            QCOMPARE(comboOf(d)->currentText(), home.path());
+            button(&d, "desktop_btn")->click();
+            QCOMPARE(comboOf(d)->currentText(), home.path());
+            QCOMPARE(comboOf(d)->count(), 1);
+        }
+        QVERIFY(QDir(home.path()).mkdir("Desktop"));
+        const QString desktop = home.path() + "/Desktop";
         LogExportDialog d(nullptr, {"序号"}, 1);
-        auto* combo = d.findChild<QComboBox*>("directoryComboBox");
+        QComboBox* combo = comboOf(d);
         QCOMPARE(combo->currentText(), desktop);  // nothing stored yet
         ModalScript modal;
         modal.fileAnswers << QStringList{"/srv/exports"} << QStringList{};
@@ -576,9 +708,15 @@ private slots:
         QVERIFY(!d.findChild<QWidget*>("progress_widget")->isVisibleTo(&d));
         QVERIFY(!d.findChild<QWidget*>("message_widget")->isVisibleTo(&d));
 
-        QSettings("config.ini", QSettings::IniFormat).setValue("LogLastFilePath", "/srv/last");
+        // The remembered folder is offered while it exists, the home folder once it is gone.
+        auto last = std::make_unique<QTemporaryDir>();
+        const QString lastPath = last->path();
+        QSettings("config.ini", QSettings::IniFormat).setValue("LogLastFilePath", lastPath);
         LogExportDialog again(nullptr, {"序号"}, 1);
-        QCOMPARE(again.findChild<QComboBox*>("directoryComboBox")->currentText(), QString("/srv/last"));
+        QCOMPARE(comboOf(again)->currentText(), lastPath);
+        last.reset();
+        LogExportDialog gone(nullptr, {"序号"}, 1);
+        QCOMPARE(comboOf(gone)->currentText(), home.path());
     }
 
     void exportFile_data()
@@ -677,11 +815,24 @@ private slots:
         ExportRun run = runExport(page, modal, "", "report");
         QCOMPARE(run.message, QString("请选择保存目录！"));
 
-        // The file cannot be opened: a folder of that name stands in the way.
+        // The file cannot be created: the message names the folder and the reason, and the
+        // export can be tried again. A folder of the file's name stands in the way; a folder
+        // that is not there; the same in Chinese.
         QVERIFY(QDir(out.path()).mkdir("busy.csv"));
         run = runExport(page, modal, out.path(), "busy");
-        QCOMPARE(run.message, QString("文件打开失败，请关闭文件尝试！"));
+        QCOMPARE(run.message, "Cannot create the file in " + out.path() + ": Is a directory");
         QVERIFY(run.exportVisible);
+        run = runExport(page, modal, out.filePath("gone"), "report");
+        QCOMPARE(run.message, "Cannot create the file in " + out.filePath("gone") + ": No such file or directory");
+        QVERIFY(run.exportVisible);
+        {
+            QTranslator zh;
+            QVERIFY(zh.load(QString(qgetenv("NX_BINARY_DIR")) + "/translate/zh.qm"));
+            QCoreApplication::installTranslator(&zh);
+            run = runExport(page, modal, out.filePath("gone"), "report");
+            QCoreApplication::removeTranslator(&zh);
+            QCOMPARE(run.message, "无法在 " + out.filePath("gone") + " 中创建文件：No such file or directory");
+        }
 
         QVERIFY(nxFillLog("userlog", 0));
         run = runExport(page, modal, out.path(), "empty");

@@ -8,6 +8,7 @@
 #include "ui_LogExportDialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSettings>
@@ -27,9 +28,16 @@ QString defaultFileName(int kind)
     }
 }
 
+// A folder the dialog offers by itself (the remembered one, the desktop) only when it is there;
+// else the home folder, so an export never starts towards a folder that does not exist.
+QString existingOrHome(const QString& dir)
+{
+    return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::homePath();
+}
+
 QString desktopPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return existingOrHome(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
 } // namespace
@@ -58,9 +66,8 @@ LogExportDialog::LogExportDialog(QWidget* parent, QStringList header, int kind)
     ui->file_name_le->setText(defaultFileName(kind));
 
     QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
-    QString last = settings.value(QStringLiteral("LogLastFilePath")).toString();
-    if (last.isEmpty())
-        last = desktopPath();
+    const QString stored = settings.value(QStringLiteral("LogLastFilePath")).toString();
+    const QString last = stored.isEmpty() ? desktopPath() : existingOrHome(stored);
     ui->directoryComboBox->addItem(last);
     ui->directoryComboBox->setCurrentIndex(ui->directoryComboBox->count() - 1);
 
@@ -138,8 +145,11 @@ void LogExportDialog::export_btn_clicked()
     if (!path.endsWith(QLatin1String(".csv")))
         path += QLatin1String(".csv");
 
+    m_exportDir = dir;
+    m_openError.clear();
     auto* worker = new LogExportThread(path, m_header, m_kind);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &LogExportThread::open_failed, this, [this](const QString& reason) { m_openError = reason; });
     connect(worker, &LogExportThread::update_signal, this, &LogExportDialog::update_export_rate);
     connect(worker, &LogExportThread::finish_signal, this, &LogExportDialog::update_finish_flag);
     m_worker = worker;
@@ -169,7 +179,12 @@ void LogExportDialog::update_finish_flag(int value)
         ui->fCancelBtn->setText(QStringLiteral("退出"));
         ui->fExportBtn->hide();
     } else if (value == LogExportThread::FileError) {
-        ui->msg_lable->setText(QStringLiteral("文件打开失败，请关闭文件尝试！"));
+        // A file that could not be created names its folder and why; a later write failure
+        // keeps the general text.
+        ui->msg_lable->setText(m_openError.isEmpty()
+                                   ? QStringLiteral("文件打开失败，请关闭文件尝试！")
+                                   : tr("Cannot create the file in %1: %2")
+                                         .arg(QDir::toNativeSeparators(m_exportDir), m_openError));
         ui->fExportBtn->setEnabled(true);
     } else if (value == LogExportThread::Empty) {
         ui->msg_lable->setText(QStringLiteral("日志空！"));

@@ -44,5 +44,8 @@ private:
     int m_kind;
     QStringList m_header;
     QPointer<LogExportThread> m_worker;
+    // The folder of the running export and, when its file could not be created, the reason.
+    QString m_exportDir;
+    QString m_openError;
     QScopedPointer<Ui::LogExportDialog> ui;
 };

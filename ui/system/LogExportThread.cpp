@@ -1,5 +1,6 @@
 #include "ui/system/LogExportThread.h"
 
+#include "model/services/NxLogCount.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxMySqlConnection.h"
 #include "ui/system/NxLogText.h"
@@ -99,7 +100,7 @@ private:
 // formatted as the pages' records would be: numbers from their leading digits, NULL empty.
 struct ExportKind
 {
-    int (*count)();
+    int64_t (*count)();
     NxLogTable table;
     void (*fields)(const NxMySqlResult& r, unsigned row, CsvWriter& out);
 };
@@ -169,10 +170,11 @@ void LogExportThread::run()
         return;
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        emit open_failed(file.errorString());
         emit finish_signal(FileError);
         return;
     }
-    const int rowCount = kind->count();
+    const int64_t rowCount = kind->count();
     if (rowCount == 0) {
         emit finish_signal(Empty);
         return;
@@ -181,7 +183,7 @@ void LogExportThread::run()
         emit finish_signal(DatabaseError);
         return;
     }
-    const long pageCount = (rowCount + pageRows - 1) / pageRows;
+    const int64_t pageCount = nxLogPageCount(rowCount);
     CsvWriter out;
     for (const QString& title : m_header)
         out.field(title);
@@ -203,12 +205,12 @@ void LogExportThread::run()
             return read;
         });
     };
-    long written = 0;
-    long requested = qMin<long>(readRows, rowCount);
+    int64_t written = 0;
+    int64_t requested = qMin<int64_t>(readRows, rowCount);
     std::future<Read> next = startRead(INT_MAX, int(requested));
     long lastPercent = -1;
     while (next.valid()) {
-        const long want = requested - written;
+        const int64_t want = requested - written;
         Read read = next.get();
         if (isInterruptionRequested()) {
             // Stopped by the dialog: an unfinished file would pass for the whole log.
@@ -224,7 +226,7 @@ void LogExportThread::run()
         const NxMySqlResult& rows = *read.rows;
         const int got = rows.rowCount();
         if (got == want && requested < rowCount) {
-            const long more = qMin<long>(readRows, rowCount - requested);
+            const int64_t more = qMin<int64_t>(readRows, rowCount - requested);
             next = startRead(logCellInt(rows.getValue(unsigned(got - 1), 0)), int(more));
             requested += more;
         }
@@ -234,8 +236,10 @@ void LogExportThread::run()
             kind->fields(rows, unsigned(row), out);
             out.endLine();
             if (written % pageRows == 0 || written == rowCount) {
-                const long page = (written + pageRows - 1) / pageRows;
-                const long percent = page * 100 / pageCount;
+                const int64_t page = nxLogPageCount(written);
+                // page * 100 stays in range but for logs of more than 2^63 / 100 pages.
+                const long percent = pageCount > INT64_MAX / 100 ? long(page / (pageCount / 100))
+                                                                : long(page * 100 / pageCount);
                 if (percent != lastPercent) {
                     lastPercent = percent;
                     emit update_signal(percent);

@@ -21,6 +21,8 @@ public:
 signals:
     void update_signal(long num);
     void finish_signal(int value);
+    // Just before finish_signal(FileError) when the file could not be created: the system's reason.
+    void open_failed(const QString& reason);
 
 protected:
     void run() override;

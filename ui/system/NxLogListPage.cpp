@@ -27,7 +27,7 @@ void NxLogListPage::slot_showLogList()
     showLogList();
 }
 
-void NxLogListPage::slot_getLogSize(int size)
+void NxLogListPage::slot_getLogSize(qint64 size)
 {
     setLogSize(size);
 }
@@ -44,7 +44,7 @@ void NxLogListPage::slot_nextClicked()
 
 void NxLogListPage::slot_refreshClicked()
 {
-    refreshLogs(false);
+    refreshLogs();
 }
 
 void NxLogListPage::set_query_btn_enable()

@@ -5,7 +5,7 @@
 class QTableWidgetItem;
 
 // A log page with the plain slot set of the talk and terminal log pages: it shows the cache's
-// list and row count, pages through them, refreshes without recounting and downloads the log.
+// list and row count, pages through them, refreshes (reading the count again) and downloads the log.
 class NxLogListPage : public NxLogPageBase
 {
     Q_OBJECT
@@ -14,7 +14,7 @@ public:
 
 public slots:
     void slot_showLogList();
-    void slot_getLogSize(int size);
+    void slot_getLogSize(qint64 size);
     void slot_previousClicked();
     void slot_nextClicked();
     void slot_refreshClicked();
@@ -24,7 +24,7 @@ public slots:
     void widget_item_clicked(QTableWidgetItem* widget_item);
 
 protected:
-    using SizeSignal = void (NxServiceLogMgr::*)(int);
+    using SizeSignal = void (NxServiceLogMgr::*)(qint64);
     using ListSignal = void (NxServiceLogMgr::*)();
 
     NxLogListPage(QWidget* parent, const NxLogPageKind& kind);

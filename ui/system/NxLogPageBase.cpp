@@ -1,5 +1,6 @@
 #include "ui/system/NxLogPageBase.h"
 
+#include "model/services/NxLogCount.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxMySqlConnection.h"
 #include "model/services/NxServerConfigMgr.h"
@@ -59,36 +60,40 @@ void NxLogPageBase::setupSource()
     m_sourcePort = NxServerConfigMgr::instance()->requestLogServer(m_host);
     m_rowCount = 1;
     m_currentPage = 1;
+    writePageLabel();
     const QString word = QString::fromUtf8(m_kind.hostWord);
     if (!databaseMode()) {
+        ui->fDataSourceLabel->setText(QStringLiteral("[ ") + word + QStringLiteral("：Local ]"));
         m_logMgr->requestLog(m_kind.countKind, 0);
         m_pendingPage = 1;
         m_logMgr->requestLog(m_kind.pageKind, 0);
         m_pendingPage = 0;
-        ui->fDataSourceLabel->setText(QStringLiteral("[ ") + word + QStringLiteral("：Local ]"));
         return;
     }
+    // The source is named also when it cannot be reached now: a refresh reads it once it can.
+    ui->fDataSourceLabel->setText(QStringLiteral("[ ") + word + QStringLiteral("：")
+                                  + QString::fromUtf8(m_host.c_str()) + QStringLiteral(" ]"));
     if (!NxMySqlConnection::instance()->isConnected() && openLogDatabase(m_host) != 0) {
-        NxModal::message(QCoreApplication::translate(metaObject()->className(),
-                                                     "Talkback log server connect error!"));
+        NxModal::message(connectErrorText());
         return;
     }
     setPageCount(m_kind.databaseCount());
     writePageLabel();
     showLogList();
-    ui->fDataSourceLabel->setText(QStringLiteral("[ ") + word + QStringLiteral("：")
-                                  + QString::fromUtf8(m_host.c_str()) + QStringLiteral(" ]"));
 }
 
-void NxLogPageBase::setPageCount(int rows)
+QString NxLogPageBase::connectErrorText() const
+{
+    return QCoreApplication::translate(metaObject()->className(), "Talkback log server connect error!");
+}
+
+void NxLogPageBase::setPageCount(qint64 rows)
 {
     m_rowCount = rows;
-    m_pageCount = (rows + PageRows - 1) / PageRows;
-    if (m_pageCount == 0)
-        m_pageCount = 1;
+    m_pageCount = nxLogPageCount(rows);
 }
 
-void NxLogPageBase::setLogSize(int size)
+void NxLogPageBase::setLogSize(qint64 size)
 {
     setPageCount(size);
     writePageLabel();
@@ -131,7 +136,7 @@ void NxLogPageBase::showLogList()
     writePageLabel();
 }
 
-void NxLogPageBase::loadPage(int page)
+void NxLogPageBase::loadPage(qint64 page)
 {
     if (databaseMode()) {
         m_currentPage = page;
@@ -158,18 +163,18 @@ void NxLogPageBase::previousPage()
         loadPage(m_currentPage - 1);
 }
 
-void NxLogPageBase::refreshLogs(bool recount)
+void NxLogPageBase::refreshLogs()
 {
     ui->fRefreshButton->setEnabled(false);
+    // The count is read again with page 1: the log grows, and a page built while its source
+    // could not be reached learns its page count only now.
     if (databaseMode()) {
         m_currentPage = 1;
-        if (recount)
-            setPageCount(m_kind.databaseCount());
+        setPageCount(m_kind.databaseCount());
         writePageLabel();
         showLogList();
     } else {
-        if (recount)
-            m_logMgr->requestLog(m_kind.countKind, 0);
+        m_logMgr->requestLog(m_kind.countKind, 0);
         loadPage(1);
     }
     QTimer::singleShot(1000, this, [this] { enableRefresh(); });
@@ -187,8 +192,17 @@ void NxLogPageBase::downloadLog()
         return;
     }
     if (ui->fTableWidget->rowCount() == 0) {
-        NxModal::message(QStringLiteral("日志记录不存在!"));
-        return;
+        // An empty table is no proof of an empty log: the database may be out of reach, or
+        // have rows again since the page was read.
+        const int64_t rows = m_kind.databaseCount();
+        if (rows < 0) {
+            NxModal::message(connectErrorText());
+            return;
+        }
+        if (rows == 0) {
+            NxModal::message(QStringLiteral("日志记录不存在!"));
+            return;
+        }
     }
     QStringList headers{QStringLiteral("序号")};
     for (int col = 0; col < ui->fTableWidget->columnCount(); ++col) {

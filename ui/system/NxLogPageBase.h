@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,15 @@ struct NxLogPageKind
     int pageKind;
     int exportKind;
     const char* hostWord;  // "日志主机" or "录音主机"
-    int (*databaseCount)();
-    int (*databasePage)(std::vector<NxLogRecord>& rows, int offset, int count);
+    int64_t (*databaseCount)();
+    int (*databasePage)(std::vector<NxLogRecord>& rows, int64_t offset, int count);
     std::vector<NxLogRecord> (NxServiceLogMgr::*serverList)() const;
 };
 
 // The frame the talk, terminal and user log pages and the talk-recording page share: data
 // source chosen once at construction (the log database when the talk-log server's port is above
-// 0, else the central server), pages of 100 rows, previous, next, refresh and the CSV download.
+// 0, else the central server), pages of 100 rows, previous, next, refresh (which reads the row
+// count again) and the CSV download. Counts, page numbers and offsets are 64-bit.
 // Each page names its slots as its screen does and forwards them here.
 class NxLogPageBase : public QWidget, public NxTerBaseCtr
 {
@@ -42,9 +44,9 @@ public:
     QWidget* widget() override;
     QTableWidget* tableWidget() override;
 
-    int currentPage() const { return m_currentPage; }
-    int pageCount() const { return m_pageCount; }
-    int logRowCount() const { return m_rowCount; }
+    qint64 currentPage() const { return m_currentPage; }
+    qint64 pageCount() const { return m_pageCount; }
+    qint64 logRowCount() const { return m_rowCount; }
     bool databaseMode() const { return m_sourcePort > 0; }
     // The rows the table shows, in table order.
     const std::vector<NxLogRecord>& shownRows() const { return m_rows; }
@@ -60,11 +62,10 @@ protected:
     virtual void addRecordRow(const NxLogRecord& record) = 0;
 
     void showLogList();
-    void setLogSize(int size);
+    void setLogSize(qint64 size);
     void previousPage();
     void nextPage();
-    // recount: read the row count again (the talk-recording page).
-    void refreshLogs(bool recount);
+    void refreshLogs();
     void enableRefresh();
     void downloadLog();
     void writePageLabel();
@@ -77,18 +78,21 @@ protected:
     NxServiceLogMgr* m_logMgr = nullptr;
 
 private:
-    void setPageCount(int rows);
+    void setPageCount(qint64 rows);
     // Database mode: reloads the current page. Server mode: asks for page `page` and moves
     // there only when the request succeeded.
-    void loadPage(int page);
+    void loadPage(qint64 page);
+    // "Talkback log server connect error!" in the translation context of the page being shown.
+    QString connectErrorText() const;
 
     NxLogPageKind m_kind;
-    int m_currentPage = 1;
-    int m_rowCount = 1;
-    int m_pageCount = 0;
+    qint64 m_currentPage = 1;
+    qint64 m_rowCount = 1;
+    // 1 until a count is known: the label never shows a page count of 0.
+    qint64 m_pageCount = 1;
     int m_sourcePort = 0;
     std::string m_host;
     // Server mode: the page asked for while its answer is awaited (0: none).
-    int m_pendingPage = 0;
+    qint64 m_pendingPage = 0;
     std::vector<NxLogRecord> m_rows;
 };

@@ -55,7 +55,7 @@ void NxTalkRecordForm::slot_showRecordList()
     showLogList();
 }
 
-void NxTalkRecordForm::slot_getRecordSize(int size)
+void NxTalkRecordForm::slot_getRecordSize(qint64 size)
 {
     setLogSize(size);
 }
@@ -72,7 +72,7 @@ void NxTalkRecordForm::slot_nextClicked()
 
 void NxTalkRecordForm::slot_refreshClicked()
 {
-    refreshLogs(true);
+    refreshLogs();
 }
 
 void NxTalkRecordForm::set_refresh_btn_enable()

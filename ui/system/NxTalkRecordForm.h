@@ -23,7 +23,7 @@ public:
 
 public slots:
     void slot_showRecordList();
-    void slot_getRecordSize(int size);
+    void slot_getRecordSize(qint64 size);
     void slot_previousClicked();
     void slot_nextClicked();
     void slot_cellDoubleClicked(int row, int col);

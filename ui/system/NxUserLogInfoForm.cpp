@@ -33,7 +33,7 @@ void NxUserLogInfoForm::slot_showUserLogList()
     showLogList();
 }
 
-void NxUserLogInfoForm::slot_getUserLogSize(int size)
+void NxUserLogInfoForm::slot_getUserLogSize(qint64 size)
 {
     setLogSize(size);
 }
@@ -50,7 +50,7 @@ void NxUserLogInfoForm::slot_nextClicked()
 
 void NxUserLogInfoForm::slot_refreshClicked()
 {
-    refreshLogs(false);
+    refreshLogs();
 }
 
 void NxUserLogInfoForm::set_refresh_btn_enable()

@@ -14,7 +14,7 @@ public:
 
 public slots:
     void slot_showUserLogList();
-    void slot_getUserLogSize(int size);
+    void slot_getUserLogSize(qint64 size);
     void slot_previousClicked();
     void slot_nextClicked();
     void slot_refreshClicked();
