@@ -183,7 +183,7 @@ void NxBaseTaskMgrForm::fillTable()
 
 int NxBaseTaskMgrForm::currentTaskId()
 {
-    const int row = tableWidget()->currentRow();
+    const int row = NxTableHelper::selectedCurrentRow(tableWidget());
     return row < 0 ? -1 : itemId(row, ColName);
 }
 
