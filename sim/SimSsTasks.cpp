@@ -115,6 +115,10 @@ protected:
         const std::string action = SimInstallation::text(body, "Action");
         const int id = atoi(SimInstallation::text(body, "Id").c_str());
 
+        if (type == "SoundSource" && (action == "Add" || action == "Mod") && !schemeExists(body)) {
+            SimInstallation::refuse(reply, "Scheme " + SimInstallation::text(body, "TimerPlanId") + " does not exist");
+            return true;
+        }
         if (type == "SoundSource" && action == "Add") {
             Json::Value row(Json::objectValue);
             row["sourceId"] = std::to_string(t.nextId());
@@ -152,6 +156,15 @@ protected:
     }
 
 private:
+    // A timer task (category 3) belongs to a stored scheme; other kinds carry any scheme id.
+    bool schemeExists(const Json::Value &body) const
+    {
+        if (SimInstallation::text(body, "SourceCategory") != "3" || !m_installation)
+            return true;
+        SimTable *schemes = m_installation->table("timerplan");
+        return schemes && schemes->find(std::atoi(SimInstallation::text(body, "TimerPlanId").c_str())) != nullptr;
+    }
+
     // A timer task whose scheme is stored with enable "0" does not start.
     bool inDisabledScheme(const Json::Value &row) const
     {

@@ -1481,6 +1481,10 @@
         <source>Volume Task</source>
         <translation>音量任务</translation>
     </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
 </context>
 <context>
     <name>QtSetTCPForm</name>

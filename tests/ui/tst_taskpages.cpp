@@ -410,6 +410,46 @@ private slots:
         QCOMPARE(cachedState(5), 2);
     }
 
+    // A removal leaves the neighbouring row current but selects nothing: no row action may use
+    // that row.
+    void rowActionsNeedASelection_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("removed"); // the selected task that goes, leaving its neighbour current
+        QTest::addColumn<QString>("button");
+        for (const char* button : {"fEditBtn", "fDelBtn", "fStopTask"})
+            QTest::newRow(qPrintable(QString("sound source %1").arg(button))) << "plan" << 4 << button;
+        for (const char* button : {"fEditBtn", "fDelBtn", "fStartTask", "fStopTask"})
+            QTest::newRow(qPrintable(QString("manual %1").arg(button))) << "manual" << 6 << button;
+        QTest::newRow("outside-started fStopTask") << "outside" << 12 << "fStopTask";
+    }
+
+    void rowActionsNeedASelection()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, removed);
+        QFETCH(QString, button);
+        QWidget* shown = page == "plan" ? static_cast<QWidget*>(plan.get())
+                         : page == "manual" ? static_cast<QWidget*>(manual.get()) : outside.get();
+        QTableWidget* table = tableOf(shown);
+        table->setCurrentCell(rowOf(table, removed), 0);
+        NxSsTask task;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(removed, task));
+        QCOMPARE(NxSsTaskDataMgr::instance()->commitTask(&task, NxSsTask::OpDel), 0);
+        QTRY_COMPARE(rowOf(table, removed), -1);
+        QVERIFY2(table->currentRow() >= 0 && table->selectedItems().isEmpty(), "no unselected current row is left");
+        fx.sim.clearReceived();
+        ModalScript script;
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& t) {
+            t.name = "Unchosen";
+            return true;
+        });
+        buttonOf(shown, qPrintable(button))->click();
+        QCOMPARE(script.texts(), QStringList());
+        QVERIFY(editors.seen.empty());
+        QVERIFY(fx.sim.received("POST").empty());
+    }
+
     void addCommitsWhatTheEditorReturns()
     {
         ModalScript script;

@@ -4,6 +4,7 @@
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui/tasks/QtSchemePropertyDialog.h"
+#include "sim/SimMessage.h"
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 #include "common/TaskScreenSupport.h"
@@ -26,6 +27,12 @@ void answerScheme(QtSchemePropertyDialog* d, const QString& name, const QString&
     TaskScreen::setText(d, "fSchemeNameLe", name);
     TaskScreen::setText(d, "fSchemeCommentLe", comment);
     TaskScreen::click(d, "fOkButton");
+}
+
+int cachedSchemeOf(int taskId)
+{
+    NxSsTask t;
+    return NxSsTaskDataMgr::instance()->findTask(taskId, t) ? t.schemeId : -100;
 }
 
 NxScheme cachedScheme(int id)
@@ -84,6 +91,7 @@ private slots:
     void init()
     {
         fx.clearFaults();
+        fx.sim.setHoldBroadcasts(false);
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
         // The fresh list redraws the pane, which announces scheme 1 again: wait for that, so no
         // late announcement switches the page in the middle of a test.
@@ -255,14 +263,27 @@ private slots:
         QVERIFY2(body.find("\"Id\":\"-1\"") != std::string::npos, body.c_str());
         QCOMPARE(script.count(), 0);
 
-        fx.refuse("TimerPlan");
+        // Refused, then unanswered: each time the dialog stays open with what was typed, and
+        // the operator's next OK sends it again.
+        QStringList shown;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            fx.refuse("TimerPlan");
+            answerScheme(d, "Exam week 2", "July");
+            fx.clearFaults();
+            fx.mute("TimerPlan");
+            TaskScreen::click(d, "fOkButton");
+            fx.clearFaults();
+            shown << TaskScreen::child<QLineEdit>(d, "fSchemeNameLe")->text()
+                  << TaskScreen::child<QLineEdit>(d, "fSchemeCommentLe")->text();
+            QCOMPARE(d->result(), 0);
+            TaskScreen::click(d, "fOkButton");
+            QCOMPARE(d->result(), int(QDialog::Accepted));
+        });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
-        QCOMPARE(script.texts(), QStringList{"方案添加失败!"});
-        fx.clearFaults();
-        fx.mute("TimerPlan");
-        TaskScreen::click(page->schemePane(), "fSchNewBtn");
-        QCOMPARE(script.texts().last(), QString("方案添加失败!"));
-        QCOMPARE(schemes->rowCount(), 4);
+        QCOMPARE(script.texts(), (QStringList{"方案添加失败!", "方案添加失败!"}));
+        QCOMPARE(shown, (QStringList{"Exam week 2", "July"}));
+        QTRY_COMPARE(schemes->rowCount(), 5);
+        QCOMPARE(cell(schemes, 4, 0), QString("Exam week 2"));
     }
 
     void propertyDialogRules()
@@ -303,13 +324,34 @@ private slots:
         QCOMPARE(shown, QString("Weekdays"));
         QVERIFY(schemePosts().isEmpty()); // unchanged texts send nothing
 
-        script.onDialog<QtSchemePropertyDialog>(
-            [](QtSchemePropertyDialog* d) { answerScheme(d, "School days", "Mon-Fri"); });
+        // Refused first: the error, and the dialog stays open with what was typed for the
+        // second OK. The label of the scheme the page lists follows the rename at once.
+        QStringList kept;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            fx.refuse("TimerPlan");
+            answerScheme(d, "School days", "Mon-Fri");
+            fx.clearFaults();
+            kept << TaskScreen::child<QLineEdit>(d, "fSchemeNameLe")->text()
+                 << TaskScreen::child<QLineEdit>(d, "fSchemeCommentLe")->text();
+            QCOMPARE(d->result(), 0);
+            TaskScreen::click(d, "fOkButton");
+        });
         emit schemes->cellDoubleClicked(rowOf(schemes, 2), 0);
-        QCOMPARE(schemePosts().size(), 1);
+        QCOMPARE(script.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(kept, (QStringList{"School days", "Mon-Fri"}));
+        QCOMPARE(schemePosts().size(), 2);
         QVERIFY(schemePosts().last().body.find("\"Action\":\"Mod\"") != std::string::npos);
         QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("School days"));
         QCOMPARE(cell(schemes, rowOf(schemes, 2), 2), QString("Mon-Fri"));
+        QCOMPARE(schemeLabel(), QString("School days"));
+
+        // Renamed by another console: the label follows the change notice.
+        QVERIFY(fx.installation->setValue("timerplan", 2, "name", "Term days"));
+        QTRY_COMPARE(schemeLabel(), QString("Term days"));
+        // A scheme the page does not list leaves the label alone.
+        QVERIFY(fx.installation->setValue("timerplan", 3, "name", "Summer"));
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 3), 0), QString("Summer"));
+        QCOMPARE(schemeLabel(), QString("Term days"));
     }
 
     void enableAndDisable_data()
@@ -328,7 +370,9 @@ private slots:
         if (fault == "mute")
             fx.mute("TimerPlan");
         chooseScheme(3);
+        ModalScript script;
         TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QCOMPARE(script.texts(), fault.isEmpty() ? QStringList() : QStringList{"Setting Error!"});
         QCOMPARE(schemePosts().size(), 1);
         QVERIFY(schemePosts().last().body.find("\"Enable\":\"1\"") != std::string::npos);
         const int expected = fault.isEmpty() ? 1 : 0;
@@ -338,10 +382,10 @@ private slots:
         QCOMPARE(cachedScheme(3).enable, expected);
 
         // Start now follows the cached flag.
-        ModalScript script;
+        const int before = script.count();
         TaskScreen::selectIds(tasks, {10});
         TaskScreen::click(page.get(), "fStartTask");
-        QCOMPARE(script.count(), expected ? 0 : 1);
+        QCOMPARE(script.count() - before, expected ? 0 : 1);
     }
 
     void deleteScheme()
@@ -383,6 +427,129 @@ private slots:
         NxSchemeListMgr::instance()->onSchemeDeleted(2, 0);
         QTest::qWait(20);
         QCOMPARE(schemes->rowCount(), 2);
+    }
+
+    // The scheme the page lists goes (deleted here, or by another console whose DELETE notice
+    // is all this console hears): the pane selects the row that is current after it (the one
+    // above), the label, the task list and New follow, and a new task goes into that scheme.
+    void deletedSchemeIsFollowed_data()
+    {
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("itsTask"); // moved to the default scheme first, so the server agrees
+        QTest::addColumn<bool>("elsewhere");
+        QTest::addColumn<int>("follower");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QList<int>>("followerTasks");
+        QTest::newRow("here, the default scheme follows") << 2 << 9 << false << 1 << "Default scheme" << QList<int>{7, 8, 9};
+        QTest::newRow("here, the last row") << 3 << 10 << false << 2 << "Weekdays" << QList<int>{9};
+        QTest::newRow("by another console") << 3 << 10 << true << 2 << "Weekdays" << QList<int>{9};
+    }
+
+    void deletedSchemeIsFollowed()
+    {
+        QFETCH(int, deleted);
+        QFETCH(int, itsTask);
+        QFETCH(bool, elsewhere);
+        QFETCH(int, follower);
+        QFETCH(QString, label);
+        QFETCH(QList<int>, followerTasks);
+        QVERIFY(fx.installation->setValue("soundsource", itsTask, "timerPlanId", "1"));
+        QTRY_COMPARE(cachedSchemeOf(itsTask), 1);
+        chooseScheme(deleted);
+        ModalScript script;
+        // The page's own effect, not the server's DELETE notice that follows an accepted delete.
+        fx.sim.setHoldBroadcasts(!elsewhere);
+        if (elsewhere) {
+            {
+                std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+                QVERIFY(fx.installation->table("timerplan")->remove(deleted));
+            }
+            fx.sim.push(SimText::remove("SchemeData", deleted));
+        } else {
+            TaskScreen::click(page->schemePane(), "fSchDelBtn");
+            QCOMPARE(script.texts(), QStringList{"确认删除方案？"});
+        }
+        QTRY_COMPARE(rowOf(schemes, deleted), -1);
+        QTRY_COMPARE(page->currentSchemeId(), follower);
+        QCOMPARE(page->schemePane()->currentSchemeId(), follower);
+        QCOMPARE(schemeLabel(), label);
+        std::vector<int> listed = TaskScreen::rowIds(tasks);
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(QList<int>(listed.begin(), listed.end()), followerTasks);
+        QVERIFY(TaskScreen::child<QPushButton>(page.get(), "fNewBtn")->isEnabled());
+        fx.sim.setHoldBroadcasts(false);
+
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& task) {
+            task.name = "After the delete";
+            task.executeTime = "Bell#$%36000";
+            return true;
+        });
+        TaskScreen::click(page.get(), "fNewBtn");
+        QCOMPARE(int(editors.seen.size()), 1);
+        QCOMPARE(editors.seen.at(0).schemeId, follower);
+        QTRY_COMPARE(int(TaskScreen::rowIds(tasks).size()), followerTasks.size() + 1);
+        QCOMPARE(script.count(), elsewhere ? 0 : 1);
+    }
+
+    // Without any scheme left, nothing can be created: the server would keep a task that no
+    // screen reaches. The simulated server refuses such a task outright.
+    void noSchemeNoNewTask()
+    {
+        NxSsTask orphan;
+        orphan.name = "Orphan";
+        orphan.kind = 3;
+        orphan.schemeId = 99;
+        QCOMPARE(NxSsTaskDataMgr::instance()->commitTask(&orphan, NxSsTask::OpAdd), 1);
+        QCOMPARE(fx.lastBody("POST", "SoundSource").find("\"TimerPlanId\":\"99\"") != std::string::npos, true);
+
+        // Every scheme goes by another console's notices (the default one included, which only a
+        // broken server would do).
+        for (int id : {1, 2, 3})
+            fx.sim.push(SimText::remove("SchemeData", id));
+        QTRY_COMPARE(schemes->rowCount(), 0);
+        QTRY_VERIFY(!TaskScreen::child<QPushButton>(page.get(), "fNewBtn")->isEnabled());
+        QCOMPARE(schemeLabel(), QString());
+        QCOMPARE(tasks->rowCount(), 0);
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask&) { return true; });
+        page->slot_addClicked();
+        QVERIFY(editors.seen.empty());
+    }
+
+    // A row action works only on a row the operator selected: a current row without a selection
+    // (left by a removal, a redraw or a deselecting click) is not acted on.
+    void rowActionsNeedASelection_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("pane");
+        QTest::newRow("scheme properties") << "fSchEditBtn" << true;
+        QTest::newRow("scheme delete") << "fSchDelBtn" << true;
+        QTest::newRow("scheme enable") << "fSchEnableBtn" << true;
+        QTest::newRow("task edit") << "fEditBtn" << false;
+        QTest::newRow("task start") << "fStartTask" << false;
+        QTest::newRow("task stop") << "fStopTask" << false;
+        QTest::newRow("task delete") << "fDelBtn" << false;
+    }
+
+    void rowActionsNeedASelection()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, pane);
+        chooseScheme(2);
+        QTableWidget* table = pane ? schemes : tasks;
+        table->setCurrentCell(pane ? rowOf(schemes, 2) : rowOf(tasks, 9), 0);
+        table->clearSelection();
+        QVERIFY(table->currentRow() >= 0);
+        ModalScript script;
+        script.onDialog<QtSchemePropertyDialog>([](QtSchemePropertyDialog* d) { answerScheme(d, "Other", "x"); });
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& task) {
+            task.name = "Other";
+            return true;
+        });
+        TaskScreen::click(pane ? static_cast<QWidget*>(page->schemePane()) : page.get(), qPrintable(button));
+        QCOMPARE(script.texts(), QStringList());
+        QVERIFY(script.unhandled.isEmpty());
+        QVERIFY(editors.seen.empty());
+        QVERIFY(fx.sim.received("POST").empty());
     }
 };
 

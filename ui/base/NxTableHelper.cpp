@@ -156,6 +156,13 @@ QList<int> NxTableHelper::selectedIds(const QTableWidget* table)
     return ids;
 }
 
+int NxTableHelper::selectedCurrentRow(const QTableWidget* table)
+{
+    const int row = table ? table->currentRow() : -1;
+    // Column 0 carries the id; the selection model answers for it even while the column is hidden.
+    return row >= 0 && table->selectionModel()->isSelected(table->model()->index(row, 0)) ? row : -1;
+}
+
 void NxTableHelper::swapRows(QTableWidget* table, int rowA, int rowB, int columnCount)
 {
     if (!table)

@@ -28,6 +28,9 @@ public:
     // only, each id once. Taken before a loop of requests: a request waits with events running,
     // so rows may move or go while it runs and are found again by id afterwards.
     static QList<int> selectedIds(const QTableWidget* table);
+    // The current row when the operator has it selected, else -1: a removal or refill can leave
+    // a current row that is not selected, and no row action may use it.
+    static int selectedCurrentRow(const QTableWidget* table);
     static void swapRows(QTableWidget* table, int rowA, int rowB, int columnCount);
     static int clearTable(QTableWidget* table);
     static int removeRow(QTableWidget* table, int row);

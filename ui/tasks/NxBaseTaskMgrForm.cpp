@@ -211,7 +211,7 @@ void NxBaseTaskMgrForm::redrawChangedRows()
 
 int NxBaseTaskMgrForm::currentTaskId()
 {
-    const int row = tableWidget()->currentRow();
+    const int row = NxTableHelper::selectedCurrentRow(tableWidget());
     return row < 0 ? -1 : itemId(row, ColName);
 }
 

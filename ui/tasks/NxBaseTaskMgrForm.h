@@ -92,7 +92,7 @@ protected:
     // The page of outside-started tasks (kind 4) only shows and stops them: hides the start, edit,
     // new and delete buttons and the volume, count and content columns.
     void showAsOutsideTaskPage();
-    // The id in column 0 of the current row, -1 when there is none.
+    // The id in column 0 of the current row, -1 when there is none or it is not selected.
     int currentTaskId();
     // Copies the cached task with that id; false for -1, without a cache or when not cached.
     static bool findCachedTask(int id, NxSsTask& task);

@@ -1,6 +1,7 @@
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 
 #include "model/devices/NxViewCtrCenter.h"
+#include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
@@ -52,6 +53,20 @@ void NxTimerTaskMgrForm::connectSignals()
             static_cast<void (NxTimerTaskMgrForm::*)(int)>(&NxTimerTaskMgrForm::slot_showTaskList));
     if (m_pageKind != 4)
         connectRowClicks();
+    // A rename shows at once; a scheme that goes takes the page's New with it until the pane
+    // announces the scheme that follows.
+    NxQtViewCtrl* ctrl = NxViewCtrCenter::instance() ? NxSchemeListMgr::instance()->getViewCtrl(playSchemeKind) : nullptr;
+    if (NxQtViewSignal* sig = ctrl ? ctrl->signalObject() : nullptr) {
+        connect(sig, &NxQtViewSignal::updateTerminal, this, [this](int id) {
+            if (id == m_schemeId)
+                showSchemeName(id);
+        });
+        connect(sig, &NxQtViewSignal::delTerminal, this, [this](int id) {
+            if (id == m_schemeId)
+                leaveGoneScheme();
+        });
+    }
+    updateNewButton();
 }
 
 void NxTimerTaskMgrForm::setupTexts()
@@ -60,13 +75,35 @@ void NxTimerTaskMgrForm::setupTexts()
         showAsOutsideTaskPage();
 }
 
+void NxTimerTaskMgrForm::setSchemeLabel(const QString& name)
+{
+    NxPeerText::setElided(ui->fSchemeNameText, name);
+}
+
 bool NxTimerTaskMgrForm::showSchemeName(int id)
 {
     NxScheme scheme;
     if (!findPlayScheme(id, scheme))
         return false;
-    NxPeerText::setElided(ui->fSchemeNameText, QString::fromLocal8Bit(scheme.name.c_str()));
+    setSchemeLabel(QString::fromLocal8Bit(scheme.name.c_str()));
     return true;
+}
+
+bool NxTimerTaskMgrForm::updateNewButton()
+{
+    NxScheme scheme;
+    const bool held = findPlayScheme(m_schemeId, scheme);
+    ui->fNewBtn->setEnabled(held);
+    return held;
+}
+
+void NxTimerTaskMgrForm::leaveGoneScheme()
+{
+    if (updateNewButton())
+        return;
+    // No scheme followed the one the page lists: it is neither named nor listed any more.
+    setSchemeLabel(QString());
+    clearTable();
 }
 
 void NxTimerTaskMgrForm::slot_showTaskList()
@@ -82,11 +119,15 @@ void NxTimerTaskMgrForm::slot_showTaskList(int sch_id)
     m_schemeId = sch_id;
     slot_showTaskList();
     showSchemeName(sch_id);
+    updateNewButton();
 }
 
 void NxTimerTaskMgrForm::slot_addClicked()
 {
-    addInTimerEditor(tr("Add Error!"));
+    // A task goes only into a scheme the server holds.
+    NxScheme scheme;
+    if (findPlayScheme(m_schemeId, scheme))
+        addInTimerEditor(tr("Add Error!"));
 }
 
 void NxTimerTaskMgrForm::slot_editClicked()

@@ -27,9 +27,16 @@ public slots:
 private:
     void initSchemePane();
     void connectSignals();
+    // The one place that sets the scheme label's text.
+    void setSchemeLabel(const QString& name);
     // Shows the name of the scheme of kind 0 with that id; false (label unchanged) when the
     // cache does not hold it.
     bool showSchemeName(int id);
+    // New is offered only while the cache holds the listed scheme; true when it does.
+    bool updateNewButton();
+    // The listed scheme was deleted: unless the pane has announced one to follow it, its name
+    // and tasks leave the page.
+    void leaveGoneScheme();
 
     QtSchemeInfo* m_schemePane = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/tasks/QtSchemePropertyDialog.h"
 #include "ui_QtSchemeInfo.h"
@@ -26,10 +27,18 @@ NxSchemeListMgr* schemeCache()
     return NxViewCtrCenter::instance() ? NxSchemeListMgr::instance() : nullptr;
 }
 
+void message(const QString& text)
+{
+    NxModal::message(text, 1, NxTipsInfo::tipsText());
+}
+
 void message(const char* text)
 {
-    NxModal::message(QString::fromUtf8(text), 1, NxTipsInfo::tipsText());
+    message(QString::fromUtf8(text));
 }
+
+// The scheme that cannot be deleted.
+const int defaultSchemeId = 1;
 
 } // namespace
 
@@ -127,7 +136,35 @@ void QtSchemeInfo::connectSignals()
 
 int QtSchemeInfo::currentSchemeId()
 {
-    return m_view->currentId();
+    const int row = NxTableHelper::selectedCurrentRow(ui->fTblSchemeList);
+    return row < 0 ? -1 : m_view->idAtRow(row);
+}
+
+void QtSchemeInfo::announce(int id)
+{
+    if (id != -1)
+        m_shownId = id;
+    emit showTaskInfo(id);
+}
+
+void QtSchemeInfo::removeScheme(int id)
+{
+    if (m_view->rowOfId(id) < 0)
+        return;
+    m_view->delSchemeRow(id);
+    if (id != m_shownId)
+        return;
+    // The page lists the tasks of the scheme that went: it follows the row that is current now
+    // (the one after it, or before it when it was the last), else the default scheme, so that
+    // nothing is created into a scheme the server no longer holds.
+    QTableWidget* table = ui->fTblSchemeList;
+    int row = table->currentRow();
+    if (row < 0)
+        row = m_view->rowOfId(defaultSchemeId);
+    if (row < 0)
+        return;
+    table->selectRow(row);
+    announce(m_view->idAtRow(row));
 }
 
 bool QtSchemeInfo::currentScheme(NxScheme& out)
@@ -151,17 +188,17 @@ void QtSchemeInfo::showScheme()
         }
     }
     if (!held || list.isEmpty()) {
-        emit showTaskInfo(-1);
+        announce(-1);
         return;
     }
     m_view->showSchemeList(list);
-    emit showTaskInfo(list.first().id);
+    announce(list.first().id);
     ui->fTblSchemeList->selectRow(0);
 }
 
 void QtSchemeInfo::showTask()
 {
-    emit showTaskInfo(currentSchemeId());
+    announce(currentSchemeId());
 }
 
 void QtSchemeInfo::addScheme(int id)
@@ -187,22 +224,26 @@ void QtSchemeInfo::updateScheme(int id)
 
 void QtSchemeInfo::deleteScheme(int id)
 {
-    m_view->delSchemeRow(id);
+    removeScheme(id);
 }
 
 void QtSchemeInfo::addSchemeClicked()
 {
     NxSchemeListMgr* cache = schemeCache();
-    NxScheme scheme;
     QtSchemePropertyDialog dialog(this);
     dialog.initNew();
-    if (NxModal::exec(dialog) != QDialog::Accepted)
-        return;
-    scheme.name = dialog.getSchemeName();
-    scheme.comment = dialog.getSchemeComment();
-    scheme.id = -1;
-    if (!cache || cache->addScheme(scheme, m_kind) != 0)
+    // Sent from inside the dialog, so a refusal leaves it open with what was typed.
+    dialog.setCommit([&] {
+        NxScheme scheme;
+        scheme.name = dialog.getSchemeName();
+        scheme.comment = dialog.getSchemeComment();
+        scheme.id = -1;
+        if (cache && cache->addScheme(scheme, m_kind) == 0)
+            return true;
         message("方案添加失败!");
+        return false;
+    });
+    NxModal::exec(dialog);
 }
 
 void QtSchemeInfo::editSchemeClicked()
@@ -213,13 +254,17 @@ void QtSchemeInfo::editSchemeClicked()
         return;
     QtSchemePropertyDialog dialog(this);
     dialog.setSchemeText(QString::fromLocal8Bit(scheme.name.c_str()), QString::fromLocal8Bit(scheme.comment.c_str()));
-    if (NxModal::exec(dialog) != QDialog::Accepted)
-        return;
-    NxScheme changed = scheme;
-    changed.name = dialog.getSchemeName();
-    changed.comment = dialog.getSchemeComment();
-    if (changed.name != scheme.name || changed.comment != scheme.comment)
-        cache->modScheme(changed, m_kind);
+    dialog.setCommit([&] {
+        NxScheme changed = scheme;
+        changed.name = dialog.getSchemeName();
+        changed.comment = dialog.getSchemeComment();
+        // Unchanged texts send nothing.
+        if ((changed.name == scheme.name && changed.comment == scheme.comment) || cache->modScheme(changed, m_kind) == 0)
+            return true;
+        message(tr("Setting Error!"));
+        return false;
+    });
+    NxModal::exec(dialog);
 }
 
 void QtSchemeInfo::delSchemeClicked()
@@ -238,7 +283,7 @@ void QtSchemeInfo::delSchemeClicked()
     switch (cache->delScheme(scheme, m_kind)) {
     case 0:
         cache->onSchemeDeleted(id, m_kind);
-        m_view->delSchemeRow(id);
+        removeScheme(id);
         break;
     case 1:
         message("删除方案失败，如有任务请先删除!");
@@ -257,6 +302,6 @@ void QtSchemeInfo::startOrStopSchemeClicked()
     NxScheme scheme;
     // The cache sends the copy with its flag inverted and stores the new flag only once the
     // server has agreed; a refusal leaves the cached scheme as it was.
-    if (currentScheme(scheme))
-        cache->switchScheme(scheme, m_kind);
+    if (currentScheme(scheme) && cache->switchScheme(scheme, m_kind) != 0)
+        message(tr("Setting Error!"));
 }

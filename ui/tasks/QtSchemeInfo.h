@@ -36,7 +36,7 @@ public:
     ~QtSchemeInfo() override;
 
     int kind() const { return m_kind; }
-    // The id of the current row, -1 when there is none.
+    // The id of the current row, -1 when there is none or the operator has not selected it.
     int currentSchemeId();
     // The hidden tip text of a scheme kind.
     static QString kindTipText(int kind);
@@ -57,10 +57,15 @@ public slots:
 
 private:
     void connectSignals();
+    // Emits showTaskInfo; an id other than -1 becomes the scheme the owner shows.
+    void announce(int id);
+    // Removes the scheme's row; when the owner showed that scheme, selects and announces another.
+    void removeScheme(int id);
     // A copy of the cached scheme of this kind with the current id.
     bool currentScheme(NxScheme& out);
 
     QScopedPointer<Ui::QtSchemeInfo> ui;
     int m_kind;
     QScopedPointer<NxSchemeViewCtrl> m_view;
+    int m_shownId = -1; // the scheme last announced, other than -1
 };

@@ -53,6 +53,8 @@ void QtSchemePropertyDialog::accept()
         NxModal::message(QStringLiteral("方案名称不可以空!"), 1, NxTipsInfo::tipsText());
         return;
     }
+    if (m_commit && !m_commit())
+        return;
     QDialog::accept();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QScopedPointer>
 
+#include <functional>
 #include <string>
 
 class QtSchemeInfo;
@@ -23,6 +24,9 @@ public:
     void initNew();
     // Sets each field only when its text is not empty.
     void setSchemeText(const QString& name, const QString& comment);
+    // Runs once the name check has passed; when it returns false (it has shown its error) the
+    // dialog stays open with what was typed.
+    void setCommit(const std::function<bool()>& commit) { m_commit = commit; }
     // The fields as local 8-bit text.
     std::string getSchemeName() const;
     std::string getSchemeComment() const;
@@ -40,4 +44,5 @@ protected:
 private:
     QScopedPointer<Ui::SchemePropertyDialog> ui;
     NxDragMove drag;
+    std::function<bool()> m_commit;
 };
