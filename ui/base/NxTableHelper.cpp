@@ -60,6 +60,22 @@ QList<int> NxTableHelper::selectedIds(const QTableWidget* table)
     return ids;
 }
 
+int NxTableHelper::selectedCurrentRow(const QTableWidget* table)
+{
+    if (!table || !table->selectionModel())
+        return -1;
+    const QItemSelectionModel* selection = table->selectionModel();
+    const int current = table->currentRow();
+    if (current >= 0 && selection->rowIntersectsSelection(current, QModelIndex()))
+        return current;
+    int top = -1;
+    for (const QModelIndex& index : selection->selectedIndexes()) {
+        if (top < 0 || index.row() < top)
+            top = index.row();
+    }
+    return top;
+}
+
 void NxTableHelper::swapRows(QTableWidget* table, int rowA, int rowB, int columnCount)
 {
     if (!table)
@@ -94,7 +110,18 @@ int NxTableHelper::removeRow(QTableWidget* table, int row)
 {
     if (!table)
         return -1;
+    // Removing the current row makes the view take a neighbour as current, and a single-selection
+    // table selects it too: a row nobody chose, which the next delete would take. Only what was
+    // selected before stays selected.
+    QItemSelectionModel* selection = table->selectionModel();
+    QList<QPersistentModelIndex> chosen;
+    for (const QModelIndex& index : selection->selectedIndexes())
+        chosen << index;
     table->removeRow(row);
+    for (const QModelIndex& index : selection->selectedIndexes()) {
+        if (!chosen.contains(index))
+            selection->select(index, QItemSelectionModel::Deselect);
+    }
     return 0;
 }
 
