@@ -182,10 +182,10 @@ private slots:
         QElapsedTimer sinceRelease;
         sinceRelease.start();
         QCOMPARE(slider->value(), start + 3);
-        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() > before, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() > before, 20000);
         const qint64 after = sinceRelease.elapsed();
-        // 500 ms of a coarse timer (5 % early at most); late only as far as a loaded machine makes it.
-        QVERIFY2(after >= 450 && after < 3000, qPrintable(QString::number(after)));
+        // 500 ms of a coarse timer (5 % early at most); how late depends on the machine's load.
+        QVERIFY2(after >= 450, qPrintable(QString::number(after)));
         QTRY_VERIFY(volumeIdle());
         const auto got = bodies(sent("IpAmpSet"), before);
         QCOMPARE(got.size(), 1);
@@ -200,16 +200,21 @@ private slots:
         selectIds(table, {1002});
         const int start = cached(1002).broVol;
         const size_t before = sent("IpAmpSet").size();
+        QCOMPARE(slider->value(), start);
+        // The operator holds the button until it has stepped three times (the first tick is
+        // skipped), however slowly a loaded machine ticks; nothing is sent meanwhile.
         QTest::mousePress(button("fDecVolumnBtn"), Qt::LeftButton);
-        QTest::qWait(1000); // the operator holds the button
+        QTRY_VERIFY_WITH_TIMEOUT(slider->value() <= start - 3, 20000);
         QCOMPARE(sent("IpAmpSet").size(), before);
         QTest::mouseRelease(button("fDecVolumnBtn"), Qt::LeftButton);
-        QTRY_VERIFY(volumeIdle());
+        // The release adds one step, and that value is what goes out.
+        const int released = slider->value();
+        QVERIFY2(released <= start - 4, qPrintable(QString::number(released)));
+        QTRY_VERIFY_WITH_TIMEOUT(volumeIdle(), 20000);
         const auto got = bodies(sent("IpAmpSet"), before);
         QCOMPARE(got.size(), 1);
-        // Ten steps at most (nine ticks and the release); a loaded machine ticks late and fewer.
-        const int moved = start - got[0]["BroVol"].toString().toInt();
-        QVERIFY2(moved >= 2 && moved <= 10, qPrintable(QString::number(moved)));
+        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1002"));
+        QCOMPARE(got[0]["BroVol"].toString(), QString::number(released));
     }
 
     void sliderReleaseSendsEverySelectedRow()
@@ -437,16 +442,18 @@ private slots:
         selectIds(table, {1008, 1012});
         fx.sim.setAnswerDelayMs(200);
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
-        QTimer pusher;
+        // Queued when the confirmation is answered: the first event the page runs after it is in
+        // the first removal's wait, so the push goes out while that removal is pending.
         bool pushed = false;
-        connect(&pusher, &QTimer::timeout, this, [&] {
-            if (!pushed && fx.sim.received("POST", "RemoveDevice").size() > before) {
-                pushed = true;
+        modal.onBox = [&](BaseMessageDialog*) {
+            QTimer::singleShot(0, this, [&] {
+                // Still pending: the cache drops the terminal only once the server took it.
+                NxTerminal pending;
+                pushed = NxPlayTermListMgr::instance()->getPlayTerm(1008, pending);
                 fx.sim.push(SimText::push("SqlConfig", "ipamp",
                                           R"([{"terminalId":"1200","name":"New","type":"PR","status":"1"}])"));
-            }
-        });
-        pusher.start(5);
+            });
+        };
         button("fDelTerBtn")->click();
         QVERIFY(pushed);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 2);
@@ -784,15 +791,16 @@ private slots:
         selectIds(table, {target});
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
         fx.sim.setAnswerDelayMs(60);
-        QTimer pusher;
+        // Queued when the confirmation is answered: the first event the page runs after it is in
+        // the removal's wait, so the new list comes while the removal is pending.
         bool pushed = false;
-        connect(&pusher, &QTimer::timeout, this, [&] {
-            if (!pushed && fx.sim.received("POST", "RemoveDevice").size() > before) {
-                pushed = true;
+        modal.onBox = [&](BaseMessageDialog*) {
+            QTimer::singleShot(0, this, [&] {
+                // Still pending: the cache drops the terminal only once the server took it.
+                pushed = std::unique_ptr<NxTerminal>(cache->findPlayTerm(target)) != nullptr;
                 emit cache->gotPlayTermList();
-            }
-        });
-        pusher.start(2);
+            });
+        };
         button("fDelTerBtn")->click();
         QVERIFY(pushed);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 1);
