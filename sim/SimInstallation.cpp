@@ -184,9 +184,31 @@ bool SimInstallation::setValue(const std::string &tableName, int id, const std::
         pushChange(*t, *row, reply);
         message = reply.broadcastAfter.front();
     }
+    pushTestChange(message);
+    return true;
+}
+
+bool SimInstallation::addRow(const std::string &tableName, const Json::Value &row)
+{
+    std::string message;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        SimTable *t = table(tableName);
+        if (!t)
+            return false;
+        t->insert(row);
+        SimReply reply;
+        pushChange(*t, row, reply);
+        message = reply.broadcastAfter.front();
+    }
+    pushTestChange(message);
+    return true;
+}
+
+void SimInstallation::pushTestChange(const std::string &message)
+{
     if (m_server)
         m_server->push(message);
-    return true;
 }
 
 std::string SimInstallation::rowsText(const Json::Value &rows)

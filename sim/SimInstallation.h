@@ -93,6 +93,9 @@ public:
     Json::Value rowCopy(const std::string &tableName, int id);
     // Changes a row from a test and pushes the change like a server-side edit.
     bool setValue(const std::string &tableName, int id, const std::string &key, const std::string &value);
+    // Adds a row (its id key set) from a test and pushes it like a server-side addition; false
+    // when the table is unknown.
+    bool addRow(const std::string &tableName, const Json::Value &row);
 
     // Reply helpers for the kinds.
     static std::string rowsText(const Json::Value &rows);
@@ -114,6 +117,8 @@ public:
 
 private:
     bool handleRemoveDevice(const SimRequest &request, SimReply &reply);
+    // Sends the push of a row a test changed (the lock not held: the push waits for the server).
+    void pushTestChange(const std::string &message);
 
     std::recursive_mutex m_lock;
     std::vector<std::unique_ptr<SimTable>> m_tables;

@@ -278,6 +278,10 @@
         <source>Delete Error!</source>
         <translation>删除错误!</translation>
     </message>
+    <message>
+        <source>Setting Error!</source>
+        <translation>设置错误!</translation>
+    </message>
 </context>
 <context>
     <name>NxD61SettingDialog</name>

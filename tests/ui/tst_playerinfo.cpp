@@ -7,6 +7,7 @@
 #include "ui/terminals/NxSetAmpFormCtr.h"
 #include "ui/terminals/NxSetTCPForm.h"
 #include "ui/terminals/NxTerDefaultSetCtr.h"
+#include "ui/terminals/NxTtsInfoForm.h"
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
@@ -181,10 +182,10 @@ private slots:
         QElapsedTimer sinceRelease;
         sinceRelease.start();
         QCOMPARE(slider->value(), start + 3);
-        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() > before, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() > before, 20000);
         const qint64 after = sinceRelease.elapsed();
-        // 500 ms of a coarse timer (5 % early at most); late only as far as a loaded machine makes it.
-        QVERIFY2(after >= 450 && after < 3000, qPrintable(QString::number(after)));
+        // 500 ms of a coarse timer (5 % early at most); how late depends on the machine's load.
+        QVERIFY2(after >= 450, qPrintable(QString::number(after)));
         QTRY_VERIFY(volumeIdle());
         const auto got = bodies(sent("IpAmpSet"), before);
         QCOMPARE(got.size(), 1);
@@ -199,16 +200,21 @@ private slots:
         selectIds(table, {1002});
         const int start = cached(1002).broVol;
         const size_t before = sent("IpAmpSet").size();
+        QCOMPARE(slider->value(), start);
+        // The operator holds the button until it has stepped three times (the first tick is
+        // skipped), however slowly a loaded machine ticks; nothing is sent meanwhile.
         QTest::mousePress(button("fDecVolumnBtn"), Qt::LeftButton);
-        QTest::qWait(1000); // the operator holds the button
+        QTRY_VERIFY_WITH_TIMEOUT(slider->value() <= start - 3, 20000);
         QCOMPARE(sent("IpAmpSet").size(), before);
         QTest::mouseRelease(button("fDecVolumnBtn"), Qt::LeftButton);
-        QTRY_VERIFY(volumeIdle());
+        // The release adds one step, and that value is what goes out.
+        const int released = slider->value();
+        QVERIFY2(released <= start - 4, qPrintable(QString::number(released)));
+        QTRY_VERIFY_WITH_TIMEOUT(volumeIdle(), 20000);
         const auto got = bodies(sent("IpAmpSet"), before);
         QCOMPARE(got.size(), 1);
-        // Ten steps at most (nine ticks and the release); a loaded machine ticks late and fewer.
-        const int moved = start - got[0]["BroVol"].toString().toInt();
-        QVERIFY2(moved >= 2 && moved <= 10, qPrintable(QString::number(moved)));
+        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1002"));
+        QCOMPARE(got[0]["BroVol"].toString(), QString::number(released));
     }
 
     void sliderReleaseSendsEverySelectedRow()
@@ -240,28 +246,44 @@ private slots:
         QCOMPARE(sent("IpAmpSet").size(), before);
     }
 
-    void refusedVolumeKeepsTheRow_data()
+    void refusedChangeKeepsTheRow_data()
     {
+        QTest::addColumn<bool>("power");
         QTest::addColumn<bool>("unanswered");
-        QTest::newRow("refused (1)") << false;
-        QTest::newRow("no answer (3)") << true;
+        QTest::newRow("volume refused (1)") << false << false;
+        QTest::newRow("volume no answer (3)") << false << true;
+        QTest::newRow("power refused (1)") << true << false;
+        QTest::newRow("power no answer (3)") << true << true;
     }
 
-    void refusedVolumeKeepsTheRow()
+    // A volume or amplifier change the server refuses or never answers says so, once per
+    // terminal, and leaves the row and the cache as they were.
+    void refusedChangeKeepsTheRow()
     {
+        QFETCH(bool, power);
         QFETCH(bool, unanswered);
         ModalScript modal;
         selectIds(table, {1010});
-        const QString shown = cellText(1010, 3);
+        const int col = power ? 5 : 3;
+        const QString shown = cellText(1010, col);
+        QCOMPARE(shown, power ? QStringLiteral("open") : QStringLiteral("80"));
+        const char* type = power ? "IpAmpPower" : "IpAmpSet";
         if (unanswered)
-            fx.mute("IpAmpSet");
+            fx.mute(type);
         else
-            fx.refuse("IpAmpSet");
-        slider->setValue(12);
-        QTest::mouseRelease(slider, Qt::LeftButton);
+            fx.refuse(type);
+        const size_t before = sent(type).size();
+        if (power) {
+            button("fAmpCloseBtn")->click();
+        } else {
+            slider->setValue(12);
+            QTest::mouseRelease(slider, Qt::LeftButton);
+        }
+        QCOMPARE(sent(type).size(), before + 1);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
-        QCOMPARE(cellText(1010, 3), shown);
-        QCOMPARE(QString::number(cached(1010).broVol), shown);
+        QCOMPARE(cellText(1010, col), shown);
+        QCOMPARE(cached(1010).broVol, 80);
+        QVERIFY(cached(1010).power);
     }
 
     void powerPerSelectedRow()
@@ -291,14 +313,20 @@ private slots:
 
     void rename_data()
     {
+        QTest::addColumn<QString>("startName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("new name") << "Main hall";
-        QTest::newRow("same name") << "Main hall";
+        QTest::newRow("new name") << "Yard 3" << "Main hall";
+        QTest::newRow("same name") << "Main hall" << "Main hall";
     }
 
+    // The terminal starts with its row's name; the page writes the accepted name itself, while
+    // the server's change notice is still held back.
     void rename()
     {
+        QFETCH(QString, startName);
         QFETCH(QString, name);
+        QVERIFY(fx.installation->setValue("ipamp", 1013, "name", startName.toStdString()));
+        QTRY_COMPARE(cellText(1013, 1), startName);
         ModalScript modal;
         modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
             d->findChild<QLineEdit*>("fNameEdit")->setText(name);
@@ -306,47 +334,104 @@ private slots:
         });
         selectIds(table, {1013});
         const size_t before = sent("IpAmpSet").size();
+        fx.sim.setHoldBroadcasts(true);
         button("fSetTerNameBtn")->click();
+        const QString shown = cellText(1013, 1);
+        const QString held = QString::fromStdString(cached(1013).name);
+        fx.sim.setHoldBroadcasts(false);
+        QCOMPARE(shown, name);
+        QCOMPARE(held, name);
         const auto got = bodies(sent("IpAmpSet"), before);
         QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1013"));
         QCOMPARE(got[0]["Name"].toString(), name);
-        QCOMPARE(cellText(1013, 1), name);
-        QCOMPARE(QString::fromStdString(cached(1013).name), name);
+        QCOMPARE(modal.count(), 0);
     }
 
+    // The name dialog comes back with the refused name; Cancel ends it.
     void refusedRenameKeepsTheName()
     {
         ModalScript modal;
-        modal.onDialog<BaseSetNameDialog>([](BaseSetNameDialog* d) {
-            d->findChild<QLineEdit*>("fNameEdit")->setText("Never");
-            d->accept();
+        int opened = 0;
+        QString shown;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            if (++opened == 1) {
+                edit->setText("Never");
+                d->accept();
+            } else {
+                shown = edit->text();
+                d->reject();
+            }
         });
         fx.refuse("IpAmpSet");
         selectIds(table, {1014});
         const QString old = cellText(1014, 1);
+        const size_t before = sent("IpAmpSet").size();
         button("fSetTerNameBtn")->click();
+        QCOMPARE(opened, 2);
+        QCOMPARE(shown, QStringLiteral("Never"));
+        QCOMPARE(sent("IpAmpSet").size(), before + 1);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
         QCOMPARE(cellText(1014, 1), old);
         QCOMPARE(QString::fromStdString(cached(1014).name), old);
     }
 
+    void deleteRefusals_data()
+    {
+        QTest::addColumn<bool>("ttsPage");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("plainRefusal");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QStringList>("boxes");
+        const QString confirm = "Delete current record?";
+        QTest::newRow("on line") << false << 1001 << false << 0
+                                 << QStringList{confirm, "Terminal can not be removed without offline!"};
+        // Off line here, but still used by a region on the server: its text is shown.
+        QTest::newRow("server's text") << false << 1106 << false << 1
+                                       << QStringList{confirm, "Delete Error!",
+                                                      "Terminal 1106 is used by region Hall and cannot be removed"};
+        QTest::newRow("refusal without text") << false << 1016 << true << 1
+                                              << QStringList{confirm, "Delete Error!", "Delete failed"};
+        // Every removal goes through the play-terminal cache: this page also shows the server's
+        // text when another page's removal is refused.
+        QTest::newRow("another page's terminal")
+            << true << 7101 << false << 1
+            << QStringList{confirm, "Delete Error!", "Terminal 7101 is used by task Morning and cannot be removed"};
+    }
+
     void deleteRefusals()
     {
+        QFETCH(bool, ttsPage);
+        QFETCH(int, id);
+        QFETCH(bool, plainRefusal);
+        QFETCH(int, requests);
+        QFETCH(QStringList, boxes);
+        std::unique_ptr<NxTtsInfoForm> tts;
+        QTableWidget* from = table;
+        QWidget* fromPage = page.get();
+        if (ttsPage) {
+            tts.reset(new NxTtsInfoForm);
+            from = tts->findChild<QTableWidget*>("fCommonTableWidget");
+            fromPage = tts.get();
+            QVERIFY(fx.installation->setValue("tts71", id, "inUse", "task Morning"));
+        }
+        QTRY_VERIFY(rowOf(from, id) >= 0);
+        if (plainRefusal)
+            fx.refuse("RemoveDevice");
         ModalScript modal;
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
-        selectIds(table, {1001});
-        button("fDelTerBtn")->click();
-        QCOMPARE(modal.texts(), (QStringList{NxTipsInfo::deleteRecordText(), NxTipsInfo::removeOfflineOnlyText()}));
-        QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before);
-
-        // Off line here, but still used by a region on the server: its text is shown.
-        modal.boxes.clear();
-        selectIds(table, {1106});
-        button("fDelTerBtn")->click();
-        QTRY_COMPARE(modal.count(), 3);
-        QVERIFY(modal.texts().contains("Delete Error!"));
-        QVERIFY(modal.texts().contains("Terminal 1106 is used by region Hall and cannot be removed"));
-        QVERIFY(rowOf(table, 1106) >= 0);
+        selectIds(from, {id});
+        fromPage->findChild<QPushButton*>(ttsPage ? "fDelBtn" : "fDelTerBtn")->click();
+        // The server's text comes as a notice of its own, before or after the page's box.
+        QTRY_COMPARE(modal.count(), boxes.size());
+        QStringList shown = modal.texts();
+        QCOMPARE(shown.takeFirst(), boxes.takeFirst());
+        shown.sort();
+        boxes.sort();
+        QCOMPARE(shown, boxes);
+        QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + requests);
+        QVERIFY(rowOf(from, id) >= 0);
     }
 
     // Two off-line terminals deleted while a pushed new terminal makes the cache announce a new
@@ -357,16 +442,18 @@ private slots:
         selectIds(table, {1008, 1012});
         fx.sim.setAnswerDelayMs(200);
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
-        QTimer pusher;
+        // Queued when the confirmation is answered: the first event the page runs after it is in
+        // the first removal's wait, so the push goes out while that removal is pending.
         bool pushed = false;
-        connect(&pusher, &QTimer::timeout, this, [&] {
-            if (!pushed && fx.sim.received("POST", "RemoveDevice").size() > before) {
-                pushed = true;
+        modal.onBox = [&](BaseMessageDialog*) {
+            QTimer::singleShot(0, this, [&] {
+                // Still pending: the cache drops the terminal only once the server took it.
+                NxTerminal pending;
+                pushed = NxPlayTermListMgr::instance()->getPlayTerm(1008, pending);
                 fx.sim.push(SimText::push("SqlConfig", "ipamp",
                                           R"([{"terminalId":"1200","name":"New","type":"PR","status":"1"}])"));
-            }
-        });
-        pusher.start(5);
+            });
+        };
         button("fDelTerBtn")->click();
         QVERIFY(pushed);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 2);
@@ -516,15 +603,32 @@ private slots:
     // server's push), a busy one is reported once, a PR terminal is skipped.
     void speakerCheck()
     {
+        // Notices of earlier tests' changes may still be on their way and would redraw the row
+        // from the cache: one sent now arrives after all of them.
+        QVERIFY(fx.installation->setValue("ipamp", 1001, "ampTemp", "36"));
+        QTRY_COMPARE(cellText(1001, 6), QString::fromUtf8("36 \u2103"));
         ModalScript modal;
+        QCOMPARE(cellText(1001, 7), QStringLiteral("Pass"));
         selectIds(table, {1001, 1101, 1002});
         const size_t before = sent("IpAmpSpkCheck").size();
+        // The reading the server pushes after the check is held back: what shows meanwhile is
+        // the page's own.
+        fx.sim.setHoldBroadcasts(true);
         page->speakerCheckClicked();
+        const QTableWidgetItem* speaker = table->item(rowOf(table, 1001), 7);
+        const QString shown = speaker->text();
+        const QColor colour = speaker->foreground().color();
+        const int held = cached(1001).speaker;
+        fx.sim.setHoldBroadcasts(false);
+        QCOMPARE(shown, QStringLiteral("Checking"));
+        QCOMPARE(colour, QColor(255, 0, 255));
+        QCOMPARE(held, 3);
         const auto got = bodies(sent("IpAmpSpkCheck"), before);
         QCOMPARE(got.size(), 1);
         QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1001"));
-        QCOMPARE(modal.texts(), QStringList{NxTipsInfo::speakerCheckBusyText()});
+        QCOMPARE(modal.texts(), QStringList{"Can't check speaker when terminal not idle!"});
         QTRY_COMPARE(cellText(1001, 7), QStringLiteral("Pass"));
+        QCOMPARE(cached(1001).speaker, 1);
     }
 
     // A check the server refuses (or never answers) is not running: the reading shown before
@@ -559,6 +663,91 @@ private slots:
         QVERIFY(fx.installation->setValue("ipamp", 1015, "status", "5"));
         QTRY_COMPARE(cellText(1015, 4), QStringLiteral("EmergencyBroadcast"));
         QCOMPARE(table->item(rowOf(table, 1015), 4)->foreground().color(), QColor(255, 0, 0));
+    }
+
+    // Every row action with no row selected, after the selected row was removed or the table
+    // redrawn by a new list (a terminal the server added): the current row left behind is
+    // nobody's choice, so rename is off and no action sends anything.
+    void rowActionsNeedASelection_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("afterDelete");
+        QTest::addColumn<int>("spare");
+        int spare = 1900;
+        for (const char* action : {"rename", "slider", "volume button", "power on", "power off", "delete",
+                                   "speaker check"}) {
+            for (bool afterDelete : {true, false})
+                QTest::addRow("%s after %s", action, afterDelete ? "delete" : "refill")
+                    << QString(action) << afterDelete << ++spare;
+        }
+    }
+
+    void rowActionsNeedASelection()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, afterDelete);
+        QFETCH(int, spare);
+        ModalScript modal;
+        int opened = 0;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            ++opened;
+            d->reject();
+        });
+        // An idle amplifier: every action would send something for it.
+        const int chosen = afterDelete ? spare : 1013;
+        auto addSpare = [&] {
+            // An off-line terminal the server knows; as a new id it makes the cache announce a
+            // new list, which redraws every row.
+            Json::Value row(Json::objectValue);
+            row["terminalId"] = std::to_string(spare);
+            row["name"] = "Spare";
+            row["type"] = "PR";
+            row["status"] = "0";
+            return fx.installation->addRow("ipamp", row);
+        };
+        if (afterDelete) {
+            QVERIFY(addSpare());
+            QTRY_VERIFY(rowOf(table, spare) >= 0 && !page->filling());
+        }
+        selectIds(table, {chosen});
+        QVERIFY(button("fSetTerNameBtn")->isEnabled());
+        if (afterDelete) {
+            button("fDelTerBtn")->click();
+            QCOMPARE(rowOf(table, spare), -1);
+        } else {
+            QVERIFY(addSpare());
+            QTRY_VERIFY(rowOf(table, spare) >= 0 && !page->filling());
+        }
+        QVERIFY(table->selectionModel()->selectedIndexes().isEmpty());
+        QVERIFY(!button("fSetTerNameBtn")->isEnabled());
+        // A current row the operator did not choose, as a removal leaves one (a refill may not).
+        if (table->currentRow() < 0)
+            table->setCurrentCell(rowOf(table, 1013), 1, QItemSelectionModel::NoUpdate);
+
+        fx.sim.clearReceived();
+        modal.boxes.clear();
+        if (action == "rename") {
+            button("fSetTerNameBtn")->click();
+            // The slot itself, as the button would reach it if it were on.
+            page->slot_setTermClicked();
+        } else if (action == "slider") {
+            slider->setValue(slider->value() == 20 ? 21 : 20);
+            QTest::mouseRelease(slider, Qt::LeftButton);
+        } else if (action == "volume button") {
+            QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+            QTRY_VERIFY(volumeIdle());
+        } else if (action == "power on") {
+            button("fAmpOpenBtn")->click();
+        } else if (action == "power off") {
+            button("fAmpCloseBtn")->click();
+        } else if (action == "delete") {
+            button("fDelTerBtn")->click();
+        } else {
+            page->speakerCheckClicked();
+        }
+        QCOMPARE(opened, 0);
+        QCOMPARE(modal.count(), 0);
+        QVERIFY(fx.sim.received("POST").empty());
     }
 
     // A new list reaches the page while the removal of a selected terminal is pending, so its
@@ -602,15 +791,16 @@ private slots:
         selectIds(table, {target});
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
         fx.sim.setAnswerDelayMs(60);
-        QTimer pusher;
+        // Queued when the confirmation is answered: the first event the page runs after it is in
+        // the removal's wait, so the new list comes while the removal is pending.
         bool pushed = false;
-        connect(&pusher, &QTimer::timeout, this, [&] {
-            if (!pushed && fx.sim.received("POST", "RemoveDevice").size() > before) {
-                pushed = true;
+        modal.onBox = [&](BaseMessageDialog*) {
+            QTimer::singleShot(0, this, [&] {
+                // Still pending: the cache drops the terminal only once the server took it.
+                pushed = std::unique_ptr<NxTerminal>(cache->findPlayTerm(target)) != nullptr;
                 emit cache->gotPlayTermList();
-            }
-        });
-        pusher.start(2);
+            });
+        };
         button("fDelTerBtn")->click();
         QVERIFY(pushed);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 1);

@@ -148,16 +148,52 @@ private slots:
         QCOMPARE(got[0]["Name"].toString(), QStringLiteral("Chapel organ"));
         QCOMPARE(got[0]["CapSamplerate"].toString(), QStringLiteral("32000"));
         QCOMPARE(cell(capTable, 3004, 1), QStringLiteral("Chapel organ"));
+    }
 
-        // A refused change leaves the row as it was.
-        fx.refuse("CapD53Set");
-        modal.onDialog<NxSetCapDialog>([](NxSetCapDialog* d) {
-            d->findChild<QLineEdit*>("fNameEdit")->setText("Never");
-            d->findChild<QPushButton*>("fOkBtn")->click();
+    // A refused change says so and leaves the row and the cache as they were; the dialog comes
+    // back holding what was typed, and a second OK sends it again.
+    void captureRefusedEditComesBack()
+    {
+        ModalScript modal;
+        int opened = 0;
+        QString nameShown;
+        int volumeShown = -1;
+        modal.onDialog<NxSetCapDialog>([&](NxSetCapDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            auto* volume = d->findChild<QSpinBox*>("fCapVolSpinBox");
+            if (++opened == 1) {
+                edit->setText("Never");
+                volume->setValue(7);
+                d->findChild<QPushButton*>("fOkBtn")->click();
+            } else if (opened == 2) {
+                nameShown = edit->text();
+                volumeShown = volume->value();
+                d->findChild<QPushButton*>("fOkBtn")->click();
+            } else {
+                d->findChild<QPushButton*>("fCancelBtn")->click();
+            }
         });
+        fx.refuse("CapD53Set");
+        selectIds(capTable, {3001});
+        const QString name = cell(capTable, 3001, 1);
+        const QString volume = cell(capTable, 3001, 2);
+        const size_t before = sent("CapD53Set").size();
         button(caps.get(), "fEditBtn")->click();
-        QCOMPARE(cell(capTable, 3004, 1), QStringLiteral("Chapel organ"));
-        QCOMPARE(modal.count(), 0);
+        QCOMPARE(opened, 3);
+        QCOMPARE(nameShown, QStringLiteral("Never"));
+        QCOMPARE(volumeShown, 7);
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Setting Error!"}));
+        const auto got = bodies(sent("CapD53Set"), before);
+        QCOMPARE(got.size(), 2);
+        for (const QJsonObject& b : got) {
+            QCOMPARE(b["Name"].toString(), QStringLiteral("Never"));
+            QCOMPARE(b["CapVol"].toString(), QStringLiteral("7"));
+        }
+        QCOMPARE(cell(capTable, 3001, 1), name);
+        QCOMPARE(cell(capTable, 3001, 2), volume);
+        NxCap held;
+        QVERIFY(NxCapListMgr::instance()->getCap(3001, held));
+        QCOMPARE(QString::fromStdString(held.name), name);
     }
 
     void captureNoticesAndDelete()
@@ -220,19 +256,25 @@ private slots:
         selectIds(ttsTable, {7103});
         QVERIFY(button(tts.get(), "fEditBtn")->isEnabled());
         ttsTable->clearSelection();
-        QVERIFY(button(tts.get(), "fEditBtn")->isEnabled());
+        QVERIFY(!button(tts.get(), "fEditBtn")->isEnabled());
     }
 
     void ttsRename_data()
     {
+        QTest::addColumn<QString>("startName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("new name") << "Main voice";
-        QTest::newRow("same name") << "Main voice";
+        QTest::newRow("new name") << "Announcer" << "Main voice";
+        QTest::newRow("same name") << "Main voice" << "Main voice";
     }
 
+    // The unit starts with its row's name; the row shows the accepted name while the server's
+    // notice is still held back.
     void ttsRename()
     {
+        QFETCH(QString, startName);
         QFETCH(QString, name);
+        QVERIFY(fx.installation->setValue("tts71", 7103, "name", startName.toStdString()));
+        QTRY_COMPARE(cell(ttsTable, 7103, 1), startName);
         ModalScript modal;
         modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
             d->findChild<QLineEdit*>("fNameEdit")->setText(name);
@@ -240,29 +282,126 @@ private slots:
         });
         selectIds(ttsTable, {7103});
         const size_t before = sent("TTs71Name").size();
+        fx.sim.setHoldBroadcasts(true);
         button(tts.get(), "fEditBtn")->click();
+        QTRY_COMPARE(cell(ttsTable, 7103, 1), name);
+        fx.sim.setHoldBroadcasts(false);
         const auto got = bodies(sent("TTs71Name"), before);
         QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("7103"));
         QCOMPARE(got[0]["Name"].toString(), name);
-        QTRY_COMPARE(cell(ttsTable, 7103, 1), name);
         QCOMPARE(modal.count(), 0);
     }
 
+    // The name dialog comes back with the refused name; Cancel ends it.
     void ttsRefusedRenameKeepsTheName()
     {
         ModalScript modal;
-        modal.onDialog<BaseSetNameDialog>([](BaseSetNameDialog* d) {
-            d->findChild<QLineEdit*>("fNameEdit")->setText("Never");
-            d->accept();
+        int opened = 0;
+        QString shown;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            if (++opened == 1) {
+                edit->setText("Never");
+                d->accept();
+            } else {
+                shown = edit->text();
+                d->reject();
+            }
         });
         fx.refuse("TTs71Name");
         selectIds(ttsTable, {7104});
+        const size_t before = sent("TTs71Name").size();
         button(tts.get(), "fEditBtn")->click();
+        QCOMPARE(opened, 2);
+        QCOMPARE(shown, QStringLiteral("Never"));
+        QCOMPARE(sent("TTs71Name").size(), before + 1);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
         QCOMPARE(cell(ttsTable, 7104, 1), QStringLiteral("Gate voice"));
         NxTts held;
         QVERIFY(NxTtsListMgr::instance()->getTts(7104, held));
         QCOMPARE(held.name, std::string("Gate voice"));
+    }
+
+    // Each row action of both pages with no row selected, after the selected row was removed
+    // or the table redrawn: the current row left behind is nobody's choice, so the edit button
+    // is off and neither the edit nor the delete does anything.
+    void rowActionsNeedASelection_data()
+    {
+        QTest::addColumn<bool>("capture");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("afterDelete");
+        QTest::addColumn<int>("spare");
+        int spare = 0;
+        for (bool capture : {true, false}) {
+            for (const char* action : {"edit", "delete"}) {
+                for (bool afterDelete : {true, false}) {
+                    ++spare;
+                    QTest::addRow("%s %s after %s", capture ? "capture" : "tts", action,
+                                  afterDelete ? "delete" : "refill")
+                        << capture << QString(action) << afterDelete << (capture ? 3200 : 7200) + spare;
+                }
+            }
+        }
+    }
+
+    void rowActionsNeedASelection()
+    {
+        QFETCH(bool, capture);
+        QFETCH(QString, action);
+        QFETCH(bool, afterDelete);
+        QFETCH(int, spare);
+        QWidget* page = capture ? static_cast<QWidget*>(caps.get()) : tts.get();
+        QTableWidget* t = capture ? capTable : ttsTable;
+        ModalScript modal;
+        int opened = 0;
+        modal.onDialog<NxSetCapDialog>([&](NxSetCapDialog* d) { ++opened; d->reject(); });
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) { ++opened; d->reject(); });
+
+        int chosen = capture ? 3002 : 7103;
+        if (afterDelete) {
+            // An off-line unit the server knows, announced as the server announces a new one.
+            Json::Value row(Json::objectValue);
+            row["terminalId"] = std::to_string(spare);
+            row["name"] = "Spare";
+            row["type"] = capture ? "CAP" : "TTS71";
+            row["status"] = "0";
+            QVERIFY(fx.installation->addRow(capture ? "capd53" : "tts71", row));
+            QTRY_VERIFY(rowOf(t, spare) >= 0);
+            chosen = spare;
+        }
+        selectIds(t, {chosen});
+        QVERIFY(button(page, "fEditBtn")->isEnabled());
+        if (afterDelete) {
+            button(page, "fDelBtn")->click();
+            QTRY_COMPARE(rowOf(t, spare), -1);
+        } else if (capture) {
+            caps->showCaps();
+        } else {
+            tts->showTtsList();
+        }
+        QVERIFY(t->selectionModel()->selectedIndexes().isEmpty());
+        QVERIFY(!button(page, "fEditBtn")->isEnabled());
+
+        // A current row the operator did not choose, as a removal leaves one (a refill may not).
+        if (t->currentRow() < 0)
+            t->setCurrentCell(0, 1, QItemSelectionModel::NoUpdate);
+        QVERIFY(t->selectionModel()->selectedIndexes().isEmpty());
+        fx.sim.clearReceived();
+        modal.boxes.clear();
+        if (action == "delete") {
+            button(page, "fDelBtn")->click();
+        } else {
+            button(page, "fEditBtn")->click();
+            // The slot itself, as the button would reach it if it were on.
+            if (capture)
+                caps->slot_setNameClicked();
+            else
+                tts->slot_editTtsClicked();
+        }
+        QCOMPARE(opened, 0);
+        QCOMPARE(modal.count(), 0);
+        QVERIFY(fx.sim.received("POST").empty());
     }
 
     void ttsDelete()

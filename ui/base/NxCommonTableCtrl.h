@@ -62,6 +62,9 @@ public:
     Ui_fCommonTableForm& form() const { return *m_form; }
     // Id of the current row, -1 when there is none.
     int currentId() const;
+    // Id of the row a one-row action works on (NxTableHelper::selectedCurrentRow), -1 when no
+    // row is selected.
+    int selectedId() const;
     // Ids of the selected rows, walking the selected items from the last to the first and
     // taking column-0 items only; each id once.
     QList<int> selectedIds() const;

@@ -158,9 +158,18 @@ QList<int> NxTableHelper::selectedIds(const QTableWidget* table)
 
 int NxTableHelper::selectedCurrentRow(const QTableWidget* table)
 {
-    const int row = table ? table->currentRow() : -1;
-    // Column 0 carries the id; the selection model answers for it even while the column is hidden.
-    return row >= 0 && table->selectionModel()->isSelected(table->model()->index(row, 0)) ? row : -1;
+    if (!table || !table->selectionModel())
+        return -1;
+    const QItemSelectionModel* selection = table->selectionModel();
+    const int current = table->currentRow();
+    if (current >= 0 && selection->rowIntersectsSelection(current, QModelIndex()))
+        return current;
+    int top = -1;
+    for (const QModelIndex& index : selection->selectedIndexes()) {
+        if (top < 0 || index.row() < top)
+            top = index.row();
+    }
+    return top;
 }
 
 void NxTableHelper::swapRows(QTableWidget* table, int rowA, int rowB, int columnCount)
@@ -197,7 +206,18 @@ int NxTableHelper::removeRow(QTableWidget* table, int row)
 {
     if (!table)
         return -1;
+    // Removing the current row makes the view take a neighbour as current, and a single-selection
+    // table selects it too: a row nobody chose, which the next delete would take. Only what was
+    // selected before stays selected.
+    QItemSelectionModel* selection = table->selectionModel();
+    QList<QPersistentModelIndex> chosen;
+    for (const QModelIndex& index : selection->selectedIndexes())
+        chosen << index;
     table->removeRow(row);
+    for (const QModelIndex& index : selection->selectedIndexes()) {
+        if (!chosen.contains(index))
+            selection->select(index, QItemSelectionModel::Deselect);
+    }
     return 0;
 }
 

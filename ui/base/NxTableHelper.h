@@ -28,11 +28,13 @@ public:
     // only, each id once. Taken before a loop of requests: a request waits with events running,
     // so rows may move or go while it runs and are found again by id afterwards.
     static QList<int> selectedIds(const QTableWidget* table);
-    // The current row when the operator has it selected, else -1: a removal or refill can leave
-    // a current row that is not selected, and no row action may use it.
+    // The row a one-row action (rename, edit) works on: the current row when it is selected,
+    // else the topmost selected row; -1 when nothing is selected. A removal or a refill leaves
+    // a current row behind that the operator no longer sees as chosen, so it never counts alone.
     static int selectedCurrentRow(const QTableWidget* table);
     static void swapRows(QTableWidget* table, int rowA, int rowB, int columnCount);
     static int clearTable(QTableWidget* table);
+    // Removes the row; no other row becomes selected by it.
     static int removeRow(QTableWidget* table, int row);
     static void setItemText(QTableWidgetItem* item, const char* localText, int id);
 };

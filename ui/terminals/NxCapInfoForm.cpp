@@ -6,6 +6,7 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxSetCapDialog.h"
+#include "ui/terminals/NxTerminalPageSupport.h"
 
 #include "ui_fCommonTableForm.h"
 
@@ -44,7 +45,7 @@ NxCapInfoForm::NxCapInfoForm()
     look.configText = tr("Call Config");
     look.editText = tr("Attributes");
     m_table.applyLook(look);
-    // Enabled by the selection of a local unit.
+    // Enabled while a local unit is selected.
     ui->fEditBtn->setEnabled(false);
 
     NxCapListMgr* cache = NxCapListMgr::instance();
@@ -139,23 +140,27 @@ void NxCapInfoForm::updateRow(int row, int id)
 
 void NxCapInfoForm::capTableSelected()
 {
-    const int id = m_table.currentId();
-    if (id != -1)
-        ui->fEditBtn->setEnabled(isLocalTerminalId(id));
+    // Off while no row is selected: a removal or a refill leaves a current row nobody chose.
+    const int id = m_table.selectedId();
+    ui->fEditBtn->setEnabled(id != -1 && isLocalTerminalId(id));
 }
 
 void NxCapInfoForm::slot_setNameClicked()
 {
-    const int id = m_table.currentId();
+    const int id = m_table.selectedId();
     NxCap cap;
     if (id == -1 || !NxCapListMgr::instance()->getCap(id, cap))
         return;
     NxSetCapDialog dialog;
     dialog.setCap(&cap);
-    if (!NxModal::exec(dialog))
-        return;
-    // A refused change leaves the row as it was.
-    if (NxCapListMgr::instance()->modCap(manageCenter(), cap) == 0)
+    // A refused change leaves the row as it was and gives the dialog back as it was typed.
+    const bool sent = nxExecUntilSent(dialog, [&] {
+        if (NxCapListMgr::instance()->modCap(manageCenter(), cap) == 0)
+            return true;
+        NxModal::message(tr("Setting Error!"), 1);
+        return false;
+    });
+    if (sent)
         updateRowById(id);
 }
 

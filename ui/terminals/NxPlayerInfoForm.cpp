@@ -6,11 +6,13 @@
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxSetAmpFormCtr.h"
 #include "ui/terminals/NxSetTCPForm.h"
 #include "ui/terminals/NxTerDefaultSetCtr.h"
+#include "ui/terminals/NxTerminalPageSupport.h"
 
 #include "ui_fPlayerInfoForm.h"
 
@@ -135,7 +137,7 @@ void NxPlayerInfoForm::initWindow()
 {
     sliderStyleSheet(ui->fVolumeSlider, QStringLiteral("#FFFFFF"), QStringLiteral("#869FAB"),
                      QStringLiteral("#869FAB"));
-    // Enabled by the selection of a row.
+    // Enabled while a row is selected.
     ui->fSetTerNameBtn->setEnabled(false);
     ui->fTcpModeBtn->hide();
     ui->fDefaultSetBtn->hide();
@@ -396,11 +398,11 @@ void NxPlayerInfoForm::slot_delError()
 void NxPlayerInfoForm::slot_tableItemSelected()
 {
     QTableWidget* table = ui->fTerListViewWidget;
-    const QTableWidgetItem* volume = table->item(table->currentRow(), VolumeColumn);
-    if (!volume)
-        return;
-    ui->fSetTerNameBtn->setEnabled(true);
-    ui->fVolumeSlider->setValue(static_cast<int>(volume->text().toUInt()));
+    // A removal or a refill leaves a current row nobody selected: rename is off until one is.
+    const QTableWidgetItem* volume = table->item(NxTableHelper::selectedCurrentRow(table), VolumeColumn);
+    ui->fSetTerNameBtn->setEnabled(volume != nullptr);
+    if (volume)
+        ui->fVolumeSlider->setValue(static_cast<int>(volume->text().toUInt()));
 }
 
 QList<int> NxPlayerInfoForm::selectedIds(int column) const
@@ -419,7 +421,7 @@ QList<int> NxPlayerInfoForm::selectedIds(int column) const
 void NxPlayerInfoForm::slot_setTermClicked()
 {
     QTableWidget* table = ui->fTerListViewWidget;
-    const int row = table->currentRow();
+    const int row = NxTableHelper::selectedCurrentRow(table);
     if (row < 0)
         return;
     const int id = itemId(row, IdColumn);
@@ -429,10 +431,11 @@ void NxPlayerInfoForm::slot_setTermClicked()
     BaseSetNameDialog dialog;
     dialog.setTitle(NxTipsInfo::setNameText());
     dialog.setName(terminal.name.c_str());
-    if (!NxModal::exec(dialog))
-        return;
-    terminal.name = dialog.getName().toStdString();
-    if (setTerminal(terminal) != 0)
+    const bool sent = nxExecUntilSent(dialog, [&] {
+        terminal.name = dialog.getName().toStdString();
+        return setTerminal(terminal) == 0;
+    });
+    if (!sent)
         return;
     // The request processed events: the row is found again by its id.
     const int now = findRowById(id);
@@ -471,8 +474,11 @@ void NxPlayerInfoForm::setAmpPower(int on)
     NxManageCenter* centre = manageCenter();
     if (!centre)
         return;
-    for (int id : selectedIds(TypeColumn))
-        NxPlayTermListMgr::instance()->setAmpPower(centre, id, "", on);
+    // One box per refused terminal, as for the volume.
+    for (int id : selectedIds(TypeColumn)) {
+        if (NxPlayTermListMgr::instance()->setAmpPower(centre, id, "", on) != 0)
+            NxModal::message(tr("Setting Error!"), 1);
+    }
 }
 
 void NxPlayerInfoForm::openAmpClicked()

@@ -1,7 +1,9 @@
 #include "ui/terminals/NxTerminalPageSupport.h"
 
 #include "model/devices/NxBookItem.h"
+#include "ui/base/NxModal.h"
 
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QTableWidget>
 
@@ -50,4 +52,13 @@ std::string nxJoinItems(const QList<std::string>& items)
         out += item;
     }
     return out;
+}
+
+bool nxExecUntilSent(QDialog& dialog, const std::function<bool()>& send)
+{
+    while (NxModal::exec(dialog)) {
+        if (send())
+            return true;
+    }
+    return false;
 }

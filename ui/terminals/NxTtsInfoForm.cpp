@@ -5,6 +5,7 @@
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxTerminalPageSupport.h"
 
 #include "ui_fCommonTableForm.h"
 
@@ -35,7 +36,7 @@ NxTtsInfoForm::NxTtsInfoForm()
     look.headers = QStringList{NxTipsInfo::idText(), NxTipsInfo::nameText(), NxTipsInfo::statusText(),
                                NxTipsInfo::ipText()};
     m_table.applyLook(look);
-    // Enabled by the first selection of a row with an id.
+    // Enabled while a row with an id is selected.
     ui->fEditBtn->setEnabled(false);
 
     NxTtsListMgr* cache = NxTtsListMgr::instance();
@@ -98,8 +99,8 @@ void NxTtsInfoForm::updateRow(int row, int id)
 
 void NxTtsInfoForm::ttsTableSelected()
 {
-    if (m_table.currentId() != -1)
-        ui->fEditBtn->setEnabled(true);
+    // Off while no row is selected: a removal or a refill leaves a current row nobody chose.
+    ui->fEditBtn->setEnabled(m_table.selectedId() != -1);
 }
 
 void NxTtsInfoForm::delTtsClicked()
@@ -109,16 +110,19 @@ void NxTtsInfoForm::delTtsClicked()
 
 void NxTtsInfoForm::slot_editTtsClicked()
 {
-    const int id = m_table.currentId();
+    const int id = m_table.selectedId();
     NxTts tts;
     if (id == -1 || !NxTtsListMgr::instance()->getTts(id, tts))
         return;
     BaseSetNameDialog dialog;
     dialog.setName(tts.name.c_str());
-    if (!NxModal::exec(dialog))
-        return;
-    tts.name = dialog.getName().toStdString();
-    // The row is redrawn by the cache's TTsChanged, which only an accepted rename brings.
-    if (NxTtsListMgr::instance()->commitTts(tts) != 0)
+    // The row is redrawn by the cache's TTsChanged, which only an accepted rename brings; a
+    // refusal gives the dialog back with the typed name.
+    nxExecUntilSent(dialog, [&] {
+        tts.name = dialog.getName().toStdString();
+        if (NxTtsListMgr::instance()->commitTts(tts) == 0)
+            return true;
         NxModal::message(tr("Setting Error!"), 1);
+        return false;
+    });
 }
