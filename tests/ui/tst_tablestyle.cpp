@@ -97,22 +97,6 @@ int headerNeed(const QHeaderView* header, const QString& text)
 using CachedName = std::function<QString(int id)>;
 using ListRequest = std::function<int(NxManageCenter*)>;
 
-// Replaces a table of the installation with `count` copies of its first row, ids from `firstId`,
-// named "Row <id>".
-void cloneRows(SimInstallation& installation, const std::string& name, int count, int firstId)
-{
-    std::lock_guard<std::recursive_mutex> lock(installation.lock());
-    SimTable* t = installation.table(name);
-    const Json::Value model = t->rows()[0];
-    t->rows() = Json::Value(Json::arrayValue);
-    for (int i = 0; i < count; ++i) {
-        Json::Value row = model;
-        row[t->idKey()] = std::to_string(firstId + i);
-        row["name"] = "Row " + std::to_string(firstId + i);
-        t->insert(row);
-    }
-}
-
 // Removes a row on the server side and sends its DELETE notice, as another console's removal does.
 void removeOnServer(SimServer& sim, SimInstallation& installation, const std::string& name, int id)
 {
@@ -335,7 +319,8 @@ void TestTableStyle::longFillInSlices()
     QFETCH(ListRequest, listRequest);
     QFETCH(bool, drawnLastAtEnd);
     const int count = 10000;
-    cloneRows(*fixture.installation, serverTable.toStdString(), count, firstId);
+    fixture.installation->fillCopies(serverTable.toStdString(), count, firstId,
+                                     [](int id) { return "Row " + std::to_string(id); });
     // The cache reads the new list as it does after a login.
     QCOMPARE(listRequest(fixture.center), 0);
     const int lastId = firstId + count - 1;
