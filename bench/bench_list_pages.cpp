@@ -54,22 +54,6 @@ bool runUntil(Condition condition, int limitMs)
     return true;
 }
 
-// Replaces the rows of a table of the installation with `count` copies of its first demo row,
-// ids from `firstId`, each with a name of its own.
-void cloneRows(SimInstallation& installation, const std::string& name, int count, int firstId)
-{
-    std::lock_guard<std::recursive_mutex> lock(installation.lock());
-    SimTable* t = installation.table(name);
-    const Json::Value model = t->rows()[0];
-    t->rows() = Json::Value(Json::arrayValue);
-    for (int i = 0; i < count; ++i) {
-        Json::Value row = model;
-        row[t->idKey()] = std::to_string(firstId + i);
-        row["name"] = "Teaching building " + std::to_string(i / 100) + " room " + std::to_string(i % 100);
-        t->insert(row);
-    }
-}
-
 // The same texts in a bare table: every cell set in one go, no page and no cache behind it.
 double bareFillMs(const QTableWidget* model)
 {
@@ -107,9 +91,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     auto installation = std::make_shared<SimInstallation>();
-    cloneRows(*installation, "tts71", kRows, 710001);
-    cloneRows(*installation, "region", kRows, 1);
-    cloneRows(*installation, "soundsource", kRows, 1);
+    // Each with a name of its own.
+    const auto name = [](int id) {
+        return "Teaching building " + std::to_string(id % 10000 / 100) + " room " + std::to_string(id % 100);
+    };
+    installation->fillCopies("tts71", kRows, 710001, name);
+    installation->fillCopies("region", kRows, 1, name);
+    installation->fillCopies("soundsource", kRows, 1, name);
     SimServer sim;
     NxManageCenter* centre = NxBench::logIn(sim, installation);
     if (!centre)

@@ -155,6 +155,23 @@ bool SimInstallation::loadFile(const std::string &path, std::string *error)
     return loadJson(content.str(), error);
 }
 
+void SimInstallation::fillCopies(const std::string &tableName, int count, int firstId,
+                                 const std::function<std::string(int id)> &nameOf)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    SimTable *t = table(tableName);
+    if (!t || t->rows().empty())
+        return;
+    const Json::Value model = t->rows()[0];
+    t->rows() = Json::Value(Json::arrayValue);
+    for (int i = 0; i < count; ++i) {
+        Json::Value row = model;
+        row[t->idKey()] = std::to_string(firstId + i);
+        row["name"] = nameOf(firstId + i);
+        t->insert(row);
+    }
+}
+
 Json::Value SimInstallation::rowsCopy(const std::string &tableName)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -5,6 +5,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,6 +91,10 @@ public:
     std::vector<SimTable *> tables();
     std::recursive_mutex &lock() { return m_lock; }
     Json::Value rowsCopy(const std::string &tableName);
+    // Replaces the rows of a table with `count` copies of its first row, ids from `firstId`, each
+    // named nameOf(id): a long list for tests and benchmarks. Nothing is pushed.
+    void fillCopies(const std::string &tableName, int count, int firstId,
+                    const std::function<std::string(int id)> &nameOf);
     Json::Value rowCopy(const std::string &tableName, int id);
     // Changes a row from a test and pushes the change like a server-side edit.
     bool setValue(const std::string &tableName, int id, const std::string &key, const std::string &value);

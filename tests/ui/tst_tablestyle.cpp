@@ -3,6 +3,8 @@
 #include "common/LogPageSupport.h"
 #include "common/SimInstallFixture.h"
 #include "common/UiTestSupport.h"
+#include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxTtsListMgr.h"
 #include "sim/SimKinds.h"
 #include "ui/app/InfoCenterMgr.h"
 #include "ui/app/NxStartup.h"
@@ -30,6 +32,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextCodec>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -89,7 +92,51 @@ int headerNeed(const QHeaderView* header, const QString& text)
         + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 
+// The name the list cache of a kind holds for an id, "" when it holds none; read without the
+// event loop (the caches take pushes on the receive thread).
+using CachedName = std::function<QString(int id)>;
+using ListRequest = std::function<int(NxManageCenter*)>;
+
+// Removes a row on the server side and sends its DELETE notice, as another console's removal does.
+void removeOnServer(SimServer& sim, SimInstallation& installation, const std::string& name, int id)
+{
+    std::string message;
+    {
+        std::lock_guard<std::recursive_mutex> lock(installation.lock());
+        SimTable* t = installation.table(name);
+        QVERIFY(t->remove(id));
+        SimReply reply;
+        SimInstallation::pushDelete(*t, id, reply);
+        message = reply.broadcastAfter.front();
+    }
+    sim.push(message);
+}
+
+// Waits, with the GUI thread's events held back, until the cache holds `name` for the id.
+bool cacheReaches(const CachedName& cached, int id, const QString& name)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (cached(id) != name) {
+        if (clock.elapsed() > 10000)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+int rowsOfId(QTableWidget* table, int id)
+{
+    int rows = 0;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows += table->item(row, 0) && table->item(row, 0)->data(Qt::UserRole).toInt() == id;
+    return rows;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CachedName)
+Q_DECLARE_METATYPE(ListRequest)
 
 // Row and cell styling of the list tables, and the column widths every list page gives its table
 // after a fill.
@@ -109,6 +156,8 @@ private slots:
     void styling();
     void columnsFitAfterFill_data();
     void columnsFitAfterFill();
+    void longFillInSlices_data();
+    void longFillInSlices();
 };
 
 void TestTableStyle::initTestCase()
@@ -233,6 +282,75 @@ void TestTableStyle::columnsFitAfterFill()
                  qPrintable(QString("the last column ends at %1 of %2 px").arg(rightEdge)
                                 .arg(table->viewport()->width())));
     nxSaveGrab(widget.get(), "columns-" + QString(page).replace(' ', '-'));
+}
+
+void TestTableStyle::longFillInSlices_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("serverTable");
+    QTest::addColumn<int>("firstId");
+    QTest::addColumn<int>("nameColumn");
+    QTest::addColumn<QByteArray>("refill");
+    QTest::addColumn<CachedName>("cached");
+    QTest::addColumn<ListRequest>("listRequest");
+    // The records a fill draws last: the first of the list where the rows are appended from the
+    // last record up, the last where each record is inserted at the top.
+    QTest::addColumn<bool>("drawnLastAtEnd");
+    QTest::newRow("shared list controller") << "text to speech" << "tts71" << 710001 << 1 << QByteArray("showTtsList")
+        << CachedName([](int id) {
+               NxTts tts;
+               return NxTtsListMgr::instance()->getTts(id, tts) ? QString::fromStdString(tts.name) : QString();
+           }) << ListRequest(&centerGetTtsList) << false;
+}
+
+// A list of 10,000 records is drawn in slices, the event loop running between them; a record
+// changed and one removed while the rows are drawn from the older copy end up as the cache has
+// them: one row with the new name, no row for the removed one. The GUI thread is held while the
+// cache takes the two pushes on the receive thread, so the fill is still running when their
+// notices come.
+void TestTableStyle::longFillInSlices()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, serverTable);
+    QFETCH(int, firstId);
+    QFETCH(int, nameColumn);
+    QFETCH(QByteArray, refill);
+    QFETCH(CachedName, cached);
+    QFETCH(ListRequest, listRequest);
+    QFETCH(bool, drawnLastAtEnd);
+    const int count = 10000;
+    fixture.installation->fillCopies(serverTable.toStdString(), count, firstId,
+                                     [](int id) { return "Row " + std::to_string(id); });
+    // The cache reads the new list as it does after a login.
+    QCOMPARE(listRequest(fixture.center), 0);
+    const int lastId = firstId + count - 1;
+    QTRY_COMPARE_WITH_TIMEOUT(cached(lastId), QString("Row %1").arg(lastId), 30000);
+    std::unique_ptr<QWidget> widget(listPages().value(page)());
+    QTableWidget* table = dynamic_cast<NxTerBaseCtr*>(widget.get())->tableWidget();
+    widget->resize(pageArea);
+    widget->show();
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), count, 60000);
+
+    const int changed = drawnLastAtEnd ? lastId - 1 : firstId + 1;
+    const int removed = drawnLastAtEnd ? lastId - 2 : firstId + 2;
+    QVERIFY(QMetaObject::invokeMethod(widget.get(), refill.constData()));
+    QVERIFY2(table->rowCount() < count, "the whole list was drawn in one go");
+    QCOMPARE(rowsOfId(table, changed), 0);
+    QVERIFY(fixture.installation->setValue(serverTable.toStdString(), changed, "name", "Renamed meanwhile"));
+    removeOnServer(fixture.sim, *fixture.installation, serverTable.toStdString(), removed);
+    QVERIFY(cacheReaches(cached, changed, "Renamed meanwhile"));
+    QVERIFY(cacheReaches(cached, removed, QString()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), count - 1, 60000);
+    // The notices were handled while the rows were still being drawn; nothing comes after them.
+    QTest::qWait(50);
+    QCOMPARE(table->rowCount(), count - 1);
+    QCOMPARE(rowsOfId(table, removed), 0);
+    QCOMPARE(rowsOfId(table, changed), 1);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0)->data(Qt::UserRole).toInt() == changed)
+            QCOMPARE(table->item(row, nameColumn)->text(), QString("Renamed meanwhile"));
+    }
 }
 
 QTEST_MAIN(TestTableStyle)
