@@ -93,6 +93,8 @@ public:
     Json::Value rowCopy(const std::string &tableName, int id);
     // Changes a row from a test and pushes the change like a server-side edit.
     bool setValue(const std::string &tableName, int id, const std::string &key, const std::string &value);
+    // Removes a row from a test and pushes its DELETE like a server-side removal.
+    bool removeRow(const std::string &tableName, int id);
 
     // Reply helpers for the kinds.
     static std::string rowsText(const Json::Value &rows);

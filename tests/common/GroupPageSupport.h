@@ -26,6 +26,16 @@
 // editor answers.
 namespace GroupPage {
 
+// What an editor showed once its first OK was refused.
+struct Kept
+{
+    bool open = false;
+    QString name;
+    QList<int> ticked;
+};
+
+inline QList<int> checkedIds(const QTableWidget* table);
+
 template <typename Page>
 struct Fixture
 {
@@ -57,6 +67,27 @@ struct Fixture
         QVERIFY2(row >= 0, qPrintable(QStringLiteral("no row of id %1").arg(id)));
         groups->setCurrentCell(row, 0);
         emit groups->itemClicked(groups->item(row, 0));
+    }
+
+    // The editor's answer `fill` (which ends with OK). With `refuseFirst` the server refuses the
+    // commit of that first OK; what the editor then shows goes into `kept`, and OK is pressed again
+    // with the server accepting.
+    template <typename Editor>
+    std::function<void(Editor*)> refusedFirst(std::function<void(Editor*)> fill, const char* tableName,
+                                              bool refuseFirst, Kept& kept)
+    {
+        return [this, fill, tableName, refuseFirst, &kept](Editor* d) {
+            if (refuseFirst)
+                fx.refuse(commitType);
+            fill(d);
+            if (!refuseFirst)
+                return;
+            fx.clearFaults();
+            kept.open = d->result() != QDialog::Accepted;
+            kept.name = d->template findChild<QLineEdit*>("fNameEdit")->text();
+            kept.ticked = checkedIds(d->template findChild<QTableWidget*>(tableName));
+            d->template findChild<QPushButton*>("fOkBtn")->click();
+        };
     }
 
     // After each test function: no refusals, the random id step back.

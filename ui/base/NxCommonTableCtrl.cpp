@@ -66,6 +66,12 @@ int NxCommonTableCtrl::currentId() const
     return row < 0 ? -1 : m_page.itemId(row, 0);
 }
 
+int NxCommonTableCtrl::chosenId() const
+{
+    const int row = NxTableHelper::chosenRow(table());
+    return row < 0 ? -1 : m_page.itemId(row, 0);
+}
+
 QList<int> NxCommonTableCtrl::selectedIds() const
 {
     return NxTableHelper::selectedIds(table());

@@ -61,6 +61,9 @@ public:
     Ui_fCommonTableForm& form() const { return *m_form; }
     // Id of the current row, -1 when there is none.
     int currentId() const;
+    // Id of the row the operator chose (the current row while it is selected), -1 when none:
+    // what the row actions (edit, settings) work on.
+    int chosenId() const;
     // Ids of the selected rows, walking the selected items from the last to the first and
     // taking column-0 items only; each id once.
     QList<int> selectedIds() const;

@@ -44,6 +44,14 @@ int NxTableHelper::itemId(const QTableWidget* table, int row, int col)
     return static_cast<int>(item->data(Qt::UserRole).toLongLong());
 }
 
+int NxTableHelper::chosenRow(const QTableWidget* table)
+{
+    if (!table)
+        return -1;
+    const int row = table->currentRow();
+    return row >= 0 && table->selectionModel()->rowIntersectsSelection(row, QModelIndex()) ? row : -1;
+}
+
 QList<int> NxTableHelper::selectedIds(const QTableWidget* table)
 {
     // From the selection model: the table's own selectedItems() leaves out hidden cells, and a
@@ -94,6 +102,10 @@ int NxTableHelper::removeRow(QTableWidget* table, int row)
 {
     if (!table)
         return -1;
+    // Left alone, the view makes a neighbour of a removed current row current (a single-selection
+    // view selects it too): a row nobody chose. The selection keeps the rows that were selected.
+    if (table->currentRow() == row)
+        table->selectionModel()->clearCurrentIndex();
     table->removeRow(row);
     return 0;
 }

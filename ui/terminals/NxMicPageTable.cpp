@@ -50,6 +50,6 @@ void NxMicPageTable::changed(int id)
 
 bool NxMicPageTable::currentRecord(NxMic& mic) const
 {
-    const int id = currentId();
+    const int id = chosenId();
     return id != -1 && find(id, mic);
 }
