@@ -90,6 +90,35 @@ struct Fixture
         };
     }
 
+    // Runs New (isNew) or Edit with the editor's answer `fill`, refused first when `refuseFirst`
+    // (see refusedFirst), and holds the server's notices back from then on, so that what the
+    // caller checks afterwards is the page's own doing (the caller lets them go). Every commit
+    // the server received (two after a refusal) must be `sent`; a refusal shows "Setting Error!"
+    // and the add's or edit's error, and the editor kept `name` and `ticked`.
+    template <typename Editor>
+    void checkEditorRun(bool isNew, bool refuseFirst, const char* tableName, std::function<void(Editor*)> fill,
+                        const QString& name, const QList<int>& ticked, const QString& sent)
+    {
+        Kept kept;
+        ModalScript modal;
+        modal.onDialog<Editor>(refusedFirst<Editor>(fill, tableName, refuseFirst, kept));
+        const size_t before = commits().size();
+        fx.sim.setHoldBroadcasts(true);
+        button(isNew ? "fNewBtn" : "fEditBtn")->click();
+        const std::vector<SimRequest> got = commits();
+        QCOMPARE(got.size(), before + (refuseFirst ? 2 : 1));
+        for (size_t i = before; i < got.size(); ++i)
+            QCOMPARE(QString::fromStdString(got[i].body), sent);
+        if (!refuseFirst) {
+            QCOMPARE(modal.count(), 0);
+            return;
+        }
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", isNew ? "Add Error!" : "Edit Error!"}));
+        QVERIFY(kept.open);
+        QCOMPARE(kept.name, name);
+        QCOMPARE(kept.ticked, ticked);
+    }
+
     // After each test function: no refusals, the random id step back.
     void reset()
     {

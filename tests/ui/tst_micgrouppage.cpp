@@ -306,33 +306,17 @@ private slots:
         NxNewIdStep::setStepSource([] { return 1; });
         const int id = isNew ? cache()->getMaxGroupId() + 1 : 6;
         clickGroup(6);
-        GroupPage::Kept kept;
-        ModalScript modal;
-        modal.onDialog<NxMicGroupEditDialog>(
-            screen.refusedFirst<NxMicGroupEditDialog>(fill(name, 25, 2, ticked), "fMicTableWidget", refuseFirst, kept));
-        const size_t before = commits().size();
-        fx.sim.setHoldBroadcasts(true);
-        const auto release = qScopeGuard([this] { fx.sim.setHoldBroadcasts(false); });
-        button(isNew ? "fNewBtn" : "fEditBtn")->click();
-
         QStringList ids;
         for (int t : ticked)
             ids << QString::number(t);
         const QString sent = QStringLiteral("{\"Action\":\"%1\",\"CallWaitRule\":\"3\",\"Dsk61Id\":\"%2\",\"Id\":\"%3\","
                                             "\"Name\":\"%4\",\"RingTime\":\"25\"}\n")
                                  .arg(isNew ? "Add" : "Mod", ids.join(' ')).arg(id).arg(name);
-        const auto got = commits();
-        QCOMPARE(got.size(), before + (refuseFirst ? 2 : 1));
-        for (size_t i = before; i < got.size(); ++i)
-            QCOMPARE(QString::fromStdString(got[i].body), sent);
-        if (refuseFirst) {
-            QCOMPARE(modal.texts(), (QStringList{"Setting Error!", isNew ? "Add Error!" : "Edit Error!"}));
-            QVERIFY(kept.open);
-            QCOMPARE(kept.name, name);
-            QCOMPARE(kept.ticked, ticked);
-        } else {
-            QCOMPARE(modal.count(), 0);
-        }
+        const auto release = qScopeGuard([this] { fx.sim.setHoldBroadcasts(false); });
+        screen.checkEditorRun<NxMicGroupEditDialog>(isNew, refuseFirst, "fMicTableWidget", fill(name, 25, 2, ticked),
+                                                    name, ticked, sent);
+        if (QTest::currentTestFailed())
+            return;
         NxMicGroup stored;
         QVERIFY(cache()->getGroup(id, stored));
         QCOMPARE(QString::fromStdString(stored.name), name);

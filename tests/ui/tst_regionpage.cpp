@@ -270,32 +270,16 @@ private slots:
         NxNewIdStep::setStepSource([] { return 1; });
         const int id = isNew ? cache()->getMaxRegionId() + 1 : 9;
         clickRegion(9);
-        GroupPage::Kept kept;
-        ModalScript modal;
-        modal.onDialog<NxRegionEditDialog>(
-            screen.refusedFirst<NxRegionEditDialog>(fill(name, ticked), "fTableWidget", refuseFirst, kept));
-        const size_t before = commits().size();
-        fx.sim.setHoldBroadcasts(true);
-        const auto release = qScopeGuard([this] { fx.sim.setHoldBroadcasts(false); });
-        button(isNew ? "fNewBtn" : "fEditBtn")->click();
-
         QStringList ids;
         for (int t : ticked)
             ids << QString::number(t);
         const QString sent = QStringLiteral("{\"Action\":\"%1\",\"Id\":\"%2\",\"Name\":\"%3\",\"TerminalId\":\"%4\"}\n")
                                  .arg(isNew ? "Add" : "Mod").arg(id).arg(name, ids.join(' '));
-        const auto got = commits();
-        QCOMPARE(got.size(), before + (refuseFirst ? 2 : 1));
-        for (size_t i = before; i < got.size(); ++i)
-            QCOMPARE(QString::fromStdString(got[i].body), sent);
-        if (refuseFirst) {
-            QCOMPARE(modal.texts(), (QStringList{"Setting Error!", isNew ? "Add Error!" : "Edit Error!"}));
-            QVERIFY(kept.open);
-            QCOMPARE(kept.name, name);
-            QCOMPARE(kept.ticked, ticked);
-        } else {
-            QCOMPARE(modal.count(), 0);
-        }
+        const auto release = qScopeGuard([this] { fx.sim.setHoldBroadcasts(false); });
+        screen.checkEditorRun<NxRegionEditDialog>(isNew, refuseFirst, "fTableWidget", fill(name, ticked), name, ticked,
+                                                  sent);
+        if (QTest::currentTestFailed())
+            return;
         NxRegion stored;
         QVERIFY(cache()->getRegion(id, stored));
         QCOMPARE(QString::fromStdString(stored.name), name);
