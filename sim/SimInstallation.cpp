@@ -228,6 +228,23 @@ void SimInstallation::pushTestChange(const std::string &message)
         m_server->push(message);
 }
 
+bool SimInstallation::removeRow(const std::string &tableName, int id)
+{
+    std::string message;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        SimTable *t = table(tableName);
+        if (!t || !t->remove(id))
+            return false;
+        SimReply reply;
+        pushDelete(*t, id, reply);
+        message = reply.broadcastAfter.front();
+    }
+    if (m_server)
+        m_server->push(message);
+    return true;
+}
+
 std::string SimInstallation::rowsText(const Json::Value &rows)
 {
     Json::StreamWriterBuilder builder;

@@ -101,6 +101,8 @@ public:
     // Adds a row (its id key set) from a test and pushes it like a server-side addition; false
     // when the table is unknown.
     bool addRow(const std::string &tableName, const Json::Value &row);
+    // Removes a row from a test and pushes its DELETE like a server-side removal.
+    bool removeRow(const std::string &tableName, int id);
 
     // Reply helpers for the kinds.
     static std::string rowsText(const Json::Value &rows);

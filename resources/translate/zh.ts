@@ -320,6 +320,17 @@
         <source>Call Config</source>
         <translation>通话配置</translation>
     </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
+</context>
+<context>
+    <name>NxFAlarmInfoForm</name>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
+    </message>
 </context>
 <context>
     <name>fD54TableForm</name>
@@ -1124,6 +1135,10 @@
     <message>
         <source>Server Mic</source>
         <translation>服务器话筒</translation>
+    </message>
+    <message>
+        <source>Delete Error!</source>
+        <translation>删除错误!</translation>
     </message>
     <message>
         <source>Off Line</source>

@@ -26,6 +26,16 @@
 // editor answers.
 namespace GroupPage {
 
+// What an editor showed once its first OK was refused.
+struct Kept
+{
+    bool open = false;
+    QString name;
+    QList<int> ticked;
+};
+
+inline QList<int> checkedIds(const QTableWidget* table);
+
 template <typename Page>
 struct Fixture
 {
@@ -57,6 +67,56 @@ struct Fixture
         QVERIFY2(row >= 0, qPrintable(QStringLiteral("no row of id %1").arg(id)));
         groups->setCurrentCell(row, 0);
         emit groups->itemClicked(groups->item(row, 0));
+    }
+
+    // The editor's answer `fill` (which ends with OK). With `refuseFirst` the server refuses the
+    // commit of that first OK; what the editor then shows goes into `kept`, and OK is pressed again
+    // with the server accepting.
+    template <typename Editor>
+    std::function<void(Editor*)> refusedFirst(std::function<void(Editor*)> fill, const char* tableName,
+                                              bool refuseFirst, Kept& kept)
+    {
+        return [this, fill, tableName, refuseFirst, &kept](Editor* d) {
+            if (refuseFirst)
+                fx.refuse(commitType);
+            fill(d);
+            if (!refuseFirst)
+                return;
+            fx.clearFaults();
+            kept.open = d->result() != QDialog::Accepted;
+            kept.name = d->template findChild<QLineEdit*>("fNameEdit")->text();
+            kept.ticked = checkedIds(d->template findChild<QTableWidget*>(tableName));
+            d->template findChild<QPushButton*>("fOkBtn")->click();
+        };
+    }
+
+    // Runs New (isNew) or Edit with the editor's answer `fill`, refused first when `refuseFirst`
+    // (see refusedFirst), and holds the server's notices back from then on, so that what the
+    // caller checks afterwards is the page's own doing (the caller lets them go). Every commit
+    // the server received (two after a refusal) must be `sent`; a refusal shows "Setting Error!"
+    // and the add's or edit's error, and the editor kept `name` and `ticked`.
+    template <typename Editor>
+    void checkEditorRun(bool isNew, bool refuseFirst, const char* tableName, std::function<void(Editor*)> fill,
+                        const QString& name, const QList<int>& ticked, const QString& sent)
+    {
+        Kept kept;
+        ModalScript modal;
+        modal.onDialog<Editor>(refusedFirst<Editor>(fill, tableName, refuseFirst, kept));
+        const size_t before = commits().size();
+        fx.sim.setHoldBroadcasts(true);
+        button(isNew ? "fNewBtn" : "fEditBtn")->click();
+        const std::vector<SimRequest> got = commits();
+        QCOMPARE(got.size(), before + (refuseFirst ? 2 : 1));
+        for (size_t i = before; i < got.size(); ++i)
+            QCOMPARE(QString::fromStdString(got[i].body), sent);
+        if (!refuseFirst) {
+            QCOMPARE(modal.count(), 0);
+            return;
+        }
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", isNew ? "Add Error!" : "Edit Error!"}));
+        QVERIFY(kept.open);
+        QCOMPARE(kept.name, name);
+        QCOMPARE(kept.ticked, ticked);
     }
 
     // After each test function: no refusals, the random id step back.

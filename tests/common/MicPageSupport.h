@@ -5,6 +5,8 @@
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMic.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
@@ -70,6 +72,13 @@ public:
     }
 
     size_t sent(const char* type) { return fx.sim.received("POST", type).size(); }
+
+    // One member of the body of the last POST of that type, as text.
+    QString sentField(const char* type, const char* key)
+    {
+        const QByteArray body = QByteArray::fromStdString(fx.lastBody("POST", type));
+        return QJsonDocument::fromJson(body).object().value(QLatin1String(key)).toString();
+    }
 
     // The Packet-Types of the POSTs received, in order.
     QStringList postTypes()

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 
 // The call-microphone page against the simulated installation: its cells, how it follows the
@@ -26,8 +27,8 @@ private slots:
     void editSendsSettingsThenFourRows();
     void editWithoutCallConfigSendsSettingsOnly();
     void editCancelledOrWithoutRowSendsNothing();
-    void refusedSettingsStopBeforeButtonCalls();
-    void refusedButtonCallsKeepSettings();
+    void refusalKeepsTheDialog_data();
+    void refusalKeepsTheDialog();
     void newRecordAddedOnTopThenRemoved();
     void deleteOnlineRefusedOfflineRemoved();
 
@@ -183,39 +184,69 @@ void TestD52Page::editCancelledOrWithoutRowSendsNothing()
     QCOMPARE(fx.sim.received("POST").size(), size_t(0));
 }
 
-void TestD52Page::refusedSettingsStopBeforeButtonCalls()
+// A refused request shows its message and gives the operator the dialog back with what was
+// typed; nothing after the refused request goes out. A second OK, the server accepting, sends
+// the settings and the key rows again and closes the dialog.
+void TestD52Page::refusalKeepsTheDialog_data()
 {
-    ModalScript script;
-    script.onDialog<NxD52SettingDialog>([](NxD52SettingDialog* d) {
-        child<QLineEdit>(d, "fNameEdit")->setText(QStringLiteral("Refused"));
-        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
-        d->slot_ok_clicked();
-    });
-    fx.refuse("ModTalkTerminal");
-    select(1202);
-    child<QPushButton>(page.get(), "fEditBtn")->click();
-    QCOMPARE(script.texts(), QStringList{"Setting Error!"});
-    QCOMPARE(sent("D52ButtonCall"), size_t(0));
-    NxMic mic;
-    QVERIFY(NxD52ListMgr::instance()->getD52(1202, mic));
-    QCOMPARE(mic.name, std::string("Guard room"));
-    QCOMPARE(cell(1202, 0), QStringLiteral("Guard room"));
+    QTest::addColumn<QString>("refuse");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("firstSent");  // what the refused OK sent
+    QTest::addColumn<QString>("cachedName");     // the cache's name after the refusal
+    QTest::newRow("settings refused") << "ModTalkTerminal" << "Guard room 2" << "Setting Error!"
+                                      << QStringList{"ModTalkTerminal"} << "Guard room";
+    QTest::newRow("key rows refused") << "D52ButtonCall" << "Guard room 3" << "Button Call Config Setting Error!"
+                                      << QStringList{"ModTalkTerminal", "D52ButtonCall"} << "Guard room 3";
 }
 
-void TestD52Page::refusedButtonCallsKeepSettings()
+void TestD52Page::refusalKeepsTheDialog()
 {
+    QFETCH(QString, refuse);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QStringList, firstSent);
+    QFETCH(QString, cachedName);
     ModalScript script;
-    script.onDialog<NxD52SettingDialog>([](NxD52SettingDialog* d) {
-        child<QLineEdit>(d, "fNameEdit")->setText(QStringLiteral("Guard room 2"));
+    bool open = false;
+    QString keptName;
+    int keptTarget = 0;
+    QStringList sentFirst;
+    NxMic afterRefusal;
+    script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
+        child<QLineEdit>(d, "fNameEdit")->setText(name);
+        child<QSpinBox>(d, "fRingSpinBox")->setValue(33);
         child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
-        d->slot_ok_clicked();
+        child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
+        auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
+        blue->setCurrentIndex(blue->findData(1603));
+        fx.refuse(refuse.toStdString());
+        child<QPushButton>(d, "fOkBtn")->click();
+        open = d->result() != QDialog::Accepted;
+        keptName = child<QLineEdit>(d, "fNameEdit")->text();
+        keptTarget = child<QGroupBox>(d, "fCallConfigGroupBox")->isChecked() ? blue->currentData().toInt() : 0;
+        sentFirst = postTypes();
+        NxD52ListMgr::instance()->getD52(1202, afterRefusal);
+        fx.clearFaults();
+        fx.sim.clearReceived();
+        child<QPushButton>(d, "fOkBtn")->click();
     });
-    fx.refuse("D52ButtonCall");
     select(1202);
+    fx.sim.setHoldBroadcasts(true);
     child<QPushButton>(page.get(), "fEditBtn")->click();
-    QCOMPARE(script.texts(), QStringList{"Button Call Config Setting Error!"});
-    QCOMPARE(sent("D52ButtonCall"), size_t(1));
-    QTRY_COMPARE(cell(1202, 0), QStringLiteral("Guard room 2"));
+    fx.sim.setHoldBroadcasts(false);
+    QCOMPARE(script.texts(), QStringList{message});
+    QVERIFY(open);
+    QCOMPARE(keptName, name);
+    QCOMPARE(keptTarget, 1603);
+    QCOMPARE(sentFirst, firstSent);
+    QCOMPARE(QString::fromStdString(afterRefusal.name), cachedName);
+    QCOMPARE(postTypes(), (QStringList{"ModTalkTerminal", "D52ButtonCall"}));
+    QCOMPARE(sentField("ModTalkTerminal", "Name"), name);
+    QCOMPARE(sentField("ModTalkTerminal", "BellVol"), QStringLiteral("33"));
+    QVERIFY(fx.lastBody("POST", "D52ButtonCall").find(R"({"CallServiceGroup":"0","Dsk61":"1603","StartCall":"ButtonPopUp")")
+            != std::string::npos);
+    QTRY_COMPARE(cell(1202, 0), name);
 }
 
 void TestD52Page::newRecordAddedOnTopThenRemoved()

@@ -198,23 +198,28 @@ void TestD54Page::editSequence_data()
     QTest::addColumn<QString>("refuse");   // packet type the server refuses
     QTest::addColumn<QStringList>("sent"); // packet types sent, in order
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("cachedText"); // the cache's LED text afterwards
+    QTest::addColumn<QString>("cachedText"); // the cache's LED text after the first OK
+    // A refusal keeps the dialog with what was typed; a second OK, the server accepting, sends
+    // these and closes it.
+    QTest::addColumn<QStringList>("resent");
     const QStringList settings{"ModTalkTerminal"};
-    QTest::newRow("name only") << 1310 << "Gym hall" << "" << 0 << "" << settings << "" << "Gym";
+    QTest::newRow("name only") << 1310 << "Gym hall" << "" << 0 << "" << settings << "" << "Gym" << QStringList();
     QTest::newRow("LED text only") << 1310 << "" << "Gym open" << 0 << "" << QStringList{"ModTalkTerminal", "ModD54Led"}
-                                   << "" << "Gym open";
+                                   << "" << "Gym open" << QStringList();
     QTest::newRow("key") << 1310 << "" << "" << 1603 << "" << QStringList{"ModTalkTerminal", "D54ButtonCall"} << ""
-                         << "Gym open";
+                         << "Gym open" << QStringList();
     // Mode 1 opens on "Left Move" and saves 2, so the untouched dialog sends the LED settings too.
     QTest::newRow("mode 1 saved as 2") << 1304 << "" << "" << 0 << "" << QStringList{"ModTalkTerminal", "ModD54Led"}
-                                       << "" << "Exit left";
+                                       << "" << "Exit left" << QStringList();
+    const QStringList all{"ModTalkTerminal", "D54ButtonCall", "ModD54Led"};
     QTest::newRow("settings refused") << 1311 << "" << "Pool shut" << 1603 << "ModTalkTerminal" << settings
-                                      << "Setting Error!" << "Pool";
-    QTest::newRow("key refused") << 1311 << "" << "Pool shut" << 1603 << "D54ButtonCall"
+                                      << "Setting Error!" << "Pool" << all;
+    QTest::newRow("key refused") << 1310 << "" << "Gym shut" << 1603 << "D54ButtonCall"
                                  << QStringList{"ModTalkTerminal", "D54ButtonCall"} << "Button Call Config Setting Error!"
-                                 << "Pool";
-    QTest::newRow("LED refused") << 1311 << "Pool 2" << "Pool shut" << 0 << "ModD54Led"
-                                 << QStringList{"ModTalkTerminal", "ModD54Led"} << "Led Config Setting Error!" << "Pool";
+                                 << "Gym open" << all;
+    QTest::newRow("LED refused") << 1309 << "Waiting 2" << "Wait here" << 0 << "ModD54Led"
+                                 << QStringList{"ModTalkTerminal", "ModD54Led"} << "Led Config Setting Error!"
+                                 << "Please wait" << QStringList{"ModTalkTerminal", "ModD54Led"};
 }
 
 void TestD54Page::editSequence()
@@ -227,7 +232,13 @@ void TestD54Page::editSequence()
     QFETCH(QStringList, sent);
     QFETCH(QString, message);
     QFETCH(QString, cachedText);
+    QFETCH(QStringList, resent);
     ModalScript script;
+    QStringList sentFirst;
+    QString heldText;
+    bool keptOpen = false;
+    QString keptText;
+    int keptTarget = 0;
     script.onDialog<NxD54SettingDialog>([&](NxD54SettingDialog* d) {
         if (!name.isEmpty())
             child<QLineEdit>(d, "fNameEdit")->setText(name);
@@ -239,22 +250,43 @@ void TestD54Page::editSequence()
             auto* mics = child<QComboBox>(d, "fBlueMicComboBox");
             mics->setCurrentIndex(mics->findData(keyTarget));
         }
+        // Refused from here: the dialog has read the key rows (whose query shares its type).
+        if (!refuse.isEmpty())
+            fx.refuse(refuse.toStdString());
+        child<QPushButton>(d, "fOkBtn")->click();
+        sentFirst = postTypes();
+        NxMic held;
+        NxD54ListMgr::instance()->getD54(id, held);
+        heldText = QString::fromStdString(held.ledTxt);
+        if (resent.isEmpty())
+            return;
+        keptOpen = d->result() != QDialog::Accepted;
+        keptText = child<QLineEdit>(d, "fDispTextLineEdit")->text();
+        keptTarget = child<QGroupBox>(d, "fCallConfigGroupBox")->isChecked()
+                         ? child<QComboBox>(d, "fBlueMicComboBox")->currentData().toInt()
+                         : 0;
+        fx.clearFaults();
+        fx.sim.clearReceived();
         child<QPushButton>(d, "fOkBtn")->click();
     });
-    if (!refuse.isEmpty())
-        fx.refuse(refuse.toStdString());
     click(id);
     // The server's notices are held back, so the cache shows what the page itself stored.
     fx.sim.setHoldBroadcasts(true);
     child<QPushButton>(page.get(), "fEditBtn")->click();
-    NxMic mic;
-    QVERIFY(NxD54ListMgr::instance()->getD54(id, mic));
-    const QString heldText = QString::fromStdString(mic.ledTxt);
     fx.sim.setHoldBroadcasts(false);
     QCOMPARE(heldText, cachedText);
-    QCOMPARE(postTypes(), sent);
+    QCOMPARE(sentFirst, sent);
     QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    if (keyTarget && refuse.isEmpty())
+    if (!resent.isEmpty()) {
+        // The dialog came back with the typed text and key, and the second OK sent them.
+        QVERIFY(keptOpen);
+        QCOMPARE(keptText, text);
+        QCOMPARE(keptTarget, keyTarget);
+        QCOMPARE(postTypes(), resent);
+        QCOMPARE(sentField("ModD54Led", "LedTxt"), text);
+        cachedText = text;
+    }
+    if (keyTarget && (refuse.isEmpty() || !resent.isEmpty()))
         QCOMPARE(fx.lastBody("POST", "D54ButtonCall"),
                  "{\"Action\":\"Mod\",\"CallServiceGroup\":\"0\",\"Dsk61\":\"" + std::to_string(keyTarget) + "\",\"Id\":\""
                      + std::to_string(id) + "\",\"StartCall\":\"ButtonPushDown\",\"StopCall\":\"ButtonLongPress\"}\n");
@@ -264,6 +296,7 @@ void TestD54Page::editSequence()
     fx.clearFaults();
     // The cache (and so the row, after the server's notices) holds only what the server took.
     QTRY_COMPARE(cell(id, 7), cachedText);
+    NxMic mic;
     QVERIFY(NxD54ListMgr::instance()->getD54(id, mic));
     QCOMPARE(QString::fromStdString(mic.ledTxt), cachedText);
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
@@ -279,6 +280,61 @@ private slots:
         QCOMPARE(opened, 1);
         QCOMPARE(commits().size(), before);
         QCOMPARE(modal.count(), 0);
+    }
+
+    // What the operator typed is what goes out: an edit sends "Mod" with the group's own id, a
+    // new group "Add" with a new one. A refused commit gives the editor back with the name and
+    // ticks, and a second OK sends them again. Checked with the server's notices held back, so
+    // the cache, the row and the member table show what the page itself stored.
+    void editorSendsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<bool>("refuseFirst");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("ticked");  // in the editor's order (the cache's, ids descending)
+        QTest::newRow("edit") << false << false << "Help desk" << QList<int>{1603, 1601};
+        QTest::newRow("edit refused, then OK again") << false << true << "Help desk 2" << QList<int>{1604};
+        QTest::newRow("new refused, then OK again") << true << true << "Porters" << QList<int>{1605, 1602};
+    }
+
+    void editorSendsWhatWasTyped()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(bool, refuseFirst);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, ticked);
+        NxNewIdStep::setStepSource([] { return 1; });
+        const int id = isNew ? cache()->getMaxGroupId() + 1 : 6;
+        clickGroup(6);
+        QStringList ids;
+        for (int t : ticked)
+            ids << QString::number(t);
+        const QString sent = QStringLiteral("{\"Action\":\"%1\",\"CallWaitRule\":\"3\",\"Dsk61Id\":\"%2\",\"Id\":\"%3\","
+                                            "\"Name\":\"%4\",\"RingTime\":\"25\"}\n")
+                                 .arg(isNew ? "Add" : "Mod", ids.join(' ')).arg(id).arg(name);
+        const auto release = qScopeGuard([this] { fx.sim.setHoldBroadcasts(false); });
+        screen.checkEditorRun<NxMicGroupEditDialog>(isNew, refuseFirst, "fMicTableWidget", fill(name, 25, 2, ticked),
+                                                    name, ticked, sent);
+        if (QTest::currentTestFailed())
+            return;
+        NxMicGroup stored;
+        QVERIFY(cache()->getGroup(id, stored));
+        QCOMPARE(QString::fromStdString(stored.name), name);
+        QCOMPARE(QList<int>(stored.members.begin(), stored.members.end()), ticked);
+        QCOMPARE(stored.ringTime, 25);
+        QCOMPARE(stored.callWaitRule, 3);
+        QCOMPARE(cell(id, 0), name);
+        QCOMPARE(cell(id, 2), QStringLiteral("Answer Least First"));
+        QCOMPARE(cell(id, 3), QStringLiteral("25 s"));
+        if (isNew) {
+            QCOMPARE(rowOf(groups, id), 0);
+        } else {
+            // The member table follows the shown group: its members in reverse member order.
+            QList<int> reversed;
+            for (int t : ticked)
+                reversed.prepend(t);
+            QCOMPARE(columnIds(members), reversed);
+        }
     }
 
     void refusedEditLeavesTheCache()

@@ -280,11 +280,12 @@ private slots:
         ModalScript script;
         QTableWidget* table = pageTable();
         selectIds(table, {1401, 1402});
-        // Refused: the row stays and nothing is shown beyond the question.
+        // Refused: the row stays and the page says so.
         fixture.refuse("RemoveDevice");
         fixture.sim.clearReceived();
         page->findChild<QPushButton*>("fDelBtn")->click();
-        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!",
+                                              "Terminal can not be removed without offline!"}));
         QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"1402"});
         QCOMPARE(table->rowCount(), 3);
         fixture.clearFaults();

@@ -242,6 +242,58 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    // What the operator typed is what goes out: an edit sends "Mod" with the region's own id, a
+    // new region "Add" with a new one. A refused commit gives the editor back with the name and
+    // ticks, and a second OK sends them again. Checked with the server's notices held back, so
+    // the cache, the row and the member table show what the page itself stored.
+    void editorSendsWhatWasTyped_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<bool>("refuseFirst");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("ticked");   // in the editor's order
+        QTest::addColumn<QList<int>>("shown");    // the member table afterwards (edits of region 9)
+        QTest::newRow("edit") << false << false << "Stage" << QList<int>{1005, 1202, 1302}
+                              << QList<int>{1302, 1202, 1005};
+        QTest::newRow("edit refused, then OK again") << false << true << "Stage 2" << QList<int>{1003, 1201}
+                                                     << QList<int>{1201, 1003};
+        QTest::newRow("new refused, then OK again") << true << true << "Annex" << QList<int>{1010} << QList<int>{};
+    }
+
+    void editorSendsWhatWasTyped()
+    {
+        QFETCH(bool, isNew);
+        QFETCH(bool, refuseFirst);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QList<int>, shown);
+        NxNewIdStep::setStepSource([] { return 1; });
+        const int id = isNew ? cache()->getMaxRegionId() + 1 : 9;
+        clickRegion(9);
+        QStringList ids;
+        for (int t : ticked)
+            ids << QString::number(t);
+        const QString sent = QStringLiteral("{\"Action\":\"%1\",\"Id\":\"%2\",\"Name\":\"%3\",\"TerminalId\":\"%4\"}\n")
+                                 .arg(isNew ? "Add" : "Mod").arg(id).arg(name, ids.join(' '));
+        const auto release = qScopeGuard([this] { fx.sim.setHoldBroadcasts(false); });
+        screen.checkEditorRun<NxRegionEditDialog>(isNew, refuseFirst, "fTableWidget", fill(name, ticked), name, ticked,
+                                                  sent);
+        if (QTest::currentTestFailed())
+            return;
+        NxRegion stored;
+        QVERIFY(cache()->getRegion(id, stored));
+        QCOMPARE(QString::fromStdString(stored.name), name);
+        QList<int> storedIds;
+        for (const NxBaseTerminal& m : stored.members)
+            storedIds << m.terminalId;
+        QCOMPARE(storedIds, ticked);
+        QCOMPARE(regions->item(rowOf(regions, id), 0)->text(), name);
+        if (isNew)
+            QCOMPARE(rowOf(regions, id), 0);
+        else
+            QCOMPARE(columnIds(members), shown);
+    }
+
     void refusedCommitsShowTheirErrors()
     {
         fx.refuse("BroadRegion");
@@ -300,6 +352,54 @@ private slots:
         QVERIFY(!cache()->getRegion(1, r));
         QVERIFY(cache()->getRegion(30, r));
         QVERIFY(fx.installation->rowCopy("region", 1).isNull());
+    }
+
+    // The member table shows the chosen region until that region goes, removed here or by the
+    // server's notice: then it empties, and no row is chosen. Another region going, or a new list
+    // that still holds the shown region, leaves it.
+    void removedRegionTakesItsMembers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<bool>("empties");
+        QTest::newRow("another region deleted here") << "here" << 7 << 9 << false;
+        QTest::newRow("shown region deleted here") << "here" << 4 << 4 << true;
+        QTest::newRow("shown region removed by the server") << "server" << 5 << 5 << true;
+        QTest::newRow("a new list with the shown region") << "list" << 7 << 0 << false;
+        QTest::newRow("a new list without the shown region") << "list" << 7 << 7 << true;
+    }
+
+    void removedRegionTakesItsMembers()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, shown);
+        QFETCH(int, removed);
+        QFETCH(bool, empties);
+        clickRegion(shown);
+        QVERIFY(members->rowCount() > 0);
+        const QList<int> before = columnIds(members);
+        ModalScript modal;
+        if (how == "here") {
+            selectIds(regions, {removed});
+            button("fDelBtn")->click();
+            QTRY_COMPARE(rowOf(regions, removed), -1);
+        } else if (how == "server") {
+            QVERIFY(fx.installation->removeRow("region", removed));
+            QTRY_COMPARE(rowOf(regions, removed), -1);
+        } else {
+            QList<NxRegion> list = cache()->getRegionList();
+            for (int i = list.size() - 1; i >= 0; --i) {
+                if (list[i].id == removed)
+                    list.removeAt(i);
+            }
+            const std::vector<NxRegion> rows(list.begin(), list.end());
+            cache()->setRegionList(&rows);
+            QTRY_COMPARE(regions->rowCount(), list.size());
+        }
+        QCOMPARE(columnIds(members), empties ? QList<int>() : before);
+        if (empties)
+            QCOMPARE(regions->selectionModel()->selectedIndexes().size(), 0);
     }
 
     void emptyCacheStartsAtOneToTen_data()

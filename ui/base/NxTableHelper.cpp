@@ -207,12 +207,14 @@ int NxTableHelper::removeRow(QTableWidget* table, int row)
     if (!table)
         return -1;
     // Removing the current row makes the view take a neighbour as current, and a single-selection
-    // table selects it too: a row nobody chose, which the next delete would take. Only what was
-    // selected before stays selected.
+    // table selects it too: a row nobody chose, which the next delete would take. There is no
+    // current row afterwards, and only what was selected before stays selected.
     QItemSelectionModel* selection = table->selectionModel();
     QList<QPersistentModelIndex> chosen;
     for (const QModelIndex& index : selection->selectedIndexes())
         chosen << index;
+    if (table->currentRow() == row)
+        selection->clearCurrentIndex();
     table->removeRow(row);
     for (const QModelIndex& index : selection->selectedIndexes()) {
         if (!chosen.contains(index))

@@ -116,10 +116,13 @@ void NxD52InfoForm::slot_edit_clicked()
         NxD52ListMgr* cache = NxD52ListMgr::instance();
         if (cache->modD52(mic) != 0) {
             NxModal::message(tr("Setting Error!"), 1);
-            return;
+            return false;
         }
-        if (dialog.callConfigChecked() && cache->modD52BtnCall(dialog.btnCallRows()) != 0)
+        if (dialog.callConfigChecked() && cache->modD52BtnCall(dialog.btnCallRows()) != 0) {
             NxModal::message(tr("Button Call Config Setting Error!"), 1);
+            return false;
+        }
+        return true;
     });
 }
 

@@ -126,6 +126,8 @@ void NxD52SettingDialog::slot_ok_clicked()
         }
         rows.push_back(alarm);
     }
+    if (!committed())
+        return;
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/devices/NxMic.h"
+#include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 #include "ui/terminals/NxBtnCallPair.h"
@@ -15,8 +16,9 @@
 namespace Ui { class fMicSettingForm; }
 
 // Settings of one call microphone: name, volumes and the targets of its three call keys and
-// its alarm input. Edits the record it is given; sends nothing (the page does, after OK).
-class NxD52SettingDialog : public ShadowWidget<QDialog>
+// its alarm input. Edits the record it is given and sends nothing itself: OK runs the page's
+// commit step, and a refused step keeps the dialog open with what was typed.
+class NxD52SettingDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
     Q_OBJECT
 public:

@@ -160,14 +160,17 @@ void NxD54InfoForm::slot_edit_clicked()
         settings.ledTxt = before.ledTxt;
         if (cache->modD54(settings, 0) != 0) {
             NxModal::message(tr("Setting Error!"), 1);
-            return;
+            return false;
         }
         if (dialog.callConfigChecked() && cache->modD54BtnCall(NxMicBtnCall(dialog.btnCallRow())) != 0) {
             NxModal::message(tr("Button Call Config Setting Error!"), 1);
-            return;
+            return false;
         }
-        if (ledChanged(mic, before) && cache->modD54(mic, 1) != 0)
+        if (ledChanged(mic, before) && cache->modD54(mic, 1) != 0) {
             NxModal::message(tr("Led Config Setting Error!"), 1);
+            return false;
+        }
+        return true;
     });
 }
 

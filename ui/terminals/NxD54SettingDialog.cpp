@@ -111,6 +111,8 @@ bool NxD54SettingDialog::saveBasic()
 
 void NxD54SettingDialog::saveButtonCall()
 {
+    // Built afresh at each OK: a second one after a refusal may have the box cleared.
+    row = NxMicBtnCall();
     if (!ui->fCallConfigGroupBox->isChecked())
         return;
     row.terminalId = mic->terminalId;
@@ -138,6 +140,8 @@ void NxD54SettingDialog::slot_ok_clicked()
         return;
     saveButtonCall();
     saveLed();
+    if (!committed())
+        return;
     accept();
 }
 

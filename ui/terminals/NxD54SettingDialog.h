@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/devices/NxMic.h"
+#include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 #include "ui/terminals/NxBtnCallPair.h"
@@ -16,8 +17,9 @@ class QButtonGroup;
 namespace Ui { class fD54SettingForm; }
 
 // Settings of one LED microphone: name and volumes, the LED display (text, switch time, move
-// mode, colour) and the target of its one call key. Edits the record it is given; sends nothing.
-class NxD54SettingDialog : public ShadowWidget<QDialog>
+// mode, colour) and the target of its one call key. Edits the record it is given and sends
+// nothing itself: OK runs the page's commit step, and a refused step keeps the dialog open.
+class NxD54SettingDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
     Q_OBJECT
 public:

@@ -61,8 +61,9 @@ void NxD62InfoForm::initWindow()
         return QStringList{id, id, stateText(t.status), QString::fromLocal8Bit(t.ip.c_str())};
     };
     table->remove = [](const NxD62& t) { return NxD62ListMgr::instance()->delD62(t); };
-    // A refused removal leaves the row and shows nothing on this page.
     table->removeRowWhenDone = true;
+    // Refused, unanswered or not sent: the row stays and the operator is told.
+    table->deleteErrorText = tr("Delete Error!");
 }
 
 void NxD62InfoForm::initConnect()

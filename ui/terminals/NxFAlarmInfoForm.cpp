@@ -33,6 +33,8 @@ NxFAlarmInfoForm::NxFAlarmInfoForm()
             state->setForeground(stateColor(a));
     };
     table->remove = [](const NxFAlarm& a) { return NxFAlarmListMgr::instance()->delFAlarm(a); };
+    // Refused, unanswered or not sent: the row stays and the operator is told.
+    table->deleteErrorText = tr("Delete Error!");
 
     NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
     connect(cache, &NxFAlarmListMgr::gotFAlarmList, this, &NxFAlarmInfoForm::slot_showFAlarmList);
@@ -115,7 +117,7 @@ void NxFAlarmInfoForm::slot_delMicClicked()
 
 void NxFAlarmInfoForm::slot_editClicked()
 {
-    const int id = table->currentId();
+    const int id = table->selectedId();
     if (id == -1)
         return;
     NxFAlarm alarm;

@@ -37,13 +37,13 @@ void NxGroupListPageBase::tip(const char* source) const
     NxModal::message(pageText(source), 1, NxTipsInfo::tipsText());
 }
 
-int NxGroupListPageBase::commitResult(int result) const
+bool NxGroupListPageBase::commitResult(int result, int kind) const
 {
-    if (result == -1) {
-        tip("Setting Error!");
-        return -1;
-    }
-    return 0;
+    if (result == 0)
+        return true;
+    tip("Setting Error!");
+    tip(kind == 4 ? "Add Error!" : "Edit Error!");
+    return false;
 }
 
 void NxGroupListPageBase::setupPage(const NxGroupPageForm& form, const QString& title,
@@ -73,6 +73,8 @@ void NxGroupListPageBase::showList()
 {
     clearTable();
     addListRows();
+    if (m_shownId != -1 && findRowById(m_shownId) < 0)
+        clearMembers();
 }
 
 void NxGroupListPageBase::changeRow(int id)
@@ -89,14 +91,17 @@ void NxGroupListPageBase::changeRow(int id)
         return;
     }
     updateRow(row, id);
-    if (row == m_form.groups->currentRow())
-        widget_item_clicked(nullptr);
+    if (id == m_shownId)
+        showMembersOf(id);
 }
 
-void NxGroupListPageBase::removeListRow(int id)
+void NxGroupListPageBase::removeSet(int id, bool anySet)
 {
     removeRowById(id);
+    // A fill still drawing rows must not draw the removed set.
     m_slices.noteChanged(id);
+    if (anySet || id == m_shownId)
+        clearMembers();
 }
 
 void NxGroupListPageBase::clearMembers()
@@ -104,6 +109,13 @@ void NxGroupListPageBase::clearMembers()
     QTableWidget* table = m_form.members;
     for (int row = table->rowCount() - 1; row >= 0; --row)
         table->removeRow(row);
+    m_shownId = -1;
+}
+
+void NxGroupListPageBase::showMembersOf(int id)
+{
+    if (showCachedMembers(id))
+        m_shownId = id;
 }
 
 void NxGroupListPageBase::addMemberRow(int id, const std::string& name)
@@ -117,22 +129,21 @@ void NxGroupListPageBase::widget_item_clicked(QTableWidgetItem*)
 {
     m_form.editBtn->setEnabled(true);
     m_form.delBtn->setEnabled(true);
-    showCachedMembers(itemId(m_form.groups->currentRow(), 0));
+    showMembersOf(itemId(NxTableHelper::selectedCurrentRow(m_form.groups), 0));
 }
 
 void NxGroupListPageBase::slot_add_clicked()
 {
-    if (editRecord(0, 4) != 0)
-        tip("Add Error!");
+    editRecord(0, 4);
 }
 
 void NxGroupListPageBase::slot_edit_clicked()
 {
-    const int id = itemId(m_form.groups->currentRow(), 0);
+    // Only the set the operator chose: a current row without a selection is none.
+    const int id = itemId(NxTableHelper::selectedCurrentRow(m_form.groups), 0);
     if (id == -1)
         return;
-    if (editRecord(id, 5) != 0)
-        tip("Edit Error!");
+    editRecord(id, 5);
 }
 
 void NxGroupListPageBase::slot_delete_clicked()

@@ -57,20 +57,23 @@ protected:
                    const QString& memberHeader);
 
     // The cache's list notice: clear the set table and add every cached set (a long list in
-    // slices, NxSlicedFill); the member table keeps its rows.
+    // slices, NxSlicedFill); the member table keeps its rows while the set it shows is still
+    // cached, and is emptied otherwise.
     void showList();
-    // The cache's changed notice: add the set's row, or rewrite it; when it is the current row
-    // the member table follows.
+    // The cache's changed notice: add the set's row, or rewrite it; when it is the set the member
+    // table shows, the member table follows.
     void changeRow(int id);
-    // The cache's deleted notice: the set's row goes, also when a fill has yet to draw it.
-    void removeListRow(int id);
+    // The cache's deleted notice: the set's row goes, and the member table is emptied when it
+    // shows that set (or, with `anySet`, whichever set it shows).
+    void removeSet(int id, bool anySet);
     void clearMembers();
     // A new top row of the member table: the name (local 8-bit) with the id in role 256.
     void addMemberRow(int id, const std::string& name);
     // "Tips" with the text of the page's context, OK only.
     void tip(const char* source) const;
-    // A commit's result: -1 shows "Setting Error!" and stays -1; anything else is 0.
-    int commitResult(int result) const;
+    // A commit's result for an add (kind 4) or an edit (5): true for 0; anything else shows
+    // "Setting Error!" and then "Add Error!" or "Edit Error!", and gives false.
+    bool commitResult(int result, int kind) const;
 
     // Adds the top row of every cached set, in the cache's order.
     virtual void addListRows() = 0;
@@ -81,9 +84,8 @@ protected:
     virtual bool addCachedRow(int id) = 0;
     // Fills the member table from the cached set of the id; false when the cache has none.
     virtual bool showCachedMembers(int id) = 0;
-    // Kind 4: a new set; kind 5: the cached set of the id. 0 when done, cancelled or not cached;
-    // -1 after a failed send.
-    virtual int editRecord(int id, int kind) = 0;
+    // Kind 4: a new set; kind 5: the cached set of the id (nothing when it is not cached).
+    virtual void editRecord(int id, int kind) = 0;
     // Sends the removal of the cached set of the id. 0 when done or not cached; -1 when it failed.
     virtual int deleteRecord(int id) = 0;
 
@@ -95,8 +97,12 @@ private slots:
 
 private:
     QString pageText(const char* source) const;
+    // Fills the member table from the cached set of the id, which it then shows.
+    void showMembersOf(int id);
 
     NxGroupPageForm m_form;
+    // The set whose members the member table shows, -1 for none.
+    int m_shownId = -1;
 };
 
 // The shared page for one record kind with its editor (constructed on a Record*). The page
@@ -163,20 +169,23 @@ protected:
         return true;
     }
 
-    int editRecord(int id, int kind) override
+    void editRecord(int id, int kind) override
     {
         // A new set keeps the record's defaults with id 0, which the editor opens as new.
         Record record;
         record.id = 0;
         if (kind != 4 && !cachedRecord(id, record))
-            return 0;
+            return;
         Editor editor(&record);
-        if (NxModal::exec(editor) != QDialog::Accepted)
-            return 0;
-        // The id is taken after the editor closed, from the cache as it is now.
-        if (kind == 4)
-            record.id = NxNewIdStep::newId(largestCachedId());
-        return commitResult(commit(record, kind));
+        // The send runs inside the editor's OK: a refusal shows its errors and gives the operator
+        // the editor back with what was typed, and a second OK sends again.
+        editor.setCommit([&] {
+            // A new set's id is taken at each OK, from the cache as it is then.
+            if (kind == 4)
+                record.id = NxNewIdStep::newId(largestCachedId());
+            return commitResult(commit(record, kind), kind);
+        });
+        NxModal::exec(editor);
     }
 
     int deleteRecord(int id) override

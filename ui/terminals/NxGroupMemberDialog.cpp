@@ -89,6 +89,8 @@ void NxGroupMemberDialog::slot_ok_clicked()
         return;
     }
     writeRecord(name);
+    if (!committed())
+        return;
     accept();
 }
 

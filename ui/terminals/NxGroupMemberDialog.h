@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 
@@ -34,10 +35,11 @@ struct NxGroupEditForm
 // dialog the mouse drags, a name of at most 32 characters, and a table of candidate members with
 // a check box in column 0 (the id in role 256) and the id in column 1, which the select-all box
 // ticks or clears as a whole. OK refuses an empty name (blanks count as text); otherwise the
-// editor writes the caller's record and the dialog closes accepted. It sends nothing.
+// editor writes the caller's record and runs the caller's commit step (NxCommitStep), and the
+// dialog closes accepted unless the step was refused. It sends nothing itself.
 //
 // "The name cannot be empty!" is translated in the context of the editor's own class.
-class NxGroupMemberDialog : public ShadowWidget<QDialog>
+class NxGroupMemberDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
     Q_OBJECT
 public:

@@ -102,8 +102,7 @@ void NxMicGroupInfoForm::slot_updateMicGroupRow(int id)
 void NxMicGroupInfoForm::slot_delMicGroupRow(int id)
 {
     // Whichever group the member table shows, a deletion empties it.
-    removeListRow(id);
-    clearMembers();
+    removeSet(id, true);
 }
 
 void NxMicGroupInfoForm::widget_item_double_clicked(QTableWidgetItem*) {}

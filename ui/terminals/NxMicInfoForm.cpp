@@ -71,6 +71,8 @@ void NxMicInfoForm::initWindow()
     rows.remove = [cache](const NxMic& mic) { return cache->delMic(mic); };
     // The cache drops a removed microphone without a notice: the page takes the row out.
     rows.removeRowWhenDone = true;
+    // Refused, unanswered or not sent: the row stays and the operator is told.
+    rows.deleteErrorText = tr("Delete Error!");
 }
 
 void NxMicInfoForm::initConnect()

@@ -56,6 +56,6 @@ void NxMicPageTable::changed(int id)
 
 bool NxMicPageTable::currentRecord(NxMic& mic) const
 {
-    const int id = currentId();
+    const int id = selectedId();
     return id != -1 && find(id, mic);
 }

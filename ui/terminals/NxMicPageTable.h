@@ -35,12 +35,13 @@ public:
     // The cache's changed notice: rewrite the row of the id, or add the record as the top row;
     // nothing when the cache no longer holds it.
     void changed(int id);
-    // A copy of the cached record of the current row; false without a current row or record.
+    // A copy of the cached record of the chosen row; false without a chosen row or record.
     bool currentRecord(NxMic& mic) const;
 
-    // The edit: runs the kind's settings dialog modally on a copy of the current row's record and,
-    // when it was accepted, hands the dialog, the edited copy and the record as it was before to
-    // `send`. Nothing without a current row or cached record.
+    // The edit: runs the kind's settings dialog modally on a copy of the chosen row's record; its
+    // OK hands the dialog, the edited copy and the record as it was before to `send`, which sends
+    // them. A send that returns false (it showed its message) keeps the dialog open with what was
+    // typed, and a second OK sends again. Nothing without a chosen row or cached record.
     template <class Dialog, class Send>
     void editCurrent(Send send)
     {
@@ -49,9 +50,8 @@ public:
             return;
         const NxMic before = mic;
         Dialog dialog(&mic);
-        if (NxModal::exec(dialog) != QDialog::Accepted)
-            return;
-        send(dialog, mic, before);
+        dialog.setCommit([&] { return send(dialog, mic, before); });
+        NxModal::exec(dialog);
     }
 
 protected:

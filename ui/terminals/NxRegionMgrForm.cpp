@@ -72,7 +72,8 @@ void NxRegionMgrForm::slot_updateRegionRow(int id)
 
 void NxRegionMgrForm::slot_delRegionRow(int id)
 {
-    removeListRow(id);
+    // The member table empties when it shows the removed region.
+    removeSet(id, false);
 }
 
 void NxRegionMgrForm::showMembers(const NxRegion& region)

@@ -19,13 +19,13 @@ class NxSettingTable : public NxCommonTable<Record>
 public:
     using NxCommonTable<Record>::NxCommonTable;
 
-    // Runs Dialog(Record*) modally on a copy of the current row's cached record; nothing
-    // without a current row or when the cache no longer holds the record. The dialog sends its
+    // Runs Dialog(Record*) modally on a copy of the chosen row's cached record; nothing
+    // without a chosen row or when the cache no longer holds the record. The dialog sends its
     // own changes and the page follows the cache's notices, so its result is not used.
     template <typename Dialog>
     void editCurrent()
     {
-        const int id = this->currentId();
+        const int id = this->selectedId();
         if (id == -1)
             return;
         Record record;
