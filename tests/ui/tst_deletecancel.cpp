@@ -78,14 +78,14 @@ private slots:
     {
         useConsoleLook();
         QVERIFY(QDir::setCurrent(work.path()));
-        // The media page's file service: the simulated one, as the media page test aims it.
+        // The media page's file service: the simulated one, reached through the client's port seam.
         QVERIFY(QDir().mkpath(served.path() + MediaLibrary::kRoot));
         QVERIFY(files.start(served.path()));
         QVERIFY(MediaLibrary::fill(files));
         auto* login = new NxLoginConfig("config.ini");
         login->setServerIp("127.0.0.1");
         NxLoginConfig::setInstance(login);
-        g_recordDownPort = files.port();
+        TcpSocketClient::setMediaPort(files.port());
         media = std::make_unique<NxMediaMgrForm>();
         QTRY_COMPARE(names(media->findChild<QTableWidget*>("fMediaTableWidget")), MediaLibrary::rootNames());
 
