@@ -410,8 +410,8 @@ private slots:
         QCOMPARE(cachedState(5), 2);
     }
 
-    // A removal leaves the neighbouring row current but selects nothing: no row action may use
-    // that row.
+    // A current row that nobody selected (left by a removal or a refill): no row action may use
+    // it.
     void rowActionsNeedASelection_data()
     {
         QTest::addColumn<QString>("page");
@@ -437,6 +437,10 @@ private slots:
         QVERIFY(NxSsTaskDataMgr::instance()->findTask(removed, task));
         QCOMPARE(NxSsTaskDataMgr::instance()->commitTask(&task, NxSsTask::OpDel), 0);
         QTRY_COMPARE(rowOf(table, removed), -1);
+        // The removal leaves no current row; a refill or a push may still leave one that nobody
+        // selected, and that is the row no action may use.
+        QVERIFY(table->selectedItems().isEmpty());
+        table->selectionModel()->setCurrentIndex(table->model()->index(0, 0), QItemSelectionModel::NoUpdate);
         QVERIFY2(table->currentRow() >= 0 && table->selectedItems().isEmpty(), "no unselected current row is left");
         fx.sim.clearReceived();
         ModalScript script;
