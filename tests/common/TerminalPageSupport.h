@@ -1,13 +1,16 @@
 #pragma once
 
+#include "common/ModalScript.h"
 #include "common/UiTestSupport.h"
 #include "sim/SimHandler.h"
 #include "ui/app/NxStartup.h"
+#include "ui/base/BaseSetNameDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -80,5 +83,26 @@ inline void selectIds(QTableWidget* table, const QList<int>& ids, int col = 0)
         first = false;
     }
 }
+
+// Answers the name dialog twice: the first time with `typed` and OK, the second time it notes
+// what the dialog shows (`shown`) and cancels. A refused rename shows the dialog again as typed.
+struct RenameTwice
+{
+    explicit RenameTwice(ModalScript& modal, const QString& typed)
+    {
+        modal.onDialog<BaseSetNameDialog>([this, typed](BaseSetNameDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            if (++opened == 1) {
+                edit->setText(typed);
+                d->accept();
+            } else {
+                shown = edit->text();
+                d->reject();
+            }
+        });
+    }
+    int opened = 0;
+    QString shown;
+};
 
 } // namespace TerminalPage

@@ -352,25 +352,14 @@ private slots:
     void refusedRenameKeepsTheName()
     {
         ModalScript modal;
-        int opened = 0;
-        QString shown;
-        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
-            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
-            if (++opened == 1) {
-                edit->setText("Never");
-                d->accept();
-            } else {
-                shown = edit->text();
-                d->reject();
-            }
-        });
+        TerminalPage::RenameTwice rename(modal, "Never");
         fx.refuse("IpAmpSet");
         selectIds(table, {1014});
         const QString old = cellText(1014, 1);
         const size_t before = sent("IpAmpSet").size();
         button("fSetTerNameBtn")->click();
-        QCOMPARE(opened, 2);
-        QCOMPARE(shown, QStringLiteral("Never"));
+        QCOMPARE(rename.opened, 2);
+        QCOMPARE(rename.shown, QStringLiteral("Never"));
         QCOMPARE(sent("IpAmpSet").size(), before + 1);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
         QCOMPARE(cellText(1014, 1), old);

@@ -297,24 +297,13 @@ private slots:
     void ttsRefusedRenameKeepsTheName()
     {
         ModalScript modal;
-        int opened = 0;
-        QString shown;
-        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
-            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
-            if (++opened == 1) {
-                edit->setText("Never");
-                d->accept();
-            } else {
-                shown = edit->text();
-                d->reject();
-            }
-        });
+        TerminalPage::RenameTwice rename(modal, "Never");
         fx.refuse("TTs71Name");
         selectIds(ttsTable, {7104});
         const size_t before = sent("TTs71Name").size();
         button(tts.get(), "fEditBtn")->click();
-        QCOMPARE(opened, 2);
-        QCOMPARE(shown, QStringLiteral("Never"));
+        QCOMPARE(rename.opened, 2);
+        QCOMPARE(rename.shown, QStringLiteral("Never"));
         QCOMPARE(sent("TTs71Name").size(), before + 1);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
         QCOMPARE(cell(ttsTable, 7104, 1), QStringLiteral("Gate voice"));
