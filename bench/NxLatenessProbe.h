@@ -3,6 +3,8 @@
 
 #include "NxBenchSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -11,6 +13,22 @@
 #include <vector>
 
 namespace NxBench {
+
+// Runs the event loop until the condition holds (false after the limit); unlike
+// QTest::qWaitFor it never sleeps, so it adds no lateness of its own.
+template <typename Condition>
+bool runUntil(Condition condition, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 
 // Records the gaps between the firings of a 1 ms timer beyond its interval, each with the time
 // it ended, so the worst gap of a phase can be read afterwards.

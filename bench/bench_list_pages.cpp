@@ -38,21 +38,11 @@
 
 namespace {
 
+using NxBench::runUntil;
+
 const int kRows = 10000;
 const int kRuns = 5;
 
-template <typename Condition>
-bool runUntil(Condition condition, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // The same texts in a bare table: every cell set in one go, no page and no cache behind it.
 double bareFillMs(const QTableWidget* model)

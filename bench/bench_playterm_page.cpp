@@ -33,23 +33,11 @@
 
 namespace {
 
+using NxBench::runUntil;
+
 const int kTerminals = 10000;
 const int kRuns = 5;
 
-// Runs the event loop until the condition holds (false after the limit); unlike
-// QTest::qWaitFor it never sleeps, so it adds no lateness of its own.
-template <typename Condition>
-bool runUntil(Condition condition, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // VmRSS of this process in MiB.
 double residentMiB()
