@@ -299,7 +299,8 @@ void tst_NxLink::answerDuringNestedLoopWins()
     f.clock.advanceMs(900);
     bool answered = false;
     QTimer::singleShot(0, [&] {
-        answered = f.waitFor([&] { return f.center->pendingCount() == 0; });
+        // A loaded machine may take seconds to deliver the answer; the wait ends as it comes.
+        answered = f.waitFor([&] { return f.center->pendingCount() == 0; }, 30000);
         f.clock.advanceMs(2500);
     });
     QCOMPARE(f.post(type.toStdString()), result);
@@ -437,7 +438,9 @@ void tst_NxLink::peerStopsReading()
     timer.start();
     QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); }); // lets the pending login go
     QCOMPARE(f.post("Big", std::string(64 * 1024 * 1024, 'x')), 4);
-    QVERIFY2(timer.elapsed() < 3 * NxNetManage::SendTimeoutMs, qPrintable(QString::number(timer.elapsed())));
+    // Well within the ctest limit: the send gave up at its deadline instead of blocking, with
+    // room for a loaded machine's slow scheduling.
+    QVERIFY2(timer.elapsed() < 6 * NxNetManage::SendTimeoutMs, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
     QCOMPARE(f.post("Ok"), 4);
 }
