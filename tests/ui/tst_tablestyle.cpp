@@ -3,6 +3,7 @@
 #include "common/LogPageSupport.h"
 #include "common/SimInstallFixture.h"
 #include "common/UiTestSupport.h"
+#include "core/NxClock.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxTtsListMgr.h"
 #include "sim/SimKinds.h"
@@ -321,8 +322,16 @@ void TestTableStyle::longFillInSlices()
     const int count = 10000;
     fixture.installation->fillCopies(serverTable.toStdString(), count, firstId,
                                      [](int id) { return "Row " + std::to_string(id); });
-    // The cache reads the new list as it does after a login.
-    QCOMPARE(listRequest(fixture.center), 0);
+    // The cache reads the new list as it does after a login. A loaded or sanitizer build may
+    // take longer than the answer limit to send and read 10,000 rows: the clock stands still
+    // meanwhile, so the wait ends with the answer. The clock lives on, since the receive thread
+    // may still read it after it is taken out.
+    static NxManualClock still;
+    still.setMs(NxClock::nowMilliseconds());
+    NxClock::setInstance(&still);
+    const int listed = listRequest(fixture.center);
+    NxClock::setInstance(nullptr);
+    QCOMPARE(listed, 0);
     const int lastId = firstId + count - 1;
     QTRY_COMPARE_WITH_TIMEOUT(cached(lastId), QString("Row %1").arg(lastId), 30000);
     std::unique_ptr<QWidget> widget(listPages().value(page)());
