@@ -21,15 +21,15 @@ awk -F: '
         bad = 0
     }
     {
-        file = $1; line = $2
+        src = $1; lineno = $2
         text = $0; sub(/^[^:]*:[^:]*:/, "", text)
         match(text, /"[^"]+"/); target = substr(text, RSTART + 1, RLENGTH - 2)
-        dir = file; sub(/\/[^\/]*$/, "", dir)
+        dir = src; sub(/\/[^\/]*$/, "", dir)
         n = split(allowed[dir], prefixes, " ")
         fine = 0
         for (i = 1; i <= n; i++)
             if (index(target, prefixes[i] "/") == 1) fine = 1
-        if (!fine) { print file ":" line ": " dir " includes " target; bad = 1 }
+        if (!fine) { print src ":" lineno ": " dir " includes " target; bad = 1 }
     }
     END {
         if (!bad) print "includes run only downward"
