@@ -12,6 +12,7 @@
 #include "model/services/TcpSocketClient.h"
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxMediaViewCtrl.h"
 #include "ui/system/NxTransferTableCtrl.h"
@@ -292,25 +293,11 @@ void NxMediaMgrForm::newDirClicked()
     NxFtpManage::instance()->makeDir(m_mediaView->getRemotePath(name));
 }
 
-// The row a rename acts on: the current row when the operator selected it, else the first
-// selected row; -1 when no row is selected (a redraw or the focus may leave a current row that
-// nobody chose).
-static int chosenRow(QTableWidget* table)
-{
-    const int current = table->currentRow();
-    if (current >= 0 && table->item(current, 0) && table->item(current, 0)->isSelected())
-        return current;
-    for (QTableWidgetItem* item : table->selectedItems()) {
-        if (item->column() == 0)
-            return item->row();
-    }
-    return -1;
-}
-
 void NxMediaMgrForm::renameClicked()
 {
     QTableWidget* table = ui->fMediaTableWidget;
-    const int row = chosenRow(table);
+    // A redraw or the focus may leave a current row that nobody chose; only a selected row counts.
+    const int row = NxTableHelper::selectedCurrentRow(table);
     if (row < 0)
         return;
     const QString oldName = table->item(row, 0)->text();
@@ -344,7 +331,7 @@ void NxMediaMgrForm::delMediaClicked()
 {
     QTableWidget* table = ui->fMediaTableWidget;
     // Nothing chosen, nothing to ask about.
-    if (chosenRow(table) < 0)
+    if (NxTableHelper::selectedCurrentRow(table) < 0)
         return;
     if (NxModal::message(NxTipsInfo::deleteMediaText(), 1, NxTipsInfo::tipsText()) != 1)
         return;
