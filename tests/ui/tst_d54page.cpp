@@ -307,11 +307,12 @@ void TestD54Page::editSequence()
         QCOMPARE(fx.lastBody("POST", "ModD54Led"), std::string(R"({"DisplayTime":"5","Id":"1304","LedColor":"3",)"
                                                                R"("LedTxt":"Exit left","SwitchMode":"2"})" "\n"));
     fx.clearFaults();
-    // The cache (and so the row, after the server's notices) holds only what the server took.
+    // The server holds only what it took. Its notices, now released, pass through the settings
+    // request's record (still with the old LED text), and the link applies them to the cache
+    // before the page's row follows: the cache, then the row, are awaited until they hold it.
+    QCOMPARE(QString::fromStdString(fx.installation->rowCopy("dsk54", id)["ledTxt"].asString()), cachedText);
+    QTRY_COMPARE(cachedLed(), cachedText);
     QTRY_COMPARE(cell(id, 7), cachedText);
-    NxMic mic;
-    QVERIFY(NxD54ListMgr::instance()->getD54(id, mic));
-    QCOMPARE(QString::fromStdString(mic.ledTxt), cachedText);
 }
 
 void TestD54Page::newRecordAddedOnTopThenRemoved()
