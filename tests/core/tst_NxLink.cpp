@@ -279,31 +279,43 @@ void tst_NxLink::nestedRequestsKeepOwnOutcome()
 
 void tst_NxLink::answerDuringNestedLoopWins_data()
 {
-    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("accepted");
     QTest::addColumn<int>("result");
-    QTest::newRow("accepted") << "Ok" << 0;
-    QTest::newRow("refused") << "Fail" << 1;
+    QTest::newRow("accepted") << true << 0;
+    QTest::newRow("refused") << false << 1;
 }
 
 void tst_NxLink::answerDuringNestedLoopWins()
 {
     // An event processed during the wait runs a loop of its own (a message box the operator
     // reads) that outlasts the answer limit; the answer came in the meantime and must count.
-    QFETCH(QString, type);
+    QFETCH(bool, accepted);
     QFETCH(int, result);
     Fixture f;
-    f.addScriptHandler();
+    // The answer is sent from inside the nested loop, so the wait cannot end before that loop runs.
+    std::atomic<int> held{-1};
+    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
+        if (r.packetType() != "Hold")
+            return false;
+        held = r.cseq();
+        reply.status = 0;
+        return true;
+    }));
     QVERIFY(f.loginOnline());
     QVERIFY(f.settleHeartbeat());
     // Late in a second, so that 2.5 s later three whole seconds have passed.
     f.clock.advanceMs(900);
     bool answered = false;
     QTimer::singleShot(0, [&] {
-        // A loaded machine may take seconds to deliver the answer; the wait ends as it comes.
-        answered = f.waitFor([&] { return f.center->pendingCount() == 0; }, 30000);
+        // A loaded machine may take seconds to deliver the request and the answer; each wait
+        // ends as soon as its condition holds.
+        if (f.waitFor([&] { return held.load() >= 0; }, 30000)) {
+            f.sim.sendRaw(SimText::answer(held.load(), accepted));
+            answered = f.waitFor([&] { return f.center->pendingCount() == 0; }, 30000);
+        }
         f.clock.advanceMs(2500);
     });
-    QCOMPARE(f.post(type.toStdString()), result);
+    QCOMPARE(f.post("Hold"), result);
     QVERIFY(answered);
 }
 
