@@ -84,24 +84,25 @@ inline void selectIds(QTableWidget* table, const QList<int>& ids, int col = 0)
     }
 }
 
-// Answers the name dialog twice: the first time with `typed` and OK, the second time it notes
-// what the dialog shows (`shown`) and cancels. A refused rename shows the dialog again as typed.
-struct RenameTwice
+// Answers the name dialog with `typed` and OK. A refused rename keeps the dialog open: then it
+// notes that (`keptOpen`) and what the dialog shows (`shown`), and cancels.
+struct RenameThenCancel
 {
-    explicit RenameTwice(ModalScript& modal, const QString& typed)
+    explicit RenameThenCancel(ModalScript& modal, const QString& typed)
     {
         modal.onDialog<BaseSetNameDialog>([this, typed](BaseSetNameDialog* d) {
-            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
-            if (++opened == 1) {
-                edit->setText(typed);
-                d->accept();
-            } else {
-                shown = edit->text();
-                d->reject();
-            }
+            ++opened;
+            d->findChild<QLineEdit*>("fNameEdit")->setText(typed);
+            d->accept();
+            keptOpen = d->result() != QDialog::Accepted;
+            if (!keptOpen)
+                return;
+            shown = d->findChild<QLineEdit*>("fNameEdit")->text();
+            d->reject();
         });
     }
     int opened = 0;
+    bool keptOpen = false;
     QString shown;
 };
 

@@ -348,17 +348,18 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
-    // The name dialog comes back with the refused name; Cancel ends it.
+    // The name dialog stays open with the refused name; Cancel ends it.
     void refusedRenameKeepsTheName()
     {
         ModalScript modal;
-        TerminalPage::RenameTwice rename(modal, "Never");
+        TerminalPage::RenameThenCancel rename(modal, "Never");
         fx.refuse("IpAmpSet");
         selectIds(table, {1014});
         const QString old = cellText(1014, 1);
         const size_t before = sent("IpAmpSet").size();
         button("fSetTerNameBtn")->click();
-        QCOMPARE(rename.opened, 2);
+        QCOMPARE(rename.opened, 1);
+        QVERIFY(rename.keptOpen);
         QCOMPARE(rename.shown, QStringLiteral("Never"));
         QCOMPARE(sent("IpAmpSet").size(), before + 1);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});

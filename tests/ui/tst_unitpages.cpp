@@ -150,28 +150,22 @@ private slots:
         QCOMPARE(cell(capTable, 3004, 1), QStringLiteral("Chapel organ"));
     }
 
-    // A refused change says so and leaves the row and the cache as they were; the dialog comes
-    // back holding what was typed, and a second OK sends it again.
-    void captureRefusedEditComesBack()
+    // A refused change says so and leaves the row and the cache as they were; the dialog stays
+    // open holding what was typed, and a second OK sends it again.
+    void captureRefusedEditStaysOpen()
     {
         ModalScript modal;
         int opened = 0;
-        QString nameShown;
-        int volumeShown = -1;
+        QList<bool> keptOpen;
         modal.onDialog<NxSetCapDialog>([&](NxSetCapDialog* d) {
-            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
-            auto* volume = d->findChild<QSpinBox*>("fCapVolSpinBox");
-            if (++opened == 1) {
-                edit->setText("Never");
-                volume->setValue(7);
+            ++opened;
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Never");
+            d->findChild<QSpinBox*>("fCapVolSpinBox")->setValue(7);
+            for (int ok = 0; ok < 2; ++ok) {
                 d->findChild<QPushButton*>("fOkBtn")->click();
-            } else if (opened == 2) {
-                nameShown = edit->text();
-                volumeShown = volume->value();
-                d->findChild<QPushButton*>("fOkBtn")->click();
-            } else {
-                d->findChild<QPushButton*>("fCancelBtn")->click();
+                keptOpen << (d->result() != QDialog::Accepted);
             }
+            d->findChild<QPushButton*>("fCancelBtn")->click();
         });
         fx.refuse("CapD53Set");
         selectIds(capTable, {3001});
@@ -179,9 +173,8 @@ private slots:
         const QString volume = cell(capTable, 3001, 2);
         const size_t before = sent("CapD53Set").size();
         button(caps.get(), "fEditBtn")->click();
-        QCOMPARE(opened, 3);
-        QCOMPARE(nameShown, QStringLiteral("Never"));
-        QCOMPARE(volumeShown, 7);
+        QCOMPARE(opened, 1);
+        QCOMPARE(keptOpen, (QList<bool>{true, true}));
         QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Setting Error!"}));
         const auto got = bodies(sent("CapD53Set"), before);
         QCOMPARE(got.size(), 2);
@@ -293,16 +286,17 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
-    // The name dialog comes back with the refused name; Cancel ends it.
+    // The name dialog stays open with the refused name; Cancel ends it.
     void ttsRefusedRenameKeepsTheName()
     {
         ModalScript modal;
-        TerminalPage::RenameTwice rename(modal, "Never");
+        TerminalPage::RenameThenCancel rename(modal, "Never");
         fx.refuse("TTs71Name");
         selectIds(ttsTable, {7104});
         const size_t before = sent("TTs71Name").size();
         button(tts.get(), "fEditBtn")->click();
-        QCOMPARE(rename.opened, 2);
+        QCOMPARE(rename.opened, 1);
+        QVERIFY(rename.keptOpen);
         QCOMPARE(rename.shown, QStringLiteral("Never"));
         QCOMPARE(sent("TTs71Name").size(), before + 1);
         QCOMPARE(modal.texts(), QStringList{"Setting Error!"});

@@ -55,7 +55,7 @@ int BaseSetNameDialog::checkName()
 
 void BaseSetNameDialog::accept()
 {
-    if (checkName() == 0)
+    if (checkName() == 0 && committed())
         QDialog::accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 
@@ -9,7 +10,9 @@
 namespace Ui { class fSetNameDialog; }
 
 // Asks for one name (at most 32 characters, not empty); the name comes back as local 8-bit text.
-class BaseSetNameDialog : public ShadowWidget<QDialog>
+// A caller that sends the name sets it as the commit step: a refusal keeps the dialog open with
+// the typed name.
+class BaseSetNameDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
     Q_OBJECT
 public:

@@ -153,14 +153,14 @@ void NxCapInfoForm::slot_setNameClicked()
         return;
     NxSetCapDialog dialog;
     dialog.setCap(&cap);
-    // A refused change leaves the row as it was and gives the dialog back as it was typed.
-    const bool sent = nxExecUntilSent(dialog, [&] {
+    // A refused change leaves the row as it was and keeps the dialog open as it was typed.
+    dialog.setCommit([&] {
         if (NxCapListMgr::instance()->modCap(manageCenter(), cap) == 0)
             return true;
         NxModal::message(tr("Setting Error!"), 1);
         return false;
     });
-    if (sent)
+    if (NxModal::exec(dialog))
         updateRowById(id);
 }
 

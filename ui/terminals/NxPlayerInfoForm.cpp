@@ -431,11 +431,11 @@ void NxPlayerInfoForm::slot_setTermClicked()
     BaseSetNameDialog dialog;
     dialog.setTitle(NxTipsInfo::setNameText());
     dialog.setName(terminal.name.c_str());
-    const bool sent = nxExecUntilSent(dialog, [&] {
+    dialog.setCommit([&] {
         terminal.name = dialog.getName().toStdString();
         return setTerminal(terminal) == 0;
     });
-    if (!sent)
+    if (!NxModal::exec(dialog))
         return;
     // The request processed events: the row is found again by its id.
     const int now = findRowById(id);

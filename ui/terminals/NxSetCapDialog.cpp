@@ -81,7 +81,8 @@ void NxSetCapDialog::accept()
         else
             m_cap->capSamplerate = 32000;
     }
-    QDialog::accept();
+    if (committed())
+        QDialog::accept();
 }
 
 void NxSetCapDialog::reject()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 
@@ -9,8 +10,9 @@ class NxCap;
 class Ui_fSetCapForm;
 
 // Name, capture volume and sample rate of one capture unit. Edits the record it is given (not
-// owned); on OK the record holds the new values and the caller sends it.
-class NxSetCapDialog : public ShadowWidget<QDialog>
+// owned); on OK the record holds the new values and the caller's commit step sends it (a refusal
+// keeps the dialog open with what was typed).
+class NxSetCapDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
     Q_OBJECT
 public:

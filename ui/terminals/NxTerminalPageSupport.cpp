@@ -1,14 +1,11 @@
 #include "ui/terminals/NxTerminalPageSupport.h"
 
 #include "model/devices/NxBookItem.h"
-#include "ui/base/NxModal.h"
 
-#include <QDialog>
 #include <QItemSelectionModel>
 #include <QTableWidget>
 
 #include <algorithm>
-#include <functional>
 
 bool nxBookHolds(const QList<NxBookItem>& book, int id)
 {
@@ -52,13 +49,4 @@ std::string nxJoinItems(const QList<std::string>& items)
         out += item;
     }
     return out;
-}
-
-bool nxExecUntilSent(QDialog& dialog, const std::function<bool()>& send)
-{
-    while (NxModal::exec(dialog)) {
-        if (send())
-            return true;
-    }
-    return false;
 }

@@ -3,11 +3,9 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 struct NxBookItem;
-class QDialog;
 class QTableWidget;
 
 // Whether a book read from the server lists the record of that id.
@@ -21,9 +19,3 @@ QList<int> nxSelectedRowsDescending(const QTableWidget* table);
 
 // Items joined by single blanks, none at either end.
 std::string nxJoinItems(const QList<std::string>& items);
-
-// Runs an edit dialog whose values the page sends after OK: `send` sends them and shows the
-// page's error itself when the server refuses (true when taken). After a refusal the dialog opens
-// again holding what the operator typed, so a second OK sends again; Cancel ends it. True when
-// the values were taken.
-bool nxExecUntilSent(QDialog& dialog, const std::function<bool()>& send);

@@ -117,12 +117,13 @@ void NxTtsInfoForm::slot_editTtsClicked()
     BaseSetNameDialog dialog;
     dialog.setName(tts.name.c_str());
     // The row is redrawn by the cache's TTsChanged, which only an accepted rename brings; a
-    // refusal gives the dialog back with the typed name.
-    nxExecUntilSent(dialog, [&] {
+    // refusal keeps the dialog open with the typed name.
+    dialog.setCommit([&] {
         tts.name = dialog.getName().toStdString();
         if (NxTtsListMgr::instance()->commitTts(tts) == 0)
             return true;
         NxModal::message(tr("Setting Error!"), 1);
         return false;
     });
+    NxModal::exec(dialog);
 }
