@@ -1,5 +1,6 @@
 #include "common/SignalLog.h"
 #include "common/MicFixture.h"
+#include "common/RequestParamSupport.h"
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxD62Manage.h"
 #include "sim/SimMessage.h"
@@ -58,15 +59,6 @@ void countPause(int ms)
     pausedMs += ms;
 }
 
-NxRequestParam param(int code, int id, const std::string &text = std::string())
-{
-    NxRequestParam p;
-    p.code = code;
-    p.id = id;
-    p.text = text;
-    return p;
-}
-
 } // namespace
 
 QList<int> TestD62Cache::ids()
@@ -113,7 +105,7 @@ void TestD62Cache::beforeTheList()
     t.terminalId = 3;
     t.name = "x";
     QCOMPARE(cache->modD62(t), -1);
-    QCOMPARE(cache->modD62Book(param(284, 3, "")), -1);
+    QCOMPARE(cache->modD62Book(requestParam(284, 3, "")), -1);
     QVERIFY(f->sim.received("POST").empty());
     QVERIFY(ids().isEmpty());
 }
@@ -222,24 +214,24 @@ void TestD62Cache::removal()
 
 void TestD62Cache::books()
 {
-    QCOMPARE(cache->requestD62SubList(param(282, 3)), 0);
+    QCOMPARE(cache->requestD62SubList(requestParam(282, 3)), 0);
     QList<NxBookItem> call = cache->getCallBook();
     QCOMPARE(call.size(), 2);
     QCOMPARE(call[0].itemId, 12);
     QCOMPARE(call[0].itemType, 2);
     QCOMPARE(call[1].itemType, 8);
     QCOMPARE(call[1].orderId, 2);
-    QCOMPARE(cache->requestD62SubList(param(287, 3)), 0);
+    QCOMPARE(cache->requestD62SubList(requestParam(287, 3)), 0);
     QCOMPARE(cache->getBroadBook().size(), 1);
     QCOMPARE(cache->getBroadBook()[0].itemId, 6);
     // An empty book empties only itself.
-    QCOMPARE(cache->requestD62SubList(param(285, 3)), 0);
+    QCOMPARE(cache->requestD62SubList(requestParam(285, 3)), 0);
     QVERIFY(cache->getSoundSourceBook().isEmpty());
     QCOMPARE(cache->getCallBook().size(), 2);
     QCOMPARE(pauses.load(), 3);
     QCOMPARE(pausedMs.load(), 30);
 
-    QCOMPARE(cache->requestD62SubList(param(283, 0)), 0);
+    QCOMPARE(cache->requestD62SubList(requestParam(283, 0)), 0);
     const QList<NxD62> callable = cache->getAllCallD62List();
     QCOMPARE(callable.size(), 3);
     QCOMPARE(callable[0].terminalId, 3);
@@ -249,14 +241,14 @@ void TestD62Cache::books()
     // Codes of other lists send nothing.
     f->sim.clearReceived();
     for (int code : {278, 284, 286, 288, 266})
-        QCOMPARE(cache->requestD62SubList(param(code, 3)), -1);
+        QCOMPARE(cache->requestD62SubList(requestParam(code, 3)), -1);
     QVERIFY(f->sim.received("GET").empty());
 
     // Another terminal's book that gets no answer: failure, and terminal 3's
     // contacts are gone rather than shown for terminal 5.
     f->stopAnswering();
     f->expireWhileWaiting();
-    QCOMPARE(cache->requestD62SubList(param(282, 5)), 3);
+    QCOMPARE(cache->requestD62SubList(requestParam(282, 5)), 3);
     QVERIFY(f->answerAgain());
     QVERIFY(cache->getCallBook().isEmpty());
     QCOMPARE(cache->getBroadBook().size(), 1);
@@ -264,10 +256,10 @@ void TestD62Cache::books()
 
 void TestD62Cache::bookCommits()
 {
-    QCOMPARE(cache->modD62Book(param(284, 5, "DSK52_12 D62_3")), 0);
+    QCOMPARE(cache->modD62Book(requestParam(284, 5, "DSK52_12 D62_3")), 0);
     QCOMPARE(pausedMs.load(), 100);
     QVERIFY(cache->getCallBook().isEmpty()); // the commit changes no book held
-    QCOMPARE(cache->requestD62SubList(param(282, 5)), 0);
+    QCOMPARE(cache->requestD62SubList(requestParam(282, 5)), 0);
     const QList<NxBookItem> call = cache->getCallBook();
     QCOMPARE(call.size(), 2);
     QCOMPARE(call[0].terminalId, 5);
@@ -276,17 +268,17 @@ void TestD62Cache::bookCommits()
     QCOMPARE(call[1].itemId, 3);
     QCOMPARE(call[1].itemType, 8);
 
-    QCOMPARE(cache->modD62Book(param(286, 5, "4 9")), 0);
-    QCOMPARE(cache->requestD62SubList(param(285, 5)), 0);
+    QCOMPARE(cache->modD62Book(requestParam(286, 5, "4 9")), 0);
+    QCOMPARE(cache->requestD62SubList(requestParam(285, 5)), 0);
     QCOMPARE(cache->getSoundSourceBook().size(), 2);
     QCOMPARE(cache->getSoundSourceBook()[1].itemId, 9);
-    QCOMPARE(cache->modD62Book(param(288, 5, "")), 0);
-    QCOMPARE(cache->requestD62SubList(param(287, 5)), 0);
+    QCOMPARE(cache->modD62Book(requestParam(288, 5, "")), 0);
+    QCOMPARE(cache->requestD62SubList(requestParam(287, 5)), 0);
     QVERIFY(cache->getBroadBook().isEmpty());
 
-    QCOMPARE(cache->modD62Book(param(284, 5, "NOPE_1")), 1);
-    QCOMPARE(cache->modD62Book(param(286, 77, "1")), 1);
-    QCOMPARE(cache->modD62Book(param(282, 5, "1")), -1);
+    QCOMPARE(cache->modD62Book(requestParam(284, 5, "NOPE_1")), 1);
+    QCOMPARE(cache->modD62Book(requestParam(286, 77, "1")), 1);
+    QCOMPARE(cache->modD62Book(requestParam(282, 5, "1")), -1);
 }
 
 void TestD62Cache::detailQuery()

@@ -1,3 +1,4 @@
+#include "common/RequestParamSupport.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxD52Manage.h"
 #include "model/devices/NxD54Manage.h"
@@ -83,15 +84,6 @@ const char *const ThreeKeys =
     "\"ButtonLongPress\"},{\"CallServiceGroup\":\"2\",\"Dsk61\":\"0\",\"StartCall\":\"AlarmShortPress\",\"StopCall\":"
     "\"AlarmLongPress\"},{\"CallServiceGroup\":\"0\",\"Dsk61\":\"0\",\"StartCall\":\"Alarm2ShortPress\",\"StopCall\":"
     "\"Alarm2LongPress\"}]";
-
-NxRequestParam param(int code, int id, const std::string &text = std::string())
-{
-    NxRequestParam p;
-    p.code = code;
-    p.id = id;
-    p.text = text;
-    return p;
-}
 
 // Records what a manager reports.
 struct Reports
@@ -221,11 +213,11 @@ void TestMicManagers::requestTexts()
     case 16: got = d62.buildD62SubListRequest(5, 1401, 283); break;
     case 17: got = d62.buildD62SubListRequest(5, 1401, 285); break;
     case 18: got = d62.buildD62SubListRequest(5, 1401, 287); break;
-    case 19: got = d62.buildD62BookCommit(5, param(284, 1401, "DSK52_1201 D62_1402")); break;
-    case 20: got = d62.buildD62BookCommit(5, param(286, 1401, "4 9")); break;
-    case 21: got = d62.buildD62BookCommit(5, param(288, 1401)); break;
+    case 19: got = d62.buildD62BookCommit(5, requestParam(284, 1401, "DSK52_1201 D62_1402")); break;
+    case 20: got = d62.buildD62BookCommit(5, requestParam(286, 1401, "4 9")); break;
+    case 21: got = d62.buildD62BookCommit(5, requestParam(288, 1401)); break;
     case 22: got = d62.buildD62SubListRequest(5, 1401, 284); break;
-    case 23: got = d62.buildD62BookCommit(5, param(285, 1401, "1")); break;
+    case 23: got = d62.buildD62BookCommit(5, requestParam(285, 1401, "1")); break;
     }
     QCOMPARE(QByteArray::fromStdString(got), text);
 }
@@ -236,7 +228,7 @@ void TestMicManagers::flatCallsRefuse()
     const NxMic mic = sampleMic();
     const NxMicBtnCall key = row("a", "b");
     const NxD62 phone;
-    const NxRequestParam p = param(282, 1);
+    const NxRequestParam p = requestParam(282, 1);
     const std::vector<NxMicBtnCall> four = dialogRows(true);
     const QList<int> results{centerGetD52List(nullptr),          centerGetD52BtnCallList(nullptr, &mic),
                              centerModD52(nullptr, &mic),        centerModD52BtnCall(nullptr, &four),
@@ -264,9 +256,9 @@ void TestMicManagers::flatCallsRefuse()
     QCOMPARE(centerModD52(&centre, nullptr), -1);
     QCOMPARE(centerGetD54List(&centre), -1); // no LED-microphone manager installed
     for (int code : {278, 279, 280, 284, 286, 288, 290})
-        QCOMPARE(centerGetD62SubList(&centre, &(const NxRequestParam &)param(code, 1)), -1);
+        QCOMPARE(centerGetD62SubList(&centre, &(const NxRequestParam &)requestParam(code, 1)), -1);
     for (int code : {282, 283, 285, 287, 290})
-        QCOMPARE(centerModD62Book(&centre, &(const NxRequestParam &)param(code, 1)), -1);
+        QCOMPARE(centerModD62Book(&centre, &(const NxRequestParam &)requestParam(code, 1)), -1);
 }
 
 void TestMicManagers::d52Rows_data()

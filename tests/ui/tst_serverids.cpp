@@ -1,6 +1,7 @@
 // Record ids the server lists that are not ids of the records' type (beyond 32 bits, not numbers,
 // missing): the rows are left out of every list, so no request is built from a wrapped or made-up
 // id; and the server's DELETE notice of a play terminal removes it from the cache and the page.
+#include "common/RequestParamSupport.h"
 #include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
 #include "model/devices/NxCapListMgr.h"
@@ -164,15 +165,6 @@ QString jsonField(const SimRequest& r, const char* key)
     return QJsonDocument::fromJson(QByteArray::fromStdString(r.body)).object().value(key).toString();
 }
 
-NxRequestParam bookParam(int code, int id, const std::string& text = std::string())
-{
-    NxRequestParam p;
-    p.code = code;
-    p.id = id;
-    p.text = text;
-    return p;
-}
-
 } // namespace
 
 class TestServerIds : public QObject
@@ -266,8 +258,8 @@ private slots:
     void candidateListsLeaveBadRowsOut()
     {
         NxMicListMgr* mics = NxMicListMgr::instance();
-        NxRequestParam plays = bookParam(NxMicCode::AllPlayTerms, 7);
-        NxRequestParam calls = bookParam(NxMicCode::AllCallMics, 7);
+        NxRequestParam plays = requestParam(NxMicCode::AllPlayTerms, 7);
+        NxRequestParam calls = requestParam(NxMicCode::AllCallMics, 7);
         QCOMPARE(mics->requestMicSubList(plays), 0);
         QCOMPARE(mics->requestMicSubList(calls), 0);
         for (const QList<NxMic>& list : {mics->getAllPlayTermList(), mics->getAllCallMicList()}) {
@@ -282,7 +274,7 @@ private slots:
     {
         fx.answerPlain("FixSsTaskList", hostileBook("sourceId"));
         NxMicListMgr* mics = NxMicListMgr::instance();
-        NxRequestParam read = bookParam(NxMicCode::SoundSourceBook, 7);
+        NxRequestParam read = requestParam(NxMicCode::SoundSourceBook, 7);
         QCOMPARE(mics->requestMicSubList(read), 0);
         QList<int> items;
         for (const NxBookItem& item : mics->getSoundSourceBook()) {
@@ -354,12 +346,12 @@ private slots:
         NxMicListMgr* mics = NxMicListMgr::instance();
         for (NxMic m : mics->listCopy()) {
             mics->modMic(m);
-            NxRequestParam read = bookParam(NxMicCode::SoundSourceBook, m.terminalId);
+            NxRequestParam read = requestParam(NxMicCode::SoundSourceBook, m.terminalId);
             mics->requestMicSubList(read);
             std::string items;
             for (const NxBookItem& item : mics->getSoundSourceBook())
                 items += (items.empty() ? "" : " ") + std::to_string(item.itemId);
-            NxRequestParam commit = bookParam(NxMicCode::SoundSourceCommit, m.terminalId, items);
+            NxRequestParam commit = requestParam(NxMicCode::SoundSourceCommit, m.terminalId, items);
             mics->modMicBook(commit);
         }
         NxSsTaskDataMgr* tasks = NxSsTaskDataMgr::instance();
