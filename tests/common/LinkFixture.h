@@ -110,6 +110,19 @@ public:
         }));
     }
 
+    // Requests of type "Hold" are never answered by the server; `held` takes the last one's CSeq,
+    // so the test can send the answer itself when it chooses.
+    void addHoldHandler(std::atomic<int> &held)
+    {
+        sim.addHandler(std::make_shared<SimFunctionHandler>([&held](const SimRequest &r, SimReply &reply) {
+            if (r.packetType() != "Hold")
+                return false;
+            held = r.cseq();
+            reply.status = 0;
+            return true;
+        }));
+    }
+
     int post(const std::string &type, const std::string &body = std::string(), int code = 500)
     {
         return center->requestBuilt(code, [&](int cseq) { return NxCommandRequest().buildPost(cseq, type, body); });

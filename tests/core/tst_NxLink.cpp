@@ -256,13 +256,7 @@ void tst_NxLink::nestedRequestsKeepOwnOutcome()
     Fixture f;
     f.addScriptHandler();
     std::atomic<int> held{-1};
-    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
-        if (r.packetType() != "Hold")
-            return false;
-        held = r.cseq();
-        reply.status = 0;
-        return true;
-    }));
+    f.addHoldHandler(held);
     QVERIFY(f.loginOnline());
     int inner = -10;
     QTimer::singleShot(0, [&] {
@@ -294,13 +288,7 @@ void tst_NxLink::answerDuringNestedLoopWins()
     Fixture f;
     // The answer is sent from inside the nested loop, so the wait cannot end before that loop runs.
     std::atomic<int> held{-1};
-    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
-        if (r.packetType() != "Hold")
-            return false;
-        held = r.cseq();
-        reply.status = 0;
-        return true;
-    }));
+    f.addHoldHandler(held);
     QVERIFY(f.loginOnline());
     QVERIFY(f.settleHeartbeat());
     // Late in a second, so that 2.5 s later three whole seconds have passed.
