@@ -91,6 +91,24 @@ public:
 
     void clickButton(const char* name) { child<QPushButton>(page.get(), name)->click(); }
 
+    // The server's notices of an earlier test may still be on their way on a slow machine, and
+    // would overwrite what a test's dialog stores. A marker in the record's field (ledTxt or name),
+    // pushed through the server, comes after them; once the cache holds it, and then the
+    // server's own value again, they have all been applied.
+    bool settleNotices(NxListCache<NxMic>* cache, const char* tableName, int id, const char* field)
+    {
+        auto cached = [&] {
+            NxMic held;
+            cache->getRecord(id, held);
+            return std::string(field) == "ledTxt" ? held.ledTxt : held.name;
+        };
+        const std::string before = fx.installation->rowCopy(tableName, id)[field].asString();
+        return fx.installation->setValue(tableName, id, field, "flush marker")
+               && QTest::qWaitFor([&] { return cached() == "flush marker"; }, 20000)
+               && fx.installation->setValue(tableName, id, field, before)
+               && QTest::qWaitFor([&] { return cached() == before; }, 20000);
+    }
+
     // A changed notice of a record the table does not show adds it as the top row, drawn whole
     // with its state colour (an emergency broadcast, status 7, in red); the deleted notice takes
     // it out again. `update` and `drop` are the cache's own steps of a server change and a server

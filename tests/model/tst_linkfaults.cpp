@@ -175,8 +175,10 @@ void TestLinkFaults::lateAnswer()
     // record until the server's change push arrives; the late answer is dropped.
     NxTerminal before;
     QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1004, before));
-    m_sim.setAnswerDelayMs(300);
-    QTimer::singleShot(50, [this] { m_clock.advanceSeconds(3); });
+    // The clock passes the limit at the wait's first pass; the answer follows long after, even
+    // on a loaded machine.
+    m_sim.setAnswerDelayMs(2000);
+    QTimer::singleShot(0, [this] { m_clock.advanceSeconds(3); });
     QCOMPARE(NxPlayTermListMgr::instance()->setAmpPower(m_centre, 1004, "x", before.power ? 0 : 1), 3);
     NxTerminal now;
     QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1004, now));

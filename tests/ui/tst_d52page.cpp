@@ -207,6 +207,7 @@ void TestD52Page::refusalKeepsTheDialog()
     QFETCH(QString, message);
     QFETCH(QStringList, firstSent);
     QFETCH(QString, cachedName);
+    QVERIFY(settleNotices(NxD52ListMgr::instance(), "dsk52", 1202, "name"));
     ModalScript script;
     bool open = false;
     QString keptName;

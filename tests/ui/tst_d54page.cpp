@@ -233,19 +233,12 @@ void TestD54Page::editSequence()
     QFETCH(QString, message);
     QFETCH(QString, cachedText);
     QFETCH(QStringList, resent);
-    // The server's notices of the row before may still be on their way on a slow machine, and
-    // would overwrite what this row's dialog stores. A marker pushed through the server and back
-    // comes after them; the server's own text put back then leaves the cache as the server has it.
+    QVERIFY(settleNotices(NxD54ListMgr::instance(), "dsk54", id, "ledTxt"));
     auto cachedLed = [id] {
         NxMic held;
         NxD54ListMgr::instance()->getD54(id, held);
         return QString::fromStdString(held.ledTxt);
     };
-    const std::string before = fx.installation->rowCopy("dsk54", id)["ledTxt"].asString();
-    QVERIFY(fx.installation->setValue("dsk54", id, "ledTxt", "flush marker"));
-    QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), QStringLiteral("flush marker"), 20000);
-    QVERIFY(fx.installation->setValue("dsk54", id, "ledTxt", before));
-    QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), QString::fromStdString(before), 20000);
     ModalScript script;
     QStringList sentFirst;
     QString heldText;
