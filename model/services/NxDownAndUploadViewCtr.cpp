@@ -226,6 +226,9 @@ void NxDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
         mTranscodeList.pop_front();
     } else {
         removeJob(head.id);
+        // A job whose row a tick already ended (an empty source counts as over) is no longer
+        // listed, but its encode still made a folder: that goes too.
+        removeEncodeFolder(head.id);
         mTranscodeList.pop_front();
         const int row = findRowById(head.id);
         if (row >= 0)
@@ -334,11 +337,16 @@ int NxDownAndUploadViewCtr::removeJob(int id)
             continue;
         // Only an upload has an encode folder, named by its id; it goes also when
         // the upload failed and the job is no longer in an upload state.
-        QDir(tempFolder() + QString::number(id)).removeRecursively();
+        removeEncodeFolder(id);
         mJobList.erase(it);
         return 0;
     }
     return -1;
+}
+
+void NxDownAndUploadViewCtr::removeEncodeFolder(int id)
+{
+    QDir(tempFolder() + QString::number(id)).removeRecursively();
 }
 
 int NxDownAndUploadViewCtr::findRowById(int id) const

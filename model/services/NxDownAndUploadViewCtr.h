@@ -60,6 +60,8 @@ private:
     bool findJob(int id, NxTransferJob *job) const;
     void addJob(const NxTransferJob &job);
     int removeJob(int id);
+    // Deletes the folder the upload of that id encodes into, with what it holds.
+    static void removeEncodeFolder(int id);
     int findRowById(int id) const;
     void addRow(const NxTransferJob &job);
     void redrawRow(int row, const NxTransferJob &job);

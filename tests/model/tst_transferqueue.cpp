@@ -365,6 +365,12 @@ private slots:
         const int firstId = table.itemId(0, 0);
         const int thirdId = table.itemId(2, 0);
         QVERIFY(firstId != thirdId);
+        // The gone source has no bytes: a tick before its encode ends its row as over, and its
+        // encode, when its turn comes, fails and leaves no folder behind.
+        ctr.refresh();
+        QCOMPARE(table.rowCount(), 2);
+        QCOMPARE(table.itemId(0, 0), firstId);
+        QCOMPARE(table.itemId(1, 0), thirdId);
 
         // Never more than one encode at a time, in the order added; the bad one drops out.
         int maxEncoding = 0;
