@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <QTableWidget>
 
 void NxTableHelper::initTable(QTableWidget* table)
@@ -210,9 +211,10 @@ int NxTableHelper::removeRow(QTableWidget* table, int row)
     // table selects it too: a row nobody chose, which the next delete would take. There is no
     // current row afterwards, and only what was selected before stays selected.
     QItemSelectionModel* selection = table->selectionModel();
-    QList<QPersistentModelIndex> chosen;
+    // A set: a delete loop removes row after row of a large selection.
+    QSet<QPersistentModelIndex> chosen;
     for (const QModelIndex& index : selection->selectedIndexes())
-        chosen << index;
+        chosen.insert(index);
     if (table->currentRow() == row)
         selection->clearCurrentIndex();
     table->removeRow(row);
