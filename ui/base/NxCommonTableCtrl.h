@@ -237,13 +237,12 @@ private:
     void fillFinished()
     {
         m_fill.clear();
-        for (int id : m_slices.takeChanged()) {
-            Record record;
-            if (find && find(id, record))
-                redrawAfterFill(id);
-            else
-                m_page.removeRowById(id);
-        }
+        m_slices.redrawChanged(
+            [this](int id) {
+                Record record;
+                return find && find(id, record);
+            },
+            [this](int id) { redrawAfterFill(id); }, [this](int id) { m_page.removeRowById(id); });
     }
 
     void writeCells(int row, const Record& record, int firstColumn)

@@ -59,9 +59,15 @@ bool NxSlicedFill::noteChanged(int id)
     return true;
 }
 
-QSet<int> NxSlicedFill::takeChanged()
+void NxSlicedFill::redrawChanged(const std::function<bool(int)>& held, const std::function<void(int)>& redraw,
+                                 const std::function<void(int)>& remove)
 {
     QSet<int> changed;
     changed.swap(m_changed);
-    return changed;
+    for (int id : changed) {
+        if (held(id))
+            redraw(id);
+        else
+            remove(id);
+    }
 }

@@ -29,8 +29,10 @@ public:
     bool filling() const { return m_next < m_count; }
     // Remembers the id while a fill runs; false (nothing to remember) otherwise.
     bool noteChanged(int id);
-    // The ids noted during the fill that just ended, each once.
-    QSet<int> takeChanged();
+    // For each id noted during the fill that just ended (each once): `redraw` when `held` says
+    // the cache still holds its record, else `remove` (its row goes). The noted ids are cleared.
+    void redrawChanged(const std::function<bool(int)>& held, const std::function<void(int)>& redraw,
+                       const std::function<void(int)>& remove);
 
 private:
     void runSlice(unsigned generation);

@@ -200,13 +200,12 @@ void NxBaseTaskMgrForm::fillTable(std::function<void()> afterFill)
 void NxBaseTaskMgrForm::redrawChangedRows()
 {
     NxSsTaskDataMgr* cache = taskCache();
-    for (int id : m_slices.takeChanged()) {
-        NxSsTask task;
-        if (cache && cache->findTask(id, task))
-            slot_updateTaskRow(id);
-        else
-            removeRowById(id);
-    }
+    m_slices.redrawChanged(
+        [cache](int id) {
+            NxSsTask task;
+            return cache && cache->findTask(id, task);
+        },
+        [this](int id) { slot_updateTaskRow(id); }, [this](int id) { removeRowById(id); });
 }
 
 int NxBaseTaskMgrForm::currentTaskId()

@@ -141,13 +141,12 @@ protected:
         m_slices.start(this, tableWidget(), m_fill.size(), [this](int i) { addRow(m_fill.at(i)); }, [this] {
             m_fill.clear();
             // Changes and removals that came meanwhile were drawn from the older copy.
-            for (int id : m_slices.takeChanged()) {
-                Record record;
-                if (cachedRecord(id, record))
-                    changeRow(id);
-                else
-                    removeRowById(id);
-            }
+            m_slices.redrawChanged(
+                [this](int id) {
+                    Record record;
+                    return cachedRecord(id, record);
+                },
+                [this](int id) { changeRow(id); }, [this](int id) { removeRowById(id); });
         });
     }
 

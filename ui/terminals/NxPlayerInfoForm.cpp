@@ -354,13 +354,12 @@ void NxPlayerInfoForm::fillFinished()
     // Changes and removals that came while the rows were being added were drawn from the older
     // copy: a terminal the cache no longer holds loses its row.
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    for (int id : m_slices.takeChanged()) {
-        NxTerminal terminal;
-        if (cache->getPlayTerm(id, terminal))
-            updateRowById(id);
-        else
-            removeRowById(id);
-    }
+    m_slices.redrawChanged(
+        [cache](int id) {
+            NxTerminal terminal;
+            return cache->getPlayTerm(id, terminal);
+        },
+        [this](int id) { updateRowById(id); }, [this](int id) { removeRowById(id); });
 }
 
 void NxPlayerInfoForm::removeTerminalRow(int id)
