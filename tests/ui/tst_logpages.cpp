@@ -141,6 +141,19 @@ class TestLogPages : public QObject
         });
     }
 
+    // True once every answer to the log requests sent so far has reached the pages: the answer
+    // to a later request (the user log's count) comes after them through the same server link
+    // and the same queue of the GUI thread.
+    static bool logAnswersSettled()
+    {
+        QObject receiver;
+        bool settled = false;
+        QObject::connect(NxServiceLogMgr::instance(), &NxServiceLogMgr::gotUserLogSize, &receiver,
+                         [&settled] { settled = true; }, Qt::QueuedConnection);
+        return NxServiceLogMgr::instance()->requestLog(0, 0) == 0
+            && QTest::qWaitFor([&settled] { return settled; }, 10000);
+    }
+
     // Export through the page's download button; the dialog is filled and run by the handler.
     struct ExportRun
     {
@@ -338,10 +351,11 @@ private slots:
     }
 
     // The log database is out of reach while the page is built, comes back, goes away and comes
-    // back again: each refresh reads the count and the rows, and the download says when the
-    // database cannot be reached instead of calling the log empty. The database is reached through
-    // a relay whose port is closed, then served; a session through it has none of this test's
-    // temporary tables and sees the seeded logs (a terminal log of 205 rows).
+    // back again: each refresh reads the count and the rows, or says that the database cannot be
+    // reached and keeps the page it shows, and the download says so instead of calling the log
+    // empty. The database is reached through a relay whose port is closed, then served; a
+    // session through it has none of this test's temporary tables and sees the seeded logs (a
+    // terminal log of 205 rows).
     void databaseComesBack()
     {
         databaseMode();
@@ -369,10 +383,11 @@ private slots:
         relay.close();
         QTRY_VERIFY(refresh->isEnabled());
         refresh->click();
-        QCOMPARE(pageLabel(&page)->text(), QString("1/1"));
-        QCOMPARE(table(&page)->rowCount(), 0);
-        button(&page, "fLogDownloadBt")->click();
         QCOMPARE(modal.texts().last(), QString("Talkback log server connect error!"));
+        QCOMPARE(pageLabel(&page)->text(), QString("2/3"));
+        QCOMPARE(table(&page)->rowCount(), 100);
+        QCOMPARE(cell(&page, 0, 0),  // row 105, the newest of page 2
+                 QDateTime::fromSecsSinceEpoch(1700006300).toString("yyyy/MM/dd hh:mm:ss"));
 
         QVERIFY(relay.open());
         QTRY_VERIFY(refresh->isEnabled());
@@ -380,6 +395,53 @@ private slots:
         QCOMPARE(pageLabel(&page)->text(), QString("1/3"));
         QCOMPARE(table(&page)->rowCount(), 100);
         QCOMPARE(modal.count(), 3);
+    }
+
+    // The log database goes away while a page shows its second page: next, previous and refresh
+    // each say so and leave the rows, the page and its label as they were; a page built then says
+    // so too. The rows are temporary tables of the session through the relay.
+    void outageKeepsThePage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("terminal") << "term";
+        QTest::newRow("user") << "user";
+        QTest::newRow("talk") << "talk";
+        QTest::newRow("record") << "record";
+    }
+
+    void outageKeepsThePage()
+    {
+        QFETCH(QString, kind);
+        databaseMode();
+        NxTcpRelay relay(quint16(db.port));
+        QVERIFY(relay.open());
+        const auto restore = aimDatabaseAt(relay.port());
+        QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
+        QVERIFY(nxFillLog(tableOf(kind), 250));
+        auto page = makePage(kind);
+        button(page.get(), "fNext")->click();
+        QCOMPARE(pageLabel(page.get())->text(), QString("2/3"));
+        // Row 150 is the newest of page 2, dated 1700000000 + 150 * 60.
+        const QString top = QDateTime::fromSecsSinceEpoch(1700009000).toString("yyyy/MM/dd hh:mm:ss");
+        QCOMPARE(cell(page.get(), 0, 0), top);
+
+        relay.close();
+        ModalScript modal;
+        QStringList errors;
+        for (const char* name : {"fNext", "fPrevious", "fRefreshButton"}) {
+            button(page.get(), name)->click();
+            errors << "Talkback log server connect error!";
+            QCOMPARE(modal.texts(), errors);
+            QCOMPARE(pageLabel(page.get())->text(), QString("2/3"));
+            QCOMPARE(table(page.get())->rowCount(), 100);
+            QCOMPARE(cell(page.get(), 0, 0), top);
+            QCOMPARE(cell(page.get(), 99, 0),
+                     QDateTime::fromSecsSinceEpoch(1700003060).toString("yyyy/MM/dd hh:mm:ss"));  // row 51
+        }
+        auto another = makePage(kind);
+        QCOMPARE(modal.count(), 4);
+        QCOMPARE(table(another.get())->rowCount(), 0);
+        QCOMPARE(pageLabel(another.get())->text(), QString("1/1"));
     }
 
     // The connect error is looked up in the context of the page that is being built, which the
@@ -543,8 +605,9 @@ private slots:
         button(&page, "fPrevious")->click();
         QCOMPARE(page.currentPage(), 2);
         fixture.clearFaults();
-        QTest::qWait(50);
+        QVERIFY(logAnswersSettled());
         QCOMPARE(pageLabel(&page)->text(), QString("2/3"));
+        QCOMPARE(table(&page)->rowCount(), 100);
         QCOMPARE(page.shownRows().front().id, 150);
 
         button(&page, "fNext")->click();
@@ -560,6 +623,32 @@ private slots:
         ModalScript modal;
         button(&page, "fLogDownloadBt")->click();
         QCOMPARE(modal.texts(), QStringList{"日志主机不存在，请选配主机!"});
+    }
+
+    // A refresh asks the server for the count again on every page: the grown log has five pages.
+    void serverModeRefreshReadsTheCount_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("terminal") << "term" << "terminallog";
+        QTest::newRow("user") << "user" << "userlog";
+        QTest::newRow("talk") << "talk" << "talklog";
+        QTest::newRow("record") << "record" << "talklog";
+    }
+
+    void serverModeRefreshReadsTheCount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, log);
+        serverMode();
+        QVERIFY(simSetServiceLogRows(*fixture.installation, log.toStdString(), 250));
+        auto page = makePage(kind);
+        QTRY_COMPARE(pageLabel(page.get())->text(), QString("1/3"));
+        QTRY_COMPARE(table(page.get())->rowCount(), 100);
+        QVERIFY(simSetServiceLogRows(*fixture.installation, log.toStdString(), 450));
+        button(page.get(), "fRefreshButton")->click();
+        QTRY_COMPARE(pageLabel(page.get())->text(), QString("1/5"));
+        QTRY_COMPARE(page->shownRows().front().id, 450);
     }
 
     // Row counts of the server's count answer near and beyond 2^31 and 2^63, negative, or no

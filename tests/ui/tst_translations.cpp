@@ -1,6 +1,8 @@
 // Every text the console hands to tr() or translate() (code and forms) has a finished Chinese
 // translation: lupdate scans the sources into a temporary file at test time, and each text it
-// finds must be finished in resources/translate/zh.ts and translated by the built zh.qm.
+// finds must be finished in resources/translate/zh.ts and translated by the built zh.qm. The
+// texts looked up under a context known only at run time, which lupdate cannot see, are checked
+// the same way from a fixed list.
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +102,81 @@ bool needsNoTranslation(const QString& text)
     return !letter;
 }
 
+// Why a text has no finished translation ("" when it has one): missing from zh.ts, marked there,
+// empty there, or missing from the built zh.qm.
+QString translationFault(const QHash<QString, Entry>& zh, const QTranslator& qm, const QString& context,
+                         const QString& source)
+{
+    const auto it = zh.constFind(context + "\n" + source);
+    if (it == zh.constEnd())
+        return "not in zh.ts";
+    if (!it->type.isEmpty())
+        return "marked " + it->type + " in zh.ts";
+    if (it->translation.isEmpty())
+        return "empty in zh.ts";
+    if (qm.translate(context.toUtf8().constData(), source.toUtf8().constData()).isEmpty())
+        return "not in the built zh.qm";
+    return QString();
+}
+
+QHash<QString, Entry> readZh(const QString& src, QString* error)
+{
+    QHash<QString, Entry> zh;
+    for (const Entry& e : readTs(src + "/resources/translate/zh.ts", error))
+        zh.insert(e.context + "\n" + e.source, e);
+    return zh;
+}
+
+// Texts looked up under a context that the code names only at run time, so lupdate never finds
+// them: the shared frames translate in the context of the page or dialog being shown
+// (metaObject()->className()), and the cell-text helpers in the context their caller or a
+// variable names.
+struct RuntimeText
+{
+    const char* context;
+    const char* source;
+};
+
+const RuntimeText runtimeTexts[] = {
+    // The log pages' connect error, and the log texts' fallback.
+    {"NxTalkLogInfoForm", "Talkback log server connect error!"},
+    {"NxTermLogInfoForm", "Talkback log server connect error!"},
+    {"NxUserLogInfoForm", "Talkback log server connect error!"},
+    {"NxTalkRecordForm", "Talkback log server connect error!"},
+    {"NxTalkLogInfoForm", "Unknown"},
+    {"NxTalkRecordForm", "Unknown"},
+    // The group pages' button and tips, and their editors' refusal.
+    {"NxMicGroupInfoForm", "Edit"},
+    {"NxMicGroupInfoForm", "Setting Error!"},
+    {"NxMicGroupInfoForm", "Add Error!"},
+    {"NxMicGroupInfoForm", "Edit Error!"},
+    {"NxMicGroupInfoForm", "Delete Error!"},
+    {"NxRegionMgrForm", "Edit"},
+    {"NxRegionMgrForm", "Setting Error!"},
+    {"NxRegionMgrForm", "Add Error!"},
+    {"NxRegionMgrForm", "Edit Error!"},
+    {"NxRegionMgrForm", "Delete Error!"},
+    {"NxMicGroupEditDialog", "The name cannot be empty!"},
+    {"NxRegionEditDialog", "The name cannot be empty!"},
+    // The microphone states, marked in the call-microphone page's context, shown also by the
+    // LED-microphone page in its own.
+    {"NxD54InfoForm", "Login Out"},
+    {"NxD54InfoForm", "Idle"},
+    {"NxD54InfoForm", "Sound Source Broadcast"},
+    {"NxD54InfoForm", "Mic Broadcast"},
+    {"NxD54InfoForm", "Ring By Call"},
+    {"NxD54InfoForm", "Talking"},
+    {"NxD54InfoForm", "Monitor"},
+    {"NxD54InfoForm", "EmergencyBroadcast"},
+    // The play-terminal type names, translated under a context held in a constant.
+    {"NxPlayerInfoForm", "PRTerm"},
+    {"NxPlayerInfoForm", "IPTerm"},
+    {"NxPlayerInfoForm", "KRTSTerm"},
+    {"NxPlayerInfoForm", "KRTTerm"},
+    {"NxPlayerInfoForm", "CLTerm"},
+    {"NxPlayerInfoForm", "01Term"},
+};
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -130,9 +207,7 @@ private slots:
         const QList<Entry> found = readTs(scanned, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY2(found.size() > 100, qPrintable(QString("lupdate found only %1 texts").arg(found.size())));
-        QHash<QString, Entry> zh;
-        for (const Entry& e : readTs(src + "/resources/translate/zh.ts", &error))
-            zh.insert(e.context + "\n" + e.source, e);
+        const QHash<QString, Entry> zh = readZh(src, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QTranslator qm;
         QVERIFY2(qm.load(bin + "/translate/zh.qm"), "the built translate/zh.qm does not load");
@@ -143,20 +218,36 @@ private slots:
             const QString key = e.context + "\n" + e.source;
             if (needsNoTranslation(e.source) || titles.contains(key))
                 continue;
-            const auto it = zh.constFind(key);
-            QString fault;
-            if (it == zh.constEnd())
-                fault = "not in zh.ts";
-            else if (!it->type.isEmpty())
-                fault = "marked " + it->type + " in zh.ts";
-            else if (it->translation.isEmpty())
-                fault = "empty in zh.ts";
-            else if (qm.translate(e.context.toUtf8().constData(), e.source.toUtf8().constData()).isEmpty())
-                fault = "not in the built zh.qm";
+            const QString fault = translationFault(zh, qm, e.context, e.source);
             if (!fault.isEmpty())
                 missing << QString("%1: \"%2\" %3").arg(e.context, e.source, fault);
         }
         QVERIFY2(missing.isEmpty(), qPrintable("texts without a finished translation:\n" + missing.join("\n")));
+    }
+
+    // The texts lupdate cannot find, from the fixed list above.
+    void runtimeContextTexts_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        for (const RuntimeText& t : runtimeTexts)
+            QTest::addRow("%s: %s", t.context, t.source) << QString(t.context) << QString(t.source);
+    }
+
+    void runtimeContextTexts()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        const QString src = qEnvironmentVariable("NX_SOURCE_DIR");
+        const QString bin = qEnvironmentVariable("NX_BINARY_DIR");
+        QVERIFY2(!src.isEmpty() && !bin.isEmpty(), "NX_SOURCE_DIR and NX_BINARY_DIR are not set");
+        QString error;
+        const QHash<QString, Entry> zh = readZh(src, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTranslator qm;
+        QVERIFY2(qm.load(bin + "/translate/zh.qm"), "the built translate/zh.qm does not load");
+        const QString fault = translationFault(zh, qm, context, source);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 

@@ -77,9 +77,7 @@ void NxLogPageBase::setupSource()
         NxModal::message(connectErrorText());
         return;
     }
-    setPageCount(m_kind.databaseCount());
-    writePageLabel();
-    showLogList();
+    readDatabasePage(1, true);
 }
 
 QString NxLogPageBase::connectErrorText() const
@@ -118,16 +116,35 @@ void NxLogPageBase::setCell(int row, int col, const QString& text)
 
 void NxLogPageBase::showLogList()
 {
-    std::vector<NxLogRecord> rows;
     if (databaseMode()) {
-        if (m_kind.databasePage(rows, (m_currentPage - 1) * PageRows, PageRows) != 0)
-            rows.clear();
-    } else {
-        // The answer to the page asked for has come: the page moves to it now.
-        if (m_pendingPage > 0)
-            m_currentPage = m_pendingPage;
-        rows = (m_logMgr->*m_kind.serverList)();
+        readDatabasePage(m_currentPage, false);
+        return;
     }
+    // The answer to the page asked for has come: the page moves to it now.
+    if (m_pendingPage > 0)
+        m_currentPage = m_pendingPage;
+    showRows((m_logMgr->*m_kind.serverList)());
+}
+
+void NxLogPageBase::readDatabasePage(qint64 page, bool withCount)
+{
+    // Both reads come first and the page changes only when they succeeded: a database out of
+    // reach says so and leaves the rows, the page and its label as the operator last saw them.
+    // The count's failure ends the step before the page query would try to reconnect again.
+    const int64_t rows = withCount ? m_kind.databaseCount() : 0;
+    std::vector<NxLogRecord> list;
+    if (rows < 0 || m_kind.databasePage(list, (page - 1) * PageRows, PageRows) != 0) {
+        NxModal::message(connectErrorText());
+        return;
+    }
+    m_currentPage = page;
+    if (withCount)
+        setPageCount(rows);
+    showRows(std::move(list));
+}
+
+void NxLogPageBase::showRows(std::vector<NxLogRecord> rows)
+{
     m_rows = std::move(rows);
     clearTable();
     for (const NxLogRecord& record : m_rows)
@@ -139,8 +156,7 @@ void NxLogPageBase::showLogList()
 void NxLogPageBase::loadPage(qint64 page)
 {
     if (databaseMode()) {
-        m_currentPage = page;
-        showLogList();
+        readDatabasePage(page, false);
         return;
     }
     m_pendingPage = page;
@@ -169,10 +185,7 @@ void NxLogPageBase::refreshLogs()
     // The count is read again with page 1: the log grows, and a page built while its source
     // could not be reached learns its page count only now.
     if (databaseMode()) {
-        m_currentPage = 1;
-        setPageCount(m_kind.databaseCount());
-        writePageLabel();
-        showLogList();
+        readDatabasePage(1, true);
     } else {
         m_logMgr->requestLog(m_kind.countKind, 0);
         loadPage(1);

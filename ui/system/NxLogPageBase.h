@@ -79,9 +79,14 @@ protected:
 
 private:
     void setPageCount(qint64 rows);
-    // Database mode: reloads the current page. Server mode: asks for page `page` and moves
-    // there only when the request succeeded.
+    // Database mode: reads page `page`. Server mode: asks for page `page` and moves there only
+    // when the request succeeded.
     void loadPage(qint64 page);
+    // Database mode: reads page `page`, and the row count with it when withCount, and shows
+    // them. When a read fails it shows the connect error and changes nothing.
+    void readDatabasePage(qint64 page, bool withCount);
+    // Rebuilds the table from rows and writes the page label.
+    void showRows(std::vector<NxLogRecord> rows);
     // "Talkback log server connect error!" in the translation context of the page being shown.
     QString connectErrorText() const;
 
