@@ -1,3 +1,4 @@
+#include "core/NxClock.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "ui/app/NxStartup.h"
@@ -229,35 +230,52 @@ private slots:
         QVERIFY2(shown.isValid() && qAbs(shown.secsTo(now)) <= 2, qPrintable(date->text() + " " + time->text()));
     }
 
+    // The clock shows the server's moment plus the time elapsed since it was taken, read from
+    // the monotonic clock: ticks that never came while the GUI thread was held are not lost.
     void clockWithServerTime()
     {
         auto shownText = [](InfoCenterMgr& w) {
             return w.findChild<QLabel*>("mSrvDateLe")->text() + " " + w.findChild<QLabel*>("mSrvTimeLe")->text();
         };
         auto local = [](qint64 s) { return QDateTime::fromSecsSinceEpoch(s).toString("yyyy-MM-dd hh:mm:ss"); };
+        NxManualClock clock;
+        struct Restore { ~Restore() { NxClock::setInstance(nullptr); } } restore;
+        NxClock::setInstance(&clock);
+        auto tickAfter = [&](InfoCenterMgr& w, int ms) {
+            clock.advanceMs(ms);
+            w.clockTick();
+        };
 
-        // Known at construction: counted from the next tick.
+        // Known at construction: one second later it shows one second more.
         serverTimeText = "1700000000";
         {
             InfoCenterMgr window(0);
-            window.clockTick();
+            tickAfter(window, 1000);
             QCOMPARE(window.serverSeconds(), quint64(1700000001));
             QCOMPARE(shownText(window), local(1700000001));
+            // The GUI thread held for two minutes and a half: the one tick that comes after it
+            // shows the time that passed.
+            tickAfter(window, 150500);
+            QCOMPARE(shownText(window), local(1700000151));
+            tickAfter(window, 500);
+            QCOMPARE(shownText(window), local(1700000152));
         }
 
         // Arriving later: taken one tick after it came, then counted; later answers change nothing.
         serverTimeText.clear();
         InfoCenterMgr window(0);
-        window.clockTick();
+        tickAfter(window, 1000);
         serverTimeText = "1700000000";
-        window.clockTick();
+        tickAfter(window, 1000);
         QCOMPARE(window.serverSeconds(), quint64(1700000001));
         QVERIFY(shownText(window) != local(1700000001));
-        window.clockTick();
+        tickAfter(window, 1000);
         QCOMPARE(shownText(window), local(1700000002));
         serverTimeText = "1800000000";
-        window.clockTick();
+        tickAfter(window, 1000);
         QCOMPARE(shownText(window), local(1700000003));
+        tickAfter(window, 60000);
+        QCOMPARE(shownText(window), local(1700000063));
     }
 
     // The clock asks the logged-in centre for the server's time and counts from its answer.
