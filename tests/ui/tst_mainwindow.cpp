@@ -8,6 +8,7 @@
 #include "ui/tasks/NxSsTaskMgrForm.h"
 #include "common/UiTestSupport.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -176,6 +177,60 @@ private slots:
         QCOMPARE(buttonPages(window)->currentWidget()->objectName(), buttonPage);
         QVERIFY2(window.currentPage()->inherits(pageClass.toLatin1().constData()),
                  window.currentPage()->metaObject()->className());
+    }
+
+    void navigationKeysReachNoHiddenEntry_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        const struct {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {
+            {"Home", Qt::Key_Home, Qt::NoModifier},       {"End", Qt::Key_End, Qt::NoModifier},
+            {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}, {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+            {"PgUp", Qt::Key_PageUp, Qt::NoModifier},     {"PgDn", Qt::Key_PageDown, Qt::NoModifier},
+            {"Left", Qt::Key_Left, Qt::NoModifier},       {"Right", Qt::Key_Right, Qt::NoModifier},
+            {"Up", Qt::Key_Up, Qt::NoModifier},           {"Down", Qt::Key_Down, Qt::NoModifier},
+            {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier}, {"Tab", Qt::Key_Tab, Qt::NoModifier},
+            {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        };
+        for (const auto& k : keys)
+            QTest::newRow(k.name) << int(k.key) << int(k.modifiers) << QString();
+        // The hidden entry's source text, typed as a keyboard search.
+        QTest::newRow("typing \"Record\"") << 0 << 0 << "Record";
+    }
+
+    // The navigation's hidden entry (the talk recordings) is out of the keyboard's reach as it is
+    // out of the mouse's: from every shown entry, each key pressed three times into whatever has
+    // the focus leaves the list off it and opens no talk-recording page.
+    void navigationKeysReachNoHiddenEntry()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        InfoCenterMgr window(0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListWidget* list = window.titlesList();
+        for (int start = 0; start < 4; ++start) {
+            list->setCurrentRow(start);
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            for (int i = 0; i < 3; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus);
+                if (typed.isEmpty())
+                    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                else
+                    QTest::keyClicks(focus, typed);
+                QVERIFY2(list->currentRow() != 4, qPrintable(QString("from row %1").arg(start)));
+                QVERIFY2(!window.findChild<QWidget*>("NxTalkRecordForm") && !window.currentPage()->inherits("NxTalkRecordForm"),
+                         qPrintable(QString("from row %1").arg(start)));
+            }
+        }
     }
 
     void windowStates()

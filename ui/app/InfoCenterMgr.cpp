@@ -217,7 +217,10 @@ void InfoCenterMgr::initTitlesList()
         item->setTextAlignment(Qt::AlignCenter);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     }
+    // Hidden, and neither selectable nor enabled: the list's End key and its keyboard search
+    // take hidden rows too, and would open a page the navigation does not offer.
     titlesListWidget->item(4)->setHidden(true);
+    titlesListWidget->item(4)->setFlags(Qt::NoItemFlags);
 
     connect(titlesListWidget, &QListWidget::currentItemChanged, this, &InfoCenterMgr::changePage);
     titlesListWidget->setCurrentRow(0);
