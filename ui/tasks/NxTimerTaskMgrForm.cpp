@@ -53,8 +53,8 @@ void NxTimerTaskMgrForm::connectSignals()
             static_cast<void (NxTimerTaskMgrForm::*)(int)>(&NxTimerTaskMgrForm::slot_showTaskList));
     if (m_pageKind != 4)
         connectRowClicks();
-    // A rename shows at once; a scheme that goes takes the page's New with it until the pane
-    // announces the scheme that follows.
+    // A rename shows at once; a scheme that goes takes the page's list, label and New with it
+    // until the operator chooses another scheme in the pane.
     NxQtViewCtrl* ctrl = NxViewCtrCenter::instance() ? NxSchemeListMgr::instance()->getViewCtrl(playSchemeKind) : nullptr;
     if (NxQtViewSignal* sig = ctrl ? ctrl->signalObject() : nullptr) {
         connect(sig, &NxQtViewSignal::updateTerminal, this, [this](int id) {
