@@ -1,6 +1,7 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 #include "ui/tasks/QtSchemeInfo.h"
@@ -11,6 +12,7 @@
 #include "common/TaskScreenSupport.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -353,6 +355,53 @@ private slots:
         QVERIFY(fx.installation->setValue("timerplan", 3, "name", "Summer"));
         QTRY_COMPARE(cell(schemes, rowOf(schemes, 3), 0), QString("Summer"));
         QCOMPARE(schemeLabel(), QString("Term days"));
+    }
+
+    // The task buttons stay where the operator last clicked them whatever the scheme's name; a
+    // name too long for its place is elided (the whole name in the tooltip).
+    void buttonsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("shorter") << "Weekdays" << false;
+        QTest::newRow("Chinese") << QString::fromUtf8("测试方案") << false;
+        QTest::newRow("one letter") << "A" << false;
+        QTest::newRow("32 characters") << "Teaching building north wing 3A" << true;
+        QTest::newRow("32 Chinese characters") << QString::fromUtf8("教学楼北翼").repeated(7).left(32) << true;
+    }
+
+    void buttonsKeepTheirPlace()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, elided);
+        page->resize(758, 655);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCOMPARE(schemeLabel(), QString("Default scheme"));
+        const char* const names[] = {"fNewBtn", "fEditBtn", "fDelBtn", "fStartTask", "fStopTask"};
+        auto places = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QRect> out;
+            for (const char* b : names) {
+                QWidget* w = TaskScreen::child<QPushButton>(page.get(), b);
+                out << QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size());
+            }
+            return out;
+        };
+        const QList<QRect> before = places();
+        auto* label = page->findChild<QLabel*>("fSchemeNameText");
+        QCOMPARE(NxPeerText::shownText(label), QString("Default scheme"));
+
+        QVERIFY(fx.installation->setValue("timerplan", 1, "name", name.toStdString()));
+        QTRY_COMPARE(schemeLabel(), name);
+        QCOMPARE(places(), before);
+        QVERIFY(label->mapTo(page.get(), QPoint(label->width(), 0)).x() <= before.first().left());
+        const QString shown = NxPeerText::shownText(label);
+        if (elided)
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < name.size(), qPrintable(shown));
+        else
+            QCOMPARE(shown, name);
+        page->hide();
     }
 
     void enableAndDisable_data()

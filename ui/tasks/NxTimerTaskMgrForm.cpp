@@ -9,6 +9,7 @@
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_fTaskInfoForm.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 namespace {
@@ -77,7 +78,13 @@ void NxTimerTaskMgrForm::setupTexts()
 
 void NxTimerTaskMgrForm::setSchemeLabel(const QString& name)
 {
-    NxPeerText::setElided(ui->fSchemeNameText, name);
+    // The form's label ignores its text's size and takes the room it has up to its maximum
+    // width, so the buttons after it stay where they are whatever the name says; a longer name
+    // is elided.
+    QLabel* label = ui->fSchemeNameText;
+    const int width = label->maximumWidth();
+    NxPeerText::setElided(label, name);
+    label->setMaximumWidth(width);
 }
 
 bool NxTimerTaskMgrForm::showSchemeName(int id)
