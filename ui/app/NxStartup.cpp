@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTextCodec>
 #include <QTranslator>
 
@@ -28,8 +29,21 @@ void applyStyleSheet()
     qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
 }
 
+bool installQtTranslation(const QString& folder)
+{
+    static QTranslator qtTranslator;
+    if (!qtTranslator.load(QStringLiteral("qtbase_zh_CN"), folder)) {
+        QCoreApplication::removeTranslator(&qtTranslator);
+        return false;
+    }
+    QCoreApplication::installTranslator(&qtTranslator);
+    return true;
+}
+
 void installTranslator()
 {
+    // Qt's first: a translator installed later is asked first, so the console's own texts win.
+    installQtTranslation(QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     static QTranslator translator;
     if (translator.load(QStringLiteral("./translate/zh.qm")))
         QCoreApplication::installTranslator(&translator);
