@@ -215,13 +215,17 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QListWidget* list = window.titlesList();
-        for (int start = 0; start < 4; ++start) {
-            list->setCurrentRow(start);
-            list->setFocus();
-            QTRY_VERIFY(list->hasFocus());
+        // Start -1: the focus where the window put it; then on the list at each shown entry.
+        for (int start = -1; start < 4; ++start) {
+            if (start >= 0) {
+                list->setCurrentRow(start);
+                list->setFocus();
+                QTRY_VERIFY(list->hasFocus());
+            }
             for (int i = 0; i < 3; ++i) {
                 QWidget* focus = QApplication::focusWidget();
-                QVERIFY(focus);
+                if (!focus)
+                    focus = &window;
                 if (typed.isEmpty())
                     QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
                 else
