@@ -1,11 +1,22 @@
 #include "core/NxClock.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QThread>
 
 std::atomic<NxClock *> NxClock::s_instance{nullptr};
 
 NxClock::~NxClock() = default;
+
+qint64 NxClock::monotonicMs() const
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
 
 NxClock *NxClock::instance()
 {
@@ -28,6 +39,11 @@ qint64 NxClock::nowSeconds()
 qint64 NxClock::nowMilliseconds()
 {
     return instance()->nowMs();
+}
+
+qint64 NxClock::monotonicMilliseconds()
+{
+    return instance()->monotonicMs();
 }
 
 void NxClock::sleep(int ms)

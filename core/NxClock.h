@@ -15,6 +15,9 @@ public:
 
     // Milliseconds since 1970 (UTC).
     virtual qint64 nowMs() const = 0;
+    // Milliseconds of a clock that only runs forward, whatever is done to the computer's time;
+    // differences of two readings are elapsed times.
+    virtual qint64 monotonicMs() const;
     // Pauses the calling thread; a test clock may shorten it, but always yields.
     virtual void sleepMs(int ms) = 0;
     // Limit for a wait on the socket (receive and connect); a test clock may shorten it.
@@ -28,6 +31,7 @@ public:
     // Whole seconds since 1970, as the timing rules count them.
     static qint64 nowSeconds();
     static qint64 nowMilliseconds();
+    static qint64 monotonicMilliseconds();
     static void sleep(int ms);
     static int waitLimit(int ms);
 
@@ -48,6 +52,8 @@ class NxManualClock : public NxClock
 public:
     explicit NxManualClock(qint64 startMs = 1700000000000LL);
     qint64 nowMs() const override;
+    // Moves with the clock's time: advancing it is time elapsing.
+    qint64 monotonicMs() const override { return nowMs(); }
     void sleepMs(int ms) override;
 
     void advanceMs(qint64 ms);

@@ -69,6 +69,15 @@ struct Fixture
         emit groups->itemClicked(groups->item(row, 0));
     }
 
+    // The operator's click on the set's row, with the keys held (Ctrl+click toggles the row).
+    void mouseClick(int id, Qt::KeyboardModifiers keys)
+    {
+        const int row = TerminalPage::rowOf(groups, id);
+        QVERIFY2(row >= 0, qPrintable(QStringLiteral("no row of id %1").arg(id)));
+        const QPoint at = groups->visualItemRect(groups->item(row, 0)).center();
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, keys, at);
+    }
+
     // The editor's answer `fill` (which ends with OK). With `refuseFirst` the server refuses the
     // commit of that first OK; what the editor then shows goes into `kept`, and OK is pressed again
     // with the server accepting.

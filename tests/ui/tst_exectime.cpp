@@ -221,6 +221,21 @@ private slots:
         QCOMPARE(table->rowCount(), 0);
     }
 
+    // Deleting the chosen time leaves no other time chosen: a second delete removes nothing.
+    void deleteChoosesNoNeighbour()
+    {
+        ctrl->addExecTime(entry("Start", 28800));
+        ctrl->addExecTime(entry("Lunch", 43200));
+        ctrl->addExecTime(entry("End", 61200));
+        table->setCurrentCell(1, 0);
+        table->selectRow(1);
+        QCOMPARE(ctrl->delCurrentExecTime(), 0);
+        QCOMPARE(table->currentRow(), -1);
+        QVERIFY(table->selectedItems().isEmpty());
+        QCOMPARE(ctrl->delCurrentExecTime(), -1);
+        QCOMPARE(table->rowCount(), 2);
+    }
+
     void rowNameCutAt39Bytes()
     {
         ctrl->addExecTime(entry("", 60));

@@ -1,3 +1,4 @@
+#include "core/NxClock.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "ui/app/NxStartup.h"
@@ -7,6 +8,7 @@
 #include "ui/tasks/NxSsTaskMgrForm.h"
 #include "common/UiTestSupport.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -177,6 +179,64 @@ private slots:
                  window.currentPage()->metaObject()->className());
     }
 
+    void navigationKeysReachNoHiddenEntry_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        const struct {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = {
+            {"Home", Qt::Key_Home, Qt::NoModifier},       {"End", Qt::Key_End, Qt::NoModifier},
+            {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}, {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+            {"PgUp", Qt::Key_PageUp, Qt::NoModifier},     {"PgDn", Qt::Key_PageDown, Qt::NoModifier},
+            {"Left", Qt::Key_Left, Qt::NoModifier},       {"Right", Qt::Key_Right, Qt::NoModifier},
+            {"Up", Qt::Key_Up, Qt::NoModifier},           {"Down", Qt::Key_Down, Qt::NoModifier},
+            {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier}, {"Tab", Qt::Key_Tab, Qt::NoModifier},
+            {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        };
+        for (const auto& k : keys)
+            QTest::newRow(k.name) << int(k.key) << int(k.modifiers) << QString();
+        // The hidden entry's source text, typed as a keyboard search.
+        QTest::newRow("typing \"Record\"") << 0 << 0 << "Record";
+    }
+
+    // The navigation's hidden entry (the talk recordings) is out of the keyboard's reach as it is
+    // out of the mouse's: from every shown entry, each key pressed three times into whatever has
+    // the focus leaves the list off it and opens no talk-recording page.
+    void navigationKeysReachNoHiddenEntry()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        InfoCenterMgr window(0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListWidget* list = window.titlesList();
+        // Start -1: the focus where the window put it; then on the list at each shown entry.
+        for (int start = -1; start < 4; ++start) {
+            if (start >= 0) {
+                list->setCurrentRow(start);
+                list->setFocus();
+                QTRY_VERIFY(list->hasFocus());
+            }
+            for (int i = 0; i < 3; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                if (!focus)
+                    focus = &window;
+                if (typed.isEmpty())
+                    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+                else
+                    QTest::keyClicks(focus, typed);
+                QVERIFY2(list->currentRow() != 4, qPrintable(QString("from row %1").arg(start)));
+                QVERIFY2(!window.findChild<QWidget*>("NxTalkRecordForm") && !window.currentPage()->inherits("NxTalkRecordForm"),
+                         qPrintable(QString("from row %1").arg(start)));
+            }
+        }
+    }
+
     void windowStates()
     {
         InfoCenterMgr window(0);
@@ -229,35 +289,52 @@ private slots:
         QVERIFY2(shown.isValid() && qAbs(shown.secsTo(now)) <= 2, qPrintable(date->text() + " " + time->text()));
     }
 
+    // The clock shows the server's moment plus the time elapsed since it was taken, read from
+    // the monotonic clock: ticks that never came while the GUI thread was held are not lost.
     void clockWithServerTime()
     {
         auto shownText = [](InfoCenterMgr& w) {
             return w.findChild<QLabel*>("mSrvDateLe")->text() + " " + w.findChild<QLabel*>("mSrvTimeLe")->text();
         };
         auto local = [](qint64 s) { return QDateTime::fromSecsSinceEpoch(s).toString("yyyy-MM-dd hh:mm:ss"); };
+        NxManualClock clock;
+        struct Restore { ~Restore() { NxClock::setInstance(nullptr); } } restore;
+        NxClock::setInstance(&clock);
+        auto tickAfter = [&](InfoCenterMgr& w, int ms) {
+            clock.advanceMs(ms);
+            w.clockTick();
+        };
 
-        // Known at construction: counted from the next tick.
+        // Known at construction: one second later it shows one second more.
         serverTimeText = "1700000000";
         {
             InfoCenterMgr window(0);
-            window.clockTick();
+            tickAfter(window, 1000);
             QCOMPARE(window.serverSeconds(), quint64(1700000001));
             QCOMPARE(shownText(window), local(1700000001));
+            // The GUI thread held for two minutes and a half: the one tick that comes after it
+            // shows the time that passed.
+            tickAfter(window, 150500);
+            QCOMPARE(shownText(window), local(1700000151));
+            tickAfter(window, 500);
+            QCOMPARE(shownText(window), local(1700000152));
         }
 
         // Arriving later: taken one tick after it came, then counted; later answers change nothing.
         serverTimeText.clear();
         InfoCenterMgr window(0);
-        window.clockTick();
+        tickAfter(window, 1000);
         serverTimeText = "1700000000";
-        window.clockTick();
+        tickAfter(window, 1000);
         QCOMPARE(window.serverSeconds(), quint64(1700000001));
         QVERIFY(shownText(window) != local(1700000001));
-        window.clockTick();
+        tickAfter(window, 1000);
         QCOMPARE(shownText(window), local(1700000002));
         serverTimeText = "1800000000";
-        window.clockTick();
+        tickAfter(window, 1000);
         QCOMPARE(shownText(window), local(1700000003));
+        tickAfter(window, 60000);
+        QCOMPARE(shownText(window), local(1700000063));
     }
 
     // The clock asks the logged-in centre for the server's time and counts from its answer.

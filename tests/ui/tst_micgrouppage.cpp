@@ -128,6 +128,20 @@ private slots:
         QCOMPARE(members->item(0, 0)->text(), QStringLiteral("Front desk"));
     }
 
+    // Ctrl+click unselecting the only selected group empties the member table.
+    void unselectedGroupShowsNoMembers()
+    {
+        ModalScript modal;
+        screen.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.page.get()));
+        screen.mouseClick(4, Qt::NoModifier);
+        QCOMPARE(columnIds(members), (QList<int>{1601, 1602}));
+        screen.mouseClick(4, Qt::ControlModifier);
+        QVERIFY(groups->selectedItems().isEmpty());
+        QCOMPARE(members->rowCount(), 0);
+        QVERIFY(modal.unhandled.isEmpty());
+    }
+
     void changeNoticeRefreshesOnlyTheShownGroup()
     {
         clickGroup(4);

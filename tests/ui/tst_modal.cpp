@@ -3,8 +3,13 @@
 #include "ui/base/NxModal.h"
 #include "common/ModalScript.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The modal seam: with a script installed no exec() runs, so an answer that fails its check
@@ -75,6 +80,47 @@ private slots:
         QCOMPARE(script.fileAsks[0].kind, NxModal::FileKind::OpenFiles);
         QCOMPARE(script.fileAsks[0].filter, QStringLiteral("*.mp3"));
         QCOMPARE(script.fileAsks[2].kind, NxModal::FileKind::SaveFile);
+    }
+
+    // Qt's own dialogs speak Chinese once the start-up installed Qt's translation beside the
+    // console's; a folder without it leaves them in English. (Last: the translation stays.)
+    void qtDialogsSpeakChinese_data()
+    {
+        QTest::addColumn<bool>("withQtTranslation");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("start-up with Qt's translation")
+            << true << QStringList{"查找范围：", "文件名称(&N)：", "打开(&O)", "取消", "选择(&C)", "确定", "取消"};
+        QTest::newRow("no Qt translation in the folder")
+            << false << QStringList{"Look in:", "File &name:", "&Open", "Cancel", "&Choose", "OK", "Cancel"};
+    }
+
+    void qtDialogsSpeakChinese()
+    {
+        QFETCH(bool, withQtTranslation);
+        QFETCH(QStringList, texts);
+        QTemporaryDir empty;
+        if (withQtTranslation) {
+            const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+            QVERIFY2(QFile::exists(folder + "/qtbase_zh_CN.qm"), "no qtbase_zh_CN.qm: install qttranslations5-l10n");
+            installTranslator();
+        } else {
+            QVERIFY(!installQtTranslation(empty.path()));
+        }
+
+        QFileDialog open(nullptr, QStringLiteral("Open"), empty.path());
+        open.setOption(QFileDialog::DontUseNativeDialog);
+        open.setFileMode(QFileDialog::ExistingFile);
+        open.show();
+        auto* buttons = open.findChild<QDialogButtonBox*>("buttonBox");
+        QVERIFY(buttons);
+        QStringList shown{open.findChild<QLabel*>("lookInLabel")->text(), open.findChild<QLabel*>("fileNameLabel")->text(),
+                          buttons->button(QDialogButtonBox::Open)->text(),
+                          buttons->button(QDialogButtonBox::Cancel)->text()};
+        open.setFileMode(QFileDialog::Directory);
+        shown << buttons->button(QDialogButtonBox::Open)->text();
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        shown << box.button(QDialogButtonBox::Ok)->text() << box.button(QDialogButtonBox::Cancel)->text();
+        QCOMPARE(shown, texts);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxNewIdStep.h"
 #include "ui/terminals/NxRegionEditDialog.h"
@@ -97,6 +98,27 @@ private slots:
         QCOMPARE(members->item(0, 0)->text(), QStringLiteral("Lobby display"));
         clickRegion(9);
         QCOMPARE(members->rowCount(), 0);
+    }
+
+    // The member table shows the members of the selected region: Ctrl+click unselecting one of
+    // two leaves the other's members, unselecting the last one empties it.
+    void unselectedRegionShowsNoMembers()
+    {
+        ModalScript modal;
+        screen.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.page.get()));
+        screen.mouseClick(5, Qt::NoModifier);
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1302, 1202, 1201, 1010}));
+        screen.mouseClick(4, Qt::ControlModifier);
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1201, 1003, 1009}));
+        screen.mouseClick(4, Qt::ControlModifier);
+        QCOMPARE(NxTableHelper::selectedIds(regions), QList<int>{5});
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1302, 1202, 1201, 1010}));
+        screen.mouseClick(5, Qt::ControlModifier);
+        QVERIFY(regions->selectedItems().isEmpty());
+        QCOMPARE(members->rowCount(), 0);
+        QCOMPARE(modal.count(), 0);
+        QVERIFY(modal.unhandled.isEmpty());
     }
 
     void changeNoticeRefreshesOnlyTheShownRegion()
@@ -240,6 +262,7 @@ private slots:
         button("fEditBtn")->click();
         QCOMPARE(commits().size(), before);
         QCOMPARE(modal.count(), 0);
+        QVERIFY(modal.unhandled.isEmpty());
     }
 
     // What the operator typed is what goes out: an edit sends "Mod" with the region's own id, a

@@ -27,7 +27,9 @@
 #include "ui/terminals/NxRegionMgrForm.h"
 #include "ui/terminals/NxTtsInfoForm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QStackedWidget>
 #include <QStyle>
@@ -36,6 +38,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -134,6 +137,56 @@ int rowsOfId(QTableWidget* table, int id)
     return rows;
 }
 
+// WCAG relative luminance and contrast ratio.
+double luminance(QRgb c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Two backgrounds an operator tells apart at a glance: some channel differs by a fifth or more.
+bool distinct(QRgb a, QRgb b)
+{
+    return qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)))) >= 48;
+}
+
+// An entry as drawn: its background (the commonest colour of its rectangle) and the contrast of
+// the pixel that differs most from it (the core of the text's strokes).
+struct DrawnEntry
+{
+    QRgb background = 0;
+    double textContrast = 0;
+};
+
+DrawnEntry drawnEntry(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000];
+    DrawnEntry out;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            out.background = it.key();
+        }
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        out.textContrast = qMax(out.textContrast, contrast(it.key(), out.background));
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CachedName)
@@ -159,6 +212,7 @@ private slots:
     void columnsFitAfterFill();
     void longFillInSlices_data();
     void longFillInSlices();
+    void comboEntriesReadable();
 };
 
 void TestTableStyle::initTestCase()
@@ -360,6 +414,49 @@ void TestTableStyle::longFillInSlices()
         if (table->item(row, 0)->data(Qt::UserRole).toInt() == changed)
             QCOMPARE(table->item(row, nameColumn)->text(), QString("Renamed meanwhile"));
     }
+}
+
+// An open drop-down list marks the entry under the mouse and the current entry (moved on by a
+// key meanwhile) each with a background of its own, and every entry's text reads on its
+// background with a contrast of at least 4.5:1. Measured on the popup as the console draws it.
+void TestTableStyle::comboEntriesReadable()
+{
+    QComboBox combo;
+    combo.addItems({"Player", "Server Mic", "Capture", "TTS", "Region Mgr"});
+    combo.setCurrentIndex(2);
+    combo.resize(200, 24);
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    QTRY_VERIFY(view->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    auto rectOf = [&](int row) { return view->visualRect(view->model()->index(row, 0)); };
+    QTest::mouseMove(view->viewport(), rectOf(4).center());
+    QTRY_COMPARE(view->currentIndex().row(), 4);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(view->currentIndex().row(), 3);
+    QCOMPARE(view->viewport()->mapFromGlobal(QCursor::pos()), rectOf(4).center());
+
+    const QImage image = view->viewport()->grab().toImage();
+    image.save(nxGrabPath("combo-popup"));
+    QList<DrawnEntry> entries;
+    for (int row = 0; row < 5; ++row) {
+        entries << drawnEntry(image, rectOf(row));
+        QVERIFY2(entries.last().textContrast >= 4.5,
+                 qPrintable(QString("entry %1: text contrast %2 on %3").arg(row).arg(entries.last().textContrast)
+                                .arg(QColor(entries.last().background).name())));
+    }
+    const QRgb plain = entries[0].background;
+    for (int row : {1, 2})
+        QCOMPARE(QColor(entries[row].background).name(), QColor(plain).name());
+    QVERIFY2(distinct(entries[3].background, plain),
+             qPrintable("current entry " + QColor(entries[3].background).name() + " on " + QColor(plain).name()));
+    QVERIFY2(distinct(entries[4].background, plain),
+             qPrintable("hovered entry " + QColor(entries[4].background).name() + " on " + QColor(plain).name()));
+    QVERIFY2(distinct(entries[3].background, entries[4].background),
+             qPrintable("current and hovered entry both " + QColor(entries[3].background).name()));
+    combo.hidePopup();
 }
 
 QTEST_MAIN(TestTableStyle)

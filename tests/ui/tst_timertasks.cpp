@@ -1,6 +1,8 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxPeerText.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui/tasks/QtSchemePropertyDialog.h"
@@ -10,6 +12,7 @@
 #include "common/TaskScreenSupport.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTranslator>
 #include <QtTest>
@@ -354,6 +357,53 @@ private slots:
         QCOMPARE(schemeLabel(), QString("Term days"));
     }
 
+    // The task buttons stay where the operator last clicked them whatever the scheme's name; a
+    // name too long for its place is elided (the whole name in the tooltip).
+    void buttonsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("shorter") << "Weekdays" << false;
+        QTest::newRow("Chinese") << QString::fromUtf8("测试方案") << false;
+        QTest::newRow("one letter") << "A" << false;
+        QTest::newRow("32 characters") << "Teaching building north wing 3A" << true;
+        QTest::newRow("32 Chinese characters") << QString::fromUtf8("教学楼北翼").repeated(7).left(32) << true;
+    }
+
+    void buttonsKeepTheirPlace()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, elided);
+        page->resize(758, 655);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCOMPARE(schemeLabel(), QString("Default scheme"));
+        const char* const names[] = {"fNewBtn", "fEditBtn", "fDelBtn", "fStartTask", "fStopTask"};
+        auto places = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QList<QRect> out;
+            for (const char* b : names) {
+                QWidget* w = TaskScreen::child<QPushButton>(page.get(), b);
+                out << QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size());
+            }
+            return out;
+        };
+        const QList<QRect> before = places();
+        auto* label = page->findChild<QLabel*>("fSchemeNameText");
+        QCOMPARE(NxPeerText::shownText(label), QString("Default scheme"));
+
+        QVERIFY(fx.installation->setValue("timerplan", 1, "name", name.toStdString()));
+        QTRY_COMPARE(schemeLabel(), name);
+        QCOMPARE(places(), before);
+        QVERIFY(label->mapTo(page.get(), QPoint(label->width(), 0)).x() <= before.first().left());
+        const QString shown = NxPeerText::shownText(label);
+        if (elided)
+            QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < name.size(), qPrintable(shown));
+        else
+            QCOMPARE(shown, name);
+        page->hide();
+    }
+
     void enableAndDisable_data()
     {
         QTest::addColumn<QString>("fault"); // "", "refuse", "mute"
@@ -430,33 +480,37 @@ private slots:
     }
 
     // The scheme the page lists goes (deleted here, or by another console whose DELETE notice
-    // is all this console hears): the pane selects the row that is current after it (the one
-    // above), the label, the task list and New follow, and a new task goes into that scheme.
-    void deletedSchemeIsFollowed_data()
+    // is all this console hears): no other scheme becomes selected or listed, the label, the
+    // task list and New go with it, and only the operator's next choice brings them back.
+    // Another scheme chosen beside it stays chosen, and nothing is added to the choice.
+    void removedSchemeLeavesNoneChosen_data()
     {
         QTest::addColumn<int>("deleted");
         QTest::addColumn<int>("itsTask"); // moved to the default scheme first, so the server agrees
         QTest::addColumn<bool>("elsewhere");
-        QTest::addColumn<int>("follower");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QList<int>>("followerTasks");
-        QTest::newRow("here, the default scheme follows") << 2 << 9 << false << 1 << "Default scheme" << QList<int>{7, 8, 9};
-        QTest::newRow("here, the last row") << 3 << 10 << false << 2 << "Weekdays" << QList<int>{9};
-        QTest::newRow("by another console") << 3 << 10 << true << 2 << "Weekdays" << QList<int>{9};
+        QTest::addColumn<QList<int>>("alsoChosen");
+        QTest::newRow("here, a middle row") << 2 << 9 << false << QList<int>{};
+        QTest::newRow("here, the last row") << 3 << 10 << false << QList<int>{};
+        QTest::newRow("by another console") << 3 << 10 << true << QList<int>{};
+        QTest::newRow("by another console, the default scheme chosen too") << 2 << 9 << true << QList<int>{1};
     }
 
-    void deletedSchemeIsFollowed()
+    void removedSchemeLeavesNoneChosen()
     {
         QFETCH(int, deleted);
         QFETCH(int, itsTask);
         QFETCH(bool, elsewhere);
-        QFETCH(int, follower);
-        QFETCH(QString, label);
-        QFETCH(QList<int>, followerTasks);
+        QFETCH(QList<int>, alsoChosen);
         QVERIFY(fx.installation->setValue("soundsource", itsTask, "timerPlanId", "1"));
         QTRY_COMPARE(cachedSchemeOf(itsTask), 1);
         chooseScheme(deleted);
+        for (int id : alsoChosen)
+            schemes->selectRow(rowOf(schemes, id));
+        // The chosen scheme stays the current row.
+        schemes->selectionModel()->setCurrentIndex(schemes->model()->index(rowOf(schemes, deleted), 0),
+                                                   QItemSelectionModel::NoUpdate);
         ModalScript script;
+        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
         // The page's own effect, not the server's DELETE notice that follows an accepted delete.
         fx.sim.setHoldBroadcasts(!elsewhere);
         if (elsewhere) {
@@ -470,15 +524,22 @@ private slots:
             QCOMPARE(script.texts(), QStringList{"确认删除方案？"});
         }
         QTRY_COMPARE(rowOf(schemes, deleted), -1);
-        QTRY_COMPARE(page->currentSchemeId(), follower);
-        QCOMPARE(page->schemePane()->currentSchemeId(), follower);
-        QCOMPARE(schemeLabel(), label);
-        std::vector<int> listed = TaskScreen::rowIds(tasks);
-        std::sort(listed.begin(), listed.end());
-        QCOMPARE(QList<int>(listed.begin(), listed.end()), followerTasks);
-        QVERIFY(TaskScreen::child<QPushButton>(page.get(), "fNewBtn")->isEnabled());
+        QList<int> chosen = NxTableHelper::selectedIds(schemes);
+        std::sort(chosen.begin(), chosen.end());
+        QCOMPARE(chosen, alsoChosen);
+        QCOMPARE(schemes->currentRow(), -1);
+        QCOMPARE(announced.size(), 0);
+        QCOMPARE(schemeLabel(), QString());
+        QCOMPARE(tasks->rowCount(), 0);
+        QVERIFY(!TaskScreen::child<QPushButton>(page.get(), "fNewBtn")->isEnabled());
         fx.sim.setHoldBroadcasts(false);
 
+        // The operator chooses the default scheme: its tasks, its name, and New into it.
+        chooseScheme(1);
+        QCOMPARE(schemeLabel(), QString("Default scheme"));
+        std::vector<int> listed = TaskScreen::rowIds(tasks);
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, (std::vector<int>{7, 8, itsTask}));
         TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& task) {
             task.name = "After the delete";
             task.executeTime = "Bell#$%36000";
@@ -486,8 +547,8 @@ private slots:
         });
         TaskScreen::click(page.get(), "fNewBtn");
         QCOMPARE(int(editors.seen.size()), 1);
-        QCOMPARE(editors.seen.at(0).schemeId, follower);
-        QTRY_COMPARE(int(TaskScreen::rowIds(tasks).size()), followerTasks.size() + 1);
+        QCOMPARE(editors.seen.at(0).schemeId, 1);
+        QTRY_COMPARE(int(TaskScreen::rowIds(tasks).size()), 4);
         QCOMPARE(script.count(), elsewhere ? 0 : 1);
     }
 

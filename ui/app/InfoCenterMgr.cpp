@@ -1,5 +1,6 @@
 #include "ui/app/InfoCenterMgr.h"
 
+#include "core/NxClock.h"
 #include "core/NxConfigValue.h"
 #include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
@@ -216,7 +217,10 @@ void InfoCenterMgr::initTitlesList()
         item->setTextAlignment(Qt::AlignCenter);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     }
+    // Hidden, and neither selectable nor enabled: the list's End key and its keyboard search
+    // take hidden rows too, and would open a page the navigation does not offer.
     titlesListWidget->item(4)->setHidden(true);
+    titlesListWidget->item(4)->setFlags(Qt::NoItemFlags);
 
     connect(titlesListWidget, &QListWidget::currentItemChanged, this, &InfoCenterMgr::changePage);
     titlesListWidget->setCurrentRow(0);
@@ -471,7 +475,17 @@ void InfoCenterMgr::startClock()
     serverTime = 0;
     requestSystemTime();
     serverTime = parseServerTime(readSystemTime());
-    clockTimerId = startTimer(1000);
+    serverTimeTakenMs = NxClock::monotonicMilliseconds();
+    // Precise: a coarse timer's ticks wander by up to 5 %, and the shown second would skip.
+    clockTimerId = startTimer(1000, Qt::PreciseTimer);
+}
+
+quint64 InfoCenterMgr::serverSeconds() const
+{
+    if (serverTime == 0)
+        return 0;
+    const qint64 elapsedMs = NxClock::monotonicMilliseconds() - serverTimeTakenMs;
+    return serverTime + quint64(qMax<qint64>(elapsedMs, 0) / 1000);
 }
 
 void InfoCenterMgr::showClock(const QDateTime& moment)
@@ -483,15 +497,17 @@ void InfoCenterMgr::showClock(const QDateTime& moment)
 void InfoCenterMgr::clockTick()
 {
     if (serverTime != 0) {
-        serverTime += 1;
-        showClock(QDateTime::fromSecsSinceEpoch(qint64(serverTime)));
+        showClock(QDateTime::fromSecsSinceEpoch(qint64(serverSeconds())));
         return;
     }
     const quint64 fetched = parseServerTime(readSystemTime());
-    if (fetched != 0)
+    if (fetched != 0) {
+        // The answer came during the second before this tick.
         serverTime = fetched + 1;
-    else
+        serverTimeTakenMs = NxClock::monotonicMilliseconds();
+    } else {
         showClock(QDateTime::currentDateTime());
+    }
 }
 
 void InfoCenterMgr::timerEvent(QTimerEvent* event)

@@ -51,8 +51,8 @@ public:
     QWidget* currentPage() const;
     // One clock step, as the 1000 ms timer does it.
     void clockTick();
-    // The server's moment being counted, 0 while there is none.
-    quint64 serverSeconds() const { return serverTime; }
+    // The server's moment plus the time elapsed since it was taken, 0 while there is none.
+    quint64 serverSeconds() const;
 
     // A server time text as a moment in seconds since 1970; 0 (no server time) for an empty
     // text, a text that is not a number, or a value that is not positive.
@@ -137,5 +137,8 @@ private:
     QScopedPointer<Ui::InfoCenterMgrClass> ui;
     NxDragMove drag;
     int clockTimerId = 0;
+    // The server's moment and the monotonic clock's reading (NxClock) when it was taken. Ticks
+    // are lost while the GUI thread is held, so the clock adds the time that elapsed, not ticks.
     quint64 serverTime = 0;
+    qint64 serverTimeTakenMs = 0;
 };

@@ -11,9 +11,35 @@
 #include "ui/base/NxModal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QStyledItemDelegate>
 #include <QTextCodec>
 #include <QTranslator>
+
+namespace {
+
+// A combo box draws its popup with a menu delegate of its own, which the style sheet's ::item
+// rules do not reach; with a QStyledItemDelegate its entries are drawn by them. Set on every
+// combo box as it is polished, before it is first shown.
+class NxComboPopupDelegates : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* combo = qobject_cast<QComboBox*>(watched);
+            if (combo && !qobject_cast<QStyledItemDelegate*>(combo->itemDelegate()))
+                combo->setItemDelegate(new QStyledItemDelegate(combo));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void nxInitResources()
 {
@@ -26,10 +52,28 @@ void applyStyleSheet()
     if (!file.open(QIODevice::ReadOnly))
         return;
     qApp->setStyleSheet(QString::fromLatin1(file.readAll()));
+    static NxComboPopupDelegates* delegates = nullptr;
+    if (!delegates) {
+        delegates = new NxComboPopupDelegates(qApp);
+        qApp->installEventFilter(delegates);
+    }
+}
+
+bool installQtTranslation(const QString& folder)
+{
+    static QTranslator qtTranslator;
+    if (!qtTranslator.load(QStringLiteral("qtbase_zh_CN"), folder)) {
+        QCoreApplication::removeTranslator(&qtTranslator);
+        return false;
+    }
+    QCoreApplication::installTranslator(&qtTranslator);
+    return true;
 }
 
 void installTranslator()
 {
+    // Qt's first: a translator installed later is asked first, so the console's own texts win.
+    installQtTranslation(QLibraryInfo::location(QLibraryInfo::TranslationsPath));
     static QTranslator translator;
     if (translator.load(QStringLiteral("./translate/zh.qm")))
         QCoreApplication::installTranslator(&translator);

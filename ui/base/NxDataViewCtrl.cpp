@@ -1,5 +1,7 @@
 #include "ui/base/NxDataViewCtrl.h"
 
+#include "ui/base/NxTableHelper.h"
+
 #include <QTableWidget>
 
 void NxTableWrapper::appendRow()
@@ -53,7 +55,7 @@ void NxTableWrapper::setItemText(int row, int col, const QString& text)
 
 void NxTableWrapper::removeRow(int row)
 {
-    table->removeRow(row);
+    NxTableHelper::removeRow(table, row);
 }
 
 void NxTableWrapper::setItemData(int row, int col, const QVariant& value)

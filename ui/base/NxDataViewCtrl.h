@@ -23,6 +23,7 @@ public:
     void setItem(int row, int col, QTableWidgetItem* item);
     // Creates an empty item when the cell has none.
     void setItemText(int row, int col, const QString& text);
+    // Through NxTableHelper::removeRow: no other row becomes current or selected by it.
     void removeRow(int row);
     // Only when the cell has an item.
     void setItemData(int row, int col, const QVariant& value);

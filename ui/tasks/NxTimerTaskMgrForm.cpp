@@ -9,6 +9,7 @@
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_fTaskInfoForm.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 namespace {
@@ -53,8 +54,8 @@ void NxTimerTaskMgrForm::connectSignals()
             static_cast<void (NxTimerTaskMgrForm::*)(int)>(&NxTimerTaskMgrForm::slot_showTaskList));
     if (m_pageKind != 4)
         connectRowClicks();
-    // A rename shows at once; a scheme that goes takes the page's New with it until the pane
-    // announces the scheme that follows.
+    // A rename shows at once; a scheme that goes takes the page's list, label and New with it
+    // until the operator chooses another scheme in the pane.
     NxQtViewCtrl* ctrl = NxViewCtrCenter::instance() ? NxSchemeListMgr::instance()->getViewCtrl(playSchemeKind) : nullptr;
     if (NxQtViewSignal* sig = ctrl ? ctrl->signalObject() : nullptr) {
         connect(sig, &NxQtViewSignal::updateTerminal, this, [this](int id) {
@@ -77,7 +78,13 @@ void NxTimerTaskMgrForm::setupTexts()
 
 void NxTimerTaskMgrForm::setSchemeLabel(const QString& name)
 {
-    NxPeerText::setElided(ui->fSchemeNameText, name);
+    // The form's label ignores its text's size and takes the room it has up to its maximum
+    // width, so the buttons after it stay where they are whatever the name says; a longer name
+    // is elided.
+    QLabel* label = ui->fSchemeNameText;
+    const int width = label->maximumWidth();
+    NxPeerText::setElided(label, name);
+    label->setMaximumWidth(width);
 }
 
 bool NxTimerTaskMgrForm::showSchemeName(int id)

@@ -37,9 +37,6 @@ void message(const char* text)
     message(QString::fromUtf8(text));
 }
 
-// The scheme that cannot be deleted.
-const int defaultSchemeId = 1;
-
 } // namespace
 
 NxSchemeViewCtrl::NxSchemeViewCtrl(QTableWidget* table)
@@ -140,33 +137,6 @@ int QtSchemeInfo::currentSchemeId()
     return row < 0 ? -1 : m_view->idAtRow(row);
 }
 
-void QtSchemeInfo::announce(int id)
-{
-    if (id != -1)
-        m_shownId = id;
-    emit showTaskInfo(id);
-}
-
-void QtSchemeInfo::removeScheme(int id)
-{
-    if (m_view->rowOfId(id) < 0)
-        return;
-    m_view->delSchemeRow(id);
-    if (id != m_shownId)
-        return;
-    // The page lists the tasks of the scheme that went: it follows the row that is current now
-    // (the one after it, or before it when it was the last), else the default scheme, so that
-    // nothing is created into a scheme the server no longer holds.
-    QTableWidget* table = ui->fTblSchemeList;
-    int row = table->currentRow();
-    if (row < 0)
-        row = m_view->rowOfId(defaultSchemeId);
-    if (row < 0)
-        return;
-    table->selectRow(row);
-    announce(m_view->idAtRow(row));
-}
-
 bool QtSchemeInfo::currentScheme(NxScheme& out)
 {
     NxSchemeListMgr* cache = schemeCache();
@@ -188,17 +158,17 @@ void QtSchemeInfo::showScheme()
         }
     }
     if (!held || list.isEmpty()) {
-        announce(-1);
+        emit showTaskInfo(-1);
         return;
     }
     m_view->showSchemeList(list);
-    announce(list.first().id);
+    emit showTaskInfo(list.first().id);
     ui->fTblSchemeList->selectRow(0);
 }
 
 void QtSchemeInfo::showTask()
 {
-    announce(currentSchemeId());
+    emit showTaskInfo(currentSchemeId());
 }
 
 void QtSchemeInfo::addScheme(int id)
@@ -224,7 +194,8 @@ void QtSchemeInfo::updateScheme(int id)
 
 void QtSchemeInfo::deleteScheme(int id)
 {
-    removeScheme(id);
+    // No other scheme becomes selected or announced: the operator chooses the next one.
+    m_view->delSchemeRow(id);
 }
 
 void QtSchemeInfo::addSchemeClicked()
@@ -274,6 +245,7 @@ void QtSchemeInfo::delSchemeClicked()
     if (!currentScheme(scheme))
         return;
     const int id = scheme.id;
+    // The default scheme cannot be deleted.
     if (id == 1) {
         message("默认方案不可以删除！");
         return;
@@ -283,7 +255,7 @@ void QtSchemeInfo::delSchemeClicked()
     switch (cache->delScheme(scheme, m_kind)) {
     case 0:
         cache->onSchemeDeleted(id, m_kind);
-        removeScheme(id);
+        m_view->delSchemeRow(id);
         break;
     case 1:
         message("删除方案失败，如有任务请先删除!");

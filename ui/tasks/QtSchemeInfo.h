@@ -57,15 +57,10 @@ public slots:
 
 private:
     void connectSignals();
-    // Emits showTaskInfo; an id other than -1 becomes the scheme the owner shows.
-    void announce(int id);
-    // Removes the scheme's row; when the owner showed that scheme, selects and announces another.
-    void removeScheme(int id);
     // A copy of the cached scheme of this kind with the current id.
     bool currentScheme(NxScheme& out);
 
     QScopedPointer<Ui::QtSchemeInfo> ui;
     int m_kind;
     QScopedPointer<NxSchemeViewCtrl> m_view;
-    int m_shownId = -1; // the scheme last announced, other than -1
 };

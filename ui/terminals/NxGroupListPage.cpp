@@ -129,7 +129,12 @@ void NxGroupListPageBase::widget_item_clicked(QTableWidgetItem*)
 {
     m_form.editBtn->setEnabled(true);
     m_form.delBtn->setEnabled(true);
-    showMembersOf(itemId(NxTableHelper::selectedCurrentRow(m_form.groups), 0));
+    // A click may also unselect (Ctrl+click): with no set selected no members are shown.
+    const int id = itemId(NxTableHelper::selectedCurrentRow(m_form.groups), 0);
+    if (id == -1)
+        clearMembers();
+    else
+        showMembersOf(id);
 }
 
 void NxGroupListPageBase::slot_add_clicked()
