@@ -279,18 +279,14 @@ private slots:
     {
         ModalScript script;
         QTableWidget* table = pageTable();
+        // The on-line terminal is refused by the page, the off-line one removed at once. (A
+        // refusal by the server is shown by the play-terminal page: tst_rowactions.)
         selectIds(table, {1401, 1402});
-        // Refused: the row stays and the page says so.
-        fixture.refuse("RemoveDevice");
         fixture.sim.clearReceived();
         page->findChild<QPushButton*>("fDelBtn")->click();
-        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!",
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?",
                                               "Terminal can not be removed without offline!"}));
         QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"1402"});
-        QCOMPARE(table->rowCount(), 3);
-        fixture.clearFaults();
-        selectIds(table, {1402});
-        page->findChild<QPushButton*>("fDelBtn")->click();
         QCOMPARE(rowWithId(table, 1402), -1);
         QVERIFY(rowWithId(table, 1401) >= 0);
         QVERIFY(!fixture.installation->rowCopy("d62", 1402).isMember("terminalId"));
