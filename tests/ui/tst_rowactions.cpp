@@ -208,6 +208,7 @@ private slots:
         QTRY_VERIFY(!players->filling());
         {
             // The server's own row is off line; no notice tells the console.
+            std::lock_guard<std::recursive_mutex> guard(fixture.installation->lock());
             Json::Value* held = fixture.installation->table(table.toStdString())->find(id);
             QVERIFY(held);
             (*held)["status"] = "0";
