@@ -319,10 +319,13 @@ private slots:
         QTest::newRow("system name") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "SystemParameter"
                                      << "North"
                                      << QByteArray("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n");
-        // (A group the page hides; its port field keeps the value it was given.)
+        // (Groups the page hides; their port fields keep the value they were given.)
         QTest::newRow("recording server") << "fRecordServerGb" << "fTbRecordIp" << "fRecordButton" << "SystemParameter"
                                           << "10.0.0.5"
                                           << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"10.0.0.5:8906\"}\n");
+        QTest::newRow("talk-log server") << "fTalkLogGb" << "fTbLogIp" << "fTalkLogButton" << "SystemParameter"
+                                         << "10.0.0.6"
+                                         << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\",\"Value\":\"10.0.0.6:0\"}\n");
     }
 
     // A change the server refuses shows the error, and the operator keeps the open group with what
@@ -360,6 +363,7 @@ private slots:
         setParameter("Vad_Ptt_Time_Out", "30");
         setParameter("System_Name", "Campus broadcast centre");
         setParameter("Record_Server", "127.0.0.1:8906");
+        setParameter("Talk_Log_Server", "127.0.0.1:0");
     }
 
     // The new password goes to the server and nowhere else: no log line carries it.
