@@ -230,6 +230,28 @@ private slots:
         child<QPushButton>(&dialog, "fDelChannelBtn")->click();
         QCOMPARE(script.texts(), QStringList{u("通道2设置错误！")});
         QCOMPARE(table->item(1, 1)->text(), QString("Stairs"));
+
+        // A refused edit gives the channel dialog back with the task and name chosen, and the
+        // second OK sends again.
+        int refusedResult = -1;
+        script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
+            auto* tasks = d->findChild<QTableWidget*>("fChannelTb");
+            clickRow(tasks, 0);
+            d->findChild<QLineEdit*>("fChannelNameLe")->setText("Stairs west");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+            refusedResult = d->result();
+            QCOMPARE(checkedIds(tasks), QList<int>{5});
+            QCOMPARE(d->findChild<QLineEdit*>("fChannelNameLe")->text(), QString("Stairs west"));
+            fixture.clearFaults();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fixture.sim.clearReceived();
+        emit table->cellDoubleClicked(1, 1);
+        QCOMPARE(refusedResult, int(QDialog::Rejected));
+        QCOMPARE(script.texts(), (QStringList{u("通道2设置错误！"), u("通道2设置错误！")}));
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), (QStringList{"Stairs west", "Stairs west"}));
+        QCOMPARE(table->item(1, 1)->text(), QString("Stairs west"));
+        QCOMPARE(table->item(1, 0)->data(Qt::UserRole).toInt(), 5);
     }
 
     void okSendsOnlyChanges()

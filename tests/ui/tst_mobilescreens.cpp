@@ -195,19 +195,48 @@ private slots:
         QCOMPARE(script.texts().last(), QString("名称不能为空！"));
     }
 
-    void refusedListsStillClose()
+    // A refused list shows its error; the other lists are still stored, and the operator gets
+    // the dialog back with every tick: the second OK sends again and closes.
+    void refusedListKeepsTheDialog_data()
     {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("talk list") << "D62CallBook" << "提交通信名单错误!";
+        QTest::newRow("sound-source list") << "D62SoundSource" << "提交音源任务错误!";
+        QTest::newRow("region list") << "D62BroadBook" << "提交分区配置错误!";
+    }
+    void refusedListKeepsTheDialog()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, error);
         ModalScript script;
         NxD62 d62 = cached(1403);
         NxD62SettingDialog dialog(&d62);
-        clickRow(child<QTableWidget>(&dialog, "fTalkTb"), 0);
-        clickRow(child<QTableWidget>(&dialog, "fSsTaskTb"), 0);
-        clickRow(child<QTableWidget>(&dialog, "fRegionTb"), 0);
-        fixture.refuse("D62CallBook");
-        fixture.refuse("D62BroadBook");
+        QList<QTableWidget*> lists;
+        for (const char* name : {"fTalkTb", "fSsTaskTb", "fRegionTb"})
+            lists << child<QTableWidget>(&dialog, name);
+        QList<QList<int>> ticked;
+        for (QTableWidget* list : lists) {
+            clickRow(list, 0);
+            ticked << checkedIds(list);
+        }
+        fixture.refuse(refused.toStdString());
+        fixture.sim.clearReceived();
         pressOk(&dialog);
-        QCOMPARE(script.texts(), (QStringList{"提交通信名单错误!", "提交分区配置错误!"}));
+        QCOMPARE(script.texts(), QStringList{error});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        for (int i = 0; i < lists.size(); ++i)
+            QCOMPARE(checkedIds(lists.at(i)), ticked.at(i));
+        for (const char* type : {"D62CallBook", "D62SoundSource", "D62BroadBook"})
+            QVERIFY2(fixture.sim.received("POST", type).size() == 1, type);
+
+        fixture.clearFaults();
+        pressOk(&dialog);
+        QCOMPARE(script.count(), 1);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const std::string type = refused.toStdString();
+        QCOMPARE(fixture.sim.received("POST", type).size(), size_t(2));
+        QCOMPARE(fixture.sim.received("POST", type).back().body, fixture.sim.received("POST", type).front().body);
     }
     void pageRows()
     {
@@ -279,18 +308,14 @@ private slots:
     {
         ModalScript script;
         QTableWidget* table = pageTable();
+        // The on-line terminal is refused by the page, the off-line one removed at once. (A
+        // refusal by the server is shown by the play-terminal page: tst_rowactions.)
         selectIds(table, {1401, 1402});
-        // Refused: the row stays and the page says so.
-        fixture.refuse("RemoveDevice");
         fixture.sim.clearReceived();
         page->findChild<QPushButton*>("fDelBtn")->click();
-        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!",
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?",
                                               "Terminal can not be removed without offline!"}));
         QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"1402"});
-        QCOMPARE(table->rowCount(), 3);
-        fixture.clearFaults();
-        selectIds(table, {1402});
-        page->findChild<QPushButton*>("fDelBtn")->click();
         QCOMPARE(rowWithId(table, 1402), -1);
         QVERIFY(rowWithId(table, 1401) >= 0);
         QVERIFY(!fixture.installation->rowCopy("d62", 1402).isMember("terminalId"));

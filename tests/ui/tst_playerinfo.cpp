@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTableWidget>
 #include <QtTest>
@@ -286,6 +287,47 @@ private slots:
         QVERIFY(cached(1010).power);
     }
 
+    // 开启功放 and 关闭功放 refused as the server refuses them, "400 FAILED" with its text (here the
+    // server no longer holds the terminal): "Setting Error!", and the row and the cache keep the
+    // amplifier as it was.
+    void powerRefusedByTheServer_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("on") << 1102 << "fAmpOpenBtn" << "close";
+        QTest::newRow("off") << 1010 << "fAmpCloseBtn" << "open";
+    }
+
+    void powerRefusedByTheServer()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+        ModalScript modal;
+        QCOMPARE(cellText(id, 5), shown);
+        const bool power = cached(id).power;
+        Json::Value held;
+        {
+            std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+            held = fx.installation->rowCopy("ipamp", id);
+            QVERIFY(fx.installation->table("ipamp")->remove(id));
+        }
+        auto restore = qScopeGuard([&] {
+            std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+            fx.installation->table("ipamp")->insert(held);
+        });
+        selectIds(table, {id});
+        fx.sim.clearReceived();
+        this->button(button.toLatin1().constData())->click();
+        const auto got = bodies(sent("IpAmpPower"), 0);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Id"].toString(), QString::number(id));
+        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(cellText(id, 5), shown);
+        QCOMPARE(cached(id).power, power);
+    }
+
     void powerPerSelectedRow()
     {
         selectIds(table, {1001, 1007});
@@ -453,8 +495,9 @@ private slots:
         QCOMPARE(modal.count(), 1);
     }
 
-    // Only local terminals are listed; a spin-box change writes the selected rows, the power
-    // buttons the current row; OK sends every listed terminal with the defaults of its row.
+    // Only local terminals are listed; a spin-box change and the power buttons write the selected
+    // rows, never a current row nobody selected; OK sends every listed terminal with the
+    // defaults of its row.
     void defaultSettings()
     {
         ModalScript modal;
@@ -473,7 +516,17 @@ private slots:
             QCOMPARE(t->item(rowOf(t, 1002), 1)->data(Qt::UserRole).toInt(), 30);
             d->findChild<QPushButton*>("fOpenAmpBtn")->click();
             QCOMPARE(t->item(rowOf(t, 1001), 2)->text(), QStringLiteral("open"));
+            QCOMPARE(t->item(rowOf(t, 1002), 2)->text(), QStringLiteral("open"));
+            QCOMPARE(t->item(rowOf(t, 1003), 2)->text(), QStringLiteral("close"));
+            // A current row with nothing selected changes nothing.
+            t->clearSelection();
+            t->setCurrentCell(rowOf(t, 1003), 0, QItemSelectionModel::NoUpdate);
+            d->findChild<QPushButton*>("fOpenAmpBtn")->click();
+            QCOMPARE(t->item(rowOf(t, 1003), 2)->text(), QStringLiteral("close"));
+            selectIds(t, {1002});
+            d->findChild<QPushButton*>("fCloseAmpBtn")->click();
             QCOMPARE(t->item(rowOf(t, 1002), 2)->text(), QStringLiteral("close"));
+            QCOMPARE(t->item(rowOf(t, 1001), 2)->text(), QStringLiteral("open"));
             qobject_cast<QCheckBox*>(t->cellWidget(rowOf(t, 1001), 3))->setChecked(true);
             saveGrab(d, "NxTerDefaultSetCtr");
             d->findChild<QPushButton*>("fOkBtn")->click();

@@ -1,5 +1,6 @@
 // The row actions of the terminal pages against the simulated installation: they act only on a
-// row the operator chose, and a removal the server never answers, or that finds the link
+// row the operator chose, a terminal a page draws as off line can be removed, a refused removal
+// shows the server's text once, and a removal the server never answers, or that finds the link
 // closed, tells the operator.
 #include "common/ModalScript.h"
 #include "common/TerminalScreenSupport.h"
@@ -7,17 +8,22 @@
 #include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxD62ListMgr.h"
+#include "sim/SimMessage.h"
+#include "ui/terminals/NxCapInfoForm.h"
 #include "ui/terminals/NxD52InfoForm.h"
 #include "ui/terminals/NxD54InfoForm.h"
 #include "ui/terminals/NxD62InfoForm.h"
 #include "ui/terminals/NxFAlarmInfoForm.h"
 #include "ui/terminals/NxMicGroupInfoForm.h"
 #include "ui/terminals/NxMicInfoForm.h"
+#include "ui/terminals/NxPlayerInfoForm.h"
 #include "ui/terminals/NxRegionMgrForm.h"
+#include "ui/terminals/NxTtsInfoForm.h"
 
 #include <QItemSelectionModel>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -35,10 +41,15 @@ class TestRowActions : public QObject
     std::unique_ptr<NxMicInfoForm> d61;
     std::unique_ptr<NxD62InfoForm> d62;
     std::unique_ptr<NxFAlarmInfoForm> alarms;
+    std::unique_ptr<NxCapInfoForm> caps;
+    std::unique_ptr<NxTtsInfoForm> tts;
+    // Built at start-up in the console: it shows every refused removal with the server's text.
+    std::unique_ptr<NxPlayerInfoForm> players;
 
     QWidget* page(const QString& name)
     {
-        const QList<QWidget*> pages{regions.get(), groups.get(), d52.get(), d54.get(), d61.get(), d62.get(), alarms.get()};
+        const QList<QWidget*> pages{regions.get(), groups.get(), d52.get(), d54.get(), d61.get(),
+                                    d62.get(), alarms.get(), caps.get(), tts.get(), players.get()};
         for (QWidget* p : pages) {
             if (p->metaObject()->className() == name)
                 return p;
@@ -49,7 +60,7 @@ class TestRowActions : public QObject
 
     static QTableWidget* tableOf(QWidget* p)
     {
-        for (const char* name : {"fGroupTableWidget", "fCommonTableWidget", "fTermTableWidget"}) {
+        for (const char* name : {"fGroupTableWidget", "fCommonTableWidget", "fTermTableWidget", "fTerListViewWidget"}) {
             if (auto* t = p->findChild<QTableWidget*>(name))
                 return t;
         }
@@ -79,11 +90,16 @@ private slots:
         d61 = std::make_unique<NxMicInfoForm>();
         d62 = std::make_unique<NxD62InfoForm>();
         alarms = std::make_unique<NxFAlarmInfoForm>();
+        caps = std::make_unique<NxCapInfoForm>();
+        tts = std::make_unique<NxTtsInfoForm>();
+        players = std::make_unique<NxPlayerInfoForm>();
         for (QWidget* p : {static_cast<QWidget*>(regions.get()), static_cast<QWidget*>(groups.get()),
                            static_cast<QWidget*>(d52.get()), static_cast<QWidget*>(d54.get()),
                            static_cast<QWidget*>(d61.get()), static_cast<QWidget*>(d62.get()),
-                           static_cast<QWidget*>(alarms.get())})
+                           static_cast<QWidget*>(alarms.get()), static_cast<QWidget*>(caps.get()),
+                           static_cast<QWidget*>(tts.get()), static_cast<QWidget*>(players.get())})
             QTRY_VERIFY2(tableOf(p)->rowCount() > 2, p->metaObject()->className());
+        QTRY_VERIFY(!players->filling());
     }
 
     void cleanup() { fixture.clearFaults(); }
@@ -140,6 +156,109 @@ private slots:
         QVERIFY2(script.unhandled.isEmpty(), qPrintable(script.unhandled.join(' ')));
         QCOMPARE(script.texts(), QStringList());
         QVERIFY(fixture.sim.received("POST").empty());
+    }
+
+    // A state a page has no text for is drawn as off line, and so it is off line for the
+    // removal: the page sends it and the row goes. The server holds the spare terminal off
+    // line; only the console was told the odd state.
+    void drawnOffLineIsRemoved_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("stateColumn");
+        QTest::addColumn<QString>("drawn");
+        const struct { const char* page; const char* table; const char* type; int id; int col; const char* drawn; } pages[] = {
+            {"NxTtsInfoForm", "tts71", "TTS71", 7190, 2, "Off Line"},
+            {"NxCapInfoForm", "capd53", "CAP", 3090, 4, "Off Line"},
+            {"NxMicInfoForm", "dsk61", "Dsk61", 1690, 2, "Off Line"},
+            {"NxD52InfoForm", "dsk52", "DSK52", 1290, 4, "Login Out"},
+            {"NxD54InfoForm", "dsk54", "DSK54", 1390, 2, "Login Out"},
+            {"NxPlayerInfoForm", "ipamp", "PR", 1190, 4, "Off Line"},
+        };
+        for (const auto& p : pages) {
+            for (const char* status : {"9", "-1"})
+                QTest::addRow("%s, state %s", p.page, status)
+                    << p.page << p.table << p.type << p.id + (status[0] == '-' ? 1 : 0) << status << p.col << p.drawn;
+        }
+    }
+
+    void drawnOffLineIsRemoved()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, table);
+        QFETCH(QString, type);
+        QFETCH(int, id);
+        QFETCH(QString, status);
+        QFETCH(int, stateColumn);
+        QFETCH(QString, drawn);
+        QWidget* p = this->page(page);
+        QTableWidget* rows = tableOf(p);
+        Json::Value row(Json::objectValue);
+        row["terminalId"] = std::to_string(id);
+        row["name"] = "Spare";
+        row["type"] = type.toStdString();
+        row["status"] = status.toStdString();
+        row["ip"] = "192.168.99.1";
+        QVERIFY(fixture.installation->addRow(table.toStdString(), row));
+        QTRY_VERIFY(rowWithId(rows, id) >= 0);
+        QTRY_COMPARE(rows->item(rowWithId(rows, id), stateColumn)->text(), drawn);
+        QTRY_VERIFY(!players->filling());
+        {
+            // The server's own row is off line; no notice tells the console.
+            std::lock_guard<std::recursive_mutex> guard(fixture.installation->lock());
+            Json::Value* held = fixture.installation->table(table.toStdString())->find(id);
+            QVERIFY(held);
+            (*held)["status"] = "0";
+        }
+
+        ModalScript script;
+        fixture.sim.clearReceived();
+        choose(rows, id);
+        const QString deleteButton = page == "NxPlayerInfoForm" ? "fDelTerBtn" : "fDelBtn";
+        child<QPushButton>(p, deleteButton.toLatin1().constData())->click();
+        QCOMPARE(script.texts(), QStringList{"Delete current record?"});
+        QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{QString::number(id)});
+        QTRY_COMPARE(rowWithId(rows, id), -1);
+    }
+
+    // A removal the server refuses shows one box, the server's own text, whichever page sent
+    // it: the play-terminal page shows it from the cache's notice and the page adds nothing.
+    void refusedRemovalShowsTheServersText_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("id");
+        QTest::newRow("server microphone") << "NxMicInfoForm" << "dsk61" << 1603;
+        QTest::newRow("mobile terminal") << "NxD62InfoForm" << "d62" << 1401;
+        QTest::newRow("fire-alarm interface") << "NxFAlarmInfoForm" << "firealarm" << 5101;
+    }
+
+    void refusedRemovalShowsTheServersText()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, table);
+        QFETCH(int, id);
+        QWidget* p = this->page(page);
+        QTableWidget* rows = tableOf(p);
+        // Off line, but still used by a region: the server refuses the removal with a text.
+        QVERIFY(fixture.installation->setValue(table.toStdString(), id, "status", "0"));
+        QVERIFY(fixture.installation->setValue(table.toStdString(), id, "inUse", "region Hall"));
+        auto restore = qScopeGuard([&] { fixture.installation->setValue(table.toStdString(), id, "inUse", ""); });
+        QTRY_COMPARE(rows->item(rowWithId(rows, id), 2)->text(),
+                     page == "NxMicInfoForm" ? QString("Off Line") : QString("断线"));
+        ModalScript script;
+        const int count = rows->rowCount();
+        fixture.sim.clearReceived();
+        choose(rows, id);
+        child<QPushButton>(p, "fDelBtn")->click();
+        QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{QString::number(id)});
+        const QString refusal = QString("Terminal %1 is used by region Hall and cannot be removed").arg(id);
+        QTRY_COMPARE(script.texts(), (QStringList{"Delete current record?", refusal}));
+        QCOMPARE(rows->rowCount(), count);
+        QVERIFY(rowWithId(rows, id) >= 0);
     }
 
     // A removal the server does not answer in time, or that finds the link closed, leaves the row

@@ -314,23 +314,58 @@ private slots:
         QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{"1"});
     }
 
-    void regionAndMonitorFailuresStillClose()
+    // A refused list shows its error; the other lists are still stored, and the operator gets
+    // the dialog back with every tick: the second OK sends again and closes.
+    void refusedListKeepsTheDialog_data()
     {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("monitor list") << "D61MonitorBook" << "Setting Monitor List Error!";
+        QTest::newRow("sound-source list") << "D61SoundSource" << "Setting Ss Task List Error!";
+        QTest::newRow("region list") << "D61BroadBook" << "Setting Region List Error!";
+    }
+    void refusedListKeepsTheDialog()
+    {
+        QFETCH(QString, refused);
+        QFETCH(QString, error);
         ModalScript script;
+        // 1605's region and monitor books start empty.
+        for (const char* book : {"d61broadcast", "d61monitor"}) {
+            std::lock_guard<std::recursive_mutex> guard(installation().lock());
+            Json::Value& rows = installation().table(book)->rows();
+            Json::Value kept(Json::arrayValue);
+            for (const Json::Value& row : rows) {
+                if (row["terminalId"].asString() != "1605")
+                    kept.append(row);
+            }
+            rows = kept;
+        }
         NxMic mic = cached(1605);
         NxD61SettingDialog dialog(&mic);
         auto* regions = child<QTableWidget>(&dialog, "fRegionTb");
+        auto* monitor = child<QTableWidget>(&dialog, "fMonitorTb");
         clickRow(regions, rowWithId(regions, 7));
         clickRow(regions, rowWithId(regions, 2));
-        clickRow(child<QTableWidget>(&dialog, "fMonitorTb"), 0);
-        fixture.refuse("D61MonitorBook");
+        clickRow(monitor, rowWithId(monitor, 1201));
+        fixture.refuse(refused.toStdString());
         fixture.sim.clearReceived();
         pressOk(&dialog);
-        QCOMPARE(script.texts(), QStringList{"Setting Monitor List Error!"});
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{""});
+        QCOMPARE(script.texts(), QStringList{error});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(checkedIds(regions), (QList<int>{2, 7}));
+        QCOMPARE(checkedIds(monitor), QList<int>{1201});
         // Region rows in the cache's order (1, 2, 4, 7).
         QCOMPARE(postedField(fixture.sim, "D61BroadBook", "RegionId"), QStringList{"2 7"});
+        QCOMPARE(postedField(fixture.sim, "D61MonitorBook", "Monitor"), QStringList{"IpAmp_1201"});
+        QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{""});
+
+        fixture.clearFaults();
+        pressOk(&dialog);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const std::string type = refused.toStdString();
+        QCOMPARE(fixture.sim.received("POST", type).size(), size_t(2));
+        QCOMPARE(fixture.sim.received("POST", type).back().body, fixture.sim.received("POST", type).front().body);
     }
 
     void editAndDelete()

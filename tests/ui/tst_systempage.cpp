@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(modal.texts().last(), QString("请输入名称！"));
     }
 
-    void refusedPasswordOrTimeOutKeepsWhatWasTyped_data()
+    void refusedChangeKeepsWhatWasTyped_data()
     {
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("edit");
@@ -316,11 +316,21 @@ private slots:
         QTest::newRow("silence time-out") << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "SystemParameter"
                                           << "450"
                                           << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"450\"}\n");
+        QTest::newRow("system name") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "SystemParameter"
+                                     << "North"
+                                     << QByteArray("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n");
+        // (Groups the page hides; their port fields keep the value they were given.)
+        QTest::newRow("recording server") << "fRecordServerGb" << "fTbRecordIp" << "fRecordButton" << "SystemParameter"
+                                          << "10.0.0.5"
+                                          << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"10.0.0.5:8906\"}\n");
+        QTest::newRow("talk-log server") << "fTalkLogGb" << "fTbLogIp" << "fTalkLogButton" << "SystemParameter"
+                                         << "10.0.0.6"
+                                         << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\",\"Value\":\"10.0.0.6:0\"}\n");
     }
 
     // A change the server refuses shows the error, and the operator keeps the open group with what
     // was typed: a second click sends it again.
-    void refusedPasswordOrTimeOutKeepsWhatWasTyped()
+    void refusedChangeKeepsWhatWasTyped()
     {
         QFETCH(QString, group);
         QFETCH(QString, edit);
@@ -351,6 +361,9 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(body(type.constData())), sent);
         QVERIFY(!box->isChecked());
         setParameter("Vad_Ptt_Time_Out", "30");
+        setParameter("System_Name", "Campus broadcast centre");
+        setParameter("Record_Server", "127.0.0.1:8906");
+        setParameter("Talk_Log_Server", "127.0.0.1:0");
     }
 
     // The new password goes to the server and nowhere else: no log line carries it.

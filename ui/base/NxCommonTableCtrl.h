@@ -24,6 +24,14 @@ QString nxLookupText(const char* context, const char* const (&texts)[N], int ind
     return nxLookupText(context, texts, N, index, fallback);
 }
 
+// The removal check of a page whose state 0 is its off-line state: a state the page draws with
+// the text of state 0 (a number outside its table falls back to it) is off line, so the check
+// never refuses a terminal the operator sees as off line.
+inline bool nxDrawnOffLine(QString (*stateText)(int), int state)
+{
+    return stateText(state) == stateText(0);
+}
+
 // What a page of the shared list form changes on it: the title, the columns, which of the
 // four buttons show and what two of them read. An empty text keeps the form's own.
 struct NxCommonTableLook
@@ -112,6 +120,13 @@ public:
     bool removeRowWhenDone = true;
     // Shown (Tips, OK) for a removal whose result is not 0; empty shows nothing.
     QString deleteErrorText;
+    // Set where a refusal (result 1) already reaches the operator with the server's own text,
+    // through the play-terminal cache's removal-failure notice: deleteErrorText is then shown
+    // only for a removal that got no answer or was not sent.
+    bool refusalShownByNotice = false;
+    // Optional: whether the record is off line for the removal check. The page sets it to what
+    // its state column draws as off line; without it only state 0 is.
+    std::function<bool(const Record& record)> offLine;
 
     // records and find read from a list cache of the kind (copies taken under its lock).
     void readFrom(NxListCache<Record>* cache)
@@ -204,7 +219,7 @@ public:
             Record record;
             if (!find || !find(id, record))
                 continue;
-            if (!NxTerBaseCtr::isOffLine(record.status)) {
+            if (!(offLine ? offLine(record) : NxTerBaseCtr::isOffLine(record.status))) {
                 NxCommonTableDetail::showOnlineRefusal();
                 continue;
             }
@@ -212,6 +227,8 @@ public:
             if (result == 0) {
                 if (removeRowWhenDone)
                     m_page.removeRowById(id);
+            } else if (refusalShownByNotice && result == NxResult::Refused) {
+                // One box for one refusal: the notice shows the server's text.
             } else if (!deleteErrorText.isEmpty()) {
                 NxCommonTableDetail::showError(deleteErrorText);
             }

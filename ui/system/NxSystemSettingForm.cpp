@@ -195,10 +195,11 @@ void NxSystemSettingForm::slot_setRecordServerBtnClick()
     if (ui->fRecordServerGb->isChecked()) {
         const QString ip = ui->fTbRecordIp->text();
         const QString text = ip + QLatin1Char(':') + ui->fTbRecordPort->text();
-        if (checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176))) {
-            TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
-            ui->kRecordNoteLabel->setText(u(kSetText));
-        }
+        // Refused: the typed address stays in its open group, so the next click sends it again.
+        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176)))
+            return;
+        TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
+        ui->kRecordNoteLabel->setText(u(kSetText));
     }
     ui->fRecordServerGb->setChecked(false);
 }
@@ -207,8 +208,10 @@ void NxSystemSettingForm::slot_setLogServerBtnClick()
 {
     if (ui->fTalkLogGb->isChecked()) {
         const QString text = ui->fTbLogIp->text() + QLatin1Char(':') + ui->fTbLogPort->text();
-        if (checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179)))
-            ui->kTalkLogNoteLabel->setText(u(kSetText));
+        // Refused: as for the recording server, the open group keeps what was typed.
+        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179)))
+            return;
+        ui->kTalkLogNoteLabel->setText(u(kSetText));
     }
     ui->fTalkLogGb->setChecked(false);
 }
@@ -256,10 +259,11 @@ void NxSystemSettingForm::slot_saveTitleClicked()
         NxModal::message(u("请输入名称！"), 1, u(kTipTitle));
         return;
     }
-    ui->fTitleNameGb->setChecked(false);
     // The name becomes the title (and config.ini's Setting/Title) only once the server has it.
+    // Refused: the typed name stays in its open group, so the next click sends it again.
     if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 173)))
         return;
+    ui->fTitleNameGb->setChecked(false);
     m_title = name;
     m_systemName = name;
     emit sendTitleString(name);

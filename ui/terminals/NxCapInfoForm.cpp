@@ -57,6 +57,7 @@ NxCapInfoForm::NxCapInfoForm()
     };
     m_table.remove = [cache](const NxCap& cap) { return cache->delCap(manageCenter(), cap); };
     m_table.removeRowWhenDone = true;
+    m_table.offLine = [](const NxCap& cap) { return nxDrawnOffLine(&stateText, cap.status); };
     m_table.deleteErrorText = tr("Delete Error!");
 
     registerView();

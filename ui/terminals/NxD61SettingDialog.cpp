@@ -293,9 +293,11 @@ void NxD61SettingDialog::slot_ok_clicked()
 {
     if (!saveBasic())
         return;
-    // Each list reports its own failure; the others are still stored.
-    submitMonitorList();
-    submitTaskList();
-    submitRegionList();
-    accept();
+    // Each list reports its own failure and the others are still stored. After a refusal the
+    // dialog stays open with everything chosen, so the next OK sends again.
+    const bool monitor = submitMonitorList();
+    const bool tasks = submitTaskList();
+    const bool regions = submitRegionList();
+    if (monitor && tasks && regions)
+        accept();
 }

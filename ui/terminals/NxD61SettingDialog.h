@@ -10,7 +10,7 @@ namespace Ui { class fD61SettingForm; }
 
 // Settings of one server microphone: name, volumes, push-to-talk, and its monitor, sound-source
 // and region books. Reads the three books when it opens and sends every change itself on OK:
-// settings first, then the monitor, sound-source and region lists.
+// settings first, then the monitor, sound-source and region lists; it closes once all were taken.
 class NxD61SettingDialog : public NxBookDialog
 {
     Q_OBJECT

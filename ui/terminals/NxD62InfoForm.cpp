@@ -62,8 +62,10 @@ void NxD62InfoForm::initWindow()
     };
     table->remove = [](const NxD62& t) { return NxD62ListMgr::instance()->delD62(t); };
     table->removeRowWhenDone = true;
-    // Refused, unanswered or not sent: the row stays and the operator is told.
+    // The row stays and the operator is told: a refusal by the play-terminal page, with the
+    // server's text in one box; no answer or a closed link by this page.
     table->deleteErrorText = tr("Delete Error!");
+    table->refusalShownByNotice = true;
 }
 
 void NxD62InfoForm::initConnect()

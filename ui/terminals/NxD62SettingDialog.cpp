@@ -173,8 +173,11 @@ void NxD62SettingDialog::slot_ok_clicked()
 {
     if (!saveName())
         return;
-    submitTalkList();
-    submitTaskList();
-    submitRegionList();
-    accept();
+    // Each list reports its own failure and the others are still stored. After a refusal the
+    // dialog stays open with everything chosen, so the next OK sends again.
+    const bool talk = submitTalkList();
+    const bool tasks = submitTaskList();
+    const bool regions = submitRegionList();
+    if (talk && tasks && regions)
+        accept();
 }

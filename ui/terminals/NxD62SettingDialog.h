@@ -14,7 +14,7 @@ namespace Ui { class fD62SettingForm; }
 
 // Settings of one mobile terminal: its name and its talk, sound-source and region lists, each a
 // check list over every candidate. Sends its own changes on OK: the name, then each list that
-// was touched.
+// was touched; it closes once all were taken.
 class NxD62SettingDialog : public NxBookDialog
 {
     Q_OBJECT

@@ -33,8 +33,10 @@ NxFAlarmInfoForm::NxFAlarmInfoForm()
             state->setForeground(stateColor(a));
     };
     table->remove = [](const NxFAlarm& a) { return NxFAlarmListMgr::instance()->delFAlarm(a); };
-    // Refused, unanswered or not sent: the row stays and the operator is told.
+    // The row stays and the operator is told: a refusal by the play-terminal page, with the
+    // server's text in one box; no answer or a closed link by this page.
     table->deleteErrorText = tr("Delete Error!");
+    table->refusalShownByNotice = true;
 
     NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
     connect(cache, &NxFAlarmListMgr::gotFAlarmList, this, &NxFAlarmInfoForm::slot_showFAlarmList);

@@ -160,13 +160,14 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     if (refuseTriggered(row))
         return;
     NxFAlarmChannelDialog dialog(tasks, taskId, name);
+    // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen.
+    dialog.setCommit([&] {
+        return saveChannel(row, dialog.taskId(), dialog.channelName().toLocal8Bit().toStdString());
+    });
     if (NxModal::exec(dialog) != QDialog::Accepted)
         return;
-    const std::string chosenName = dialog.channelName().toLocal8Bit().toStdString();
-    if (saveChannel(row, dialog.taskId(), chosenName)) {
-        changed = true;
-        setChannelRow(row, dialog.taskId(), chosenName);
-    }
+    changed = true;
+    setChannelRow(row, dialog.taskId(), dialog.channelName().toLocal8Bit().toStdString());
 }
 
 void NxFAlarmSettingDialog::slot_delChannelClicked()
@@ -261,7 +262,8 @@ void NxFAlarmChannelDialog::slot_ok_clicked()
             break;
         }
     }
-    accept();
+    if (committed())
+        accept();
 }
 
 void NxFAlarmChannelDialog::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTableHelper.h"
@@ -56,8 +57,9 @@ private:
 };
 
 // Name and task of one channel; the task is chosen from the offered manual tasks (none checked
-// means no task).
-class NxFAlarmChannelDialog : public ShadowWidget<QDialog>
+// means no task). OK runs the caller's send (NxCommitStep): a refused channel keeps the dialog
+// open with the name and task chosen.
+class NxFAlarmChannelDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
     Q_OBJECT
 public:

@@ -71,8 +71,11 @@ void NxMicInfoForm::initWindow()
     rows.remove = [cache](const NxMic& mic) { return cache->delMic(mic); };
     // The cache drops a removed microphone without a notice: the page takes the row out.
     rows.removeRowWhenDone = true;
-    // Refused, unanswered or not sent: the row stays and the operator is told.
+    rows.offLine = [](const NxMic& mic) { return nxDrawnOffLine(&stateText, mic.status); };
+    // The row stays and the operator is told: a refusal by the play-terminal page, with the
+    // server's text in one box; no answer or a closed link by this page.
     rows.deleteErrorText = tr("Delete Error!");
+    rows.refusalShownByNotice = true;
 }
 
 void NxMicInfoForm::initConnect()

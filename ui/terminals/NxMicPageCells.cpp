@@ -28,6 +28,11 @@ QString stateText(const char* context, int status)
     return nxLookupText(context, stateTexts, status, stateTexts[0]);
 }
 
+bool drawnOffLine(int status)
+{
+    return status <= 0 || status >= int(sizeof stateTexts / sizeof stateTexts[0]);
+}
+
 const QColor& stateColor(int status)
 {
     return status == EmergencyState ? emergencyColor : normalColor;

@@ -13,6 +13,8 @@ enum { EmergencyState = 7 };
 
 // The state text of a status, translated in `context`; a status outside 0..7 reads as 0.
 QString stateText(const char* context, int status);
+// Whether the status is drawn with the text of status 0: 0 and every status outside 0..7.
+bool drawnOffLine(int status);
 // The process-wide colours of the state cell.
 const QColor& stateColor(int status);
 // Gives the state cell at (row, col), when there is one, the colour of the status.

@@ -14,6 +14,7 @@ void NxMicPageTable::follow(NxMicKindCache* cache, int stateColumn, const QList<
     decorate = [this](int row, const NxMic& mic) {
         NxMicPageCells::colorStateCell(table(), row, m_stateColumn, mic.status);
     };
+    offLine = [](const NxMic& mic) { return NxMicPageCells::drawnOffLine(mic.status); };
     remove = std::move(removeRequest);
     removeRowWhenDone = false;
     deleteErrorText = errorText;

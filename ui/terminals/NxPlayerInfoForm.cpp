@@ -457,7 +457,7 @@ void NxPlayerInfoForm::slot_delTermClicked()
         NxTerminal terminal;
         if (!cache->getPlayTerm(id, terminal))
             continue;
-        if (!isOffLine(terminal.status)) {
+        if (!nxDrawnOffLine(&stateText, terminal.status)) {
             NxModal::message(NxTipsInfo::removeOfflineOnlyText(), 1);
             continue;
         }

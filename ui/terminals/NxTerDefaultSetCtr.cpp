@@ -98,23 +98,30 @@ void NxTerDefaultSetCtr::volumnSpinChanged(int valumn)
         m_fillingSpin = false;
         return;
     }
-    for (const QTableWidgetItem* item : ui->fTerTableWidget->selectedItems()) {
-        if (item->column() == NameColumn)
-            setVolumeCell(item->row(), valumn);
-    }
+    for (int row : selectedRows())
+        setVolumeCell(row, valumn);
 }
 
+QList<int> NxTerDefaultSetCtr::selectedRows() const
+{
+    QList<int> rows;
+    for (const QTableWidgetItem* item : ui->fTerTableWidget->selectedItems()) {
+        if (item->column() == NameColumn)
+            rows << item->row();
+    }
+    return rows;
+}
+
+// Every selected row, as the volume does; a current row nobody selected is left as it is.
 void NxTerDefaultSetCtr::openAmpClicked()
 {
-    const int row = ui->fTerTableWidget->currentRow();
-    if (row >= 0)
+    for (int row : selectedRows())
         setAmpCell(row, 1);
 }
 
 void NxTerDefaultSetCtr::closeAmpClicked()
 {
-    const int row = ui->fTerTableWidget->currentRow();
-    if (row >= 0)
+    for (int row : selectedRows())
         setAmpCell(row, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/terminals/NxTermRowsDialog.h"
 
+#include <QList>
 #include <QScopedPointer>
 
 class QTableWidget;
@@ -33,6 +34,9 @@ public slots:
     void accept() override;
 
 private:
+    // The rows of the selected items of column 0, in selection order.
+    QList<int> selectedRows() const;
+
     QScopedPointer<Ui_TerDefaultSetForm> ui;
     // Set while the spin box shows the selected row's value, so that is no edit.
     bool m_fillingSpin = false;

@@ -48,6 +48,7 @@ NxTtsInfoForm::NxTtsInfoForm()
     m_table.remove = [cache](const NxTts& tts) { return cache->delTts(tts); };
     // The cache's TTsDeleted takes the row out.
     m_table.removeRowWhenDone = false;
+    m_table.offLine = [](const NxTts& tts) { return nxDrawnOffLine(&stateText, tts.status); };
     m_table.deleteErrorText = tr("Delete Error!");
 
     connect(cache, &NxTtsListMgr::gotTTsList, this, &NxTtsInfoForm::showTtsList);
