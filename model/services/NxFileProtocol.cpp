@@ -336,12 +336,12 @@ QString refusalReason(const QByteArray &json)
         return QString();
     QString out;
     for (QChar c : o.value(QLatin1String("Reason")).toString()) {
-        // Controls, and the marks, embeddings, overrides and isolates that reorder a line.
-        const ushort u = c.unicode();
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
-            || u == 0x2028 || u == 0x2029)
-            continue;
-        out += c;
+        // Line breaks and tabs become blanks; other controls go, and so do the marks,
+        // embeddings, overrides and isolates that reorder a line.
+        if (c.isSpace())
+            out += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            out += c;
     }
     out = out.simplified();
     if (out.size() > kReasonLimit) {
