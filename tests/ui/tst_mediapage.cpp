@@ -423,7 +423,7 @@ private slots:
         if (yes) {
             QTRY_COMPARE(nxReadFile(local), expected);
             QTRY_COMPARE(queueTable(*page)->rowCount(), 0);
-            QCOMPARE(QFileInfo(local).size(), qint64(expected.size()));
+            QVERIFY(QFileInfo(local).isFile());
             return;
         }
         QVERIFY(page->transferQueue()->jobs().empty());
