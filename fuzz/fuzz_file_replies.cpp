@@ -1,5 +1,5 @@
 // Feeds bytes to the parsers of file-service answers: the listing, the
-// directory probe and the download header, and the local-name rules.
+// directory probe, the download header and a refusal's reason, and the local-name rules.
 
 #include "model/services/NxFileProtocol.h"
 
@@ -25,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     qint64 length = 0;
     if (NxFileProtocol::parseFileLen(bytes, &length) && length < 0)
         __builtin_trap();
+    const QString reason = NxFileProtocol::refusalReason(bytes);
+    if (reason.size() > NxFileProtocol::kReasonLimit)
+        __builtin_trap();
+    for (QChar c : reason) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            __builtin_trap();
+    }
     QString relative;
     NxFileProtocol::rootRelative(QString::fromUtf8(bytes), QStringLiteral("/media/Mp3Root"), &relative);
     NxFileProtocol::renameDirPart(QString::fromUtf8(bytes), QStringLiteral("/media/Mp3Root"), &relative);

@@ -37,6 +37,8 @@ struct Faults
     bool hostile = false;
     QMap<QString, QByteArray> scripted;
     QStringList stalled;
+    qint64 stallAfter = -1;
+    bool unconfirmedUploads = false;
 };
 
 // A plain file or folder name: no "/", not "", "." or "..". A backslash is an
@@ -380,6 +382,10 @@ private:
         stall = faults.stalled.contains(str("FileName"));
         if (stall)
             downloadLeft = f->size() / 2;
+        if (faults.stallAfter >= 0) {
+            stall = true;
+            downloadLeft = qMin(f->size(), faults.stallAfter);
+        }
         send(reply(QJsonObject{{"Command", "GetFile"}, {"CSeq", cseq},
                                {"FileLen", QString::number(f->size())}}));
     }
@@ -420,7 +426,9 @@ private:
         if (uploadLeft > 0)
             return;
         const QString command = QStringLiteral("PostFile");
-        if (faults.scripted.contains(command)) {
+        if (faults.unconfirmedUploads) {
+            upload->cancelWriting();
+        } else if (faults.scripted.contains(command)) {
             send(faults.scripted.value(command));
         } else if (!upload->commit()) {
             s->abort();
@@ -625,6 +633,18 @@ void SimFileService::setStalledDownloads(const QStringList &fileNames)
 {
     QMutexLocker lock(&m_worker->mutex);
     m_worker->faults.stalled = fileNames;
+}
+
+void SimFileService::setStallDownloadsAfter(qint64 bytes)
+{
+    QMutexLocker lock(&m_worker->mutex);
+    m_worker->faults.stallAfter = bytes;
+}
+
+void SimFileService::setUnconfirmedUploads(bool on)
+{
+    QMutexLocker lock(&m_worker->mutex);
+    m_worker->faults.unconfirmedUploads = on;
 }
 
 void SimFileService::clearFaults()

@@ -51,6 +51,12 @@ public:
     // Downloads of files with these names send their answer and half their bytes, then nothing
     // more, the connection left open (a recording server that hangs).
     void setStalledDownloads(const QStringList &fileNames);
+    // Every download sends its answer and this many bytes, then nothing more, the connection left
+    // open (-1 off).
+    void setStallDownloadsAfter(qint64 bytes);
+    // Uploads are read to their last byte and then never confirmed: no answer, nothing stored,
+    // the connection left open.
+    void setUnconfirmedUploads(bool on);
     // Sends these bytes as they are instead of the answer to `command`.
     void setScriptedReply(const QString &command, const QByteArray &bytes);
     void clearFaults();

@@ -5,6 +5,8 @@
 #include "model/services/NxTransferTableView.h"
 #include "model/services/TcpSocketClient.h"
 
+#include "core/NxClock.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -78,6 +80,8 @@ NxDownAndUploadViewCtr::NxDownAndUploadViewCtr(NxTransferTableView *table, int t
     // the progress reports.
     connect(TcpSocketClient::instance(), &TcpSocketClient::updateTransferLength, this,
             &NxDownAndUploadViewCtr::slot_transferLength);
+    connect(TcpSocketClient::instance(), &TcpSocketClient::updateTransferError, this,
+            &NxDownAndUploadViewCtr::slot_transferError);
 }
 
 NxDownAndUploadViewCtr::~NxDownAndUploadViewCtr()
@@ -146,6 +150,7 @@ int NxDownAndUploadViewCtr::addDownloadJob(const char *name, const char *remoteP
 {
     if (!name || !remotePath || !localPath)
         return -1;
+    failuresSeen();
     NxTransferJob job;
     job.id = freeId(NxTransferJob::idOfName(name));
     job.state = NxTransferJob::Downloading;
@@ -165,6 +170,7 @@ int NxDownAndUploadViewCtr::addUploadJob(const char *name, const char *localPath
 {
     if (!name || !localPath || !remotePath)
         return -1;
+    failuresSeen();
     NxTransferJob job;
     job.id = freeId(NxTransferJob::idOfName(name));
     job.state = NxTransferJob::WaitingEncode;
@@ -254,6 +260,22 @@ void NxDownAndUploadViewCtr::slot_progressIndicator(int id, qint64 size, int sta
     }
 }
 
+void NxDownAndUploadViewCtr::slot_transferError(int id, QString reason)
+{
+    QMutexLocker lock(&mJobMutex);
+    if (NxTransferJob *j = jobWithId(mJobList, id))
+        j->failReason = reason;
+}
+
+void NxDownAndUploadViewCtr::failuresSeen()
+{
+    QMutexLocker lock(&mJobMutex);
+    for (NxTransferJob &j : mJobList) {
+        if (j.state == NxTransferJob::Failed && j.errorTicks > 0)
+            j.failSeen = true;
+    }
+}
+
 void NxDownAndUploadViewCtr::slot_transferLength(int id, qint64 length)
 {
     NxTransferJob job;
@@ -286,28 +308,32 @@ void NxDownAndUploadViewCtr::refresh()
             removeJob(id);
             return;
         }
+        // A failed row shows why until it has been up for failShownMs and the operator has acted
+        // on the queue since; meanwhile the rows above it go on being refreshed.
         if (job.state == NxTransferJob::Failed) {
             QMutexLocker lock(&mJobMutex);
             NxTransferJob *j = jobWithId(mJobList, id);
             if (!j)
-                return;
+                continue;
+            const qint64 now = NxClock::nowMilliseconds();
             if (j->errorTicks == 0) {
                 mTable->removeProgressBar(row, 2);
-                mTable->setItem(row, 2, QString::fromUtf8(kFailText), id);
+                mTable->setItem(row, 2, j->failReason.isEmpty() ? QString::fromUtf8(kFailText) : j->failReason, id);
                 mTable->setItem(row, 0, NxTransferJob::stateText(NxTransferJob::Failed), id);
                 for (int col = 0; col < 4; ++col)
                     mTable->setBackground(row, col, QLatin1String(kFailColour));
                 j->errorTicks = 1;
-                return;
+                j->failShownAtMs = now;
+                continue;
             }
-            if (j->errorTicks <= 10) {
+            if (j->errorTicks < 1000000)
                 ++j->errorTicks;
-                return;
-            }
+            if (!j->failSeen || now - j->failShownAtMs < failShownMs)
+                continue;
             lock.unlock();
             mTable->removeRow(row);
             removeJob(id);
-            return;
+            continue;
         }
         {
             QMutexLocker lock(&mJobMutex);
@@ -422,6 +448,7 @@ int NxDownAndUploadViewCtr::startUpload(const NxTransferJob &job)
 // again would send the file twice and remove the encoded file under the running upload.
 void NxDownAndUploadViewCtr::downloadAction()
 {
+    failuresSeen();
     int row = -1;
     NxTransferJob job;
     if (!currentJob(&row, &job) || isBusy(job) || startDownload(job) != 0)
@@ -431,6 +458,7 @@ void NxDownAndUploadViewCtr::downloadAction()
 
 void NxDownAndUploadViewCtr::uploadAction()
 {
+    failuresSeen();
     int row = -1;
     NxTransferJob job;
     if (!currentJob(&row, &job) || isBusy(job) || startUpload(job) != 0)
@@ -440,6 +468,7 @@ void NxDownAndUploadViewCtr::uploadAction()
 
 void NxDownAndUploadViewCtr::pauseAction()
 {
+    failuresSeen();
     int row = -1;
     NxTransferJob job;
     if (!currentJob(&row, &job) || NxFtpManage::instance()->stopTransfer(job.handle) != 0)
@@ -450,6 +479,7 @@ void NxDownAndUploadViewCtr::pauseAction()
 
 void NxDownAndUploadViewCtr::deleteAction()
 {
+    failuresSeen();
 }
 
 void NxDownAndUploadViewCtr::tableWidgetClick()

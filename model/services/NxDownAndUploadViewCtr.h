@@ -38,6 +38,10 @@ public:
     // One refresh of the table (the timer's work).
     void refresh();
 
+    // A failed row stays at least this long, and then until the operator's next action on the
+    // queue (a new transfer, a click or a menu entry in the table).
+    static const int failShownMs = 10000;
+
     static QString tempFolder();        // "./temp_mp3/"
     static QString noteFileName();      // "UploadAndDownloadNote"
 
@@ -51,6 +55,11 @@ public slots:
     void slot_progressIndicator(int id, qint64 size, int status);
     // The download's own length: its progress and its end are counted against it.
     void slot_transferLength(int id, qint64 length);
+    // Why a job's transfer failed, before its failure report.
+    void slot_transferError(int id, QString reason);
+    // The operator acted on the queue (a click in its table, a menu entry, a new transfer):
+    // failures shown so far may go once they were up long enough.
+    void failuresSeen();
 
 protected:
     void timerEvent(QTimerEvent *event) override;

@@ -329,6 +329,30 @@ bool parseFileLen(const QByteArray &json, qint64 *length)
     return true;
 }
 
+QString refusalReason(const QByteArray &json)
+{
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    if (o.value(QLatin1String("Command")).toString() != QLatin1String("Error"))
+        return QString();
+    QString out;
+    for (QChar c : o.value(QLatin1String("Reason")).toString()) {
+        // Line breaks and tabs become blanks; other controls go, and so do the marks,
+        // embeddings, overrides and isolates that reorder a line.
+        if (c.isSpace())
+            out += QLatin1Char(' ');
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            out += c;
+    }
+    out = out.simplified();
+    if (out.size() > kReasonLimit) {
+        int cut = kReasonLimit;
+        if (out.at(cut - 1).isHighSurrogate())
+            --cut;
+        out.truncate(cut);
+    }
+    return out;
+}
+
 QString safeLeafName(const QString &serverName)
 {
     QString name = serverName;

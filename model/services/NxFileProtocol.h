@@ -61,6 +61,14 @@ int listingHasSubDir(const QByteArray &json);
 // whose "FileLen" is a text of decimal digits.
 bool parseFileLen(const QByteArray &json, qint64 *length);
 
+// The most characters of a refusal text the console keeps.
+const int kReasonLimit = 120;
+
+// The "Reason" of an answer whose "Command" is "Error", as the console may show it: control and
+// direction-changing characters dropped (so it shows in the order received), cut to
+// kReasonLimit characters. Empty for any other answer or without a text reason.
+QString refusalReason(const QByteArray &json);
+
 // Last component of a server-supplied name, split at "/" and "\\"; empty when
 // that is "", "." or "..", so it can never leave a local folder.
 QString safeLeafName(const QString &serverName);

@@ -35,6 +35,12 @@ struct NxTransferJob
     // False while a download waits for the service's own length (the listed size is only what
     // the listing said); such a job is not done before the length came. Not in the note file.
     bool lengthKnown = true;
+    // A failed job: why (the file service's text; empty for a network failure), when its row
+    // first showed the failure, and whether the operator acted on the queue since. Not in the
+    // note file.
+    QString failReason;
+    qint64 failShownAtMs = 0;
+    bool failSeen = false;
 
     void init() { *this = NxTransferJob(); }
 

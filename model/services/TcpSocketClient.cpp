@@ -153,11 +153,8 @@ void TcpSocketClient::addDownloadTask(const QString &remotePath, const QString &
 
 void TcpSocketClient::addUploadTask(const QString &localPath, const QString &remotePath, int jobId)
 {
+    // The worker lists the target folder once the service confirmed the file (doPostFile).
     enqueue(fileTask(NxFtpTask::Upload, localPath, remotePath, jobId));
-    // List the target folder again afterwards, so the media page shows the file.
-    const int slash = remotePath.lastIndexOf(QLatin1Char('/'));
-    if (slash != 0)
-        addListTask(slash < 0 ? remotePath : remotePath.left(slash));
 }
 
 void TcpSocketClient::addDeleteTask(const QString &path, int isDir)
@@ -423,11 +420,13 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
 
     int lastPercent = 0;
     qint64 done = 0;
-    auto fail = [&]() {
-        if (record)
+    auto fail = [&](const QString &reason = QString()) {
+        if (record) {
             emit updateRecordDownloadMsgTip(leaf, lastPercent, -1);
-        else
+        } else {
+            emit updateTransferError(task.jobId, reason);
             emit updateProgressIndicator(task.jobId, done, -1);
+        }
     };
 
     if (!isSafeLocalPath(local)) {
@@ -460,7 +459,7 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
     qDebug() << "GetFile header" << header;
     qint64 length = 0;
     if (!parseFileLen(header, &length)) {
-        fail();
+        fail(refusalReason(header));
         return;
     }
     if (!record)
@@ -525,7 +524,10 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
     const QString remote = task.secondPath;
     const NxFtpTimeLimits lim = limits();
     qint64 done = 0;
-    auto fail = [&]() { emit updateProgressIndicator(task.jobId, done, -1); };
+    auto fail = [&](const QString &reason = QString()) {
+        emit updateTransferError(task.jobId, reason);
+        emit updateProgressIndicator(task.jobId, done, -1);
+    };
 
     // Every request takes its number, also one that fails before it is sent.
     const int cseq = nextCSeq();
@@ -587,7 +589,20 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         return;
     }
     s.abort();
+    QJsonObject o;
+    if (readAnswer(buf.left(end), &o) && isRefusal(o)) {
+        fail(refusalReason(buf.left(end)));
+        return;
+    }
     emit updateProgressIndicator(task.jobId, done, 0);
+    // The target folder is listed again only for a file the service has, so the media page
+    // shows it; a folder below the root only (a path whose one "/" comes first lists nothing).
+    const int slash = remote.lastIndexOf(QLatin1Char('/'));
+    if (slash != 0) {
+        NxFtpTask list = fileTask(NxFtpTask::ListDir, QString(), slash < 0 ? remote : remote.left(slash));
+        list.flag = 0;
+        doGetFileList(list);
+    }
 }
 
 void TcpSocketClient::doDelete(const NxFtpTask &task)

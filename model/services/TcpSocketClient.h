@@ -91,6 +91,9 @@ signals:
     void updateProgressIndicator(int id, qint64 size, int status);
     // The length the service announced for the download of a transfer job, before its bytes.
     void updateTransferLength(int id, qint64 length);
+    // Why the transfer of a job failed, sent just before its progress report with status -1: the
+    // file service's refusal text, or empty when the network failed (no answer, closed early).
+    void updateTransferError(int id, QString reason);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
     void ftpError(int code, QString path, int status);

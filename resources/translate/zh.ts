@@ -85,6 +85,15 @@
     </message>
 </context>
 <context>
+    <name>NxLocalTarget</name>
+    <message>
+        <source>%1 already exists.
+Replace it?</source>
+        <translation>%1 已存在。
+是否替换？</translation>
+    </message>
+</context>
+<context>
     <name>NxTalkRecordForm</name>
     <message>
         <source>Record List</source>

@@ -207,6 +207,29 @@ private slots:
         if (!path.isEmpty())
             QVERIFY(isSafeLocalPath(path));
     }
+    void refusalReasons_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("plain") << QByteArray(R"({"Command":"Error","Reason":"no such file"})") << "no such file";
+        QTest::newRow("not a refusal") << QByteArray(R"({"Command":"PostFile","Reason":"x"})") << QString();
+        QTest::newRow("no reason") << QByteArray(R"({"Command":"Error"})") << QString();
+        QTest::newRow("not JSON") << QByteArray("Error") << QString();
+        QTest::newRow("reordering marks dropped")
+            << QByteArray(R"({"Command":"Error","Reason":"a\u202eb\u2067c\u200fd"})") << "abcd";
+        QTest::newRow("controls dropped, line breaks blanks")
+            << QByteArray(R"({"Command":"Error","Reason":"disk\r\nfull\u0007 "})") << "disk full";
+        QTest::newRow("cut to 120") << (R"({"Command":"Error","Reason":")" + QByteArray(200, 'x') + R"("})")
+                                    << QString(120, 'x');
+    }
+
+    // What the console may show of a refusal: in the order received, no longer than its bound.
+    void refusalReasons()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, reason);
+        QCOMPARE(NxFileProtocol::refusalReason(answer), reason);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileProtocol)

@@ -391,13 +391,34 @@ private slots:
         QTest::newRow("no slash") << "x.mp3" << QStringList{"x.mp3"};
     }
 
+    // The folder is listed after an upload the service confirmed, and only then.
     void uploadQueuesListing()
     {
         QFETCH(QString, remote);
         QFETCH(QStringList, listed);
-        TcpSocketClient idle;       // never started: the queue keeps what was added
-        idle.addUploadTask("/tmp/x.mp3", remote, 1);
-        QCOMPARE(idle.pendingCount(), 1 + listed.size());
+        QTemporaryDir source;
+        QVERIFY(nxWriteFile(source.filePath("x.mp3"), "x"));
+        QDir().mkpath(disk("/m"));
+        for (bool confirmed : {true, false}) {
+            sim->clearRequests();
+            sim->setUnconfirmedUploads(!confirmed);
+            client->addUploadTask(source.filePath("x.mp3"), remote, 1);
+            // Queued after the upload: it reaches the service after everything the upload leads to.
+            client->requestFileRoot();
+            QTRY_VERIFY_WITH_TIMEOUT(sentCommands().contains("GetFileRoot"), 8000);
+            QStringList expected{"PostFile"};
+            QStringList dirs;
+            if (confirmed) {
+                for (const QString &d : listed) {
+                    expected << "GetFileList";
+                    dirs << d;
+                }
+            }
+            QCOMPARE(sentCommands(), expected << "GetFileRoot");
+            for (int i = 0; i < dirs.size(); ++i)
+                QCOMPARE(sent().at(1 + i).value("DirName").toString(), dirs.at(i));
+        }
+        sim->clearFaults();
     }
 
     void deleteFile_data()

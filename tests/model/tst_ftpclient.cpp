@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
 const QString kRoot = QStringLiteral("/media/Mp3Root");
@@ -71,7 +73,17 @@ private slots:
         QTRY_COMPARE(worker->getMediaRoot(), kRoot);
         client = NxFtpManage::instance()->getClient();
         QVERIFY(client);
-        QCOMPARE(NxFtpManage::instance(), NxFtpManage::instance());
+        // One front for the process, also when another thread asks for it first-hand: a view
+        // registered through it is what every caller's front hands listings to.
+        NxFtpManage *fromThread = nullptr;
+        std::unique_ptr<QThread> other(QThread::create([&fromThread] { fromThread = NxFtpManage::instance(); }));
+        other->start();
+        QVERIFY(other->wait(5000));
+        QVERIFY(fromThread);
+        RecordingView view;
+        fromThread->getClient()->setMediaView(&view);
+        QCOMPARE(client->mediaView(), static_cast<NxMediaListView *>(&view));
+        client->setMediaView(nullptr);
     }
 
     void mediaListingReachesTheRegisteredView()

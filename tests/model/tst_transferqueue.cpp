@@ -1,6 +1,7 @@
 // The transfer queue with the real encoder and tagger, against the simulated file service.
 
 #include "common/NxFileTestSupport.h"
+#include "core/NxClock.h"
 #include "model/services/NxDownAndUploadViewCtr.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxTranscodeProcess.h"
@@ -9,6 +10,7 @@
 #include "sim/SimFileService.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -232,9 +234,13 @@ private slots:
                                     QDir(work.path()).filePath("gone.mp3").toUtf8().constData(), 10),
                  0);
         QTRY_COMPARE(ctr.jobs().front().state, int(NxTransferJob::Failed));
+        NxManualClock clock;
+        NxClock::setInstance(&clock);
+        auto restore = qScopeGuard([] { NxClock::setInstance(nullptr); });
         ctr.refresh();
         QCOMPARE(table.text(0, 0), QString("下载错误"));
-        QCOMPARE(table.text(0, 2), QString("网络传输错误！"));
+        // The service's own reason for the refusal.
+        QCOMPARE(table.text(0, 2), QString("no such file"));
         QCOMPARE(table.rows[0][2].bar, -1);
         for (int col = 0; col < 4; ++col)
             QCOMPARE(table.rows[0][col].background, QString("#fdf6ec"));
@@ -250,13 +256,48 @@ private slots:
         QCOMPARE(ctr.jobs().size(), size_t(1));
         QCOMPARE(ctr.jobs().front().state, int(NxTransferJob::Failed));
 
-        for (int tick = 2; tick <= 11; ++tick) {
+        // Up 10 s and seen by the operator (the menu entries were his actions): it goes, not before.
+        clock.advanceMs(NxDownAndUploadViewCtr::failShownMs - 1);
+        for (int tick = 2; tick <= 60; ++tick) {
             ctr.refresh();
             QCOMPARE(table.rowCount(), 1);
         }
+        clock.advanceMs(1);
         ctr.refresh();
         QCOMPARE(table.rowCount(), 0);
         QVERIFY(ctr.jobs().empty());
+    }
+
+    // A failure shown longer than 10 s stays until the operator acts on the queue: a new
+    // transfer counts, and a failure after that action is not taken as seen.
+    void failedRowWaitsForTheOperator()
+    {
+        NxManualClock clock;
+        NxClock::setInstance(&clock);
+        auto restore = qScopeGuard([] { NxClock::setInstance(nullptr); });
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        const QByteArray local = QDir(work.path()).filePath("gone1.mp3").toUtf8();
+        QCOMPARE(ctr.addDownloadJob("gone1.mp3", (kRoot + "/gone1.mp3").toUtf8().constData(), local.constData(), 10), 0);
+        QTRY_COMPARE(ctr.jobs().front().state, int(NxTransferJob::Failed));
+        ctr.refresh();
+        QCOMPARE(table.text(0, 2), QString("no such file"));
+        clock.advanceMs(3600 * 1000);
+        for (int tick = 0; tick < 20; ++tick)
+            ctr.refresh();
+        QCOMPARE(table.rowCount(), 1);
+        // The operator starts another transfer, which fails too: the first goes, the second stays.
+        const QByteArray local2 = QDir(work.path()).filePath("gone2.mp3").toUtf8();
+        QCOMPARE(ctr.addDownloadJob("gone2.mp3", (kRoot + "/gone2.mp3").toUtf8().constData(), local2.constData(), 10), 0);
+        QTRY_COMPARE(ctr.jobs().back().state, int(NxTransferJob::Failed));
+        ctr.refresh();
+        clock.advanceMs(3600 * 1000);
+        ctr.refresh();
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.text(0, 1), QString("gone2.mp3"));
+        QCOMPARE(table.text(0, 2), QString("no such file"));
     }
 
     // The menu acts on the job's state when an entry is chosen: a running download is not
@@ -414,10 +455,14 @@ private slots:
         sim.clearFaults();
         QVERIFY(QFileInfo::exists(QString("temp_mp3/%1/r.mp3").arg(id)));
         // Shown as failed, also when every byte was written before the refusal.
+        NxManualClock clock;
+        NxClock::setInstance(&clock);
+        auto restore = qScopeGuard([] { NxClock::setInstance(nullptr); });
         ctr.refresh();
         QCOMPARE(table.text(0, 2), QString("网络传输错误！"));
-        for (int tick = 1; tick < 12; ++tick)
-            ctr.refresh();
+        ctr.failuresSeen();
+        clock.advanceMs(NxDownAndUploadViewCtr::failShownMs);
+        ctr.refresh();
         QCOMPARE(table.rowCount(), 0);
         QVERIFY(!QFileInfo::exists(QString("temp_mp3/%1").arg(id)));
     }

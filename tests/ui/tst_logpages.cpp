@@ -7,6 +7,7 @@
 #include "common/TcpRelay.h"
 #include "common/UiTestSupport.h"
 
+#include "core/NxConfigValue.h"
 #include "model/services/NxServiceLogMgr.h"
 #include "model/services/TcpSocketClient.h"
 #include "sim/SimFileService.h"
@@ -941,6 +942,81 @@ private slots:
         QVERIFY(!modal.texts().contains("日志下载完成！"));
     }
 
+    // An earlier export of the same name is replaced only after a question naming it; No keeps
+    // its bytes, starts no export and leaves the dialog as it was.
+    void exportAsksBeforeReplacing()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("userlog", 3));
+        NxUserLogInfoForm page;
+        QTemporaryDir out;
+        const QString earlier = out.filePath("report.csv");
+        QVERIFY(nxWriteFile(earlier, "an earlier export"));
+        ModalScript modal;
+        modal.boxAnswer = 0;
+        bool started = true;
+        bool exportEnabled = false;
+        bool stillOpen = false;
+        modal.onDialog<LogExportDialog>([&](LogExportDialog* d) {
+            d->findChild<QComboBox*>("directoryComboBox")->setEditText(out.path());
+            d->findChild<QLineEdit*>("file_name_le")->setText("report");
+            button(d, "fExportBtn")->click();
+            started = d->worker() != nullptr || d->findChild<QWidget*>("progress_widget")->isVisible();
+            exportEnabled = button(d, "fExportBtn")->isEnabled() && button(d, "fCancelBtn")->isEnabled();
+            stillOpen = d->isVisible() && d->result() != QDialog::Accepted
+                && d->findChild<QLineEdit*>("file_name_le")->text() == "report";
+            button(d, "fCancelBtn")->click();
+        });
+        button(&page, "fLogDownloadBt")->click();
+        QCOMPARE(modal.texts(), QStringList{earlier + " already exists.\nReplace it?"});
+        QCOMPARE(modal.boxes[0].type, 3);
+        QVERIFY2(!started, "no export started");
+        QVERIFY(exportEnabled);
+        QVERIFY(stillOpen);
+        QCOMPARE(nxReadFile(earlier), QByteArray("an earlier export"));
+
+        modal.boxAnswer = 1;
+        const ExportRun run = runExport(page, modal, out.path(), "report");
+        QCOMPARE(modal.texts().mid(1), (QStringList{earlier + " already exists.\nReplace it?", "日志下载完成！"}));
+        bool ok = false;
+        QCOMPARE(nxReadGbkCsv(earlier, &ok).size(), 4);
+        QVERIFY(ok);
+    }
+
+    // A recording of the same name in the chosen folder is replaced only after a question naming
+    // it. The folder chooser opens on the folder of a remembered file (the media page's uploads
+    // remember one).
+    void recordingAsksBeforeReplacing()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("talklog_bak", 3));  // ids 1 and 3 have rec_<id>.mp3
+        QWidget parent;
+        parent.resize(600, 285);
+        NxTalkRecordForm page(&parent);
+        QTemporaryDir out;
+        const QString local = out.filePath("rec_1.mp3");
+        QVERIFY(nxWriteFile(local, "the operator's own recording"));
+        QVERIFY(nxWriteFile(out.filePath("upload.mp3"), "x"));
+        QCOMPARE(NxConfigValue::write("MediaLastFilePath", out.filePath("upload.mp3")), 0);
+        ModalScript modal;
+        modal.boxAnswer = 0;
+        recordService.clearRequests();
+        modal.fileAnswers << QStringList{out.path()} << QStringList{out.path()};
+        page.slot_cellDoubleClicked(page.findRowById(1), 8);
+        QCOMPARE(modal.fileAsks.last().dir, out.path());
+        QCOMPARE(modal.texts(), QStringList{local + " already exists.\nReplace it?"});
+        QCOMPARE(modal.boxes[0].type, 3);
+        QVERIFY(!page.tipsGroup()->findTips("rec_1.mp3"));
+
+        // Yes: the download that follows is the only one the recording service gets.
+        modal.boxAnswer = 1;
+        page.slot_cellDoubleClicked(page.findRowById(1), 8);
+        QCOMPARE(modal.count(), 2);
+        QTRY_VERIFY(tipText(page.tipsGroup()->findTips("rec_1.mp3")).contains("下载完成！ [100%]"));
+        QCOMPARE(nxReadFile(local), nxPattern(40001));
+        QCOMPARE(recordService.requests().size(), 1);
+    }
+
     void exportWhileThePageReads()
     {
         databaseMode();
@@ -1042,7 +1118,7 @@ private slots:
         QCOMPARE(mediaService.requests().size(), 0);
         QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("MediaLastFilePath").toString(), out.path());
         QVERIFY2(operatorNoteKept(), "the folder is stored without rewriting config.ini");
-        QCOMPARE(modal.fileAsks.last().dir, QString());  // nothing chosen before
+        QCOMPARE(modal.fileAsks.last().dir, QDir::homePath());  // nothing chosen before
         QCOMPARE(modal.fileAsks.last().caption, QString("save file"));
         saveGrab(&parent, "NxTalkRecordForm-notices");
         QTRY_VERIFY_WITH_TIMEOUT(!page.tipsGroup()->findTips("rec_1.mp3"), 6000);  // freed after 4 s

@@ -4,6 +4,8 @@
 #include "common/MediaLibrarySupport.h"
 #include "common/ModalScript.h"
 #include "common/UiTestSupport.h"
+#include "core/NxClock.h"
+#include "core/NxConfigValue.h"
 #include "core/NxLoginConfig.h"
 #include "core/NxProcessSettings.h"
 #include "model/services/NxDownAndUploadViewCtr.h"
@@ -17,6 +19,7 @@
 #include "ui/base/NxMediaViewCtrl.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <list>
 #include <memory>
 
 using namespace MediaLibrary;
@@ -77,6 +81,22 @@ void answerName(ModalScript& modal, const QString& name)
     });
 }
 
+// The name dialog gets `typed` and OK; when that is refused the dialog must still be open with
+// what was typed (recorded in *kept), and then gets `again` and OK.
+void answerNameTwice(ModalScript& modal, const QString& typed, const QString& again, QString* kept)
+{
+    modal.onDialog<BaseSetNameDialog>([=](BaseSetNameDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+        edit->setText(typed);
+        d->findChild<QPushButton*>("fOkBtn")->click();
+        if (d->result() == QDialog::Accepted || !d->isVisible())
+            return;
+        *kept = edit->text();
+        edit->setText(again);
+        d->findChild<QPushButton*>("fOkBtn")->click();
+    });
+}
+
 QStringList commands(const SimFileService& sim, const QString& command)
 {
     QStringList out;
@@ -107,6 +127,17 @@ class TestMediaPage : public QObject
             return nullptr;
         return page;
     }
+
+    // Queues a listing of a folder no browser shows and waits until the service has it: requests
+    // queued before it have reached the service by then.
+    void sendMarker()
+    {
+        const int before = listedDirs(sim).count(kMarker);
+        TcpSocketClient::instance()->addListTask(kMarker);
+        QTRY_COMPARE(listedDirs(sim).count(kMarker), before + 1);
+    }
+
+    const QString kMarker = kRoot + "/music/classic";
 
     QString mediaDisk(const QString& relative) const
     {
@@ -356,6 +387,161 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    void downloadAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QString>("served");    // the file on the service: bell.mp3 (1000 bytes), or
+                                                // a file of no bytes (announced length 0)
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("other bytes, replaced") << "bell.mp3" << true;
+        QTest::newRow("other bytes, kept") << "bell.mp3" << false;
+        QTest::newRow("length 0, replaced") << "void.mp3" << true;
+        QTest::newRow("length 0, kept") << "void.mp3" << false;
+    }
+
+    // A file of the chosen name in the chosen folder is replaced only after a question naming it;
+    // No keeps its bytes and starts nothing.
+    void downloadAsksBeforeReplacing()
+    {
+        QFETCH(QString, served);
+        QFETCH(bool, yes);
+        QVERIFY(nxWriteFile(mediaDisk("/void.mp3"), QByteArray()));
+        ModalScript modal;
+        auto page = std::make_unique<NxMediaMgrForm>();
+        QTableWidget* t = mediaTable(*page);
+        QTRY_VERIFY(names(t).contains("void.mp3"));
+        QTemporaryDir target;
+        const QString local = target.path() + "/" + served;
+        QVERIFY(nxWriteFile(local, "the operator's own bytes"));
+        select(t, {served});
+        modal.fileAnswers << QStringList{target.path()};
+        modal.boxAnswer = yes ? 1 : 0;
+        sim.clearRequests();
+        button(*page, "fDownloadBtn")->click();
+        QCOMPARE(modal.texts(), QStringList{local + " already exists.\nReplace it?"});
+        QCOMPARE(modal.boxes[0].type, 3);
+        const QByteArray expected = served == "bell.mp3" ? nxPattern(1000) : QByteArray();
+        if (yes) {
+            QTRY_COMPARE(nxReadFile(local), expected);
+            QTRY_COMPARE(queueTable(*page)->rowCount(), 0);
+            QVERIFY(QFileInfo(local).isFile());
+            return;
+        }
+        QVERIFY(page->transferQueue()->jobs().empty());
+        QCOMPARE(queueTable(*page)->rowCount(), 0);
+        sendMarker();
+        QCOMPARE(commands(sim, "GetFile").size(), 0);
+        QCOMPARE(nxReadFile(local), QByteArray("the operator's own bytes"));
+    }
+
+    void downloadChooserOpensOnAFolder_data()
+    {
+        QTest::addColumn<QString>("remembered");    // below the local folder; "@" the folder itself
+        QTest::addColumn<QString>("opened");        // below the local folder; "~" the home folder
+        QTest::newRow("the last upload's file") << "up/last.mp3" << "up";
+        QTest::newRow("a folder") << "down" << "down";
+        QTest::newRow("gone") << "gone/none.mp3" << "~";
+    }
+
+    // The place remembered by an upload is a file: the folder chooser of a download opens on the
+    // folder that holds it, so its Choose button works at once.
+    void downloadChooserOpensOnAFolder()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, opened);
+        QVERIFY(nxWriteFile(local.path() + "/up/last.mp3", "x"));
+        QVERIFY(QDir().mkpath(local.path() + "/down"));
+        QCOMPARE(NxConfigValue::write("MediaLastFilePath", local.path() + "/" + remembered), 0);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        select(mediaTable(*page), {"bell.mp3"});
+        button(*page, "fDownloadBtn")->click();
+        QCOMPARE(modal.fileAsks.size(), 1);
+        QCOMPARE(modal.fileAsks[0].dir, opened == "~" ? QDir::homePath() : local.path() + "/" + opened);
+        QVERIFY(page->transferQueue()->jobs().empty());
+    }
+
+    void failedTransfersStayFailed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("upload read, never confirmed") << "unconfirmed upload" << QString::fromUtf8("网络传输错误！");
+        QTest::newRow("download stalls after 1000 of 1000000 bytes") << "stall" << QString::fromUtf8("网络传输错误！");
+        QTest::newRow("download closes after 48 of 100 bytes") << "cut" << QString::fromUtf8("网络传输错误！");
+        QTest::newRow("download refused by the service") << "refused" << "no such file";
+    }
+
+    // A transfer that does not complete ends as a failed row with its reason; the row stays until
+    // it has been up 10 s (the queue's clock) and the operator acted on the queue, no file is left,
+    // and the folder is not listed as after a success.
+    void failedTransfersStayFailed()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        QVERIFY(nxWriteFile(mediaDisk("/huge.mp3"), nxPattern(1000000)));
+        QVERIFY(nxWriteFile(mediaDisk("/cut.mp3"), nxPattern(100)));
+        NxManualClock clock;
+        NxClock::setInstance(&clock);
+        auto restore = qScopeGuard([] { NxClock::setInstance(nullptr); });
+        ModalScript modal;
+        auto page = std::make_unique<NxMediaMgrForm>();
+        QTableWidget* t = mediaTable(*page);
+        QTRY_VERIFY(names(t).contains("huge.mp3"));
+        QTemporaryDir target;
+        QString leftBehind;
+        sim.clearRequests();
+        if (fault == "unconfirmed upload") {
+            sim.setUnconfirmedUploads(true);
+            const QString wav = local.path() + "/lost.wav";
+            QVERIFY(nxWriteToneWav(wav, 0.5));
+            NxTranscodeProcess::encodeTimeLimitMs = 60000;
+            modal.fileAnswers << QStringList{wav};
+            button(*page, "fUploadBtn")->click();
+        } else {
+            const QString name = fault == "stall" ? "huge.mp3" : fault == "cut" ? "cut.mp3" : "bell.mp3";
+            if (fault == "stall")
+                sim.setStallDownloadsAfter(1000);
+            else if (fault == "cut")
+                sim.setTruncateDownloads(48);
+            else
+                QVERIFY(QFile::remove(mediaDisk("/bell.mp3")));
+            select(t, {name});
+            modal.fileAnswers << QStringList{target.path()};
+            button(*page, "fDownloadBtn")->click();
+            leftBehind = target.path() + "/" + name;
+        }
+        QTableWidget* q = queueTable(*page);
+        QCOMPARE(q->rowCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(q->item(0, 2) && q->item(0, 2)->text() == reason, 30000);
+        QCOMPARE(q->item(0, 0)->text(), QString::fromUtf8("下载错误"));
+        QVERIFY(!q->cellWidget(0, 2));
+        QCOMPARE(q->item(0, 0)->background().color(), QColor("#fdf6ec"));
+
+        // Long after, with no action of the operator, it is still there: the queue has ticked some
+        // twenty times (4 s) since the failure showed, and its clock is a minute on.
+        clock.advanceMs(60000);
+        auto ticksShown = [&page] {
+            const std::list<NxTransferJob> jobs = page->transferQueue()->jobs();
+            return jobs.empty() ? -1 : jobs.front().errorTicks;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ticksShown() > 20 || ticksShown() < 0, 20000);
+        QCOMPARE(q->rowCount(), 1);
+        QCOMPARE(q->item(0, 2)->text(), reason);
+        // Nothing of it stays on the disk or is listed as arrived.
+        sendMarker();
+        QCOMPARE(listedDirs(sim), QStringList{kMarker});
+        if (!leftBehind.isEmpty())
+            QVERIFY(!QFileInfo::exists(leftBehind));
+        QVERIFY(!names(t).contains("lost.mp3"));
+        QCOMPARE(modal.count(), 0);
+
+        // The operator's click on the queue lets it go.
+        QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, q->visualItemRect(q->item(0, 1)).center());
+        QTRY_COMPARE(q->rowCount(), 0);
+        QVERIFY(page->transferQueue()->jobs().empty());
+        sim.clearFaults();
+    }
+
     // Names from the service that are no plain file name are refused; nothing lands outside the
     // chosen folder.
     void hostileDownloadNamesRefused()
@@ -382,37 +568,42 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("renamed");   // empty: refused with the illegal-name message
-        QTest::newRow("file gets .mp3") << "bell.mp3" << "chime" << "chime.mp3";
-        QTest::newRow("file .wav to .mp3") << "bell.mp3" << "song.wav" << "song.mp3";
-        QTest::newRow("folder cut at its dot") << "music" << "2019.05" << "2019";
-        QTest::newRow("ampersand refused") << "bell.mp3" << "a&b" << QString();
-        QTest::newRow("folder cut to nothing") << "music" << ".x" << QString();
+        QTest::addColumn<bool>("refused");      // with the illegal-name message, then corrected
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("file gets .mp3") << "bell.mp3" << "chime" << false << "chime.mp3";
+        QTest::newRow("file .wav to .mp3") << "bell.mp3" << "song.wav" << false << "song.mp3";
+        QTest::newRow("folder cut at its dot") << "music" << "2019.05" << false << "2019";
+        QTest::newRow("ampersand refused") << "bell.mp3" << "a&b" << true << "chime.mp3";
+        QTest::newRow("folder cut to nothing") << "music" << ".x" << true << "fixed";
     }
 
+    // A refused name leaves the dialog open with the typed text; nothing is sent until a name
+    // the page accepts, which is then sent once.
     void renames()
     {
         QFETCH(QString, row);
         QFETCH(QString, typed);
+        QFETCH(bool, refused);
         QFETCH(QString, renamed);
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
         QTableWidget* t = mediaTable(*page);
-        t->setCurrentCell(rowOf(t, row), 0);
-        answerName(modal, typed);
+        select(t, {row});
+        QString kept;
+        answerNameTwice(modal, typed, renamed.section('.', 0, 0), &kept);
         sim.clearRequests();
         button(*page, "fRenameBtn")->click();
-        if (renamed.isEmpty()) {
-            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
-            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
-            QVERIFY(commands(sim, "RenameFile").isEmpty() && commands(sim, "RenameDIR").isEmpty());
-            return;
-        }
         QTRY_VERIFY(names(t).contains(renamed));
         QVERIFY(!names(t).contains(row));
         QVERIFY(QFileInfo::exists(mediaDisk("/" + renamed)));
-        QCOMPARE(modal.count(), 0);
+        QCOMPARE(commands(sim, "RenameFile").size() + commands(sim, "RenameDIR").size(), 1);
+        if (refused) {
+            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
+            QCOMPARE(kept, typed);
+        } else {
+            QCOMPARE(modal.count(), 0);
+        }
     }
 
     // The operator chose a root file, then the listing of a folder entered just before lands
@@ -496,9 +687,9 @@ private slots:
         QCOMPARE(modal.count(), 0);
         QCOMPARE(modal.fileAsks.size(), 0);
         QCOMPARE(dialogs, 0);
-        QCOMPARE(TcpSocketClient::instance()->pendingCount(), 0);
-        QTest::qWait(100);
-        QCOMPARE(sim.requests().size(), 0);
+        // Anything the click had queued would reach the service before a listing queued now.
+        sendMarker();
+        QCOMPARE(sim.requests().size(), 1);
         QCOMPARE(names(t), rootNames());
 
         // Chosen, it does act.
@@ -558,31 +749,35 @@ private slots:
     void newFolders_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");      // with the illegal-name message, then corrected
         QTest::addColumn<QString>("made");
-        QTest::newRow("plain") << "2020" << "2020";
-        QTest::newRow("cut at the dot") << "2021.05" << "2021";
-        QTest::newRow("cut to nothing") << ".x" << QString();
-        QTest::newRow("separator") << "a/b" << QString();
+        QTest::newRow("plain") << "2020" << false << "2020";
+        QTest::newRow("cut at the dot") << "2021.05" << false << "2021";
+        QTest::newRow("cut to nothing") << ".x" << true << "fixed";
+        QTest::newRow("separator") << "a/b" << true << "fixed";
     }
 
     void newFolders()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, refused);
         QFETCH(QString, made);
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
-        answerName(modal, typed);
+        QString kept;
+        answerNameTwice(modal, typed, made, &kept);
         sim.clearRequests();
         button(*page, "fNewDirBtn")->click();
-        if (made.isEmpty()) {
-            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
-            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
-            QVERIFY(commands(sim, "CreatDIR").isEmpty());
-            return;
-        }
         QTRY_VERIFY(names(mediaTable(*page)).contains(made));
         QVERIFY(QFileInfo(mediaDisk("/" + made)).isDir());
+        QCOMPARE(commands(sim, "CreatDIR").size(), 1);
+        if (refused) {
+            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
+            QCOMPARE(kept, typed);
+        } else {
+            QCOMPARE(modal.count(), 0);
+        }
     }
 
     // The task editors' browser shows a listing error while the media page downloads: the box

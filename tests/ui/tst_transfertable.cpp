@@ -2,6 +2,7 @@
 // against the simulated file service.
 
 #include "common/NxFileTestSupport.h"
+#include "core/NxClock.h"
 #include "model/services/NxDownAndUploadViewCtr.h"
 #include "model/services/TcpSocketClient.h"
 #include "sim/SimFileService.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,18 +72,29 @@ private slots:
         QVERIFY(!table.action(0)->isEnabled() && !table.action(1)->isEnabled());
         QVERIFY(table.action(2)->isEnabled() && !table.action(3)->isEnabled());
 
-        // The failed one turns to the failure colour and text, the other ends and goes.
+        // The failed one turns to the failure colour and the service's reason, and the finished
+        // one above it still ends and goes in the same tick.
         QTRY_VERIFY(queue.jobs().size() == 2 && queue.jobs().back().state == NxTransferJob::Failed
                     && queue.jobs().front().doneBytes == content.size());
-        queue.refresh();        // the failed job, bottom row first
-        QCOMPARE(widget.item(1, 2)->text(), QString("网络传输错误！"));
-        QVERIFY(!widget.cellWidget(1, 2));
+        NxManualClock clock;
+        NxClock::setInstance(&clock);
+        auto restore = qScopeGuard([] { NxClock::setInstance(nullptr); });
+        queue.refresh();
+        QCOMPARE(widget.rowCount(), 1);
+        QCOMPARE(widget.item(0, 1)->text(), QString("gone.mp3"));
+        QCOMPARE(widget.item(0, 2)->text(), QString("no such file"));
+        QVERIFY(!widget.cellWidget(0, 2));
         for (int col = 0; col < 4; ++col)
-            QCOMPARE(widget.item(1, col)->background().color(), QColor("#fdf6ec"));
-        for (int tick = 0; tick < 12; ++tick)
-            queue.refresh();
-        QCOMPARE(widget.rowCount(), 0);
+            QCOMPARE(widget.item(0, col)->background().color(), QColor("#fdf6ec"));
         QCOMPARE(nxReadFile(local), content);
+        // Clicked by the operator at once, it still stays its 10 s.
+        QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, widget.visualItemRect(widget.item(0, 1)).center());
+        clock.advanceMs(NxDownAndUploadViewCtr::failShownMs - 1);
+        queue.refresh();
+        QCOMPARE(widget.rowCount(), 1);
+        clock.advanceMs(1);
+        queue.refresh();
+        QCOMPARE(widget.rowCount(), 0);
     }
 
     void menuOpensOnItemsOnly()

@@ -3,6 +3,7 @@
 #include "core/NxConfigValue.h"
 #include "ui/base/NxModal.h"
 #include "ui/system/LogExportThread.h"
+#include "ui/system/NxLocalTarget.h"
 #include "ui/system/NxLogText.h"
 
 #include "ui_LogExportDialog.h"
@@ -134,6 +135,13 @@ void LogExportDialog::export_btn_clicked()
         showMessage(QStringLiteral("请选择保存目录！"));
         return;
     }
+    QString path = dir + QLatin1Char('/') + ui->file_name_le->text();
+    if (!path.endsWith(QLatin1String(".csv")))
+        path += QLatin1String(".csv");
+    // An earlier export of the same name is replaced only when the operator says so; otherwise
+    // the dialog stays as it is, to choose another name or folder.
+    if (!NxLocalTarget::mayReplace(path))
+        return;
     ui->fExportBtn->setEnabled(false);
     ui->fCancelBtn->setEnabled(false);
     ui->message_widget->hide();
@@ -141,9 +149,6 @@ void LogExportDialog::export_btn_clicked()
     ui->export_bar->setValue(0);
     // Through the line-preserving store: QSettings would rewrite the operator's whole file.
     NxConfigValue::write(QStringLiteral("LogLastFilePath"), dir);
-    QString path = dir + QLatin1Char('/') + ui->file_name_le->text();
-    if (!path.endsWith(QLatin1String(".csv")))
-        path += QLatin1String(".csv");
 
     m_exportDir = dir;
     m_openError.clear();

@@ -15,6 +15,7 @@
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxMediaViewCtrl.h"
+#include "ui/system/NxLocalTarget.h"
 #include "ui/system/NxTransferTableCtrl.h"
 
 #include <QCursor>
@@ -242,7 +243,8 @@ void NxMediaMgrForm::slot_downloadClicked()
     }
 
     const QString last = lastPath();
-    const QString folder = NxModal::existingDirectory(nullptr, tr("save file"), last);
+    // The remembered place may be the file of the last upload: the chooser opens on a folder.
+    const QString folder = NxModal::existingDirectory(nullptr, tr("save file"), NxLocalTarget::folderToOpen(last));
     if (folder.isEmpty())
         return;
     if (folder != last)
@@ -264,6 +266,8 @@ void NxMediaMgrForm::slot_downloadClicked()
             NxModal::message(longNameText(), 1, QString::fromUtf8("提示"));
             continue;
         }
+        if (!NxLocalTarget::mayReplace(QString::fromLocal8Bit(local)))
+            continue;
         if (m_queue->addDownloadJob(name.constData(), remote.constData(), local.constData(), f.size) != 0)
             qWarning() << "download could not be queued" << leaf;
     }
@@ -281,16 +285,19 @@ void NxMediaMgrForm::newDirClicked()
         return;
     BaseSetNameDialog dialog;
     dialog.setTitle(tr("New Dir"));
-    if (!NxModal::exec(dialog))
-        return;
-    const QString name = cutName(QString::fromLocal8Bit(dialog.getName()), true);
-    // A name the service cannot take as a folder ("" after the cut, ".", "..", a separator) is
-    // refused here instead of making the path name another folder.
-    if (!isValidFileName(name.toLocal8Bit().toStdString())) {
-        NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
-        return;
-    }
-    NxFtpManage::instance()->makeDir(m_mediaView->getRemotePath(name));
+    // Checked and sent from inside the dialog, so a refused name stays there to be corrected.
+    dialog.setCommit([&] {
+        const QString name = cutName(QString::fromLocal8Bit(dialog.getName()), true);
+        // A name the service cannot take as a folder ("" after the cut, ".", "..", a separator)
+        // is refused here instead of making the path name another folder.
+        if (!isValidFileName(name.toLocal8Bit().toStdString())) {
+            NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
+            return false;
+        }
+        NxFtpManage::instance()->makeDir(m_mediaView->getRemotePath(name));
+        return true;
+    });
+    NxModal::exec(dialog);
 }
 
 void NxMediaMgrForm::renameClicked()
@@ -312,18 +319,24 @@ void NxMediaMgrForm::renameClicked()
     BaseSetNameDialog dialog;
     const QByteArray oldBytes = oldName.toLocal8Bit();
     dialog.setName(oldBytes.constData());
+    // Checked and sent from inside the dialog, so a refused name stays there to be corrected.
+    dialog.setCommit([&] {
+        const QString typed = QString::fromLocal8Bit(dialog.getName());
+        const QString newName = cutName(typed, isDir);
+        // The typed name may hold none of the eleven characters, and the cut one must still be a
+        // name.
+        if (holdsAny(typed, kUploadForbidden + QLatin1Char('&'))
+            || !isValidFileName(newName.toLocal8Bit().toStdString())) {
+            NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
+            return false;
+        }
+        NxFtpManage::instance()->rename(oldPath.toLocal8Bit().toStdString(),
+                                        QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString(),
+                                        isDir ? 1 : 0);
+        return true;
+    });
     if (!NxModal::exec(dialog))
         return;
-    const QString typed = QString::fromLocal8Bit(dialog.getName());
-    const QString newName = cutName(typed, isDir);
-    // The typed name may hold none of the eleven characters, and the cut one must still be a name.
-    if (holdsAny(typed, kUploadForbidden + QLatin1Char('&')) || !isValidFileName(newName.toLocal8Bit().toStdString())) {
-        NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
-        return;
-    }
-    NxFtpManage::instance()->rename(oldPath.toLocal8Bit().toStdString(),
-                                    QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString(),
-                                    isDir ? 1 : 0);
     m_mediaView->slot_updateCurrentPathList();
 }
 

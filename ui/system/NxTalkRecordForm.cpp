@@ -10,6 +10,7 @@
 
 #include "ui/base/MsgTips.h"
 #include "ui/base/NxModal.h"
+#include "ui/system/NxLocalTarget.h"
 #include "ui/system/NxLogText.h"
 
 #include "ui_fLogInfoForm.h"
@@ -140,7 +141,9 @@ void NxTalkRecordForm::slot_cellDoubleClicked(int row, int col)
 
     QSettings settings(QStringLiteral("config.ini"), QSettings::IniFormat);
     const QString last = settings.value(QStringLiteral("MediaLastFilePath")).toString();
-    const QString dir = NxModal::existingDirectory(nullptr, tr("save file"), last);
+    // The remembered place may be the file of the media page's last upload: the chooser opens on
+    // a folder.
+    const QString dir = NxModal::existingDirectory(nullptr, tr("save file"), NxLocalTarget::folderToOpen(last));
     if (dir.isEmpty())
         return;
     // Through the line-preserving store, which writes only a changed value: QSettings would
@@ -151,12 +154,14 @@ void NxTalkRecordForm::slot_cellDoubleClicked(int row, int col)
         NxModal::message(QStringLiteral("录音文件下载中，请等待任务完成！"));
         return;
     }
+    const QByteArray local = dir.toLocal8Bit() + '/' + fileName.toLocal8Bit();
+    if (!NxLocalTarget::mayReplace(QString::fromLocal8Bit(local)))
+        return;
     MsgTips* tip = m_tips->freeTips();
     if (!tip) {
         NxModal::message(QStringLiteral("下载任务已满，请等待之前的任务结束。"));
         return;
     }
-    const QByteArray local = dir.toLocal8Bit() + '/' + fileName.toLocal8Bit();
     tip->setKey(fileName);
     if (NxFtpManage::instance()->downloadFile(record.recordFile, local.toStdString(), record.id) != 0) {
         // Nothing was queued, so no progress will come: report the failure at once.

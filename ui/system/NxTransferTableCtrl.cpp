@@ -33,6 +33,10 @@ void NxTransferTableCtrl::connectQueue(NxDownAndUploadViewCtr* queue)
     connect(m_actions[2], &QAction::triggered, queue, &NxDownAndUploadViewCtr::pauseAction);
     connect(m_actions[3], &QAction::triggered, queue, &NxDownAndUploadViewCtr::deleteAction);
     connect(m_table, &QTableWidget::itemSelectionChanged, queue, &NxDownAndUploadViewCtr::tableWidgetClick);
+    // Only the operator's own clicks count as having seen a failure, not a selection that changes
+    // because a finished row went.
+    connect(m_table, &QTableWidget::cellClicked, queue, &NxDownAndUploadViewCtr::failuresSeen);
+    connect(m_table, &QTableWidget::customContextMenuRequested, queue, &NxDownAndUploadViewCtr::failuresSeen);
 }
 
 QAction* NxTransferTableCtrl::action(int index) const
