@@ -1,5 +1,7 @@
 #include "ui/base/NxDataViewCtrl.h"
 
+#include "ui/base/NxPeerText.h"
+
 #include <QTableWidget>
 
 void NxTableWrapper::appendRow()
@@ -31,7 +33,7 @@ QVariant NxTableWrapper::itemData(int row, int col) const
 QString NxTableWrapper::itemText(int row, int col) const
 {
     const QTableWidgetItem* it = table->item(row, col);
-    return it ? it->text() : QString("");
+    return it ? NxPeerText::sourceText(it) : QString("");
 }
 
 void NxTableWrapper::setItem(int row, int col, QTableWidgetItem* item)
@@ -48,7 +50,7 @@ void NxTableWrapper::setItemText(int row, int col, const QString& text)
         it = new QTableWidgetItem;
         setItem(row, col, it);
     }
-    it->setText(text);
+    NxPeerText::setCellText(it, text);
 }
 
 void NxTableWrapper::removeRow(int row)
