@@ -6,8 +6,9 @@ class QLabel;
 class QTableWidgetItem;
 
 // Texts that come from a peer (installation and scheme names, refusal texts, terminal names of a
-// conflict) are shown literally: a label never reads them as rich text, a long one never widens
-// its window, and a message box or notice shows no more than it can lay out quickly.
+// conflict, names in table cells) are shown literally: a label never reads them as rich text, a
+// long one never widens its window, a cell, message box or notice shows no more than it can lay
+// out quickly, and no control character of the text reorders what the operator reads.
 namespace NxPeerText {
 
 // The most characters a message box or notice shows of a text.
