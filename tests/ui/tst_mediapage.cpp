@@ -719,6 +719,43 @@ private slots:
         QVERIFY(QFileInfo(mediaDisk("/empty")).isDir());
     }
 
+    // Names from the service with a right-to-left override: a row shows the override as a mark,
+    // so "\u202Egpj.exe.mp3" never reads as "3pm.exe.jpg", and so does the path above the table;
+    // entering, downloading and deleting use the name the service sent.
+    void overridesInNamesAreShownNotApplied()
+    {
+        ModalScript modal;
+        const QString rlo(QChar(0x202E));
+        const QString mark(QChar(0xFFFD));
+        QVERIFY(nxWriteFile(mediaDisk("/" + rlo + "gpj.exe.mp3"), nxPattern(100)));
+        QVERIFY(nxWriteFile(mediaDisk("/" + rlo + "sdrow/inside.mp3"), "x"));
+        auto page = std::make_unique<NxMediaMgrForm>();
+        QTableWidget* t = mediaTable(*page);
+        QTRY_VERIFY(names(t).contains(mark + "gpj.exe.mp3"));
+        QVERIFY(names(t).contains(mark + "sdrow"));
+
+        t->setCurrentCell(rowOf(t, mark + "sdrow"), 0);
+        emit t->cellDoubleClicked(rowOf(t, mark + "sdrow"), 0);
+        QTRY_COMPARE(names(t), (QStringList{"..", "inside.mp3"}));
+        QCOMPARE(listedDirs(sim).last(), kRoot + "/" + rlo + "sdrow");
+        QCOMPARE(page->findChild<QLineEdit*>("fMediaEdit")->text(), "/" + mark + "sdrow");
+        t->setCurrentCell(0, 0);
+        emit t->cellDoubleClicked(0, 0);
+        QTRY_VERIFY(names(t).contains(mark + "gpj.exe.mp3"));
+
+        QTemporaryDir target;
+        select(t, {mark + "gpj.exe.mp3"});
+        modal.fileAnswers << QStringList{target.path()};
+        button(*page, "fDownloadBtn")->click();
+        QTRY_COMPARE(nxReadFile(target.path() + "/" + rlo + "gpj.exe.mp3"), nxPattern(100));
+
+        select(t, {mark + "gpj.exe.mp3"});
+        button(*page, "fDelBtn")->click();
+        QTRY_VERIFY(!names(t).contains(mark + "gpj.exe.mp3"));
+        QVERIFY(!QFileInfo::exists(mediaDisk("/" + rlo + "gpj.exe.mp3")));
+        QCOMPARE(modal.texts(), QStringList{"Delete chosen media?"});
+    }
+
     void deletes()
     {
         ModalScript modal;

@@ -437,8 +437,8 @@ void InfoCenterMgr::slot_setTitleName(QString name)
 
 void InfoCenterMgr::slot_showTitleName(QString name)
 {
-    setWindowTitle(name);
-    // The installation's name comes from the server: shown literally and elided.
+    // The installation's name comes from the server: shown literally, bounded and elided.
+    setWindowTitle(NxPeerText::noticeText(name));
     NxPeerText::setElided(ui->title_name_le, name);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/app/NxNetLosssHandle.h"
 
 #include "core/NxManageCenter.h"
+#include "core/NxStringUtil.h"
 #include "ui/base/BaseMessageDialog.h"
 #include "ui/base/NxModal.h"
 
@@ -16,7 +17,9 @@ namespace {
 NxNetLosssHandle* handler = nullptr;
 
 struct ConflictTerminal {
+    bool readable;  // the id text is a terminal id
     int id;
+    QString idText; // the id as the server wrote it
     QString name;
     QString ip;
 };
@@ -73,20 +76,28 @@ QString NxNetLosssHandle::conflictLines(const QString& json)
             continue;
         const QJsonObject object = value.toObject();
         const QJsonValue idValue = object.value(QStringLiteral("terminalId"));
-        const QString idText = idValue.isString() ? idValue.toString() : QString::number(idValue.toInt());
+        // A number is read from its text too: a reader that wraps or cuts it would name another
+        // terminal. An id that is not one is shown as the text it is.
+        const QString idText = idValue.isString() ? idValue.toString()
+                               : idValue.isDouble() ? QString::number(idValue.toDouble(), 'g', 17)
+                                                    : QString();
         ConflictTerminal terminal;
-        terminal.id = idText.toInt();
+        terminal.id = 0;
+        terminal.readable = readId(idText.toStdString(), terminal.id);
+        terminal.idText = idText;
         terminal.name = object.value(QStringLiteral("name")).toString();
         if (terminal.name.isEmpty())
             terminal.name = idText;
         terminal.ip = object.value(QStringLiteral("ip")).toString();
         terminals.push_back(terminal);
     }
-    std::stable_sort(terminals.begin(), terminals.end(),
-                     [](const ConflictTerminal& a, const ConflictTerminal& b) { return a.id < b.id; });
+    // Readable ids in ascending order, then the others as they came.
+    std::stable_sort(terminals.begin(), terminals.end(), [](const ConflictTerminal& a, const ConflictTerminal& b) {
+        return a.readable != b.readable ? a.readable : a.readable && a.id < b.id;
+    });
     QString lines = QStringLiteral("\r\n");
     for (const ConflictTerminal& t : terminals)
-        lines += QStringLiteral("  ID:") + QString::number(t.id) + QStringLiteral(" Name:") + t.name
+        lines += QStringLiteral("  ID:") + (t.readable ? QString::number(t.id) : t.idText) + QStringLiteral(" Name:") + t.name
                  + QStringLiteral(" IP:") + t.ip + QStringLiteral("\r\n");
     return lines;
 }

@@ -33,7 +33,7 @@ LoginDialog::LoginDialog(const QString& preset)
         title = QString::fromUtf8("管理中心");
     // The stored title is the installation's name from the server.
     NxPeerText::setElided(ui->login_title_edit, title);
-    setWindowTitle(title);
+    setWindowTitle(NxPeerText::noticeText(title));
     ui->title_icon_lable->setPixmap(QPixmap(":/images/info18x18.png"));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_MouseTracking);

@@ -1,6 +1,7 @@
 #include "ui/base/NxCommonTableCtrl.h"
 
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 
@@ -81,7 +82,8 @@ namespace NxCommonTableDetail {
 
 void setCell(QTableWidget* table, int row, int col, const QString& text, int id)
 {
-    auto* item = new QTableWidgetItem(text);
+    auto* item = new QTableWidgetItem;
+    NxPeerText::setCellText(item, text);
     item->setData(Qt::UserRole, id);
     table->setItem(row, col, item);
 }

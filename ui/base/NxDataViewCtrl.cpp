@@ -1,5 +1,6 @@
 #include "ui/base/NxDataViewCtrl.h"
 
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 
 #include <QTableWidget>
@@ -33,7 +34,7 @@ QVariant NxTableWrapper::itemData(int row, int col) const
 QString NxTableWrapper::itemText(int row, int col) const
 {
     const QTableWidgetItem* it = table->item(row, col);
-    return it ? it->text() : QString("");
+    return it ? NxPeerText::sourceText(it) : QString("");
 }
 
 void NxTableWrapper::setItem(int row, int col, QTableWidgetItem* item)
@@ -50,7 +51,7 @@ void NxTableWrapper::setItemText(int row, int col, const QString& text)
         it = new QTableWidgetItem;
         setItem(row, col, it);
     }
-    it->setText(text);
+    NxPeerText::setCellText(it, text);
 }
 
 void NxTableWrapper::removeRow(int row)

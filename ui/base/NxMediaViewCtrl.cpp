@@ -4,6 +4,7 @@
 #include "model/services/NxFtpClient.h"
 #include "model/services/TcpSocketClient.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 
 #include <QDir>
 #include <QMutexLocker>
@@ -156,7 +157,7 @@ void NxMediaViewCtrl::mediaTableDClicked()
     const int row = m_table->currentRow();
     if (row < 0 || !m_table->item(row, 0) || itemId(row, 0) == 0)
         return;
-    const QString name = m_table->item(row, 0)->text();
+    const QString name = NxPeerText::sourceText(m_table->item(row, 0));
     if (name == QLatin1String("..")) {
         QStringList parts = m_currentDir.split(m_separator);
         parts.removeLast();

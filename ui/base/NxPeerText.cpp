@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QTableWidgetItem>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 namespace {
@@ -61,19 +63,123 @@ Elider* eliderOf(const QLabel* label)
     return label->findChild<Elider*>(QLatin1String(filterName), Qt::FindDirectChildrenOnly);
 }
 
+bool isDirectionControl(uint c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool isDirectionMark(uint c)
+{
+    return c == 0x200E || c == 0x200F || c == 0x061C;
+}
+
+bool isMark(uint c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
+}
+
+// True when no unit of the text can be part of a character of more than one unit or steer the
+// direction: such a text within the limit is shown as it is.
+bool isSimple(const QString& text)
+{
+    for (const QChar ch : text) {
+        const ushort c = ch.unicode();
+        if (c < 0x0300)
+            continue;
+        if (ch.isSurrogate() || isDirectionControl(c) || isDirectionMark(c) || isMark(c) || c == 0x200D)
+            return false;
+    }
+    return true;
+}
+
+// One character (a grapheme) as it is drawn: its first code point, at most MarkLimit marks and at
+// most ClusterLimit code points in all.
+void appendCluster(const QString& text, int start, int end, QString& out)
+{
+    int points = 0;
+    int marks = 0;
+    for (int i = start; i < end;) {
+        uint c = text.at(i).unicode();
+        int units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        const int at = i;
+        i += units;
+        if (isDirectionMark(c))
+            continue;
+        if (isDirectionControl(c)) {
+            out += QChar(QChar::ReplacementCharacter);
+            continue;
+        }
+        if (points >= NxPeerText::ClusterLimit)
+            continue;
+        if (points > 0 && isMark(c)) {
+            if (marks >= NxPeerText::MarkLimit)
+                continue;
+            ++marks;
+        }
+        ++points;
+        out += text.midRef(at, units);
+    }
+}
+
 } // namespace
 
 namespace NxPeerText {
 
+QString shownForm(const QString& text, int limit)
+{
+    if (text.size() <= limit && isSimple(text))
+        return text;
+    QString out;
+    out.reserve(qMin(text.size(), limit) + 1);
+    QString cluster;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int start = 0;
+    while (start < text.size()) {
+        int end = finder.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        cluster.clear();
+        appendCluster(text, start, end, cluster);
+        if (out.size() + cluster.size() > limit)
+            return out + QChar(0x2026);
+        out += cluster;
+        start = end;
+    }
+    return out;
+}
+
 QString noticeText(const QString& text)
 {
-    if (text.size() <= NoticeLimit)
-        return text;
-    int cut = NoticeLimit;
-    // Never split a character that takes two UTF-16 units.
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
+    return shownForm(text, NoticeLimit);
+}
+
+QString cellText(const QString& text)
+{
+    return shownForm(text, CellLimit);
+}
+
+void setCellText(QTableWidgetItem* item, const QString& text)
+{
+    const QString shown = cellText(text);
+    item->setText(shown);
+    if (shown.size() != text.size() || shown != text)
+        item->setData(SourceTextRole, text);
+    else if (item->data(SourceTextRole).isValid())
+        item->setData(SourceTextRole, QVariant());
+}
+
+QString sourceText(const QTableWidgetItem* item)
+{
+    if (!item)
+        return QString();
+    const QVariant source = item->data(SourceTextRole);
+    return source.isValid() ? source.toString() : item->text();
 }
 
 void setPlain(QLabel* label, const QString& text)
@@ -90,9 +196,10 @@ void setElided(QLabel* label, const QString& text)
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             label->setMaximumWidth(qMax(label->minimumWidth(), screen->availableGeometry().width() / 2));
     }
-    setPlain(label, text);
+    const QString shown = noticeText(text);
+    setPlain(label, shown);
     // A tooltip is read as rich text when it looks like markup: give it the text escaped.
-    label->setToolTip(text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+    label->setToolTip(shown.isEmpty() ? QString() : Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal));
     label->update();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/base/NxSelectTableCtrl.h"
 
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableStyle.h"
 #include "ui/base/NxTableHelper.h"
 
@@ -61,14 +62,15 @@ void NxSelectTableCtrl::addRow(int state, const std::string& name, int id,
     const int row = table->rowCount();
     table->insertRow(row);
 
-    auto* nameItem = new QTableWidgetItem(QString::fromLocal8Bit(name.c_str()));
+    auto* nameItem = new QTableWidgetItem;
+    NxPeerText::setCellText(nameItem, QString::fromLocal8Bit(name.c_str()));
     nameItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     nameItem->setCheckState(static_cast<Qt::CheckState>(state));
     nameItem->setData(Qt::UserRole, id);
     table->setItem(row, 0, nameItem);
 
     const QString idText = QString::number(id);
-    const QString rowText = QString::fromUtf8(text.c_str());
+    const QString rowText = NxPeerText::cellText(QString::fromUtf8(text.c_str()));
     QTableWidgetItem* flagItem;
     if (table->columnCount() == 3 && mode == 3) {
         flagItem = new QTableWidgetItem(idText);

@@ -1,5 +1,7 @@
 #include "ui/base/NxTableHelper.h"
 
+#include "ui/base/NxPeerText.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -117,7 +119,8 @@ void NxTableHelper::fitColumns(QTableWidget* table)
 QTableWidgetItem* NxTableHelper::setItem(QTableWidget* table, const char* localText, int row,
                                          int col, int id)
 {
-    auto* item = new QTableWidgetItem(QString::fromLocal8Bit(localText ? localText : ""));
+    auto* item = new QTableWidgetItem;
+    NxPeerText::setCellText(item, QString::fromLocal8Bit(localText ? localText : ""));
     item->setData(Qt::UserRole, id);
     table->setItem(row, col, item);
     return item;
@@ -126,7 +129,8 @@ QTableWidgetItem* NxTableHelper::setItem(QTableWidget* table, const char* localT
 QTableWidgetItem* NxTableHelper::setItemString(QTableWidget* table, const QString& text, int row,
                                                int col, qint64 id)
 {
-    auto* item = new QTableWidgetItem(text);
+    auto* item = new QTableWidgetItem;
+    NxPeerText::setCellText(item, text);
     item->setData(Qt::UserRole, static_cast<quint64>(id));
     table->setItem(row, col, item);
     return item;
@@ -182,11 +186,11 @@ void NxTableHelper::swapRows(QTableWidget* table, int rowA, int rowB, int column
         QTableWidgetItem* b = table->item(rowB, col);
         if (!a || !b)
             continue;
-        const QString text = a->text();
+        const QString text = NxPeerText::sourceText(a);
         const QVariant id = a->data(Qt::UserRole);
-        a->setText(b->text());
+        NxPeerText::setCellText(a, NxPeerText::sourceText(b));
         a->setData(Qt::UserRole, b->data(Qt::UserRole));
-        b->setText(text);
+        NxPeerText::setCellText(b, text);
         b->setData(Qt::UserRole, id);
     }
     table->selectRow(rowA);
@@ -229,6 +233,6 @@ void NxTableHelper::setItemText(QTableWidgetItem* item, const char* localText, i
 {
     if (!item)
         return;
-    item->setText(QString::fromLocal8Bit(localText ? localText : ""));
+    NxPeerText::setCellText(item, QString::fromLocal8Bit(localText ? localText : ""));
     item->setData(Qt::UserRole, id);
 }

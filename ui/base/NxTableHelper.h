@@ -17,6 +17,8 @@ public:
     // FitSampleRows rows, so fitting a table of thousands of rows costs what a short one does.
     static void fitColumns(QTableWidget* table);
     static const int FitSampleRows = 200;
+    // The cell setters give a cell the NxPeerText::cellText form of its text (bounded, never
+    // reordered) and keep the whole text for NxPeerText::sourceText.
     // Text decoded from local 8-bit; the id stored as int.
     static QTableWidgetItem* setItem(QTableWidget* table, const char* localText, int row, int col,
                                      int id);

@@ -1,6 +1,7 @@
 #include "ui/base/NxTableStyle.h"
 
 #include "core/NxStringUtil.h"
+#include "ui/base/NxPeerText.h"
 
 #include <QTableWidget>
 
@@ -22,7 +23,7 @@ void setSelectedColumnText(QTableWidget *table, int column, const char *text, in
     for (QTableWidgetItem *item : table->selectedItems()) {
         if (item->column() != column)
             continue;
-        item->setText(decoded);
+        NxPeerText::setCellText(item, decoded);
         item->setData(Qt::UserRole, id);
     }
 }

@@ -6,6 +6,7 @@
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/NxServiceLogMgr.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/system/LogExportDialog.h"
 #include "ui/system/NxLogText.h"
@@ -63,7 +64,7 @@ void NxLogPageBase::setupSource()
     writePageLabel();
     const QString word = QString::fromUtf8(m_kind.hostWord);
     if (!databaseMode()) {
-        ui->fDataSourceLabel->setText(QStringLiteral("[ ") + word + QStringLiteral("：Local ]"));
+        NxPeerText::setElided(ui->fDataSourceLabel, QStringLiteral("[ ") + word + QStringLiteral("：Local ]"));
         m_logMgr->requestLog(m_kind.countKind, 0);
         m_pendingPage = 1;
         m_logMgr->requestLog(m_kind.pageKind, 0);
@@ -71,8 +72,9 @@ void NxLogPageBase::setupSource()
         return;
     }
     // The source is named also when it cannot be reached now: a refresh reads it once it can.
-    ui->fDataSourceLabel->setText(QStringLiteral("[ ") + word + QStringLiteral("：")
-                                  + QString::fromUtf8(m_host.c_str()) + QStringLiteral(" ]"));
+    // The host is the server's text: shown plain and elided like every other.
+    NxPeerText::setElided(ui->fDataSourceLabel, QStringLiteral("[ ") + word + QStringLiteral("：")
+                                                    + QString::fromUtf8(m_host.c_str()) + QStringLiteral(" ]"));
     if (!NxMySqlConnection::instance()->isConnected() && openLogDatabase(m_host) != 0) {
         NxModal::message(connectErrorText());
         return;

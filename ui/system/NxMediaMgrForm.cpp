@@ -12,6 +12,7 @@
 #include "model/services/TcpSocketClient.h"
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxMediaViewCtrl.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSettings>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <vector>
@@ -237,9 +239,11 @@ void NxMediaMgrForm::slot_downloadClicked()
         if (item->column() != 0 || item->data(kIdRole).toInt() != 0)
             continue;
         const QTableWidgetItem* sizeItem = table->item(item->row(), 3);
-        files.push_back({item->text(), sizeItem ? sizeItem->data(kIdRole).toLongLong() : 0,
+        // The server's own name, not the form the cell shows.
+        const QString name = NxPeerText::sourceText(item);
+        files.push_back({name, sizeItem ? sizeItem->data(kIdRole).toLongLong() : 0,
                          QByteArray::fromStdString(
-                             m_mediaView->getDownloadRemotePath(item->text().toLocal8Bit().toStdString()))});
+                             m_mediaView->getDownloadRemotePath(name.toLocal8Bit().toStdString()))});
     }
 
     const QString last = lastPath();
@@ -307,7 +311,7 @@ void NxMediaMgrForm::renameClicked()
     const int row = NxTableHelper::selectedCurrentRow(table);
     if (row < 0)
         return;
-    const QString oldName = table->item(row, 0)->text();
+    const QString oldName = NxPeerText::sourceText(table->item(row, 0));
     if (oldName == QLatin1String(".."))
         return;
     const bool isDir = table->item(row, 0)->data(kIdRole).toInt() != 0;
@@ -359,7 +363,7 @@ void NxMediaMgrForm::delMediaClicked()
     for (int i = selected.size() - 1; i >= 0; --i) {
         QTableWidgetItem* item = selected.at(i);
         if (item->column() == 0)
-            chosen.push_back({item->text(), item->data(kIdRole).toInt() != 0});
+            chosen.push_back({NxPeerText::sourceText(item), item->data(kIdRole).toInt() != 0});
     }
     for (const Chosen& c : chosen) {
         if (c.name == QLatin1String(".."))
@@ -404,10 +408,11 @@ void NxMediaMgrForm::showMediaMenu(QPoint)
 void NxMediaMgrForm::slot_ItemEnter(QTableWidgetItem* item)
 {
     if (item)
-        QToolTip::showText(QCursor::pos(), item->text());
+        QToolTip::showText(QCursor::pos(), Qt::convertFromPlainText(item->text(), Qt::WhiteSpaceNormal));
 }
 
 void NxMediaMgrForm::slot_showMediaPath(QString path)
 {
-    ui->fMediaEdit->setText(path);
+    // Folder names come from the server: shown bounded and in their own order.
+    ui->fMediaEdit->setText(NxPeerText::noticeText(path));
 }

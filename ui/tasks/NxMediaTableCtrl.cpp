@@ -1,5 +1,7 @@
 #include "ui/tasks/NxMediaTableCtrl.h"
 
+#include "ui/base/NxPeerText.h"
+
 #include <QHeaderView>
 #include <QIcon>
 #include <QTableWidget>
@@ -41,7 +43,7 @@ void NxMediaTableCtrl::addMediaRow(std::string name)
         return;
     const int row = m_table->rowCount();
     m_table->insertRow(row);
-    auto* item = new QTableWidgetItem(QIcon(QStringLiteral(":/images/file_mp3_24px.png")),
-                                      QString::fromLocal8Bit(name.c_str()));
+    auto* item = new QTableWidgetItem(QIcon(QStringLiteral(":/images/file_mp3_24px.png")), QString());
+    NxPeerText::setCellText(item, QString::fromLocal8Bit(name.c_str()));
     m_table->setItem(row, 0, item);
 }

@@ -6,6 +6,7 @@
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxTableHelper.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxMediaViewCtrl.h"
 #include "ui/tasks/NxBaseTaskMgrForm.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
@@ -243,7 +244,7 @@ QStringList NxTaskContent::addSelectedFiles()
     for (int row : rows) {
         if (!m_browser->isFileRow(row))
             continue;
-        const QString name = w.fileTable->item(row, 0)->text();
+        const QString name = NxPeerText::sourceText(w.fileTable->item(row, 0));
         if (!nxHoldsNoTaskSeparator(name)) {
             refused << name;
             continue;

@@ -4,6 +4,7 @@
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
+#include "ui/base/NxPeerText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -72,7 +73,7 @@ namespace {
 void fillCombo(QComboBox* combo, const QList<NxCallTarget>& targets)
 {
     for (const NxCallTarget& t : targets)
-        combo->addItem(t.name, t.id);
+        combo->addItem(NxPeerText::cellText(t.name), t.id);
 }
 
 void moveTo(QComboBox* combo, int id)

@@ -5,6 +5,7 @@
 #include "model/devices/NxRegionListMgr.h"
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
@@ -145,7 +146,8 @@ void NxD61SettingDialog::initTaskList()
     for (const NxSsTask& task : eligible) {
         const int row = table->rowCount();
         table->insertRow(row);
-        auto* name = new QTableWidgetItem(QString::fromLocal8Bit(task.name.c_str()));
+        auto* name = new QTableWidgetItem;
+        NxPeerText::setCellText(name, QString::fromLocal8Bit(task.name.c_str()));
         name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         name->setData(Qt::UserRole, task.id);
         table->setItem(row, 0, name);
@@ -170,7 +172,8 @@ void NxD61SettingDialog::addSelectedTask(const QString& name, int id)
     QTableWidget* table = ui->fSeleSsTaskTb;
     const int row = table->rowCount();
     table->insertRow(row);
-    auto* item = new QTableWidgetItem(name);
+    auto* item = new QTableWidgetItem;
+    NxPeerText::setCellText(item, name);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setData(Qt::UserRole, id);
     table->setItem(row, 0, item);
@@ -182,7 +185,7 @@ void NxD61SettingDialog::slot_addSsPlan(int, int)
     QList<QPair<QString, int>> picked;
     for (const QTableWidgetItem* item : ui->fSsTaskTb->selectedItems()) {
         if (item->column() == 0)
-            picked << qMakePair(item->text(), item->data(Qt::UserRole).toInt());
+            picked << qMakePair(NxPeerText::sourceText(item), item->data(Qt::UserRole).toInt());
     }
     for (const auto& task : picked) {
         bool chosen = false;

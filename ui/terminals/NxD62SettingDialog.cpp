@@ -5,6 +5,7 @@
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxTableStyle.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui_fD62SettingForm.h"
 
@@ -108,7 +109,8 @@ void NxD62SettingDialog::addCheckRow(QTableWidget* table, int state, const std::
 {
     const int row = table->rowCount();
     table->insertRow(row);
-    auto* nameItem = new QTableWidgetItem(QString::fromLocal8Bit(name.c_str()));
+    auto* nameItem = new QTableWidgetItem;
+    NxPeerText::setCellText(nameItem, QString::fromLocal8Bit(name.c_str()));
     nameItem->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     nameItem->setCheckState(static_cast<Qt::CheckState>(state));
     nameItem->setData(Qt::UserRole, id);
@@ -117,7 +119,7 @@ void NxD62SettingDialog::addCheckRow(QTableWidget* table, int state, const std::
     idItem->setData(Qt::UserRole, state == Qt::Checked ? 1 : 0);
     table->setItem(row, 1, idItem);
     if (table->columnCount() > 2)
-        table->setItem(row, 2, new QTableWidgetItem(QString::fromUtf8(text.c_str())));
+        table->setItem(row, 2, new QTableWidgetItem(NxPeerText::cellText(QString::fromUtf8(text.c_str()))));
     if (state == Qt::Checked) {
         setTableRowColor(table, row, nxSelectedRowColor);
         table->selectRow(row);

@@ -4,6 +4,7 @@
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxTableStyle.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxFAlarmChannels.h"
 #include "ui_fFAlarmChannelDialog.h"
@@ -118,8 +119,8 @@ void NxFAlarmSettingDialog::setChannelRow(int row, int taskId, const std::string
 {
     QTableWidget* table = ui->fChannelTb;
     table->item(row, 0)->setData(Qt::UserRole, taskId);
-    table->item(row, 1)->setText(QString::fromLocal8Bit(name.c_str()));
-    table->item(row, 3)->setText(taskName(taskId));
+    NxPeerText::setCellText(table->item(row, 1), QString::fromLocal8Bit(name.c_str()));
+    NxPeerText::setCellText(table->item(row, 3), taskName(taskId));
     setTableRowColor(table, row, taskId != 0 ? TaskRowColor : PlainRowColor);
 }
 
@@ -156,7 +157,7 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     if (row < 0 || row >= table->rowCount())
         return;
     const int taskId = table->item(row, 0)->data(Qt::UserRole).toInt();
-    const QString name = table->item(row, 1)->text();
+    const QString name = NxPeerText::sourceText(table->item(row, 1));
     if (refuseTriggered(row))
         return;
     NxFAlarmChannelDialog dialog(tasks, taskId, name);

@@ -6,6 +6,7 @@
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
@@ -91,7 +92,7 @@ QTableWidgetItem* cell(QTableWidget* table, int row, int col)
 void setCell(QTableWidget* table, int row, int col, const QString& text, int id)
 {
     QTableWidgetItem* item = cell(table, row, col);
-    item->setText(text);
+    NxPeerText::setCellText(item, text);
     item->setData(Qt::UserRole, id);
 }
 

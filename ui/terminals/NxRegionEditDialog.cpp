@@ -4,6 +4,7 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegion.h"
+#include "ui/base/NxPeerText.h"
 #include "ui_fRegionEditDialog.h"
 
 #include <QTableWidgetItem>
@@ -54,7 +55,7 @@ void NxRegionEditDialog::writeRecord(const QString& name)
     for (const QTableWidgetItem* item : checkedItems()) {
         NxBaseTerminal member;
         member.terminalId = item->data(Qt::UserRole).toInt();
-        member.name = item->text().toLocal8Bit().toStdString();
+        member.name = NxPeerText::sourceText(item).toLocal8Bit().toStdString();
         region->members.push_back(member);
     }
 }

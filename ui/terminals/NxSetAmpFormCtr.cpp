@@ -1,6 +1,7 @@
 #include "ui/terminals/NxSetAmpFormCtr.h"
 
 #include "core/NxStringUtil.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 
 #include "ui_fQtSetAmpForm.h"
@@ -75,7 +76,8 @@ int NxSetAmpFormCtr::addTerminalRow(NxTerminal* terminal)
         return -1;
     QTableWidget* table = ui->fAmpTableWidget;
     table->insertRow(0);
-    auto* name = new QTableWidgetItem(localToQString(terminal->name.c_str()));
+    auto* name = new QTableWidgetItem;
+    NxPeerText::setCellText(name, localToQString(terminal->name.c_str()));
     name->setData(Qt::UserRole, terminal->terminalId);
     table->setItem(0, NameColumn, name);
     table->setItem(0, WarnColumn, numberItem(terminal->warnTempThreshold, true));

@@ -2,6 +2,7 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxPlayTermListMgr.h"
+#include "ui/base/NxPeerText.h"
 
 #include "ui_fQtSetTCPForm.h"
 
@@ -17,7 +18,8 @@ enum { IdColumn, NameColumn, FirewallColumn };
 
 QTableWidgetItem* newItem(const QString& text, int value)
 {
-    auto* item = new QTableWidgetItem(text);
+    auto* item = new QTableWidgetItem;
+    NxPeerText::setCellText(item, text);
     item->setData(Qt::UserRole, value);
     return item;
 }
