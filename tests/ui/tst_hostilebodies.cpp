@@ -5,6 +5,8 @@
 // such lists send back only values inside the ranges.
 #include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
+#include "model/devices/NxFAlarmListMgr.h"
+#include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "sim/SimMessage.h"
@@ -41,6 +43,9 @@ const BadEscape BadEscapes[] = {
     {"short \\u", R"(\u12g4)", Fffd + "g4"},
     {"unknown escape", R"(\x41)", Fffd + "41"},
     {"unknown escape before UTF-8", "\\\xe5\xa4\xa7\xe5\x8e\x85", Fffd + QString::fromUtf8("\xe5\x8e\x85")},
+    // Valid escapes around them are kept.
+    {"surrogate pair", R"(ok \ud83d\ude00)", QString::fromUtf8("ok \xf0\x9f\x98\x80")},
+    {"escaped backslash before u", R"(a\\ud800)", QStringLiteral("a\\ud800")},
 };
 constexpr int BadEscapeCount = int(sizeof BadEscapes / sizeof BadEscapes[0]);
 
@@ -307,6 +312,45 @@ private slots:
         QTRY_VERIFY(rowOf(table, 200) < 0);
         NxTerminal gone;
         QVERIFY(!NxPlayTermListMgr::instance()->getPlayTerm(200, gone));
+    }
+
+    // Levels are compared with one another: a value beyond 16 bits is the largest one, and a type
+    // beyond 16 bits (65541, which wrapped to 5) guards nothing.
+    void levelsWithinRange()
+    {
+        const std::string levels = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><LevelList>"
+                                   "<Level id=\"3\" name=\"Ops\" lv=\"65546\" type=\"5\" />"
+                                   "<Level id=\"9\" name=\"Wrapped\" lv=\"20\" type=\"65541\" />"
+                                   "<Level id=\"4\" name=\"Adv\" lv=\"-3\" type=\"4\" /></LevelList>";
+        fx.sim.push(SimText::set("", "", levels));
+        const auto terminalLevel = [] {
+            NxLevel level;
+            return NxLevelListMgr::instance()->getTerminalLevel(level) == 0 ? level : NxLevel();
+        };
+        QTRY_COMPARE(int(terminalLevel().id), 3);
+        QCOMPARE(int(terminalLevel().level), 65535);
+        NxLevel advanced;
+        QCOMPARE(NxLevelListMgr::instance()->getAdvancedLevel(advanced), 0);
+        QCOMPARE(int(advanced.level), 0);
+    }
+
+    // The short-circuit mask of a fire-alarm interface holds 32 channels: the server's unsigned
+    // text keeps bit 31 (channel 32) and the others.
+    void alarmMaskKeepsChannel32()
+    {
+        NxFAlarmListMgr* alarms = NxFAlarmListMgr::instance();
+        alarms->requestFAlarmList();
+        QTRY_VERIFY(alarms->count() > 0);
+        fx.sim.push(SimText::push("SqlConfig", "firealarm",
+                                  R"([{"terminalId":"5101","type":"FR","status":"1","name":"mask","shortCircuit":"2147483650"}])"));
+        const auto mask = [alarms] {
+            for (const NxFAlarm& a : alarms->listCopy()) {
+                if (a.terminalId == 5101 && a.name == "mask")
+                    return quint32(a.shortCircuit);
+            }
+            return quint32(0);
+        };
+        QTRY_COMPARE(mask(), quint32(0x80000002));
     }
 
     // A pushed volume beyond the range is shown as its nearer end, and the volume change after
