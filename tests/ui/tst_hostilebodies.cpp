@@ -8,6 +8,7 @@
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
+#include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "sim/SimMessage.h"
 #include "ui/system/NxUserLogInfoForm.h"
@@ -351,6 +352,25 @@ private slots:
             return quint32(0);
         };
         QTRY_COMPARE(mask(), quint32(0x80000002));
+    }
+
+    // The scheme cache keeps its own lists: there too one row per id, the last.
+    void duplicateSchemeIds()
+    {
+        fx.answerPlain("schemelist", R"([{"comment":"","enable":"1","name":"first 5","terminalId":"","timerplanId":"5"},)"
+                                     R"({"comment":"","enable":"1","name":"other","terminalId":"","timerplanId":"6"},)"
+                                     R"({"comment":"","enable":"0","name":"last 5","terminalId":"","timerplanId":"5"}])");
+        QTest::ignoreMessage(QtWarningMsg, "list: id 5 is listed twice, its last row kept");
+        NxSchemeListMgr::instance()->requestList();
+        const auto held = [] {
+            QStringList names;
+            if (QList<NxScheme>* schemes = NxSchemeListMgr::instance()->getSchemeList(0)) {
+                for (const NxScheme& scheme : *schemes)
+                    names << QString("%1 %2 %3").arg(scheme.id).arg(QString::fromStdString(scheme.name)).arg(scheme.enable);
+            }
+            return names;
+        };
+        QTRY_COMPARE(held(), (QStringList{"5 last 5 0", "6 other 1"}));
     }
 
     // A pushed volume beyond the range is shown as its nearer end, and the volume change after
