@@ -2,6 +2,7 @@
 
 #include "core/NxClock.h"
 #include "core/NxCommandRequest.h"
+#include "core/NxJsonText.h"
 #include "core/NxLog.h"
 #include "core/NxLoginNetHandle.h"
 
@@ -176,8 +177,16 @@ void NxManageCenter::onUnmatchedResponse(int cseq, bool ok)
 
 int NxManageCenter::onMessage(std::string message)
 {
+    // Readers that cannot read the body name the message in their log line.
+    struct HeaderScope
+    {
+        ~HeaderScope() { setDispatchedHeader(nullptr); }
+        std::string header;
+    } scope;
     try {
         m_current.parse(message);
+        scope.header = m_current.headerText();
+        setDispatchedHeader(&scope.header);
         qCDebug(nxLink, "message %s [len = %d]", m_current.headerText().c_str(),
                 static_cast<int>(message.size()));
         switch (classifyMessage(message)) {
@@ -286,7 +295,13 @@ void NxManageCenter::parseSystemTime(const std::string &body)
     Json::CharReaderBuilder builder;
     std::string errors;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) || !root.isObject())
+    std::string repaired;
+    const std::string &readable = repairJsonEscapes(body, repaired) ? repaired : body;
+    if (!reader->parse(readable.data(), readable.data() + readable.size(), &root, &errors)) {
+        logUnreadableBody("system time", body.size(), errors);
+        return;
+    }
+    if (!root.isObject())
         return;
     const Json::Value &value = root["SystemTime"];
     std::string text;

@@ -122,6 +122,35 @@ bool readId(const std::string &text, int &out)
     return true;
 }
 
+int readBounded(const std::string &text, int lo, int hi, int fallback)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    if (i == text.size())
+        return fallback;
+    // Past the range's ends the digits still have to be checked, but the value no longer counts.
+    long long value = 0;
+    bool beyond = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return fallback;
+        if (!beyond) {
+            value = value * 10 + (c - '0');
+            beyond = value > 1LL << 40;
+        }
+    }
+    if (negative)
+        value = -value;
+    if (value < lo)
+        return lo;
+    if (value > hi)
+        return hi;
+    return static_cast<int>(value);
+}
+
 bool readListedId(const std::string &piece, int &out)
 {
     if (readId(piece, out))

@@ -35,6 +35,12 @@ QString localToQString(const char *text);
 // other character, or a value that would not fit: such an id would name some other record.
 bool readId(const std::string &text, int &out);
 
+// A number the server writes for a value with a range (a volume, a level, a time, a count):
+// decimal digits with an optional leading "-" and nothing else. A value outside lo..hi, however
+// long its text, gives the nearer end of the range, so it never wraps; any other text (empty,
+// "1e3", " 7", "12x", "+7") gives fallback.
+int readBounded(const std::string &text, int lo, int hi, int fallback);
+
 // readId for one piece of a list of ids; a piece that is no id gets a log line.
 bool readListedId(const std::string &piece, int &out);
 

@@ -2,6 +2,8 @@
 
 // What the list-reader fuzz targets share: one centre with every manager installed, made on the
 // first input and kept for the process, and the first input byte as a choice from a table.
+#include "NxFuzzQuiet.h"
+
 #include "core/NxManageCenter.h"
 #include "model/devices/NxInstall.h"
 

@@ -1,6 +1,8 @@
 // Feeds arbitrary bodies to the list readers of the call microphones, LED
 // microphones and mobile terminals, and through the managers' answer and push
 // entry points. The first byte chooses the reader.
+#include "NxFuzzQuiet.h"
+
 #include "model/devices/NxD52Manage.h"
 #include "model/devices/NxD54Manage.h"
 #include "model/devices/NxD62Manage.h"

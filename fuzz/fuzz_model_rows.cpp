@@ -1,5 +1,7 @@
 // Feeds one body to the list and push readers of the play terminals and the
 // sound-source tasks; none may crash or throw whatever the bytes.
+#include "NxFuzzQuiet.h"
+
 #include "model/devices/NxTerminal.h"
 #include "model/services/NxSsTask.h"
 

@@ -1,5 +1,7 @@
 // Bodies of the capture, fire-alarm, text-to-speech, level and broadcast-terminal messages: the
 // first byte picks the reader, the rest is the body.
+#include "NxFuzzQuiet.h"
+
 #include "model/devices/NxBroadcastManage.h"
 #include "model/devices/NxCap.h"
 #include "model/devices/NxFAlarm.h"

@@ -96,13 +96,14 @@ bool NxD54Manage::parseD54List(const std::string &body, std::vector<NxMic> &list
         mic.ver = NxJson::text(row, "ver");
         mic.type = NxJson::text(row, "type");
         mic.ip = NxJson::text(row, "ip");
-        mic.broVol = NxJson::toInt(row, "broVol");
-        mic.capVol = NxJson::toInt(row, "capVol");
-        mic.bellVol = NxJson::toInt(row, "bellVol");
-        mic.callVol = NxJson::toInt(row, "callVol");
-        mic.ledColor = NxJson::toInt(row, "ledColor");
+        mic.broVol = NxJson::volume(row, "broVol", NxMic().broVol);
+        mic.capVol = NxJson::volume(row, "capVol", NxMic().capVol);
+        mic.bellVol = NxJson::volume(row, "bellVol", NxMic().bellVol);
+        mic.callVol = NxJson::volume(row, "callVol", NxMic().callVol);
+        // An RGB332 byte, and the switch time the settings dialog allows (sent back as stored).
+        mic.ledColor = NxJson::toInt(row, "ledColor", 0, 255, NxMic().ledColor);
         mic.switchMode = NxJson::toInt(row, "switchMode");
-        mic.displayTime = NxJson::toInt(row, "displayTime");
+        mic.displayTime = NxJson::toInt(row, "displayTime", 1, 255, NxMic().displayTime);
         mic.ledTxt = NxJson::text(row, "ledTxt");
         list.push_back(mic);
     });

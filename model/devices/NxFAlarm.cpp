@@ -2,6 +2,8 @@
 
 #include "model/devices/NxJsonRows.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 std::vector<NxFAlarmChannel> splitFAlarmChannels(const std::string& text)
@@ -44,7 +46,10 @@ bool parseFAlarmList(const std::string& body, std::vector<NxFAlarm>& out)
         alarm.ip = NxJson::text(row, "ip");
         // A text of channel entries, never a number.
         alarm.broadcast = NxJson::text(row, "broadcast");
-        alarm.shortCircuit = NxJson::toInt(row, "shortCircuit");
+        // A 32-bit mask the server may write unsigned (channel 32 sets bit 31): read as such, a
+        // larger value clamped to all 32 bits rather than wrapped.
+        const unsigned long long mask = strtoull(NxJson::text(row, "shortCircuit").c_str(), nullptr, 10);
+        alarm.shortCircuit = static_cast<int>(static_cast<uint32_t>(std::min<unsigned long long>(mask, UINT32_MAX)));
         alarm.broadcastTrigger = NxJson::toInt(row, "broadcastTrigger");
         alarm.stopBroadcast = NxJson::toInt(row, "stopBroadcast");
         alarm.triggerType = NxJson::toInt(row, "triggerType");

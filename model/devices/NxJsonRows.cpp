@@ -1,30 +1,49 @@
 #include "model/devices/NxJsonRows.h"
 
+#include "core/NxJsonText.h"
 #include "core/NxLog.h"
 #include "core/NxStringUtil.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 namespace NxJson {
 
+namespace {
+
+// One reader per thread, made once: building a reader (its settings are themselves a JSON
+// object) cost more than reading a short body. A reader resets itself at every parse.
+Json::CharReader &threadReader()
+{
+    thread_local const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    return *reader;
+}
+
+} // namespace
+
 bool parse(const std::string &body, Json::Value &out, std::string *errors)
 {
     out = Json::Value();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    // The reader's message is formatted only when someone reads it.
+    const bool wantMessage = errors || nxLink().isWarningEnabled();
     std::string message;
-    const char *begin = body.data();
+    // A bad escape costs only the text it stands in, never the rows around it.
+    std::string repaired;
+    const std::string &readable = repairJsonEscapes(body, repaired) ? repaired : body;
+    const char *begin = readable.data();
     bool ok = false;
     try {
-        ok = reader->parse(begin, begin + body.size(), &out, &message);
+        ok = threadReader().parse(begin, begin + readable.size(), &out, wantMessage ? &message : nullptr);
     } catch (const std::exception &e) {
         message = e.what();
         ok = false;
     }
     if (!ok) {
         out = Json::Value();
+        logUnreadableBody("JSON body", body.size(), message);
         if (errors)
             *errors = message;
     }
@@ -57,7 +76,22 @@ std::string text(const Json::Value &row, const char *key)
 
 int toInt(const Json::Value &row, const char *key)
 {
-    return atoi(text(row, key).c_str());
+    const long long value = strtoll(text(row, key).c_str(), nullptr, 10);
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
+
+int toInt(const Json::Value &row, const char *key, int lo, int hi, int fallback)
+{
+    const std::string value = text(row, key);
+    // A missing member reads as 0, as an empty text always has; within the range, of course.
+    if (value.empty())
+        return std::max(lo, std::min(hi, 0));
+    return readBounded(value, lo, hi, fallback);
+}
+
+int volume(const Json::Value &row, const char *key, int fallback)
+{
+    return toInt(row, key, 0, 100, fallback);
 }
 
 bool readId(const Json::Value &row, const char *key, int &out)

@@ -10,8 +10,10 @@
 // are missing, null, arrays or objects read as "".
 namespace NxJson {
 
-// Parses the body; false (and out null) when it is not JSON. On failure the
-// reader's message goes to errors when that is given.
+// Parses the body; false (and out null) when it is not JSON, with one log line naming the
+// message and the body's length. A bad escape in a string (a lone surrogate, a "\u" without four
+// hexadecimal digits, an unknown escape) is read as U+FFFD instead of refusing the body. On
+// failure the reader's message goes to errors when that is given.
 bool parse(const std::string &body, Json::Value &out, std::string *errors = nullptr);
 
 // As parse, but true only when the body is a JSON array.
@@ -21,8 +23,18 @@ bool parseArray(const std::string &body, Json::Value &out);
 // spelling, "" for anything else or when row is not an object.
 std::string text(const Json::Value &row, const char *key);
 
-// atoi of text(row, key): leading decimal digits, 0 when there are none.
+// atoi of text(row, key) for codes and flags: leading decimal digits, 0 when there are none; a
+// value beyond the int range gives the nearer end of it instead of wrapping.
 int toInt(const Json::Value &row, const char *key);
+
+// A value with a range (volume, level, time, count) as readBounded of core/NxStringUtil.h reads
+// text(row, key): a value outside lo..hi gives the nearer end, a text that is no whole number
+// gives fallback (the record's default); a missing or empty member reads as 0 (or the nearer end
+// of the range), as the list readers always read it.
+int toInt(const Json::Value &row, const char *key, int lo, int hi, int fallback);
+
+// A volume: toInt over 0..100.
+int volume(const Json::Value &row, const char *key, int fallback);
 
 // The member as a record id (readId of core/NxStringUtil.h on its text): false for a missing
 // member, a text that is not a whole decimal number, or one beyond the int range.

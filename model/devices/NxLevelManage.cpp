@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
+
 NxLevelManage::NxLevelManage()
 {
     std::vector<int> codes;
@@ -62,8 +64,9 @@ std::unique_ptr<NxLevelList> NxLevelManage::parseLevelList(const std::string& bo
         std::string name;
         if (nxXmlText(e, "name", name))
             level.name = nxUtf8Prefix(name, NxLevel::NameLimit);
-        level.level = static_cast<uint16_t>(nxXmlInt(e, "lv", level.level));
-        level.type = static_cast<uint16_t>(nxXmlInt(e, "type", level.type));
+        // Compared with other levels: a value beyond 16 bits is the largest one, not a wrapped one.
+        level.level = static_cast<uint16_t>(nxXmlBounded(e, "lv", 0, UINT16_MAX, level.level));
+        level.type = static_cast<uint16_t>(nxXmlBounded(e, "type", 0, UINT16_MAX, level.type));
         list->push_back(level);
     }
     return list;

@@ -1,6 +1,9 @@
 #ifndef NXLISTCACHE_H
 #define NXLISTCACHE_H
 
+#include "core/NxLog.h"
+
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
@@ -60,6 +63,28 @@ struct NxListRules
     NxChangePlace changePlace = NxChangePlace::InPlace;
     bool listAtStart = false;                  // false: no list (and pushes dropped) until the first answer
 };
+
+// Appends records to list keeping one record per id: a record whose id the list already holds
+// replaces that one in its place, with a log line, so the last row of an id wins. A second row
+// of one id would be one that no change or removal reaches (a DELETE removes only one of them).
+template <typename Record, typename IdOf, typename Container>
+void nxAppendUnique(QList<Record> &list, const Container &records, IdOf idOf)
+{
+    QHash<int, int> at;
+    for (int i = 0; i < list.size(); ++i)
+        at.insert(idOf(list.at(i)), i);
+    for (const Record &r : records) {
+        const int id = idOf(r);
+        const auto held = at.constFind(id);
+        if (held == at.constEnd()) {
+            at.insert(id, list.size());
+            list.append(r);
+        } else {
+            qCWarning(nxLink, "list: id %d is listed twice, its last row kept", id);
+            list[held.value()] = r;
+        }
+    }
+}
 
 // Record id of the terminal kinds.
 struct NxTerminalIdOf
@@ -153,14 +178,13 @@ public:
         return at < 0 ? nullptr : new Record(m_list.at(at));
     }
 
-    // Replaces the whole list (creating it on first use). 0 always.
+    // Replaces the whole list (creating it on first use), one record per id. 0 always.
     template <typename Container>
     int storeList(const Container &records)
     {
         QMutexLocker lock(&mutex);
         m_list.clear();
-        for (const Record &r : records)
-            m_list.append(r);
+        nxAppendUnique(m_list, records, IdOf());
         m_hasList = true;
         sortLocked(m_rules.listSort);
         return 0;

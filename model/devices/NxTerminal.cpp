@@ -22,7 +22,7 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
         t.exten = NxJson::text(row, "exten");
         t.ver = NxJson::text(row, "ver");
         t.ip = NxJson::text(row, "ip");
-        t.broVol = NxJson::toInt(row, "broVol");
+        t.broVol = NxJson::volume(row, "broVol", NxTerminal().broVol);
         t.input = NxJson::toInt(row, "input") != 0;
         t.power = NxJson::toInt(row, "power") != 0;
         t.ampTemp = NxJson::toInt(row, "ampTemp");
@@ -31,7 +31,8 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
         // The fields of the "Terminal" change come back in the rows once stored.
         const std::string defVol = NxJson::text(row, "defaultVol");
         if (!defVol.empty()) {
-            t.defaultVolume = atoi(defVol.c_str());
+            // -1: the terminal keeps its own volume.
+            t.defaultVolume = NxJson::toInt(row, "defaultVol", -1, 100, NxTerminal().defaultVolume);
             t.defaultPower = NxJson::toInt(row, "defaultPower") != 0;
             t.defaultFlag = NxJson::toInt(row, "defaultFlag") != 0;
             t.tcpTransport = NxJson::toInt(row, "tcpMode");

@@ -118,6 +118,12 @@ int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def)
     return static_cast<int32_t>(n);
 }
 
+int nxXmlBounded(const TiXmlElement* element, const char* name, int lo, int hi, int def)
+{
+    const char* value = element ? element->Attribute(name) : nullptr;
+    return value ? readBounded(value, lo, hi, def) : def;
+}
+
 bool nxXmlId(const TiXmlElement* element, const char* name, int& out)
 {
     std::string text;

@@ -156,8 +156,7 @@ int NxSchemeListMgr::onSchemeList(std::vector<NxScheme> *list, int kind)
     QMutexLocker lock(&m_mutex);
     QList<NxScheme> *target = listOf(kind);
     target->clear();
-    for (const NxScheme &s : *list)
-        target->append(s);
+    nxAppendUnique(*target, *list, [](const NxScheme &s) { return s.id; });
     m_listReceived[kind] = true;
     m_count = target->size();
     m_ctrls[kind]->haveTerminals();

@@ -3,6 +3,7 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxJsonRows.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,8 @@ void splitExecTimes(const std::string &text, std::vector<NxSsExecTime> &out)
             continue;
         NxSsExecTime e;
         e.setName(parts[0]);
-        e.seconds = strtoll(parts[1].c_str(), nullptr, 10);
+        // A time of day; a text that is no number is midnight, as before.
+        e.seconds = readBounded(parts[1], 0, 24 * 3600 - 1, 0);
         out.push_back(e);
     }
 }
@@ -75,19 +77,25 @@ bool parseSsTaskList(const std::string &body, std::vector<NxSsTask> &out)
         t.terminalIdText = NxJson::text(row, "terminalId");
         if (t.name.empty())
             t.name = "Task_" + t.terminalIdText;
+        // The scheme goes back with every edit: a wrapped or invented one would move the task
+        // into another scheme.
+        if (!NxJson::readId(row, "timerPlanId", t.schemeId)) {
+            NxJson::logBadId("soundsource", "timerPlanId", row);
+            return;
+        }
         t.state = NxJson::toInt(row, "status");
         t.kind = NxJson::toInt(row, "sourceCategory");
         t.broadcastType = NxJson::toInt(row, "sourceType");
-        // Read for nameless rows too, so that a timer task keeps its scheme.
-        t.schemeId = NxJson::toInt(row, "timerPlanId");
         t.content = NxJson::text(row, "sourceContent");
-        t.volume = NxJson::toInt(row, "playVol");
-        t.playTimes = NxJson::toInt(row, "playTimes");
-        t.duration = NxJson::toInt(row, "duration");
-        t.openAmp = NxJson::toInt(row, "openAmp");
-        t.week = NxJson::toInt(row, "week");
-        t.startDate = NxJson::toInt(row, "startDate");
-        t.endDate = NxJson::toInt(row, "endDate");
+        // Every number below goes back with an edit: read within its range, never wrapped.
+        const NxSsTask defaults;
+        t.volume = NxJson::volume(row, "playVol", defaults.volume);
+        t.playTimes = NxJson::toInt(row, "playTimes", 0, INT_MAX, defaults.playTimes);
+        t.duration = NxJson::toInt(row, "duration", 0, INT_MAX, defaults.duration);
+        t.openAmp = NxJson::toInt(row, "openAmp", 0, INT_MAX, defaults.openAmp);
+        t.week = NxJson::toInt(row, "week", 0, 127, defaults.week);
+        t.startDate = NxJson::toInt(row, "startDate", 0, INT_MAX, defaults.startDate);
+        t.endDate = NxJson::toInt(row, "endDate", 0, INT_MAX, defaults.endDate);
         t.executeTime = NxJson::text(row, "executeTime");
         splitTerminalIds(t.terminalIdText, t.terminalIds);
         splitExecTimes(t.executeTime, t.execTimes);

@@ -58,9 +58,10 @@ void TstLevels::parse_data()
                           << 2 << 3 << QByteArray("Ops") << 20 << 5;
     QTest::newRow("no attributes") << QByteArray::fromStdString(levelList("<Level/>")) << 1
                                    << 0xFFFF << QByteArray() << 10 << 1;
+    // The id is kept in 16 bits; the level is read within 0..65535 (-1 is below it).
     QTest::newRow("any element name, 16 bits")
         << QByteArray::fromStdString(levelList("<X id=\"70000\" lv=\"-1\"/>")) << 1 << 4464
-        << QByteArray() << 0xFFFF << 1;
+        << QByteArray() << 0 << 1;
     QTest::newRow("40 characters") << QByteArray::fromStdString(levelList(
         "<Level name=\"" + std::string(40, 'n') + "\"/>"))
                                    << 1 << 0xFFFF << QByteArray(32, 'n') << 10 << 1;

@@ -152,7 +152,16 @@ void TestListCache::placementMatchesStableSort()
                 list.append(Row{random.bounded(5), QString("l%1").arg(i)});
             RowCache cache(rules);
             cache.receiveList(list);
-            QList<Row> expected = list;
+            // A list keeps one row per id: the last one's values, in the first one's place.
+            QList<Row> expected;
+            for (const Row &r : list) {
+                const auto held = std::find_if(expected.begin(), expected.end(),
+                                               [&r](const Row &e) { return e.terminalId == r.terminalId; });
+                if (held == expected.end())
+                    expected.append(r);
+                else
+                    *held = r;
+            }
             std::stable_sort(expected.begin(), expected.end(), before);
             const Row added{random.bounded(5), "added"};
             cache.addRecord(added);

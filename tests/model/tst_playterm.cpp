@@ -248,9 +248,9 @@ void TestPlayTerm::taskManagerAnswers()
     });
     m.onResponse(247, "[]");       // no rows: nothing reported
     m.onResponse(247, "not json"); // likewise
-    m.onResponse(247, "[{\"sourceId\":\"3\"},{\"sourceId\":\"1\"}]");
-    m.onResponse(250, "[{\"sourceId\":\"3\"}]"); // answers to changes are not read
-    QVERIFY(m.onPush("SqlConfig_soundsource", "[{\"sourceId\":\"8\"}]"));
+    m.onResponse(247, R"([{"sourceId":"3","timerPlanId":"-1"},{"sourceId":"1","timerPlanId":"-1"}])");
+    m.onResponse(250, R"([{"sourceId":"3","timerPlanId":"-1"}])"); // answers to changes are not read
+    QVERIFY(m.onPush("SqlConfig_soundsource", R"([{"sourceId":"8","timerPlanId":"-1"}])"));
     QVERIFY(!m.onPush("SqlConfig_soundsourceX", "[]"));
     m.onResponse(251, "");
     m.onFailure(251, "in use");

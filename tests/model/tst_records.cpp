@@ -385,6 +385,7 @@ void TestRecords::taskLists()
     Json::Value row(Json::objectValue);
     row["sourceId"] = "1";
     row["name"] = "t";
+    row["timerPlanId"] = "-1";
     row["terminalId"] = terminalIds.toStdString();
     row["executeTime"] = execText.toStdString();
     Json::Value rows(Json::arrayValue);
@@ -416,7 +417,7 @@ void TestRecords::execTimeNameCut()
     QVERIFY(!parseSsTaskList("not json", tasks));
     QVERIFY(tasks.empty());
     // A task whose id is no number is left out; a name of the wrong shape reads as empty.
-    QVERIFY(parseSsTaskList(R"([[],{"sourceId":{"a":1},"name":"y"},{"sourceId":"4","name":["x"]}])", tasks));
+    QVERIFY(parseSsTaskList(R"([[],{"sourceId":{"a":1},"name":"y"},{"sourceId":"4","timerPlanId":"-1","name":["x"]}])", tasks));
     QCOMPARE(int(tasks.size()), 1);
     QCOMPARE(tasks[0].id, 4);
     QCOMPARE(tasks[0].name, std::string("Task_"));

@@ -109,7 +109,7 @@ private slots:
     {
         NxSsTask task;
         std::vector<NxSsTask> parsed;
-        QVERIFY(parseSsTaskList("[{\"sourceId\":\"1\",\"name\":\"t\",\"executeTime\":"
+        QVERIFY(parseSsTaskList("[{\"sourceId\":\"1\",\"name\":\"t\",\"timerPlanId\":\"-1\",\"executeTime\":"
                                 "\"Start#$%28800!!!Lunch#$%43200!!!Break#$%31500\"}]",
                                 parsed));
         ctrl->setExecTimeList(parsed.at(0).execTimes);

@@ -188,6 +188,9 @@ private slots:
         data["region"][0]["terminalId"] = MemberText;
         data["callservergroup"][0]["terminalId"] = MemberText;
         data["soundsource"][0]["terminalId"] = MemberText;
+        // A task without a whole scheme reference is left out as well: these have none.
+        for (Json::Value& task : data["soundsource"])
+            task["timerPlanId"] = "-1";
         Json::StreamWriterBuilder writer;
         std::string error;
         fx.installation.reset(new SimInstallation(false));

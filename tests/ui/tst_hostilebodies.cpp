@@ -1,0 +1,407 @@
+// Bodies a hostile or broken server sends, fed through the real link: a bad escape in one text
+// costs that text only (read as U+FFFD), a body that cannot be read changes nothing and is logged,
+// a list keeps one row per id, numbers are read within their range, and a task whose scheme
+// reference is no whole id is left out; the pages show what the caches hold, and the edits after
+// such lists send back only values inside the ranges.
+#include "common/SimInstallFixture.h"
+#include "common/TerminalPageSupport.h"
+#include "model/devices/NxFAlarmListMgr.h"
+#include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "sim/SimMessage.h"
+#include "ui/system/NxUserLogInfoForm.h"
+#include "ui/tasks/NxSsTaskMgrForm.h"
+#include "ui/terminals/NxPlayerInfoForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <atomic>
+#include <string>
+
+using namespace TerminalPage;
+
+namespace {
+
+const QString Fffd = QString(QChar(0xFFFD));
+
+// A name with a bad escape, as raw JSON text, and the name the console shows for it.
+struct BadEscape
+{
+    const char* tag;
+    const char* json;
+    QString shown;
+};
+const BadEscape BadEscapes[] = {
+    {"lone surrogates", R"(bad \ud800x\udfff end)", "bad " + Fffd + "x" + Fffd + " end"},
+    {"high surrogate before a letter", R"(\ud800\u0041)", Fffd + "A"},
+    {"lone high surrogate at the end", R"(tail \udbff)", "tail " + Fffd},
+    {"short \\u", R"(\u12g4)", Fffd + "g4"},
+    {"unknown escape", R"(\x41)", Fffd + "41"},
+    {"unknown escape before UTF-8", "\\\xe5\xa4\xa7\xe5\x8e\x85", Fffd + QString::fromUtf8("\xe5\x8e\x85")},
+    // Valid escapes around them are kept.
+    {"surrogate pair", R"(ok \ud83d\ude00)", QString::fromUtf8("ok \xf0\x9f\x98\x80")},
+    {"escaped backslash before u", R"(a\\ud800)", QStringLiteral("a\\ud800")},
+};
+constexpr int BadEscapeCount = int(sizeof BadEscapes / sizeof BadEscapes[0]);
+
+// A pushed play-terminal row, its name raw JSON text.
+std::string terminalRow(int id, const std::string& rawName)
+{
+    return "{\"terminalId\":\"" + std::to_string(id) + "\",\"name\":\"" + rawName +
+           "\",\"type\":\"PR\",\"status\":\"1\",\"broVol\":\"30\"}";
+}
+
+QString playTermName(int id)
+{
+    NxTerminal t;
+    return NxPlayTermListMgr::instance()->getPlayTerm(id, t) ? QString::fromStdString(t.name) : QString();
+}
+
+QString cellText(const QTableWidget* table, int id, int col)
+{
+    const int row = rowOf(table, id);
+    const QTableWidgetItem* item = row >= 0 ? table->item(row, col) : nullptr;
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+// The first request of that Packet-Type since `from`, "" when none.
+QJsonObject sentAfter(SimServer& sim, size_t from, const char* packetType)
+{
+    const std::vector<SimRequest> got = sim.received("POST", packetType);
+    return got.size() > from ? body(got[from]) : QJsonObject();
+}
+
+// Task rows: a task of each bad escape, of each bad scheme reference, and of each hostile volume.
+// Task 1 is the timer task in scheme 2 that an edit sends back.
+const char* const BadSchemeRefs[] = {R"("4294967297")", R"("2147483648")", R"("12x")", R"("")", R"(" 2")", nullptr};
+struct HostileVolume
+{
+    const char* tag;
+    const char* json;   // the member's raw JSON value
+    int shown;          // what the page shows and an edit sends
+};
+const HostileVolume HostileVolumes[] = {
+    {"2^32 + 50", R"("4294967346")", 100},
+    {"JSON number 2^31", "2147483648", 100},
+    {"above the range", R"("999")", 100},
+    {"negative", R"("-5")", 0},
+    {"exponent", R"("1e3")", 70},
+    {"JSON real", "1e3", 70},
+    {"beyond 64 bits", R"("99999999999999999999999")", 100},
+    {"inside", R"("42")", 42},
+};
+
+std::string taskRow(int id, const std::string& rawName, const char* schemeRef, const char* volume)
+{
+    std::string row = "{\"sourceId\":\"" + std::to_string(id) + "\",\"name\":\"" + rawName +
+                      "\",\"status\":\"2\",\"sourceCategory\":\"1\",\"sourceType\":\"1\"";
+    if (schemeRef)
+        row += std::string(",\"timerPlanId\":") + schemeRef;
+    return row + ",\"playVol\":" + volume + ",\"playTimes\":\"1\",\"terminalId\":\"1001\"}";
+}
+
+std::string hostileTaskList()
+{
+    std::string rows = "[" + taskRow(1, "scheme two", R"("2")", R"("50")");
+    for (int i = 0; i < BadEscapeCount; ++i)
+        rows += "," + taskRow(10 + i, BadEscapes[i].json, R"("-1")", R"("50")");
+    for (int i = 0; i < int(sizeof BadSchemeRefs / sizeof BadSchemeRefs[0]); ++i)
+        rows += "," + taskRow(20 + i, "bad scheme", BadSchemeRefs[i], R"("50")");
+    int id = 30;
+    for (const HostileVolume& v : HostileVolumes)
+        rows += "," + taskRow(id++, std::string("volume ") + v.tag, R"("0")", v.json);
+    return rows + "]";
+}
+
+const std::string CutLogPage = R"([{"id":"3000","name":"cut)";
+
+// A user-log page of 100 rows, newest first from id 3000; row 2998 holds a bad escape.
+std::string userLogPage()
+{
+    std::string rows = "[";
+    for (int id = 3000; id > 2900; --id) {
+        const std::string content = id == 2998 ? R"(log \udc00 in)" : "entry " + std::to_string(id);
+        rows += (id == 3000 ? "{" : ",{") + std::string("\"id\":\"") + std::to_string(id) +
+                "\",\"name\":\"admin\",\"ip\":\"10.0.0.1\",\"date\":\"1700000000\",\"content\":\"" + content + "\"}";
+    }
+    return rows + "]";
+}
+
+} // namespace
+
+class TestHostileBodies : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fx;
+    // The user-log page answer: 0 the simulator's own, 1 the page with a bad escape, 2 a cut body.
+    std::atomic<int> userLogAnswer{0};
+
+    // Waits until the console has read everything the server sent before: a marker push behind
+    // it renames terminal 1001.
+    void settle(const QString& marker)
+    {
+        fx.sim.push(SimText::push("SqlConfig", "ipamp", "[" + terminalRow(1001, marker.toStdString()) + "]"));
+        QTRY_COMPARE(playTermName(1001), marker);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        useConsoleLook();
+        // Asked before the fixture's handlers and the installation.
+        fx.sim.addHandler(std::make_shared<SimFunctionHandler>([this](const SimRequest& r, SimReply& reply) {
+            if (r.body.rfind("select * from userlog order by id DESC limit 0,", 0) != 0 || userLogAnswer == 0)
+                return false;
+            reply.status = 200;
+            reply.body = userLogAnswer == 1 ? userLogPage() : CutLogPage;
+            return true;
+        }));
+        QVERIFY(fx.start());
+        QCOMPARE(NxPlayTermListMgr::instance()->requestPlayTermList(), 0);
+    }
+
+    void cleanup() { fx.clearFaults(); }
+
+    // A push of 13 rows, six of them with a bad escape in their name: the open page adds all 13,
+    // each bad escape shown as U+FFFD and the text around it kept.
+    void pushKeepsRowsAroundBadEscapes()
+    {
+        NxPlayerInfoForm page;
+        QTableWidget* table = page.findChild<QTableWidget*>("fTerListViewWidget");
+        QTRY_VERIFY(!page.filling());
+        const int before = table->rowCount();
+        std::string rows = "[";
+        for (int i = 0; i < 13; ++i) {
+            const std::string name = i < BadEscapeCount ? BadEscapes[i].json : "pushed " + std::to_string(i);
+            rows += (i ? "," : "") + terminalRow(9001 + i, name);
+        }
+        fx.sim.push(SimText::push("SqlConfig", "ipamp", rows + "]"));
+        QTRY_COMPARE(table->rowCount(), before + 13);
+        for (int i = 0; i < BadEscapeCount; ++i)
+            QCOMPARE(cellText(table, 9001 + i, NxPlayerInfoForm::NameColumn), BadEscapes[i].shown);
+        QCOMPARE(cellText(table, 9013, NxPlayerInfoForm::NameColumn), QStringLiteral("pushed 12"));
+    }
+
+    // A body that cannot be read at all leaves the page as it was and writes one log line naming
+    // the message and the body's length.
+    void unreadablePushChangesNothing()
+    {
+        NxPlayerInfoForm page;
+        QTableWidget* table = page.findChild<QTableWidget*>("fTerListViewWidget");
+        QTRY_VERIFY(!page.filling());
+        const QList<int> before = columnIds(table);
+        const std::string cut = "[" + terminalRow(9100, "cut") + ",{\"terminalId\":\"9101\",\"na";
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^dropped JSON body of message POST OVP/1.0 .*"
+                                                              "Packet-Type:SqlConfig.*ipamp.* \\[len = " +
+                                                              QString::number(cut.size()) + "\\]: "));
+        fx.sim.push(SimText::push("SqlConfig", "ipamp", cut));
+        settle("after the cut body");
+        QCOMPARE(columnIds(table), before);
+        QVERIFY(rowOf(table, 9100) < 0);
+    }
+
+    // The task list answer of the task page: the rows with bad escapes are listed with U+FFFD,
+    // the tasks whose scheme reference is no whole id are left out, the volumes are shown within
+    // 0..100.
+    void taskListAnswer()
+    {
+        fx.answerPlain("SoundSourceList", hostileTaskList());
+        // One log line per task left out for its scheme reference.
+        for (const char* ref : BadSchemeRefs) {
+            const QString text = ref ? QString(ref).mid(1, QString(ref).size() - 2).left(32) : QString();
+            QTest::ignoreMessage(QtWarningMsg, qPrintable("soundsource: row left out, timerPlanId \"" + text + "\" is no id"));
+        }
+        NxSsTaskMgrForm page(1);
+        QTableWidget* table = page.findChild<QTableWidget*>("fTaskTableWidget");
+        QVERIFY(table);
+        const int expected = 1 + BadEscapeCount + int(sizeof HostileVolumes / sizeof HostileVolumes[0]);
+        QTRY_COMPARE(table->rowCount(), expected);
+        for (int i = 0; i < BadEscapeCount; ++i)
+            QCOMPARE(cellText(table, 10 + i, NxSsTaskMgrForm::ColName), BadEscapes[i].shown);
+        for (int id = 20; id < 26; ++id)
+            QVERIFY2(rowOf(table, id) < 0, qPrintable(QString::number(id)));
+    }
+
+    void volumesWithinRange_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("shown");
+        int id = 30;
+        for (const HostileVolume& v : HostileVolumes)
+            QTest::newRow(v.tag) << id++ << v.shown;
+    }
+
+    // The page shows each volume inside 0..100, and a change of the task sends it inside too.
+    void volumesWithinRange()
+    {
+        QFETCH(int, id);
+        QFETCH(int, shown);
+        NxSsTaskMgrForm page(1);
+        QTableWidget* table = page.findChild<QTableWidget*>("fTaskTableWidget");
+        QTRY_VERIFY(rowOf(table, id) >= 0);
+        QCOMPARE(cellText(table, id, NxSsTaskMgrForm::ColVolume), QString::number(shown));
+        NxSsTask task;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(id, task));
+        const size_t from = fx.sim.received("POST", "SoundSource").size();
+        NxSsTaskDataMgr::instance()->commitTask(&task, NxSsTask::OpMod);
+        QTRY_VERIFY(fx.sim.received("POST", "SoundSource").size() > from);
+        const QJsonObject sent = sentAfter(fx.sim, from, "SoundSource");
+        QCOMPARE(sent.value("PlayVol").toString(), QString::number(shown));
+        QCOMPARE(sent.value("TimerPlanId").toString(), QStringLiteral("0"));
+    }
+
+    // An edit of the timer task sends back the scheme it was listed in.
+    void editKeepsTheScheme()
+    {
+        NxSsTask task;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(1, task));
+        QCOMPARE(task.schemeId, 2);
+        const size_t from = fx.sim.received("POST", "SoundSource").size();
+        NxSsTaskDataMgr::instance()->commitTask(&task, NxSsTask::OpMod);
+        QTRY_VERIFY(fx.sim.received("POST", "SoundSource").size() > from);
+        QCOMPARE(sentAfter(fx.sim, from, "SoundSource").value("TimerPlanId").toString(), QStringLiteral("2"));
+    }
+
+    // A user-log page whose answer holds a bad escape shows its 100 rows at "1/30"; a later
+    // answer that cannot be read leaves the page as it was, with a log line.
+    void userLogPageWithBadEscape()
+    {
+        userLogAnswer = 1;
+        NxUserLogInfoForm page;
+        QTRY_COMPARE(page.findChild<QLabel*>("fPageLabel")->text(), QStringLiteral("1/30"));
+        QTRY_COMPARE(page.findChild<QTableWidget*>("fTableWidget")->rowCount(), 100);
+        QCOMPARE(QString::fromStdString(page.shownRows().at(2).content), "log " + Fffd + " in");
+        QCOMPARE(page.shownRows().at(3).content, std::string("entry 2997"));
+
+        userLogAnswer = 2;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^dropped JSON body of message OVP/1.0 200 OK.* \\[len = " +
+                                                              QString::number(CutLogPage.size()) + "\\]: "));
+        page.findChild<QPushButton*>("fRefreshButton")->click();
+        // The log requests are answered in order: a later request's answer comes after theirs.
+        QCOMPARE(NxPlayTermListMgr::instance()->requestPlayTermList(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(page.findChild<QLabel*>("fPageLabel")->text(), QStringLiteral("1/30"));
+        QCOMPARE(page.findChild<QTableWidget*>("fTableWidget")->rowCount(), 100);
+        QCOMPARE(QString::fromStdString(page.shownRows().at(2).content), "log " + Fffd + " in");
+        userLogAnswer = 0;
+    }
+
+    // A list with two rows of id 200 shows one, the last; the server's DELETE of 200 leaves none.
+    void duplicateIdsKeepTheLastRow()
+    {
+        std::string rows = "[" + terminalRow(200, "first 200") + "," + terminalRow(201, "other") + "," +
+                           terminalRow(200, "last 200") + "," + terminalRow(1001, "kept") + "]";
+        fx.answerPlain("TerminalList", rows);
+        QTest::ignoreMessage(QtWarningMsg, "list: id 200 is listed twice, its last row kept");
+        QCOMPARE(NxPlayTermListMgr::instance()->requestPlayTermList(), 0);
+        NxPlayerInfoForm page;
+        QTableWidget* table = page.findChild<QTableWidget*>("fTerListViewWidget");
+        QTRY_VERIFY(!page.filling());
+        QCOMPARE(columnIds(table, 0).count(200), 1);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(cellText(table, 200, NxPlayerInfoForm::NameColumn), QStringLiteral("last 200"));
+        QCOMPARE(NxPlayTermListMgr::instance()->count(), 3);
+
+        fx.sim.push("DELETE OVP/1.0\r\nPacket-Type:01\r\nId: 200\r\n\r\n");
+        QTRY_VERIFY(rowOf(table, 200) < 0);
+        NxTerminal gone;
+        QVERIFY(!NxPlayTermListMgr::instance()->getPlayTerm(200, gone));
+    }
+
+    // Levels are compared with one another: a value beyond 16 bits is the largest one, and a type
+    // beyond 16 bits (65541, which wrapped to 5) guards nothing.
+    void levelsWithinRange()
+    {
+        const std::string levels = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><LevelList>"
+                                   "<Level id=\"3\" name=\"Ops\" lv=\"65546\" type=\"5\" />"
+                                   "<Level id=\"9\" name=\"Wrapped\" lv=\"20\" type=\"65541\" />"
+                                   "<Level id=\"4\" name=\"Adv\" lv=\"-3\" type=\"4\" /></LevelList>";
+        fx.sim.push(SimText::set("", "", levels));
+        const auto terminalLevel = [] {
+            NxLevel level;
+            return NxLevelListMgr::instance()->getTerminalLevel(level) == 0 ? level : NxLevel();
+        };
+        QTRY_COMPARE(int(terminalLevel().id), 3);
+        QCOMPARE(int(terminalLevel().level), 65535);
+        NxLevel advanced;
+        QCOMPARE(NxLevelListMgr::instance()->getAdvancedLevel(advanced), 0);
+        QCOMPARE(int(advanced.level), 0);
+    }
+
+    // The short-circuit mask of a fire-alarm interface holds 32 channels: the server's unsigned
+    // text keeps bit 31 (channel 32) and the others.
+    void alarmMaskKeepsChannel32()
+    {
+        NxFAlarmListMgr* alarms = NxFAlarmListMgr::instance();
+        alarms->requestFAlarmList();
+        QTRY_VERIFY(alarms->count() > 0);
+        fx.sim.push(SimText::push("SqlConfig", "firealarm",
+                                  R"([{"terminalId":"5101","type":"FR","status":"1","name":"mask","shortCircuit":"2147483650"}])"));
+        const auto mask = [alarms] {
+            for (const NxFAlarm& a : alarms->listCopy()) {
+                if (a.terminalId == 5101 && a.name == "mask")
+                    return quint32(a.shortCircuit);
+            }
+            return quint32(0);
+        };
+        QTRY_COMPARE(mask(), quint32(0x80000002));
+    }
+
+    // The scheme cache keeps its own lists: there too one row per id, the last.
+    void duplicateSchemeIds()
+    {
+        fx.answerPlain("schemelist", R"([{"comment":"","enable":"1","name":"first 5","terminalId":"","timerplanId":"5"},)"
+                                     R"({"comment":"","enable":"1","name":"other","terminalId":"","timerplanId":"6"},)"
+                                     R"({"comment":"","enable":"0","name":"last 5","terminalId":"","timerplanId":"5"}])");
+        QTest::ignoreMessage(QtWarningMsg, "list: id 5 is listed twice, its last row kept");
+        NxSchemeListMgr::instance()->requestList();
+        const auto held = [] {
+            QStringList names;
+            if (QList<NxScheme>* schemes = NxSchemeListMgr::instance()->getSchemeList(0)) {
+                for (const NxScheme& scheme : *schemes)
+                    names << QString("%1 %2 %3").arg(scheme.id).arg(QString::fromStdString(scheme.name)).arg(scheme.enable);
+            }
+            return names;
+        };
+        QTRY_COMPARE(held(), (QStringList{"5 last 5 0", "6 other 1"}));
+    }
+
+    // A pushed volume beyond the range is shown as its nearer end, and the volume change after
+    // it sends a value inside 0..100.
+    void pushedVolumesWithinRange_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("shown");
+        for (const HostileVolume& v : HostileVolumes)
+            QTest::newRow(v.tag) << QByteArray(v.json) << (v.shown == 70 ? 0 : v.shown);
+    }
+
+    void pushedVolumesWithinRange()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, shown);
+        NxPlayerInfoForm page;
+        QTableWidget* table = page.findChild<QTableWidget*>("fTerListViewWidget");
+        QTRY_VERIFY(!page.filling());
+        const std::string name = std::string("volume ") + QTest::currentDataTag();
+        fx.sim.push(SimText::push("SqlConfig", "ipamp",
+                                  "[{\"terminalId\":\"1001\",\"name\":\"" + name + "\",\"broVol\":" + json.toStdString() + "}]"));
+        QTRY_COMPARE(cellText(table, 1001, NxPlayerInfoForm::NameColumn), QString::fromStdString(name));
+        QCOMPARE(cellText(table, 1001, NxPlayerInfoForm::VolumeColumn), QString::number(shown));
+        NxTerminal t;
+        QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1001, t));
+        const size_t from = fx.sim.received("POST", "IpAmpSet").size();
+        QCOMPARE(NxPlayTermListMgr::instance()->setPlayTermVolume(t), 0);
+        QCOMPARE(sentAfter(fx.sim, from, "IpAmpSet").value("BroVol").toString(), QString::number(shown));
+    }
+};
+
+QTEST_MAIN(TestHostileBodies)
+#include "tst_hostilebodies.moc"
