@@ -495,6 +495,13 @@ void TestTableStyle::longTextCutAtHalfTheTable()
     const std::string name = unit["name"].asString();
     const QString longName = "Hall <b>north</b>" + QString(" wing").repeated(60);
     QVERIFY(fixture.installation->setValue("tts71", id, "name", longName.toStdString()));
+    // The unit gets its name back for the tests after this one, also when this one fails.
+    const std::shared_ptr<void> restore(nullptr, [this, id, name](void*) {
+        fixture.installation->setValue("tts71", id, "name", name);
+        NxTts tts;
+        if (!QTest::qWaitFor([&] { return NxTtsListMgr::instance()->getTts(id, tts) && tts.name == name; }, 10000))
+            qWarning("the text-to-speech cache did not take the name back");
+    });
     QTRY_VERIFY(rowOfText(table, 1, longName) >= 0);
     QHeaderView* header = table->horizontalHeader();
     QTRY_COMPARE(header->sectionSize(1), table->viewport()->width() / 2);
@@ -515,11 +522,6 @@ void TestTableStyle::longTextCutAtHalfTheTable()
     QApplication::sendEvent(table->viewport(), &plain);
     QVERIFY2(!plain.isAccepted(), "a tooltip for a cell shown whole");
     nxSaveGrab(&page, "columns-cut-at-half");
-
-    // The unit gets its name back for the tests after this one.
-    const QString before = QString::fromStdString(name);
-    QVERIFY(fixture.installation->setValue("tts71", id, "name", name));
-    QTRY_VERIFY(rowOfText(table, 1, before) >= 0);
 }
 
 // The column of a long name narrows again when its row goes (the server's DELETE), so a column
