@@ -33,6 +33,7 @@
 #include "ui/terminals/NxPlayerInfoForm.h"
 #include "ui/terminals/NxRegionEditDialog.h"
 #include "ui/terminals/NxRegionMgrForm.h"
+#include "ui/terminals/NxTerDefaultSetCtr.h"
 #include "ui/terminals/NxTtsInfoForm.h"
 
 #include <QApplication>
@@ -439,6 +440,22 @@ void TestTableStyle::columnsFitAfterChange_data()
                return new NxRegionEditDialog(&region);
            })
         << "fTableWidget" << none << 0 << "Gate 1, " + wideName;
+    // The dialogs that list play terminals with their settings.
+    QTest::newRow("default-setting dialog's terminals")
+        << PageMaker([sim] {
+               const std::string name = "Library 1, " + wideName.toStdString();
+               const bool renamed = sim->setValue("ipamp", 1003, "name", name);
+               std::unique_ptr<NxTerminal> named;
+               if (!QTest::qWaitFor([&] {
+                       named.reset(NxPlayTermListMgr::instance()->findPlayTerm(1003));
+                       return renamed && named && named->name == name;
+                   }, 10000))
+                   qWarning("the play-terminal cache did not take the rename");
+               auto* dialog = new NxTerDefaultSetCtr();
+               dialog->setTerminals();
+               return dialog;
+           })
+        << "fTerTableWidget" << none << 0 << "Library 1, " + wideName;
     QTest::newRow("media file table")
         << PageMaker([this] {
                QFile file(files.folder() + files.mediaRoot() + "/" + wideName + " recording.mp3");
