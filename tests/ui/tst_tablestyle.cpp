@@ -4,14 +4,21 @@
 #include "common/SimInstallFixture.h"
 #include "common/UiTestSupport.h"
 #include "core/NxClock.h"
+#include "core/NxLoginConfig.h"
 #include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxRegionListMgr.h"
 #include "model/devices/NxTtsListMgr.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "model/services/TcpSocketClient.h"
+#include "sim/SimFileService.h"
 #include "sim/SimKinds.h"
 #include "ui/app/InfoCenterMgr.h"
 #include "ui/app/NxStartup.h"
 #include "ui/system/NxTalkLogInfoForm.h"
 #include "ui/system/NxTalkRecordForm.h"
 #include "ui/system/NxTermLogInfoForm.h"
+#include "ui/system/NxMediaMgrForm.h"
 #include "ui/system/NxUserLogInfoForm.h"
 #include "ui/tasks/NxPlanTaskMgrForm.h"
 #include "ui/tasks/NxSsTaskMgrForm.h"
@@ -24,7 +31,9 @@
 #include "ui/terminals/NxMicGroupInfoForm.h"
 #include "ui/terminals/NxMicInfoForm.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
+#include "ui/terminals/NxRegionEditDialog.h"
 #include "ui/terminals/NxRegionMgrForm.h"
+#include "ui/terminals/NxTerDefaultSetCtr.h"
 #include "ui/terminals/NxTtsInfoForm.h"
 
 #include <QAbstractItemView>
@@ -36,11 +45,13 @@
 #include <QTableWidget>
 #include <QTextCodec>
 #include <QThread>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -96,10 +107,49 @@ int headerNeed(const QHeaderView* header, const QString& text)
         + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 
+// Room a text needs in a cell of the table's font.
+int textNeed(const QTableWidget* table, const QString& text)
+{
+    QTableWidgetItem item(text);
+    item.setFont(table->font());
+    return cellNeed(table, &item);
+}
+
+// The first cell of the column that needs more room than its section gives, as a message; empty
+// when each shows whole. A column cut to half the table (a longer text) counts as fitted.
+QString cutCell(const QTableWidget* table, int col)
+{
+    const QHeaderView* header = table->horizontalHeader();
+    const int size = header->sectionSize(col);
+    if (size >= table->viewport()->width() / 2)
+        return QString();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, col);
+        if (item && size < cellNeed(table, item))
+            return QString("\"%1\" (row %2, column %3): %4 px for %5")
+                .arg(item->text()).arg(row).arg(col).arg(size).arg(cellNeed(table, item));
+    }
+    return QString();
+}
+
+// The row whose cell in the column shows the text, -1 when none does.
+int rowOfText(const QTableWidget* table, int col, const QString& text)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, col) && table->item(row, col)->text() == text)
+            return row;
+    }
+    return -1;
+}
+
 // The name the list cache of a kind holds for an id, "" when it holds none; read without the
 // event loop (the caches take pushes on the receive thread).
 using CachedName = std::function<QString(int id)>;
 using ListRequest = std::function<int(NxManageCenter*)>;
+// A change of one record (its new name, or its removal) brought to the console.
+using RecordChange = std::function<void(int id, const QString& name)>;
+// A step on a shown page or dialog.
+using PageStep = std::function<void(QWidget* page)>;
 
 // Removes a row on the server side and sends its DELETE notice, as another console's removal does.
 void removeOnServer(SimServer& sim, SimInstallation& installation, const std::string& name, int id)
@@ -187,10 +237,23 @@ DrawnEntry drawnEntry(const QImage& image, const QRect& rect)
     return out;
 }
 
+// The text of the first row of the id in the column, "" when there is none.
+QString textOfId(QTableWidget* table, int id, int col)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0) && table->item(row, 0)->data(Qt::UserRole).toInt() == id)
+            return table->item(row, col) ? table->item(row, col)->text() : QString();
+    }
+    return QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CachedName)
 Q_DECLARE_METATYPE(ListRequest)
+Q_DECLARE_METATYPE(RecordChange)
+Q_DECLARE_METATYPE(PageStep)
+Q_DECLARE_METATYPE(PageMaker)
 
 // Row and cell styling of the list tables, and the column widths every list page gives its table
 // after a fill.
@@ -204,12 +267,19 @@ class TestTableStyle : public QObject
     bool haveDb = false;
     // The size the main window gives a page at 1280 x 800.
     QSize pageArea;
+    QTemporaryDir served;
+    SimFileService files;
 
 private slots:
     void initTestCase();
     void styling();
     void columnsFitAfterFill_data();
     void columnsFitAfterFill();
+    void columnsFitAfterChange_data();
+    void columnsFitAfterChange();
+    void longTextCutAtHalfTheTable();
+    void columnNarrowsWhenItsLongestRowGoes();
+    void columnsFitAfterEverySlice();
     void longFillInSlices_data();
     void longFillInSlices();
     void comboEntriesReadable();
@@ -230,6 +300,12 @@ void TestTableStyle::initTestCase()
     QVERIFY(fixture.start());
     if (haveDb)
         QVERIFY(simSetTalkLogServer(*fixture.installation, db.host.toStdString() + ":" + std::to_string(db.port)));
+    // The media library of the file service, reached through the media port.
+    QVERIFY(files.start(served.path()));
+    auto* login = new NxLoginConfig("config.ini");
+    login->setServerIp("127.0.0.1");
+    NxLoginConfig::setInstance(login);
+    TcpSocketClient::setMediaPort(files.port());
 
     InfoCenterMgr window(1);
     window.showNormal();
@@ -310,6 +386,11 @@ void TestTableStyle::columnsFitAfterFill()
     QVERIFY(widget->width() >= pageArea.width());
 
     QHeaderView* header = table->horizontalHeader();
+    // The columns are fitted in the event-loop turn after the rows came.
+    for (int col = 0; col < table->columnCount(); ++col) {
+        if (!header->isSectionHidden(col))
+            QTRY_VERIFY2(cutCell(table, col).isEmpty(), qPrintable(cutCell(table, col)));
+    }
     int lastVisible = -1;
     for (int col = 0; col < table->columnCount(); ++col) {
         if (header->isSectionHidden(col))
@@ -339,6 +420,233 @@ void TestTableStyle::columnsFitAfterFill()
     nxSaveGrab(widget.get(), "columns-" + QString(page).replace(' ', '-'));
 }
 
+// A long text of the kind the operators meet, narrower than half of any of the tables below.
+const QString wideName = QStringLiteral("Teaching building north wing, room 12");
+
+void TestTableStyle::columnsFitAfterChange_data()
+{
+    QTest::addColumn<PageMaker>("make");
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<PageStep>("change");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    const PageStep none;
+    SimInstallation* sim = fixture.installation.get();
+
+    // The reported one: an empty scheme's table fitted to its headers, then a task comes.
+    QTest::newRow("timer task added to an empty scheme")
+        << PageMaker([] { return new NxTimerTaskMgrForm(3); }) << "fTaskTableWidget"
+        << PageStep([sim](QWidget* page) {
+               QVERIFY(QMetaObject::invokeMethod(page, "slot_showTaskList", Q_ARG(int, 4)));
+               QCOMPARE(page->findChild<QTableWidget*>("fTaskTableWidget")->rowCount(), 0);
+               Json::Value row(Json::objectValue);
+               row["sourceId"] = "901";
+               row["name"] = wideName.toStdString();
+               row["status"] = "2";
+               row["sourceCategory"] = "3";
+               row["sourceType"] = "1";
+               row["timerPlanId"] = "4";
+               row["sourceContent"] = "/media/Mp3Root/bell.mp3";
+               row["playVol"] = "70";
+               row["playTimes"] = "1";
+               row["duration"] = "0";
+               row["executeTime"] = "Start#$%28800";
+               row["terminalId"] = "1001";
+               QVERIFY(sim->addRow("soundsource", row));
+           })
+        << int(NxBaseTaskMgrForm::ColName) << wideName;
+    QTest::newRow("play terminal renamed by the server")
+        << PageMaker([] { return new NxPlayerInfoForm(); }) << "fTerListViewWidget"
+        << PageStep([sim](QWidget*) { QVERIFY(sim->setValue("ipamp", 1001, "name", "Hall 1, " + wideName.toStdString())); })
+        << int(NxPlayerInfoForm::NameColumn) << "Hall 1, " + wideName;
+    // The pages of the shared list controller.
+    QTest::newRow("text-to-speech unit renamed by the server")
+        << PageMaker([] { return new NxTtsInfoForm(); }) << "fCommonTableWidget"
+        << PageStep([sim](QWidget*) {
+               const int id = std::stoi(sim->rowsCopy("tts71")[0]["terminalId"].asString());
+               QVERIFY(sim->setValue("tts71", id, "name", "TTS " + wideName.toStdString()));
+           })
+        << 1 << "TTS " + wideName;
+    // Regions change only through the console's own commits.
+    QTest::newRow("region renamed by the console")
+        << PageMaker([] { return new NxRegionMgrForm(nullptr); }) << "fGroupTableWidget"
+        << PageStep([](QWidget*) {
+               QList<NxRegion> regions = NxRegionListMgr::instance()->getRegionList();
+               QVERIFY(!regions.isEmpty());
+               NxRegion region = regions.first();
+               region.name = ("Region " + wideName).toStdString();
+               QCOMPARE(NxRegionListMgr::instance()->commitRegion(region, 5), 0);
+           })
+        << 0 << "Region " + wideName;
+    // A dialog that lists terminals: the region editor's candidate members.
+    QTest::newRow("region editor's terminals")
+        << PageMaker([sim] {
+               static NxRegion region;
+               const bool renamed = sim->setValue("ipamp", 1002, "name", "Gate 1, " + wideName.toStdString());
+               std::unique_ptr<NxTerminal> named;
+               const bool cached = QTest::qWaitFor([&] {
+                   named.reset(NxPlayTermListMgr::instance()->findPlayTerm(1002));
+                   return renamed && named && named->name == "Gate 1, " + wideName.toStdString();
+               }, 10000);
+               if (!cached)
+                   qWarning("the play-terminal cache did not take the rename");
+               region = NxRegionListMgr::instance()->getRegionList().value(0);
+               return new NxRegionEditDialog(&region);
+           })
+        << "fTableWidget" << none << 0 << "Gate 1, " + wideName;
+    // The dialogs that list play terminals with their settings.
+    QTest::newRow("default-setting dialog's terminals")
+        << PageMaker([sim] {
+               const std::string name = "Library 1, " + wideName.toStdString();
+               const bool renamed = sim->setValue("ipamp", 1003, "name", name);
+               std::unique_ptr<NxTerminal> named;
+               if (!QTest::qWaitFor([&] {
+                       named.reset(NxPlayTermListMgr::instance()->findPlayTerm(1003));
+                       return renamed && named && named->name == name;
+                   }, 10000))
+                   qWarning("the play-terminal cache did not take the rename");
+               auto* dialog = new NxTerDefaultSetCtr();
+               dialog->setTerminals();
+               return dialog;
+           })
+        << "fTerTableWidget" << none << 0 << "Library 1, " + wideName;
+    QTest::newRow("media file table")
+        << PageMaker([this] {
+               QFile file(files.folder() + files.mediaRoot() + "/" + wideName + " recording.mp3");
+               file.open(QIODevice::WriteOnly);
+               file.write("ID3");
+               file.close();
+               return new NxMediaMgrForm();
+           })
+        << "fMediaTableWidget" << none << 0 << wideName + " recording.mp3";
+}
+
+// After a change of a shown table's rows, every cell shows whole (or, for a text longer than half
+// the table, is cut at that).
+void TestTableStyle::columnsFitAfterChange()
+{
+    QFETCH(PageMaker, make);
+    QFETCH(QString, tableName);
+    QFETCH(PageStep, change);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    std::unique_ptr<QWidget> page(make());
+    auto* table = page->findChild<QTableWidget*>(tableName);
+    QVERIFY(table);
+    if (!qobject_cast<QDialog*>(page.get()))
+        page->resize(pageArea);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    if (change) {
+        QTRY_VERIFY2(table->rowCount() > 0, "the page shows no rows");
+        change(page.get());
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(rowOfText(table, column, text) >= 0, 10000);
+    for (int col = 0; col < table->columnCount(); ++col) {
+        if (!table->isColumnHidden(col))
+            QTRY_VERIFY2(cutCell(table, col).isEmpty(), qPrintable(cutCell(table, col)));
+    }
+    nxSaveGrab(page.get(), "columns-after-change-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+}
+
+// A name longer than half the table is cut there, the other columns stay in view, and the cell's
+// tooltip shows the whole name as plain text.
+void TestTableStyle::longTextCutAtHalfTheTable()
+{
+    NxTtsInfoForm page;
+    QTableWidget* table = page.tableWidget();
+    page.resize(pageArea);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(table->rowCount() > 0);
+    const Json::Value unit = fixture.installation->rowsCopy("tts71")[0];
+    const int id = std::stoi(unit["terminalId"].asString());
+    const std::string name = unit["name"].asString();
+    const QString longName = "Hall <b>north</b>" + QString(" wing").repeated(60);
+    QVERIFY(fixture.installation->setValue("tts71", id, "name", longName.toStdString()));
+    // The unit gets its name back for the tests after this one, also when this one fails.
+    const std::shared_ptr<void> restore(nullptr, [this, id, name](void*) {
+        fixture.installation->setValue("tts71", id, "name", name);
+        NxTts tts;
+        if (!QTest::qWaitFor([&] { return NxTtsListMgr::instance()->getTts(id, tts) && tts.name == name; }, 10000))
+            qWarning("the text-to-speech cache did not take the name back");
+    });
+    QTRY_VERIFY(rowOfText(table, 1, longName) >= 0);
+    QHeaderView* header = table->horizontalHeader();
+    QTRY_COMPARE(header->sectionSize(1), table->viewport()->width() / 2);
+    for (int col = 0; col < table->columnCount(); ++col) {
+        if (!table->isColumnHidden(col))
+            QVERIFY2(header->sectionViewportPosition(col) < table->viewport()->width(),
+                     qPrintable(QString("column %1 starts at %2").arg(col).arg(header->sectionViewportPosition(col))));
+    }
+
+    const QRect cell = table->visualItemRect(table->item(rowOfText(table, 1, longName), 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(table->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), "<p>Hall &lt;b&gt;north&lt;/b&gt;" + QString(" wing").repeated(60) + "</p>");
+    QToolTip::hideText();
+    // A cell shown whole gets no tooltip of the fit.
+    const QRect other = table->visualItemRect(table->item(rowOfText(table, 1, longName), 0));
+    QHelpEvent plain(QEvent::ToolTip, other.center(), table->viewport()->mapToGlobal(other.center()));
+    QApplication::sendEvent(table->viewport(), &plain);
+    QVERIFY2(!plain.isAccepted(), "a tooltip for a cell shown whole");
+    nxSaveGrab(&page, "columns-cut-at-half");
+}
+
+// The column of a long name narrows again when its row goes (the server's DELETE), so a column
+// is never left wide and empty beside cut names.
+void TestTableStyle::columnNarrowsWhenItsLongestRowGoes()
+{
+    NxTtsInfoForm page;
+    QTableWidget* table = page.tableWidget();
+    page.resize(pageArea);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(table->rowCount() > 1);
+    const Json::Value rows = fixture.installation->rowsCopy("tts71");
+    const int id = std::stoi(rows[rows.size() - 1]["terminalId"].asString());
+    const QString name = "Gone " + wideName;
+    QVERIFY(fixture.installation->setValue("tts71", id, "name", name.toStdString()));
+    QHeaderView* header = table->horizontalHeader();
+    QTRY_VERIFY(header->sectionSize(1) >= textNeed(table, name));
+    removeOnServer(fixture.sim, *fixture.installation, "tts71", id);
+    QTRY_COMPARE(rowsOfId(table, id), 0);
+    QTRY_VERIFY2(header->sectionSize(1) < textNeed(table, name),
+                 qPrintable(QString("%1 px stay for the removed %2").arg(header->sectionSize(1)).arg(textNeed(table, name))));
+}
+
+// A list drawn in several slices is fitted after each of them: the region page inserts each
+// region at the top, so the region drawn in the last slice is the top row, in view.
+void TestTableStyle::columnsFitAfterEverySlice()
+{
+    const int count = 10000;
+    const int firstId = 100001;
+    const int lastId = firstId + count - 1;
+    fixture.installation->fillCopies("region", count, firstId, [](int id) { return "Region " + std::to_string(id); });
+    QVERIFY(fixture.installation->setValue("region", lastId, "name", "Last " + wideName.toStdString()));
+    // As in longFillInSlices: the clock stands still while the long answer is sent and read.
+    static NxManualClock still;
+    still.setMs(NxClock::nowMilliseconds());
+    NxClock::setInstance(&still);
+    const int listed = centerGetRegionList(fixture.center);
+    NxClock::setInstance(nullptr);
+    QCOMPARE(listed, 0);
+    NxRegion last;
+    QTRY_VERIFY_WITH_TIMEOUT(NxRegionListMgr::instance()->getRegion(lastId, last) && last.name == "Last " + wideName.toStdString(),
+                             30000);
+
+    NxRegionMgrForm page(nullptr);
+    QTableWidget* table = page.tableWidget();
+    QVERIFY2(table->rowCount() < count, "the whole list was drawn in one go");
+    page.resize(pageArea);
+    page.show();
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), count, 60000);
+    QCOMPARE(table->item(0, 0)->text(), "Last " + wideName);
+    QTRY_VERIFY2(cutCell(table, 0).isEmpty(), qPrintable(cutCell(table, 0)));
+}
+
 void TestTableStyle::longFillInSlices_data()
 {
     QTest::addColumn<QString>("page");
@@ -351,11 +659,61 @@ void TestTableStyle::longFillInSlices_data()
     // The records a fill draws last: the first of the list where the rows are appended from the
     // last record up, the last where each record is inserted at the top.
     QTest::addColumn<bool>("drawnLastAtEnd");
+    // How a rename and a removal reach the cache of the kind. A cache that takes no push for one
+    // of them has it only from the console's own request: that request runs on a thread of its
+    // own, since on the GUI thread it would run the event loop, and the fill with it, while it
+    // waits for its answer.
+    QTest::addColumn<RecordChange>("rename");
+    QTest::addColumn<RecordChange>("remove");
+    const auto pushedRename = [this](const std::string& table) {
+        return RecordChange([this, table](int id, const QString& name) {
+            QVERIFY(fixture.installation->setValue(table, id, "name", name.toStdString()));
+        });
+    };
+    const auto pushedRemoval = [this](const std::string& table) {
+        return RecordChange([this, table](int id, const QString&) {
+            removeOnServer(fixture.sim, *fixture.installation, table, id);
+        });
+    };
     QTest::newRow("shared list controller") << "text to speech" << "tts71" << 710001 << 1 << QByteArray("showTtsList")
         << CachedName([](int id) {
                NxTts tts;
                return NxTtsListMgr::instance()->getTts(id, tts) ? QString::fromStdString(tts.name) : QString();
-           }) << ListRequest(&centerGetTtsList) << false;
+           }) << ListRequest(&centerGetTtsList) << false << pushedRename("tts71") << pushedRemoval("tts71");
+    // The server pushes no region change, only its DELETE.
+    QTest::newRow("region page") << "regions" << "region" << 200001 << 0 << QByteArray("slot_showRegionList")
+        << CachedName([](int id) {
+               NxRegion region;
+               return NxRegionListMgr::instance()->getRegion(id, region) ? QString::fromStdString(region.name) : QString();
+           }) << ListRequest(&centerGetRegionList) << true
+        << RecordChange([](int id, const QString& name) {
+               int result = -1;
+               std::thread commit([&] {
+                   NxRegion region;
+                   if (NxRegionListMgr::instance()->getRegion(id, region)) {
+                       region.name = name.toStdString();
+                       result = NxRegionListMgr::instance()->commitRegion(region, 5);
+                   }
+               });
+               commit.join();
+               QCOMPARE(result, 0);
+           }) << pushedRemoval("region");
+    // The server pushes a changed task, but a removal only answers the console's own delete.
+    QTest::newRow("task pages") << "sound-source tasks" << "soundsource" << 300001 << 0 << QByteArray("slot_showTaskList")
+        << CachedName([](int id) {
+               NxSsTask task;
+               return NxSsTaskDataMgr::instance()->findTask(id, task) ? QString::fromStdString(task.name) : QString();
+           }) << ListRequest(&centerGetSsTaskList) << false << pushedRename("soundsource")
+        << RecordChange([](int id, const QString&) {
+               int result = -1;
+               std::thread commit([&] {
+                   NxSsTask task;
+                   if (NxSsTaskDataMgr::instance()->findTask(id, task))
+                       result = NxSsTaskDataMgr::instance()->commitTask(&task, NxSsTask::OpDel);
+               });
+               commit.join();
+               QCOMPARE(result, 0);
+           });
 }
 
 // A list of 10,000 records is drawn in slices, the event loop running between them; a record
@@ -373,6 +731,8 @@ void TestTableStyle::longFillInSlices()
     QFETCH(CachedName, cached);
     QFETCH(ListRequest, listRequest);
     QFETCH(bool, drawnLastAtEnd);
+    QFETCH(RecordChange, rename);
+    QFETCH(RecordChange, remove);
     const int count = 10000;
     fixture.installation->fillCopies(serverTable.toStdString(), count, firstId,
                                      [](int id) { return "Row " + std::to_string(id); });
@@ -399,14 +759,20 @@ void TestTableStyle::longFillInSlices()
     QVERIFY(QMetaObject::invokeMethod(widget.get(), refill.constData()));
     QVERIFY2(table->rowCount() < count, "the whole list was drawn in one go");
     QCOMPARE(rowsOfId(table, changed), 0);
-    QVERIFY(fixture.installation->setValue(serverTable.toStdString(), changed, "name", "Renamed meanwhile"));
-    removeOnServer(fixture.sim, *fixture.installation, serverTable.toStdString(), removed);
+    rename(changed, "Renamed meanwhile");
+    remove(removed, QString());
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(cacheReaches(cached, changed, "Renamed meanwhile"));
     QVERIFY(cacheReaches(cached, removed, QString()));
 
     QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), count - 1, 60000);
     // The notices were handled while the rows were still being drawn; nothing comes after them.
-    QTest::qWait(50);
+    // A later rename comes the same way after them: once its row shows it, any late effect of
+    // theirs would have come too.
+    const int marker = firstId + count / 2;
+    rename(marker, "Marker after the fill");
+    QTRY_COMPARE_WITH_TIMEOUT(textOfId(table, marker, nameColumn), QString("Marker after the fill"), 10000);
     QCOMPARE(table->rowCount(), count - 1);
     QCOMPARE(rowsOfId(table, removed), 0);
     QCOMPARE(rowsOfId(table, changed), 1);

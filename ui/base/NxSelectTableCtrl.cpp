@@ -5,7 +5,6 @@
 #include "ui/base/NxTableHelper.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QTableWidget>
 
 void NxSelectTableCtrl::initSingleSelect(QTableWidget* t, int m)
@@ -49,8 +48,7 @@ void NxSelectTableCtrl::initTable(int m, bool multi)
     table->setHorizontalHeaderLabels(headers);
     table->setColumnHidden(1, m == 4);
     NxTableHelper::initTable(table);
-    table->horizontalHeader()->setStretchLastSection(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    NxTableHelper::keepFitted(table);
     table->setRowCount(0);
     table->setSelectionMode(multi ? QAbstractItemView::MultiSelection
                                   : QAbstractItemView::SingleSelection);

@@ -11,7 +11,8 @@ void NxSlicedFill::start(QObject* owner, QTableWidget* table, int count, std::fu
                          std::function<void()> finished)
 {
     m_owner = owner;
-    m_table = table;
+    // The columns follow the rows of every slice.
+    NxTableHelper::keepFitted(table);
     m_count = count;
     m_next = 0;
     m_addRow = std::move(addRow);
@@ -24,7 +25,6 @@ void NxSlicedFill::runSlice(unsigned generation)
 {
     QElapsedTimer clock;
     clock.start();
-    const bool first = m_next == 0;
     while (m_next < m_count) {
         m_addRow(m_next++);
         // The clock is read every 64 rows: reading it costs more than adding a row.
@@ -33,8 +33,6 @@ void NxSlicedFill::runSlice(unsigned generation)
             break;
     }
     if (m_next < m_count) {
-        if (first)
-            NxTableHelper::fitColumns(m_table);
         QTimer::singleShot(1, m_owner, [this, generation] {
             // Another fill began meanwhile and has its own slices.
             if (generation == m_generation)
@@ -42,7 +40,6 @@ void NxSlicedFill::runSlice(unsigned generation)
         });
         return;
     }
-    NxTableHelper::fitColumns(m_table);
     // Taken out first: `finished` may start the next fill.
     std::function<void()> finished = std::move(m_finished);
     m_finished = nullptr;

@@ -11,8 +11,8 @@ class QTableWidget;
 // Draws the rows of a long list a slice at a time, so a list of thousands of records never
 // freezes the window: rows are added for about SliceMs, then the event loop gets a turn (input,
 // painting, other timers) until a 1 ms timer starts the next slice. The first slice runs at once,
-// so a short list is drawn before start() returns. The table's columns are fitted after the first
-// slice (the rows in view) and again when the last row is in.
+// so a short list is drawn before start() returns. The table is kept fitted (NxTableHelper::
+// keepFitted): its columns are fitted in the turn after each slice, as after any other change.
 //
 // Change and removal notices that arrive while a fill runs are drawn from an older copy of the
 // list; the page notes their ids (noteChanged) and draws them again in `finished`.
@@ -38,7 +38,6 @@ private:
     void runSlice(unsigned generation);
 
     QPointer<QObject> m_owner;
-    QTableWidget* m_table = nullptr;
     int m_count = 0;
     int m_next = 0;
     unsigned m_generation = 0;

@@ -3,10 +3,15 @@
 #include "ui/base/NxPeerText.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QResizeEvent>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QVector>
 
 void NxTableHelper::initTable(QTableWidget* table)
 {
@@ -23,60 +28,6 @@ void NxTableHelper::initTable(QTableWidget* table)
 
 namespace {
 
-// Keeps the last visible column of a fitted table either stretched to the table's right edge or,
-// while the other columns leave it less room than its own texts need, as wide as those texts
-// (the table then scrolls sideways instead of cutting them). Decided again whenever the table's
-// visible width changes, since a page is often filled before the window gives it its size.
-class LastColumnFit : public QObject
-{
-public:
-    explicit LastColumnFit(QTableWidget* table)
-        : QObject(table)
-        , m_table(table)
-    {
-        setObjectName(QStringLiteral("nxLastColumnFit"));
-        table->viewport()->installEventFilter(this);
-    }
-
-    void set(int column, int need)
-    {
-        m_column = column;
-        m_need = need;
-        apply();
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            apply();
-        return false;
-    }
-
-private:
-    void apply()
-    {
-        QHeaderView* header = m_table->horizontalHeader();
-        if (m_column < 0 || m_column >= header->count()) {
-            header->setStretchLastSection(true);
-            return;
-        }
-        int others = 0;
-        for (int col = 0; col < header->count(); ++col) {
-            if (col != m_column && !header->isSectionHidden(col))
-                others += header->sectionSize(col);
-        }
-        const bool room = others + m_need <= m_table->viewport()->width();
-        if (header->stretchLastSection() != room)
-            header->setStretchLastSection(room);
-        if (!room)
-            header->resizeSection(m_column, m_need);
-    }
-
-    QTableWidget* m_table;
-    int m_column = -1;
-    int m_need = 0;
-};
-
 // What resizeColumnToContents would give the column: its header and its (sampled) cells.
 int contentWidth(QTableWidget* table, int col)
 {
@@ -86,34 +37,162 @@ int contentWidth(QTableWidget* table, int col)
     return qMax(cells, header->isHidden() ? 0 : header->sectionSizeHint(col));
 }
 
+// The column widths of a fitted table. measure() takes what each visible column needs (its
+// header and its sampled cells); apply() lays the columns out from those needs at the table's
+// current width: each column but the last as wide as it needs, at most half the table, and the
+// last one, under the same bound, either stretched to the table's right edge or, while the others
+// leave it less room than it needs, as wide as it needs (the table then scrolls sideways instead
+// of cutting it). apply() runs again whenever the table's visible width changes, since a page is
+// often filled before the window gives it its size.
+class ColumnFit : public QObject
+{
+public:
+    static ColumnFit* of(QTableWidget* table)
+    {
+        auto* fit = table->findChild<ColumnFit*>(QStringLiteral("nxColumnFit"), Qt::FindDirectChildrenOnly);
+        return fit ? fit : new ColumnFit(table);
+    }
+
+    void measure()
+    {
+        QHeaderView* header = m_table->horizontalHeader();
+        // Qt measures a column over the rows in view and next to them, up to this many.
+        header->setResizeContentsPrecision(NxTableHelper::FitSampleRows);
+        m_last = -1;
+        for (int visual = header->count() - 1; visual >= 0 && m_last < 0; --visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                m_last = logical;
+        }
+        m_need.fill(0, m_table->columnCount());
+        for (int col = 0; col < m_table->columnCount(); ++col) {
+            if (header->isSectionHidden(col))
+                continue;
+            // A section that stretches or follows its contents by itself would undo the width.
+            if (header->sectionResizeMode(col) != QHeaderView::Interactive)
+                header->setSectionResizeMode(col, QHeaderView::Interactive);
+            m_need[col] = contentWidth(m_table, col);
+        }
+        apply();
+    }
+
+    // Measures again after every change of the rows or cells, once per event-loop turn.
+    void follow()
+    {
+        if (m_following)
+            return;
+        m_following = true;
+        const QAbstractItemModel* model = m_table->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFit::schedule);
+    }
+
+    void schedule()
+    {
+        if (m_scheduled)
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_scheduled = false;
+                measure();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                apply();
+        } else if (event->type() == QEvent::ToolTip) {
+            return showCutText(static_cast<QHelpEvent*>(event));
+        }
+        return false;
+    }
+
+private:
+    explicit ColumnFit(QTableWidget* table)
+        : QObject(table)
+        , m_table(table)
+    {
+        setObjectName(QStringLiteral("nxColumnFit"));
+        table->viewport()->installEventFilter(this);
+    }
+
+    void apply()
+    {
+        QHeaderView* header = m_table->horizontalHeader();
+        const int limit = qMax(1, m_table->viewport()->width() / 2);
+        int others = 0;
+        for (int col = 0; col < m_need.size() && col < header->count(); ++col) {
+            if (col == m_last || header->isSectionHidden(col))
+                continue;
+            const int width = qMin(m_need.at(col), limit);
+            header->resizeSection(col, width);
+            others += width;
+        }
+        if (m_last < 0 || m_last >= header->count() || m_last >= m_need.size()) {
+            header->setStretchLastSection(true);
+            return;
+        }
+        const int need = qMin(m_need.at(m_last), limit);
+        const bool room = others + need <= m_table->viewport()->width();
+        if (header->stretchLastSection() != room)
+            header->setStretchLastSection(room);
+        if (!room)
+            header->resizeSection(m_last, need);
+    }
+
+    // The whole text of a cell cut by its column, as plain text; a cell with a tooltip of its
+    // own, or one shown whole, is left to the view.
+    bool showCutText(const QHelpEvent* help)
+    {
+        const QModelIndex index = m_table->indexAt(help->pos());
+        if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty() || m_table->sizeHintForIndex(index).width() <= m_table->columnWidth(index.column()))
+            return false;
+        // A tooltip that looks like markup is read as rich text: give it the text escaped.
+        QToolTip::showText(help->globalPos(),
+                           Qt::convertFromPlainText(NxPeerText::noticeText(text), Qt::WhiteSpaceNormal),
+                           m_table->viewport(), m_table->visualRect(index));
+        return true;
+    }
+
+    QTableWidget* m_table;
+    // What each column needs, from the last measure; 0 for a hidden one.
+    QVector<int> m_need;
+    int m_last = -1;
+    bool m_following = false;
+    bool m_scheduled = false;
+};
+
 } // namespace
 
 void NxTableHelper::fitColumns(QTableWidget* table)
 {
+    if (table)
+        ColumnFit::of(table)->measure();
+}
+
+void NxTableHelper::keepFitted(QTableWidget* table)
+{
     if (!table)
         return;
-    QHeaderView* header = table->horizontalHeader();
-    // Qt measures a column over the rows in view and next to them, up to this many.
-    header->setResizeContentsPrecision(FitSampleRows);
-    int last = -1;
-    for (int visual = header->count() - 1; visual >= 0 && last < 0; --visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical))
-            last = logical;
-    }
-    for (int col = 0; col < table->columnCount(); ++col) {
-        if (header->isSectionHidden(col))
-            continue;
-        // A section that stretches or follows its contents by itself would undo the width.
-        if (header->sectionResizeMode(col) != QHeaderView::Interactive)
-            header->setSectionResizeMode(col, QHeaderView::Interactive);
-        if (col != last)
-            header->resizeSection(col, contentWidth(table, col));
-    }
-    auto* lastFit = table->findChild<LastColumnFit*>(QStringLiteral("nxLastColumnFit"), Qt::FindDirectChildrenOnly);
-    if (!lastFit)
-        lastFit = new LastColumnFit(table);
-    lastFit->set(last, last < 0 ? 0 : contentWidth(table, last));
+    ColumnFit* fit = ColumnFit::of(table);
+    fit->follow();
+    fit->schedule();
 }
 
 QTableWidgetItem* NxTableHelper::setItem(QTableWidget* table, const char* localText, int row,

@@ -11,11 +11,18 @@ class QTableWidgetItem;
 class NxTableHelper {
 public:
     static void initTable(QTableWidget* table);
-    // After a fill: every visible column but the last becomes as wide as its header and cells,
-    // and the last visible one takes what is left, so a text is cut only when the window is too
-    // narrow for it. Cells are measured over the rows on screen and those next to them, at most
-    // FitSampleRows rows, so fitting a table of thousands of rows costs what a short one does.
+    // Fits the columns now: every visible column but the last becomes as wide as its header and
+    // cells, and the last visible one takes what is left, so a text is cut only when the window
+    // is too narrow for it. No column is made wider than half the table: a longer text is elided
+    // there and shows whole in the cell's tooltip, so one long name never pushes the other
+    // columns out of view. Cells are measured over the rows on screen and those next to them,
+    // at most FitSampleRows rows, so fitting a table of thousands of rows costs what a short one
+    // does. The widths follow the table's width as it changes.
     static void fitColumns(QTableWidget* table);
+    // Fits the columns now and again after every change of the table's rows or cells (a fill in
+    // any number of slices, an added, changed or removed row), once per event-loop turn however
+    // many changes came in it.
+    static void keepFitted(QTableWidget* table);
     static const int FitSampleRows = 200;
     // The cell setters give a cell the NxPeerText::cellText form of its text (bounded, never
     // reordered) and keep the whole text for NxPeerText::sourceText.

@@ -20,11 +20,7 @@ void NxTerBaseCtr::updateRow(int, int) {}
 void NxTerBaseCtr::initTable()
 {
     NxTableHelper::initTable(tableWidget());
-}
-
-void NxTerBaseCtr::fitColumns()
-{
-    NxTableHelper::fitColumns(tableWidget());
+    NxTableHelper::keepFitted(tableWidget());
 }
 
 QTableWidgetItem* NxTerBaseCtr::setTopItem(const char* localText, int col, int id)

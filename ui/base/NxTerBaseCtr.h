@@ -20,9 +20,8 @@ public:
     // Refills one row from the cached record with that id; the default does nothing.
     virtual void updateRow(int row, int id);
 
+    // NxTableHelper::initTable on the table, which is then kept fitted (NxTableHelper::keepFitted).
     void initTable();
-    // NxTableHelper::fitColumns on the table; every list page calls it when a fill ends.
-    void fitColumns();
     // Row 0: the pages insert row 0 first, so new rows appear at the top.
     QTableWidgetItem* setTopItem(const char* localText, int col, int id);
     QTableWidgetItem* setItem(const char* localText, int row, int col, int id);

@@ -52,6 +52,7 @@ void NxLogPageBase::setupTable(const QString& title, const QStringList& headers)
     for (int col = 0; col < headers.size(); ++col)
         table->setHorizontalHeaderItem(col, new QTableWidgetItem(headers.at(col)));
     NxTableHelper::initTable(table);
+    NxTableHelper::keepFitted(table);
     ui->fRefreshButton->setIcon(QIcon(QStringLiteral(":/images/refresh_btn_16px.png")));
     ui->fLogDownloadBt->setIcon(QIcon(QStringLiteral(":/images/dwonload_btn_16px.png")));
 }
@@ -151,7 +152,6 @@ void NxLogPageBase::showRows(std::vector<NxLogRecord> rows)
     clearTable();
     for (const NxLogRecord& record : m_rows)
         addRecordRow(record);
-    fitColumns();
     writePageLabel();
 }
 

@@ -128,7 +128,6 @@ NxMediaMgrForm::NxMediaMgrForm()
     ui->fUpOrDownTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ui->fMediaTableWidget->setMouseTracking(true);
     connect(ui->fMediaTableWidget, &QTableWidget::itemEntered, this, &NxMediaMgrForm::slot_ItemEnter);
-    ui->fMediaTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 NxMediaMgrForm::~NxMediaMgrForm()

@@ -15,7 +15,8 @@ NxTransferTableCtrl::NxTransferTableCtrl(QTableWidget* table)
     : m_table(table)
     , m_menu(new QMenu(table))
 {
-    initTable();
+    // Not kept fitted: the page stretches the columns around their progress bars.
+    NxTableHelper::initTable(m_table);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int i = 0; i < 4; ++i) {
         m_actions[i] = new QAction(NxTransferJob::stateText(i), m_table);

@@ -63,6 +63,7 @@ NxBaseTaskMgrForm::NxBaseTaskMgrForm(QWidget* parent)
     for (int col = 0; col < ColumnCount; ++col)
         table->setHorizontalHeaderItem(col, new QTableWidgetItem(headers.at(col)));
     NxTableHelper::initTable(table);
+    NxTableHelper::keepFitted(table);
 
     if (NxSsTaskDataMgr* cache = taskCache()) {
         connect(cache, &NxSsTaskDataMgr::taskChanged, this, &NxBaseTaskMgrForm::slot_updateTaskRow);

@@ -169,6 +169,7 @@ void NxTaskContent::initCapTable(const QStringList& headers)
     t->setColumnCount(headers.size());
     t->setHorizontalHeaderLabels(headers);
     NxTableHelper::initTable(t);
+    NxTableHelper::keepFitted(t);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 

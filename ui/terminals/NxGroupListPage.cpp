@@ -58,9 +58,11 @@ void NxGroupListPageBase::setupPage(const NxGroupPageForm& form, const QString& 
     form.groups->setColumnCount(headers.size() + 1);
     form.groups->setHorizontalHeaderLabels(QStringList{NxTipsInfo::nameText()} + headers);
     NxTableHelper::initTable(form.groups);
+    NxTableHelper::keepFitted(form.groups);
     form.members->setColumnCount(1);
     form.members->setHorizontalHeaderLabels({memberHeader});
     NxTableHelper::initTable(form.members);
+    NxTableHelper::keepFitted(form.members);
 
     connect(form.newBtn, &QPushButton::clicked, this, &NxGroupListPageBase::slot_add_clicked);
     connect(form.editBtn, &QPushButton::clicked, this, &NxGroupListPageBase::slot_edit_clicked);

@@ -30,6 +30,7 @@ void NxGroupMemberDialog::setupEditor(const NxGroupEditForm& form, const QString
     form.table->setColumnCount(headers.size() + 1);
     form.table->setHorizontalHeaderLabels(QStringList{NxTipsInfo::nameText()} + headers);
     NxTableHelper::initTable(form.table);
+    NxTableHelper::keepFitted(form.table);
     form.closeBtn->setFixedSize(23, 25);
 
     connect(form.okBtn, &QPushButton::clicked, this, &NxGroupMemberDialog::slot_ok_clicked);

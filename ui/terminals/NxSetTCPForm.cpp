@@ -3,6 +3,7 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "ui/base/NxPeerText.h"
+#include "ui/base/NxTableHelper.h"
 
 #include "ui_fQtSetTCPForm.h"
 
@@ -41,6 +42,7 @@ NxSetTCPForm::NxSetTCPForm(int kind)
     table->setWordWrap(true);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(IdColumn, 200);
+    NxTableHelper::keepFitted(table);
     connect(ui->fTcpBtn, &QPushButton::clicked, this, &NxSetTCPForm::setAlltoTcp);
     connect(ui->fUdpBtn, &QPushButton::clicked, this, &NxSetTCPForm::setAlltoUdp);
     connect(ui->fOkBtn, &QPushButton::clicked, this, &NxSetTCPForm::accept);
