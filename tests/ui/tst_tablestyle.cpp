@@ -564,7 +564,8 @@ void TestTableStyle::longTextCutAtHalfTheTable()
     const Json::Value unit = fixture.installation->rowsCopy("tts71")[0];
     const int id = std::stoi(unit["terminalId"].asString());
     const std::string name = unit["name"].asString();
-    const QString longName = "Hall <b>north</b>" + QString(" wing").repeated(60);
+    // Under the cell bound for server texts, so the cell holds the whole name.
+    const QString longName = "Hall <b>north</b>" + QString(" wing").repeated(40);
     QVERIFY(fixture.installation->setValue("tts71", id, "name", longName.toStdString()));
     // The unit gets its name back for the tests after this one, also when this one fails.
     const std::shared_ptr<void> restore(nullptr, [this, id, name](void*) {
@@ -585,7 +586,7 @@ void TestTableStyle::longTextCutAtHalfTheTable()
     const QRect cell = table->visualItemRect(table->item(rowOfText(table, 1, longName), 1));
     QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(table->viewport(), &help);
-    QTRY_COMPARE(QToolTip::text(), "<p>Hall &lt;b&gt;north&lt;/b&gt;" + QString(" wing").repeated(60) + "</p>");
+    QTRY_COMPARE(QToolTip::text(), "<p>Hall &lt;b&gt;north&lt;/b&gt;" + QString(" wing").repeated(40) + "</p>");
     QToolTip::hideText();
     // A cell shown whole gets no tooltip of the fit.
     const QRect other = table->visualItemRect(table->item(rowOfText(table, 1, longName), 0));
