@@ -70,6 +70,8 @@ NxMediaViewCtrl::NxMediaViewCtrl(QTableWidget* table)
 {
     qRegisterMetaType<NxMediaFileList>("NxMediaFileList");
     initTable();
+    // The screens give the columns their widths (stretched sections).
+    m_slices.setFitColumns(false);
     TcpSocketClient* client = TcpSocketClient::instance();
     connect(m_table, &QTableWidget::cellClicked, this, &NxMediaViewCtrl::mediaTableClicked);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &NxMediaViewCtrl::mediaTableDClicked);
@@ -207,18 +209,17 @@ void NxMediaViewCtrl::showMediaTable(NxMediaFileList list, QString dir, bool fre
         emit updateMediaPath(m_currentDir.isEmpty() ? m_separator : m_currentDir);
 }
 
+void NxMediaViewCtrl::clearRows()
+{
+    m_slices.stop();
+    m_drawing.clear();
+    clearTable();
+}
+
 void NxMediaViewCtrl::drawListing(const NxMediaFileList& list)
 {
-    clearTable();
-    // The list is this thread's own copy (taken under the lock in emitDirListFinished): drawing
-    // it holds no lock, so the worker can deliver the next listing meanwhile.
-    int row = 0;
-    for (const NxMediaFile_t& entry : list) {
-        if (!isDrawable(entry))
-            continue;
-        NxMediaFile_t copy = entry;
-        addMediaFileRow(&copy, row++);
-    }
+    clearRows();
+    // The way up comes first, so it is there while the rest of a long listing is drawn.
     if (!m_currentDir.isEmpty()) {
         NxMediaFile_t up;
         up.name = QStringLiteral("..");
@@ -227,6 +228,17 @@ void NxMediaViewCtrl::drawListing(const NxMediaFileList& list)
         up.size = QStringLiteral("-1");
         addMediaFileRow(&up, 0);
     }
+    // The list is this thread's own copy (taken under the lock in emitDirListFinished): drawing
+    // it holds no lock, so the worker can deliver the next listing meanwhile. The slices run on
+    // this browser's timers, so none runs once it is gone; the next listing replaces the fill.
+    m_drawing = list;
+    m_slices.start(this, m_table, m_drawing.size(), [this](int i) {
+        const NxMediaFile_t& entry = m_drawing.at(i);
+        if (!isDrawable(entry))
+            return;
+        NxMediaFile_t copy = entry;
+        addMediaFileRow(&copy, m_table->rowCount());
+    }, [this] { m_drawing.clear(); });
 }
 
 void NxMediaViewCtrl::setRowIcon(int row)
@@ -270,7 +282,7 @@ void NxMediaViewCtrl::slot_setMediaRoot(QString root)
     setMediaRootPath(m_root.toLocal8Bit());
     m_rootBytes = mediaRootPath();
     // The rows of the former root name nothing below the new one.
-    clearTable();
+    clearRows();
     listCurrentDir(m_root);
     emit updateMediaPath(m_separator);
 }

@@ -33,7 +33,7 @@ void NxSlicedFill::runSlice(unsigned generation)
             break;
     }
     if (m_next < m_count) {
-        if (first)
+        if (first && m_fit)
             NxTableHelper::fitColumns(m_table);
         QTimer::singleShot(1, m_owner, [this, generation] {
             // Another fill began meanwhile and has its own slices.
@@ -42,13 +42,23 @@ void NxSlicedFill::runSlice(unsigned generation)
         });
         return;
     }
-    NxTableHelper::fitColumns(m_table);
+    if (m_fit)
+        NxTableHelper::fitColumns(m_table);
     // Taken out first: `finished` may start the next fill.
     std::function<void()> finished = std::move(m_finished);
     m_finished = nullptr;
     m_addRow = nullptr;
     if (finished)
         finished();
+}
+
+void NxSlicedFill::stop()
+{
+    ++m_generation;
+    m_count = m_next = 0;
+    m_addRow = nullptr;
+    m_finished = nullptr;
+    m_changed.clear();
 }
 
 bool NxSlicedFill::noteChanged(int id)

@@ -27,6 +27,10 @@ public:
     void start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
                std::function<void()> finished = {});
     bool filling() const { return m_next < m_count; }
+    // Ends a running fill where it is (no `finished`): its rows are gone with a cleared table.
+    void stop();
+    // Off: the columns keep the widths the table's header gives them (a header that stretches).
+    void setFitColumns(bool fit) { m_fit = fit; }
     // Remembers the id while a fill runs; false (nothing to remember) otherwise.
     bool noteChanged(int id);
     // For each id noted during the fill that just ended (each once): `redraw` when `held` says
@@ -42,6 +46,7 @@ private:
     int m_count = 0;
     int m_next = 0;
     unsigned m_generation = 0;
+    bool m_fit = true;
     std::function<void(int)> m_addRow;
     std::function<void()> m_finished;
     QSet<int> m_changed;
