@@ -359,6 +359,7 @@ private slots:
         });
         view->slot_setMediaRoot(kRoot);
         QTRY_COMPARE_WITH_TIMEOUT(table.rowCount(), n, 60000);
+        QTRY_VERIFY(firstTurn != 0);
         QVERIFY2(firstTurn > 0 && firstTurn < n, qPrintable(QString::number(firstTurn)));
         QCOMPARE(table.item(0, 0)->text(), QString("f100000.mp3"));
         QCOMPARE(table.item(n - 1, 0)->text(), QString("f119999.mp3"));
