@@ -238,7 +238,7 @@ void NxMediaViewCtrl::drawListing(const NxMediaFileList& list)
             return;
         NxMediaFile_t copy = entry;
         addMediaFileRow(&copy, m_table->rowCount());
-    }, [this] { m_drawing.clear(); });
+    });
 }
 
 void NxMediaViewCtrl::setRowIcon(int row)

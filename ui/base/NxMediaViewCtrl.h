@@ -93,7 +93,9 @@ protected:
     QByteArray m_folderIconName;
     QIcon m_fileIcon;
     QIcon m_folderIcon;
-    NxMediaFileList m_drawing;  // the listing a running fill draws
+    // The listing the rows are drawn from; kept until the next one is drawn (freeing 100,000
+    // entries as the last slice ends would hold the window for more than a frame).
+    NxMediaFileList m_drawing;
     NxSlicedFill m_slices;
 };
 
