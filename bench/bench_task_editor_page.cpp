@@ -152,17 +152,19 @@ int main(int argc, char* argv[])
     const double idle = idleProbe.stop();
 
     const Phase small = openEditor([](QDialog* d) { return mediaTable(d)->rowCount() == 2; }, 10000);
-    sim.setScriptedReply("GetFileList", largeListing(kLargeFolder));
-    const Phase large = openEditor([](QDialog* d) { return mediaTable(d)->rowCount() == kLargeFolder; }, 120000);
-    sim.clearFaults();
-    const double bare = bareFill(kLargeFolder);
     // A hostile service holds the listing until the 30 s limit; the editor is watched for 3 s.
+    // These run before the large folder, whose freed rows slow the next editor's construction.
     sim.setTrickleReplies(50);
     const int boxesBefore = boxes;
     const Phase trickled = openEditor([](QDialog*) { return false; }, 3000);
     sim.setTrickleReplies(50, 0);
     const Phase silent = openEditor([](QDialog*) { return false; }, 3000);
+    const int hostileBoxes = boxes - boxesBefore;
     sim.clearFaults();
+    sim.setScriptedReply("GetFileList", largeListing(kLargeFolder));
+    const Phase large = openEditor([](QDialog* d) { return mediaTable(d)->rowCount() == kLargeFolder; }, 120000);
+    sim.clearFaults();
+    const double bare = bareFill(kLargeFolder);
 
     print("small library (2 entries)", small, idle);
     print("folder of 100,000 files", large, idle);
@@ -170,7 +172,7 @@ int main(int argc, char* argv[])
                 bare, bare > 0 ? large.worstMs / bare : 0);
     print("answer trickled a byte every 50 ms (3 s watched)", trickled, idle);
     print("service accepts and never answers (3 s watched)", silent, idle);
-    std::printf("boxes shown while the hostile listings were watched: %d\n", boxes - boxesBefore);
+    std::printf("boxes shown while the hostile listings were watched: %d\n", hostileBoxes);
     std::fflush(stdout);
     NxModal::setDialogHook({});
     return 0;
