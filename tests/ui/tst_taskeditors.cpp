@@ -1109,9 +1109,11 @@ private slots:
             task.content = type == 1 ? "/media/Mp3Root/bell.mp3" : type == 2 ? "3001" : "请在大厅集合。";
             NxPlanTaskEditDialog plan(&task);
             plan.show();
+            QTRY_VERIFY(table(&plan, "fFileTableWidget")->rowCount() > 0);
             QVERIFY(TaskScreen::saveGrab(&plan, QString("NxPlanTaskEditDialog-") + kinds[type - 1]));
             NxTimerTaskEditDialog timer(&task);
             timer.show();
+            QTRY_VERIFY(table(&timer, "fFileTableWidget")->rowCount() > 0);
             QVERIFY(TaskScreen::saveGrab(&timer, QString("NxTimerTaskEditDialog-") + kinds[type - 1]));
         }
         QVERIFY(QFile::exists(grabDir() + "/grab-NxTimerTaskEditDialog-tts.png"));
