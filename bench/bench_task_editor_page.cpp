@@ -34,6 +34,7 @@ struct Phase
     double openMs = -1;     // the editor's construction and show
     double doneMs = -1;     // open to the phase's end condition, -1 when it did not come
     double worstMs = 0;     // largest lateness of the 1 ms timer from open to the end
+    double closeMs = 0;     // Cancel and the editor's deletion, with its rows
 };
 
 QTableWidget* mediaTable(QDialog* d)
@@ -65,9 +66,11 @@ Phase openEditor(const std::function<bool(QDialog*)>& done, int watchMs)
     NxBench::runUntil([] { return false; }, 50);
     p.worstMs = probe.stop(from);
     if (d) {
+        const double c0 = NxBench::nowMs();
         if (auto* cancel = d->findChild<QPushButton*>(QStringLiteral("fCancelBtn")))
             cancel->click();
         d.reset();
+        p.closeMs = NxBench::nowMs() - c0;
     }
     return p;
 }
@@ -168,6 +171,7 @@ int main(int argc, char* argv[])
 
     print("small library (2 entries)", small, idle);
     print("folder of 100,000 files", large, idle);
+    std::printf("closing the editor with its 100,000 rows (not sliced): %.0f ms\n", large.closeMs);
     std::printf("bare table filled with the same 100,000 rows in one go: %.0f ms; longest GUI block / bare fill: %.3f\n",
                 bare, bare > 0 ? large.worstMs / bare : 0);
     print("answer trickled a byte every 50 ms (3 s watched)", trickled, idle);
