@@ -78,7 +78,10 @@ NxMediaViewCtrl::NxMediaViewCtrl(QTableWidget* table)
     connect(client, &TcpSocketClient::socketUpdateMedia, this, &NxMediaViewCtrl::slot_updateCurrentPathList);
     connect(client, &TcpSocketClient::socketGetMediaPath, this, &NxMediaViewCtrl::slot_setMediaRoot);
     connect(client, &TcpSocketClient::ftpError, this, &NxMediaViewCtrl::slot_ftpError);
-    connect(this, &NxMediaViewCtrl::getDirListFinished, this, &NxMediaViewCtrl::showMediaTable);
+    // Queued also when a listing is made on this thread: the hand-over holds the file client's
+    // locks, and drawing may show a box.
+    connect(this, &NxMediaViewCtrl::getDirListFinished, this, &NxMediaViewCtrl::showMediaTable,
+            Qt::QueuedConnection);
 }
 
 NxMediaViewCtrl::~NxMediaViewCtrl()
