@@ -114,11 +114,14 @@ bool NxCFtpClient::upload(std::string localPath, std::string remotePath, int job
     return true;
 }
 
-void NxCFtpClient::listDirNow(QString path)
+void NxCFtpClient::listTaskDir(QString path)
 {
-    mTaskMediaList.clear();
+    {
+        QMutexLocker lock(&mediaListLock());
+        mTaskMediaList.clear();
+    }
     TcpSocketClient::instance()->setTaskListCallback(&NxCFtpClient::onTaskListDone);
-    TcpSocketClient::instance()->listDirNow(path);
+    TcpSocketClient::instance()->listDirAsync(path);
 }
 
 void NxCFtpClient::addUploadedName(std::string remotePath, int isDir)
@@ -184,6 +187,7 @@ QList<NxMediaFile_t> NxCFtpClient::mediaList() const
 
 QList<NxMediaFile_t> NxCFtpClient::taskMediaList() const
 {
+    QMutexLocker lock(&mediaListLock());
     return mTaskMediaList;
 }
 
@@ -206,14 +210,16 @@ void NxCFtpClient::onTaskListDone(QList<NxMediaFile_t> *list)
     NxCFtpClient *c = theClient;
     if (!c || !list)
         return;
+    // On the listing's own thread, as the media page's hand-over: the browser copies the list
+    // and queues it to the GUI thread, and an editor closing meanwhile waits for that to end.
+    // Listings run side by side, so the list is stored and handed over under one hold of the
+    // list lock (taken after the view lock, in the media page's order): each browser gets the
+    // entries of the folder its listing names.
+    QMutexLocker views(&c->mViewMutex);
+    QMutexLocker lists(&mediaListLock());
     c->mTaskMediaList = *list;
-    // The task editors list on their own (GUI) thread, where their browser lives and goes away,
-    // so the pointer is taken under the lock and the hand-over runs without it: the browser draws
-    // at once and may show the listing error, and a box's event loop must not hold the lock the
-    // worker needs to deliver the media page's listings (its transfers queue behind them).
-    NxMediaListView *view = c->taskMediaView();
-    if (view)
-        view->emitDirListFinished(&c->mTaskMediaList);
+    if (c->mTaskMediaView)
+        c->mTaskMediaView->emitDirListFinished(&c->mTaskMediaList);
 }
 
 NxFtpManage::NxFtpManage()
@@ -303,7 +309,7 @@ void NxFtpManage::listMediaDir(QString path)
 void NxFtpManage::listTaskMediaDir(QString path)
 {
     if (mClient)
-        mClient->listDirNow(path);
+        mClient->listTaskDir(path);
 }
 
 void NxFtpManage::changeDir(std::string path)

@@ -88,7 +88,8 @@ public:
 
     bool makeDir(QString path);
     bool upload(std::string localPath, std::string remotePath, int jobId);
-    void listDirNow(QString path);
+    // Starts a task-editor listing off the calling thread; the task view gets it when it ends.
+    void listTaskDir(QString path);
     void addUploadedName(std::string remotePath, int isDir);
 
     // Browsers register here; a view that goes away is taken out by forgetView
@@ -110,9 +111,9 @@ private:
     static void onMediaListDone(QList<NxMediaFile_t> *list);
     static void onTaskListDone(QList<NxMediaFile_t> *list);
 
-    // Guards the view pointers; held while the worker hands a listing to the
-    // media page's view, so that view cannot go away during the hand-over.
-    // Never held across the task editors' hand-over (it may show a box).
+    // Guards the view pointers; held while a listing thread hands a listing to
+    // a view, so the view cannot go away during the hand-over (a copy and a
+    // queued signal, nothing that waits).
     mutable QRecursiveMutex mViewMutex;
     NxMediaListView *mMediaView = nullptr;
     NxMediaListView *mTaskMediaView = nullptr;

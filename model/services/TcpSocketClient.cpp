@@ -30,6 +30,10 @@ const int kUploadBlock = 8192;
 // An upload keeps at most this much unsent in the socket before it waits.
 const qint64 kUploadInFlight = 256 * 1024;
 
+// Set when the application ends: a read that waits gives up within one slice.
+std::atomic<bool> clientStopping{false};
+const int kStopSliceMs = 100;
+
 // Reads until the terminator. With perWait each wait may last waitMs,
 // otherwise the whole answer must arrive within waitMs. On success *end is
 // the terminator's position; bytes behind it stay in *buf.
@@ -37,20 +41,28 @@ bool readToTerminator(QTcpSocket &s, int waitMs, bool perWait, int cap, QByteArr
 {
     QElapsedTimer timer;
     timer.start();
+    QElapsedTimer sinceBytes;
+    sinceBytes.start();
     for (;;) {
         const int pos = buf->indexOf(terminator);
         if (pos >= 0) {
             *end = pos;
             return true;
         }
-        if (buf->size() > cap)
+        if (buf->size() > cap || clientStopping.load())
             return false;
-        const qint64 left = perWait ? waitMs : waitMs - timer.elapsed();
+        const qint64 left = perWait ? waitMs - sinceBytes.elapsed() : waitMs - timer.elapsed();
         if (left <= 0)
             return false;
-        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(int(left)))
-            return false;
+        if (s.bytesAvailable() == 0) {
+            if (!s.waitForReadyRead(int(qMin<qint64>(left, kStopSliceMs)))) {
+                if (s.state() != QAbstractSocket::ConnectedState)
+                    return false;
+                continue;
+            }
+        }
         buf->append(s.readAll());
+        sinceBytes.restart();
     }
 }
 
@@ -93,6 +105,8 @@ NxFtpTask fileTask(int kind, const QString &firstPath, const QString &secondPath
 
 TcpSocketClient::TcpSocketClient()
 {
+    // A few listings may wait on a slow service at once; more wait for a free thread.
+    mListingPool.setMaxThreadCount(4);
     qRegisterMetaType<QList<NxMediaFile_t> *>("QList<NxMediaFile_t>*");
     qRegisterMetaType<qint64>("qint64");
 }
@@ -101,20 +115,29 @@ TcpSocketClient::~TcpSocketClient()
 {
     requestInterruption();
     wait();
+    mListingPool.waitForDone();
     qDeleteAll(mTaskList);
 }
 
 namespace {
 TcpSocketClient *processClient = nullptr;
 
-// At the end of the application the worker ends its current exchange (for a
-// few seconds at most) before Qt's own process-wide state goes away under it.
+// At the end of the application the worker and the task listings end their
+// current exchange (for a few seconds at most) before Qt's own process-wide
+// state goes away under them.
 void stopProcessClient()
 {
-    if (processClient && processClient->isRunning()) {
+    if (!processClient)
+        return;
+    clientStopping.store(true);
+    if (processClient->isRunning()) {
         processClient->requestInterruption();
         processClient->wait(3000);
     }
+    QElapsedTimer t;
+    t.start();
+    while (processClient->runningListings() > 0 && t.elapsed() < 3000)
+        QThread::msleep(10);
 }
 } // namespace
 
@@ -351,21 +374,26 @@ void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
 void TcpSocketClient::doGetFileList(const NxFtpTask &task)
 {
     const bool forTask = task.flag == 1;
-    QList<NxMediaFile_t> &target = forTask ? mTaskMediaInfoList : mMediaMgrInfoList;
+    // Task listings may run side by side, each on its own thread with a list of its own.
+    QList<NxMediaFile_t> taskList;
+    QList<NxMediaFile_t> &target = forTask ? taskList : mMediaMgrInfoList;
     NxMediaListCallback callback;
     {
         QMutexLocker lock(&mMutex);
         callback = forTask ? mTaskListCallback : mMediaListCallback;
     }
     QByteArray json;
-    // The task editors' listing runs on the GUI thread: a service that trickles its answer must
-    // not restart the wait with every byte.
-    if (exchangeListing(task.secondPath, !forTask, &json) != 0) {
+    // A task editor waits for its listing: a service that trickles its answer must not restart
+    // the wait with every byte.
+    const bool answered = exchangeListing(task.secondPath, !forTask, &json) == 0;
+    if (!answered && !forTask) {
         emit ftpError(1, leafName(task.secondPath), -1);
         return;
     }
-    // An answer without a usable list delivers the previous content again.
-    const bool fresh = parseListing(json, &target);
+    // An answer without a usable list delivers the previous content again. A task listing that
+    // failed goes back to the editor's browser only (as not fresh): it shows the error while it
+    // still waits for that folder, and a closed editor hears nothing.
+    const bool fresh = answered && parseListing(json, &target);
     if (fresh) {
         for (const NxMediaFile_t &f : qAsConst(target))
             qDebug() << "FileName : " << f.fileName << "Size : " << f.size << "CreatDate : " << f.createDate;
@@ -393,6 +421,20 @@ void TcpSocketClient::listDirNow(const QString &dir)
     t.flag = 1;
     t.secondPath = dir;
     doGetFileList(t);
+}
+
+void TcpSocketClient::listDirAsync(const QString &dir)
+{
+    mRunningListings.ref();
+    mListingPool.start([this, dir] {
+        listDirNow(dir);
+        mRunningListings.deref();
+    });
+}
+
+int TcpSocketClient::runningListings() const
+{
+    return mRunningListings.loadAcquire();
 }
 
 int TcpSocketClient::hasSubDir(const QString &dir)

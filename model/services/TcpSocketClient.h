@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QThreadPool>
 
 class QTcpSocket;
 
@@ -66,11 +67,18 @@ public:
     void setTaskListCallback(NxMediaListCallback callback);
     void setTimeLimits(const NxFtpTimeLimits &limits);
 
-    // Lists a directory at once on the calling thread for the task editors;
-    // returns when the listing and its callback are done. The caller is the
-    // GUI thread, so the whole answer must come within one answer wait (after
-    // the connect limit), however the service paces its bytes.
+    // Lists a directory for the task editors on the calling thread; returns
+    // when the listing and its callback are done. The whole answer must come
+    // within one answer wait (after the connect limit), however the service
+    // paces its bytes; a listing that fails still reaches the callback, as one
+    // that is not fresh.
     void listDirNow(const QString &dir);
+    // The same on a thread of a small pool beside the worker, so neither the
+    // GUI thread nor the worker's queue (a transfer) waits for it; the
+    // callback runs on that thread.
+    void listDirAsync(const QString &dir);
+    // Listings of listDirAsync started and not yet ended.
+    int runningListings() const;
 
     // 1 when the directory holds a subdirectory, 0 when not, -1 when no usable
     // answer came.
@@ -153,6 +161,7 @@ private:
     // limits; never held during an exchange.
     mutable QMutex mMutex;
     QList<NxMediaFile_t> mMediaMgrInfoList;     // worker thread only
-    QList<NxMediaFile_t> mTaskMediaInfoList;    // thread of listDirNow only
+    QThreadPool mListingPool;
+    QAtomicInt mRunningListings{0};
     QList<NxFtpTask *> mTaskList;
 };

@@ -120,18 +120,27 @@ private slots:
         NxFtpManage::instance()->listMediaDir(kRoot);
         NxFtpManage::instance()->listTaskMediaDir(kRoot);
         QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
         QTRY_COMPARE(client->mediaList().size(), 3);
     }
 
-    void taskListingIsSynchronous()
+    // The task editors' listing runs on a thread of its own: the call returns before the
+    // listing is done, and the view is handed the list on that thread.
+    void taskListingRunsOffTheCallingThread()
     {
         RecordingView view;
         client->setTaskMediaView(&view);
+        sim.setReplyDelayMs(300);
         NxFtpManage::instance()->listTaskMediaDir(kRoot);
-        QCOMPARE(view.count, 1);
-        QCOMPARE(view.thread, QThread::currentThread());
+        QCOMPARE(view.deliveries(), 0);
+        QTRY_COMPARE(view.deliveries(), 1);
+        sim.clearFaults();
+        QMutexLocker lock(&view.mutex);
+        QVERIFY(view.thread != QThread::currentThread());
+        QVERIFY(view.thread != TcpSocketClient::instance());
         QCOMPARE(view.names, (QStringList{"news", "a.mp3", "b.mp3"}));
         QCOMPARE(client->taskMediaList().size(), 3);
+        client->setTaskMediaView(nullptr);
     }
 
     void results()

@@ -14,7 +14,10 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace MediaLibrary;
 
@@ -270,8 +273,7 @@ private slots:
         NxTaskMediaListViewCtrl task(&taskTable);
         NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
         task.openMediaRoot();
-        // Listed on this thread: drawn before the call returned.
-        QCOMPARE(names(taskTable), rootNames());
+        QTRY_COMPARE(names(taskTable), rootNames());
         QVERIFY(!task.isFileRow(rowOf(taskTable, "music")));
         QVERIFY(task.isFileRow(rowOf(taskTable, "bell.mp3")));
         QCOMPARE(taskTable.item(rowOf(taskTable, "big.mp3"), 1)->text(), QString("0.00MB"));
@@ -279,10 +281,10 @@ private slots:
         QCOMPARE(taskTable.item(rowOf(taskTable, "music"), 0)->data(256).toInt(), 1);
 
         doubleClick(taskTable, "music");
-        QCOMPARE(names(taskTable), (QStringList{"..", "classic"}));
+        QTRY_COMPARE(names(taskTable), (QStringList{"..", "classic"}));
         QCOMPARE(task.currentDir(), QString("/music"));
         doubleClick(taskTable, "..");
-        QCOMPARE(names(taskTable), rootNames());
+        QTRY_COMPARE(names(taskTable), rootNames());
     }
 
     void taskListingIsBoundedAsAWhole_data()
@@ -292,9 +294,9 @@ private slots:
         QTest::newRow("trickles its whole answer") << -1;
     }
 
-    // The task editors list on the GUI thread: one answer wait (1.5 s here) bounds the whole
-    // answer, however the service paces it (a byte every 100 ms: 3 s before it falls silent,
-    // 6 s for the whole answer), and the editor shows the listing error.
+    // One answer wait (1.5 s here) bounds the whole answer of a task editors' listing, however
+    // the service paces it (a byte every 100 ms: 3 s before it falls silent, 6 s for the whole
+    // answer), and the editor shows the listing error. The double click waits for none of it.
     void taskListingIsBoundedAsAWhole()
     {
         QFETCH(int, stopAfter);
@@ -303,17 +305,65 @@ private slots:
         NxTaskMediaListViewCtrl task(&taskTable);
         NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
         task.slot_setMediaRoot(kRoot);
-        QCOMPARE(names(taskTable), rootNames());
+        QTRY_COMPARE(names(taskTable), rootNames());
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
         sim.setTrickleReplies(100, stopAfter);
         QElapsedTimer clock;
         clock.start();
         doubleClick(taskTable, "empty");
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(TcpSocketClient::instance()->runningListings(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 1, 10000);
         const qint64 took = clock.elapsed();
         sim.clearFaults();
         QVERIFY2(took < 2900, qPrintable(QString::number(took)));
         QCOMPARE(modal.texts(), QStringList{"获取目录媒体：\n    empty\n    失败。网络错误。请重试。"});
         QCOMPARE(names(taskTable), rootNames());
         QCOMPARE(task.currentDir(), QString());
+    }
+
+    void longListingIsDrawnInSlices_data()
+    {
+        QTest::addColumn<bool>("task");
+        QTest::newRow("media page's browser") << false;
+        QTest::newRow("task editors' browser") << true;
+    }
+
+    // A listing of 20,000 files is drawn a slice at a time: the first turn of the event loop
+    // after the first rows went in finds the table partly drawn, and in the end every entry has
+    // its row, in the listing's order.
+    void longListingIsDrawnInSlices()
+    {
+        QFETCH(bool, task);
+        ModalScript modal;
+        const int n = 20000;
+        QByteArray json = "{\"Command\":\"PostFileList\",\"FileList\":[";
+        for (int i = 0; i < n; ++i)
+            json += QByteArray(i ? "," : "") + "{\"FileName\":\"f" + QByteArray::number(100000 + i)
+                + ".mp3\",\"Size\":\"5\",\"CreatDate\":\"2026-01-01 00:00:00\"}";
+        json += "]}\r\n\r\n";
+        sim.setScriptedReply("GetFileList", json);
+        QTableWidget table(0, task ? 2 : 4);
+        std::unique_ptr<NxMediaViewCtrl> view(task ? new NxTaskMediaListViewCtrl(&table) : new NxMediaViewCtrl(&table));
+        NxCFtpClient* client = NxFtpManage::instance()->getClient();
+        if (task)
+            client->setTaskMediaView(view.get());
+        else
+            client->setMediaView(view.get());
+        int firstTurn = -1;
+        connect(table.model(), &QAbstractItemModel::rowsInserted, &table, [&] {
+            if (firstTurn != -1)
+                return;
+            firstTurn = 0;
+            QTimer::singleShot(0, &table, [&] { firstTurn = table.rowCount(); });
+        });
+        view->slot_setMediaRoot(kRoot);
+        QTRY_COMPARE_WITH_TIMEOUT(table.rowCount(), n, 60000);
+        QTRY_VERIFY(firstTurn != 0);
+        QVERIFY2(firstTurn > 0 && firstTurn < n, qPrintable(QString::number(firstTurn)));
+        QCOMPARE(table.item(0, 0)->text(), QString("f100000.mp3"));
+        QCOMPARE(table.item(n - 1, 0)->text(), QString("f119999.mp3"));
+        QCOMPARE(modal.count(), 0);
     }
 
     void invalidUtf8NameDropsOnlyItsEntry_data()
@@ -433,6 +483,7 @@ private slots:
         // The listing asked for by the gone browser arrives with nobody to draw it.
         QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
         NxFtpManage::instance()->listTaskMediaDir(kRoot);
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
     }
 
     void playListTable_data()

@@ -828,7 +828,7 @@ private slots:
         NxTaskMediaListViewCtrl task(&taskTable);
         NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
         task.openMediaRoot();
-        QCOMPARE(names(&taskTable), rootNames());
+        QTRY_COMPARE(names(&taskTable), rootNames());
         QVERIFY(QDir(mediaDisk("/news")).removeRecursively());
         QTemporaryDir target;
         const QByteArray local = (target.path() + "/bell.mp3").toLocal8Bit();
@@ -845,7 +845,7 @@ private slots:
         const int row = rowOf(&taskTable, "news");
         taskTable.setCurrentCell(row, 0);
         emit taskTable.cellDoubleClicked(row, 0);
-        QCOMPARE(modal.texts(), QStringList{QString::fromUtf8("获取目录媒体：\n    news\n    失败。网络错误。请重试。")});
+        QTRY_COMPARE(modal.texts(), QStringList{QString::fromUtf8("获取目录媒体：\n    news\n    失败。网络错误。请重试。")});
         QVERIFY2(completed, "the download did not complete while the box was open");
     }
 

@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -138,6 +139,11 @@ std::unique_ptr<QDialog> openEditor(bool timer, NxSsTask* task)
     return std::make_unique<NxPlanTaskEditDialog>(task);
 }
 
+NxTaskMediaListViewCtrl* mediaBrowserOf(QDialog* d)
+{
+    return static_cast<NxBaseTaskEditDialog*>(d)->mediaBrowser();
+}
+
 // Answers the execution-time dialog with its proposed time.
 void acceptExecTimes(ModalScript& modal)
 {
@@ -205,6 +211,7 @@ private slots:
 
     void init()
     {
+        files.clearFaults();
         fx.clearFaults();
         fx.sim.clearReceived();
     }
@@ -428,7 +435,7 @@ private slots:
             QTableWidget* play = table(&d, "fPlayTableWidget");
             QTableWidget* terms = table(&d, "fTerminalTable");
             QCOMPARE(columnTexts(play), (QStringList{"x.mp3", "y.mp3"}));
-            QCOMPARE(columnTexts(media), QStringList{"bad"} + rootNames());
+            QTRY_COMPARE(columnTexts(media), QStringList{"bad"} + rootNames());
             QCOMPARE(terms->item(rowWithId(terms, 1001), 0)->checkState(), Qt::Checked);
             QCOMPARE(terms->item(rowWithId(terms, 1003), 0)->checkState(), Qt::Checked);
             QCOMPARE(terms->item(rowWithId(terms, 1002), 0)->checkState(), Qt::Unchecked);
@@ -436,7 +443,7 @@ private slots:
             selectNames(media, {"music", "bell.mp3"});
             doubleClick(media, rowNamed(media, "bell.mp3"));
             doubleClick(media, rowNamed(media, "news"));
-            QCOMPARE(columnTexts(media), (QStringList{"..", "2019", "morning.mp3"}));
+            QTRY_COMPARE(columnTexts(media), (QStringList{"..", "2019", "morning.mp3"}));
             selectNames(media, {"morning.mp3"});
             click(&d, "fAddPlayListBtn");
             QCOMPARE(columnTexts(play), (QStringList{"x.mp3", "y.mp3", "bell.mp3", "morning.mp3"}));
@@ -492,6 +499,7 @@ private slots:
         QCOMPARE(task.duration, 5400);
         QCOMPARE(task.playTimes, 0);
 
+        QTRY_VERIFY(rowNamed(media, "bell.mp3") >= 0);
         selectNames(media, {"bell.mp3"});
         doubleClick(media, rowNamed(media, "bell.mp3"));
         doubleClick(media, rowNamed(media, "bell.mp3"));
@@ -511,8 +519,9 @@ private slots:
         NxTimerTaskEditDialog d(&task);
         d.show();
         QTableWidget* media = table(&d, "fFileTableWidget");
+        QTRY_VERIFY(rowNamed(media, "bad") >= 0);
         doubleClick(media, rowNamed(media, "bad"));
-        QCOMPARE(columnTexts(media), (QStringList{"..", "a@#$%b.mp3", "c!!!d.mp3", "e#$%f.mp3", "fine.mp3"}));
+        QTRY_COMPARE(columnTexts(media), (QStringList{"..", "a@#$%b.mp3", "c!!!d.mp3", "e#$%f.mp3", "fine.mp3"}));
         media->selectAll();
         click(&d, "fAddPlayListBtn");
         QCOMPARE(columnTexts(table(&d, "fPlayTableWidget")), QStringList{"fine.mp3"});
@@ -520,6 +529,112 @@ private slots:
         for (const char* name : {"a@#$%b.mp3", "c!!!d.mp3", "e#$%f.mp3"})
             QVERIFY2(modal.boxes[0].text.contains(name), name);
         QVERIFY(!modal.boxes[0].text.contains("fine.mp3"));
+    }
+
+    void listingPendingLeavesTheEditorUsable_data()
+    {
+        QTest::addColumn<bool>("timer");        // the task editor, else the sound-source editor
+        QTest::addColumn<QString>("fault");     // "silent", "trickle" or "late"
+        QTest::newRow("task editor, service accepts and never answers") << true << "silent";
+        QTest::newRow("task editor, a byte every 50 ms") << true << "trickle";
+        QTest::newRow("task editor, whole answer 600 ms late") << true << "late";
+        QTest::newRow("sound-source editor, service accepts and never answers") << false << "silent";
+        QTest::newRow("sound-source editor, a byte every 50 ms") << false << "trickle";
+    }
+
+    // The editor opens while the service still holds its listing: the media table is empty, the
+    // name takes typing, and Cancel closes the editor. The listing that ends afterwards (failed
+    // by the 3 s limit, or answered late) finds no editor: no box, no crash, and the next
+    // editor's listing, drawn after it, proves it has come and gone.
+    void listingPendingLeavesTheEditorUsable()
+    {
+        QFETCH(bool, timer);
+        QFETCH(QString, fault);
+        ModalScript modal;
+        TcpSocketClient* client = TcpSocketClient::instance();
+        QTRY_COMPARE(client->runningListings(), 0);
+        NxFtpTimeLimits limits;
+        limits.answer = 1500;
+        limits.answerWait = 3000;
+        client->setTimeLimits(limits);
+        files.clearRequests();
+        if (fault == "late")
+            files.setReplyDelayMs(600);
+        else
+            files.setTrickleReplies(50, fault == "silent" ? 0 : -1);
+        NxSsTask task;
+        {
+            std::unique_ptr<QDialog> d = openEditor(timer, &task);
+            d->show();
+            QCOMPARE(modal.count(), 0);
+            QTableWidget* media = table(d.get(), "fFileTableWidget");
+            QCOMPARE(media->rowCount(), 0);
+            QTRY_COMPARE(listedDirs(files), QStringList{kRoot});
+            QLineEdit* name = child<QLineEdit>(d.get(), "fNameEdit");
+            name->clear();
+            QTest::keyClicks(name, "Typed");
+            QCOMPARE(name->text(), QString("Typed"));
+            // A late answer may come at any time now; a silent or trickling service holds the
+            // listing until the limit.
+            if (fault != "late")
+                QCOMPARE(client->runningListings(), 1);
+            click(d.get(), "fCancelBtn");
+            QCOMPARE(d->result(), int(QDialog::Rejected));
+            QVERIFY(!d->isVisible());
+            if (fault != "late")
+                QCOMPARE(client->runningListings(), 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client->runningListings(), 0, 10000);
+        nxAimFileWorker(client, files.port());
+        files.clearFaults();
+        NxSsTask next;
+        std::unique_ptr<QDialog> d = openEditor(timer, &next);
+        QTRY_COMPARE(columnTexts(table(d.get(), "fFileTableWidget")), QStringList{"bad"} + rootNames());
+        QCOMPARE(modal.count(), 0);
+    }
+
+    void listingFailureShowsTheError_data()
+    {
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<bool>("silent");       // no answer within the limit, else closed at once
+        QTest::newRow("task editor, no answer within the limit") << true << true;
+        QTest::newRow("task editor, closed without answer") << true << false;
+        QTest::newRow("sound-source editor, no answer within the limit") << false << true;
+    }
+
+    // A listing that fails, or takes longer than the limit (1.5 s here), shows the listing error
+    // over the open editor, which stays open with what was typed; a listing after it fills the
+    // table.
+    void listingFailureShowsTheError()
+    {
+        QFETCH(bool, timer);
+        QFETCH(bool, silent);
+        ModalScript modal;
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
+        if (silent)
+            files.setTrickleReplies(50, 0);
+        else
+            files.setRefusedCommands({"GetFileList"});
+        NxSsTask task;
+        std::unique_ptr<QDialog> d = openEditor(timer, &task);
+        QDialog* editor = d.get();
+        bool editorOpen = false;
+        modal.onBox = [&](BaseMessageDialog*) { editorOpen = editor->isVisible(); };
+        d->show();
+        TaskScreen::setText(d.get(), "fNameEdit", "Kept");
+        QTRY_COMPARE(modal.texts(), QStringList{"获取目录媒体：\n    Mp3Root\n    失败。网络错误。请重试。"});
+        QCOMPARE(modal.boxes[0].title, QString("错误"));
+        // A service that closes at once may be heard while the editor is still being built.
+        if (silent)
+            QVERIFY2(editorOpen, "the box came before the editor was open");
+        QVERIFY(d->isVisible());
+        QCOMPARE(child<QLineEdit>(d.get(), "fNameEdit")->text(), QString("Kept"));
+        QTableWidget* media = table(d.get(), "fFileTableWidget");
+        QCOMPARE(media->rowCount(), 0);
+        files.clearFaults();
+        mediaBrowserOf(d.get())->slot_updateCurrentPathList();
+        QTRY_COMPARE(columnTexts(media), QStringList{"bad"} + rootNames());
+        QCOMPARE(modal.count(), 1);
     }
 
     void weekdayMask_data()
@@ -575,6 +690,7 @@ private slots:
         click(&d, "fTimeAddBtn");
         clickItem(table(&d, "fTerminalTable"), 0);
         QTableWidget* media = table(&d, "fFileTableWidget");
+        QTRY_VERIFY(rowNamed(media, "bell.mp3") >= 0);
         selectNames(media, {"bell.mp3"});
         doubleClick(media, rowNamed(media, "bell.mp3"));
         click(&d, "fOkBtn");
@@ -959,6 +1075,7 @@ private slots:
             QTableWidget* terms = table(d, "fTerminalTable");
             clickItem(terms, rowWithId(terms, 1001));
             QTableWidget* media = table(d, "fFileTableWidget");
+            QTRY_VERIFY(rowNamed(media, "bell.mp3") >= 0);
             selectNames(media, {"bell.mp3"});
             doubleClick(media, rowNamed(media, "bell.mp3"));
             fx.refuse("SoundSource");
@@ -992,9 +1109,11 @@ private slots:
             task.content = type == 1 ? "/media/Mp3Root/bell.mp3" : type == 2 ? "3001" : "请在大厅集合。";
             NxPlanTaskEditDialog plan(&task);
             plan.show();
+            QTRY_VERIFY(table(&plan, "fFileTableWidget")->rowCount() > 0);
             QVERIFY(TaskScreen::saveGrab(&plan, QString("NxPlanTaskEditDialog-") + kinds[type - 1]));
             NxTimerTaskEditDialog timer(&task);
             timer.show();
+            QTRY_VERIFY(table(&timer, "fFileTableWidget")->rowCount() > 0);
             QVERIFY(TaskScreen::saveGrab(&timer, QString("NxTimerTaskEditDialog-") + kinds[type - 1]));
         }
         QVERIFY(QFile::exists(grabDir() + "/grab-NxTimerTaskEditDialog-tts.png"));

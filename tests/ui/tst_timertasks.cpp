@@ -68,6 +68,18 @@ class TestTimerTasks : public QObject
         emit schemes->cellClicked(row, 0);
     }
 
+    // A change of scheme 1 made on the server comes over the link after every notice the server
+    // sent before it, and reaches the cache and then the pane after them: once the pane shows
+    // it, they have all been applied. The comment is set back the same way.
+    void flushSchemeNotices()
+    {
+        const std::string before = fx.installation->rowCopy("timerplan", 1)["comment"].asString();
+        QVERIFY(fx.installation->setValue("timerplan", 1, "comment", "flush marker"));
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 1), 2), QString("flush marker"));
+        QVERIFY(fx.installation->setValue("timerplan", 1, "comment", before));
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 1), 2), QString::fromStdString(before));
+    }
+
     QList<SimRequest> schemePosts()
     {
         QList<SimRequest> out;
@@ -428,8 +440,9 @@ private slots:
         const int expected = fault.isEmpty() ? 1 : 0;
         QTRY_COMPARE(cachedScheme(3).enable, expected);
         QTRY_COMPARE(cell(schemes, rowOf(schemes, 3), 1), expected ? QString("启用") : QString("禁用"));
-        QTest::qWait(20);
+        flushSchemeNotices();
         QCOMPARE(cachedScheme(3).enable, expected);
+        QCOMPARE(cell(schemes, rowOf(schemes, 3), 1), expected ? QString("启用") : QString("禁用"));
 
         // Start now follows the cached flag.
         const int before = script.count();
@@ -475,8 +488,9 @@ private slots:
         QVERIFY(fx.installation->rowCopy("timerplan", 2).isNull());
         QCOMPARE(cachedScheme(2).id, -100);
         NxSchemeListMgr::instance()->onSchemeDeleted(2, 0);
-        QTest::qWait(20);
+        flushSchemeNotices();
         QCOMPARE(schemes->rowCount(), 2);
+        QCOMPARE(rowOf(schemes, 2), -1);
     }
 
     // The scheme the page lists goes (deleted here, or by another console whose DELETE notice

@@ -77,7 +77,10 @@ NxMediaViewCtrl::NxMediaViewCtrl(QTableWidget* table)
     connect(client, &TcpSocketClient::socketUpdateMedia, this, &NxMediaViewCtrl::slot_updateCurrentPathList);
     connect(client, &TcpSocketClient::socketGetMediaPath, this, &NxMediaViewCtrl::slot_setMediaRoot);
     connect(client, &TcpSocketClient::ftpError, this, &NxMediaViewCtrl::slot_ftpError);
-    connect(this, &NxMediaViewCtrl::getDirListFinished, this, &NxMediaViewCtrl::showMediaTable);
+    // Queued also when a listing is made on this thread: the hand-over holds the file client's
+    // locks, and drawing may show a box.
+    connect(this, &NxMediaViewCtrl::getDirListFinished, this, &NxMediaViewCtrl::showMediaTable,
+            Qt::QueuedConnection);
 }
 
 NxMediaViewCtrl::~NxMediaViewCtrl()
@@ -208,18 +211,17 @@ void NxMediaViewCtrl::showMediaTable(NxMediaFileList list, QString dir, bool fre
         emit updateMediaPath(m_currentDir.isEmpty() ? m_separator : m_currentDir);
 }
 
+void NxMediaViewCtrl::clearRows()
+{
+    m_slices.stop();
+    m_drawing.clear();
+    clearTable();
+}
+
 void NxMediaViewCtrl::drawListing(const NxMediaFileList& list)
 {
-    clearTable();
-    // The list is this thread's own copy (taken under the lock in emitDirListFinished): drawing
-    // it holds no lock, so the worker can deliver the next listing meanwhile.
-    int row = 0;
-    for (const NxMediaFile_t& entry : list) {
-        if (!isDrawable(entry))
-            continue;
-        NxMediaFile_t copy = entry;
-        addMediaFileRow(&copy, row++);
-    }
+    clearRows();
+    // The way up comes first, so it is there while the rest of a long listing is drawn.
     if (!m_currentDir.isEmpty()) {
         NxMediaFile_t up;
         up.name = QStringLiteral("..");
@@ -228,6 +230,17 @@ void NxMediaViewCtrl::drawListing(const NxMediaFileList& list)
         up.size = QStringLiteral("-1");
         addMediaFileRow(&up, 0);
     }
+    // The list is this thread's own copy (taken under the lock in emitDirListFinished): drawing
+    // it holds no lock, so the worker can deliver the next listing meanwhile. The slices run on
+    // this browser's timers, so none runs once it is gone; the next listing replaces the fill.
+    m_drawing = list;
+    m_slices.start(this, m_table, m_drawing.size(), [this](int i) {
+        const NxMediaFile_t& entry = m_drawing.at(i);
+        if (!isDrawable(entry))
+            return;
+        NxMediaFile_t copy = entry;
+        addMediaFileRow(&copy, m_table->rowCount());
+    });
 }
 
 void NxMediaViewCtrl::setRowIcon(int row)
@@ -271,7 +284,7 @@ void NxMediaViewCtrl::slot_setMediaRoot(QString root)
     setMediaRootPath(m_root.toLocal8Bit());
     m_rootBytes = mediaRootPath();
     // The rows of the former root name nothing below the new one.
-    clearTable();
+    clearRows();
     listCurrentDir(m_root);
     emit updateMediaPath(m_separator);
 }

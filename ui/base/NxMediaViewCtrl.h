@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/services/NxMediaFile.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@ class QTableWidget;
 // the rows of the folder the browser is in, so an action on a row never meets a same-named entry
 // of another folder. Listings of any other folder (a late one, one for an upload elsewhere) are
 // dropped. The screen registers the browser with the file client; the destructor takes it out.
+// A long listing is drawn in slices (NxSlicedFill), so the window stays usable while it fills.
 class NxMediaViewCtrl : public QObject, public NxTerBaseCtr, public NxMediaListView
 {
     Q_OBJECT
@@ -72,7 +74,10 @@ protected:
     QString fullPath(const QString& relativeDir) const;
     // Moves to the folder relative to the root once its listing arrives.
     void enterDir(const QString& relativeDir, const QString& listPath);
+    // Clears the table and draws the listing, a slice at a time.
     void drawListing(const NxMediaFileList& list);
+    // Clears the table; a fill that runs ends.
+    void clearRows();
     void setRowIcon(int row);
 
     QTableWidget* m_table;
@@ -88,10 +93,15 @@ protected:
     QByteArray m_folderIconName;
     QIcon m_fileIcon;
     QIcon m_folderIcon;
+    // The listing the rows are drawn from; kept until the next one is drawn (freeing 100,000
+    // entries as the last slice ends would hold the window for more than a frame).
+    NxMediaFileList m_drawing;
+    NxSlicedFill m_slices;
 };
 
-// The browser of the task editors: lists on the calling thread (the rows are drawn before
-// listCurrentDir returns) and shows two columns, name and size.
+// The browser of the task editors: lists on a thread of the file client beside its worker (an
+// upload in the queue does not hold it up; nothing waits on the GUI thread) and shows two
+// columns, name and size.
 class NxTaskMediaListViewCtrl : public NxMediaViewCtrl
 {
     Q_OBJECT

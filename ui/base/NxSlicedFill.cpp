@@ -48,6 +48,15 @@ void NxSlicedFill::runSlice(unsigned generation)
         finished();
 }
 
+void NxSlicedFill::stop()
+{
+    ++m_generation;
+    m_count = m_next = 0;
+    m_addRow = nullptr;
+    m_finished = nullptr;
+    m_changed.clear();
+}
+
 bool NxSlicedFill::noteChanged(int id)
 {
     if (!filling())

@@ -27,6 +27,8 @@ public:
     void start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
                std::function<void()> finished = {});
     bool filling() const { return m_next < m_count; }
+    // Ends a running fill where it is (no `finished`): its rows are gone with a cleared table.
+    void stop();
     // Remembers the id while a fill runs; false (nothing to remember) otherwise.
     bool noteChanged(int id);
     // For each id noted during the fill that just ended (each once): `redraw` when `held` says
