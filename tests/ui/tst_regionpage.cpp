@@ -121,6 +121,25 @@ private slots:
         QVERIFY(modal.unhandled.isEmpty());
     }
 
+    // The keyboard moves the selection as a click does, and the member table follows it: the
+    // arrow keys show the region they reach, Ctrl+Space unselecting it empties the table.
+    void keyboardSelectionShowsItsMembers()
+    {
+        screen.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.page.get()));
+        screen.mouseClick(5, Qt::NoModifier);
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1302, 1202, 1201, 1010}));
+        regions->setFocus();
+        const int row5 = rowOf(regions, 5), row4 = rowOf(regions, 4);
+        QVERIFY2(qAbs(row5 - row4) == 1, "regions 4 and 5 are not neighbours");
+        QTest::keyClick(regions, row4 > row5 ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(NxTableHelper::selectedIds(regions), QList<int>{4});
+        QCOMPARE(columnIds(members), (QList<int>{1301, 1201, 1003, 1009}));
+        QTest::keyClick(regions, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(regions->selectedItems().isEmpty());
+        QCOMPARE(members->rowCount(), 0);
+    }
+
     void changeNoticeRefreshesOnlyTheShownRegion()
     {
         clickRegion(4);
@@ -386,7 +405,7 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("removed");
         QTest::addColumn<bool>("empties");
-        QTest::newRow("another region deleted here") << "here" << 7 << 9 << false;
+        QTest::newRow("another region removed by the server") << "server" << 7 << 9 << false;
         QTest::newRow("shown region deleted here") << "here" << 4 << 4 << true;
         QTest::newRow("shown region removed by the server") << "server" << 5 << 5 << true;
         QTest::newRow("a new list with the shown region") << "list" << 7 << 0 << false;

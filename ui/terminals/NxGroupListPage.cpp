@@ -69,11 +69,14 @@ void NxGroupListPageBase::setupPage(const NxGroupPageForm& form, const QString& 
     connect(form.delBtn, &QPushButton::clicked, this, &NxGroupListPageBase::slot_delete_clicked);
     connect(form.groups, &QTableWidget::itemDoubleClicked, this, &NxGroupListPageBase::slot_edit_clicked);
     connect(form.groups, &QTableWidget::itemClicked, this, &NxGroupListPageBase::widget_item_clicked);
+    connect(form.groups, &QTableWidget::itemSelectionChanged, this, &NxGroupListPageBase::selectionMoved);
 }
 
 void NxGroupListPageBase::showList()
 {
+    m_redrawing = true;
     clearTable();
+    m_redrawing = false;
     addListRows();
     if (m_shownId != -1 && findRowById(m_shownId) < 0)
         clearMembers();
@@ -132,6 +135,20 @@ void NxGroupListPageBase::widget_item_clicked(QTableWidgetItem*)
     m_form.editBtn->setEnabled(true);
     m_form.delBtn->setEnabled(true);
     // A click may also unselect (Ctrl+click): with no set selected no members are shown.
+    showSelectedMembers();
+}
+
+void NxGroupListPageBase::selectionMoved()
+{
+    if (m_redrawing)
+        return;
+    const int id = itemId(NxTableHelper::selectedCurrentRow(m_form.groups), 0);
+    if (id != m_shownId)
+        showSelectedMembers();
+}
+
+void NxGroupListPageBase::showSelectedMembers()
+{
     const int id = itemId(NxTableHelper::selectedCurrentRow(m_form.groups), 0);
     if (id == -1)
         clearMembers();

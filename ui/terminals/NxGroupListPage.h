@@ -94,8 +94,13 @@ private slots:
     void slot_edit_clicked();
     void slot_delete_clicked();
     void widget_item_clicked(QTableWidgetItem* widget_item);
+    // The keyboard moves the selection too: the member table follows it as it follows a click.
+    void selectionMoved();
 
 private:
+    // Shows the members of the selected set (the current row when selected, else the topmost
+    // selected), or none when no set is selected.
+    void showSelectedMembers();
     QString pageText(const char* source) const;
     // Fills the member table from the cached set of the id, which it then shows.
     void showMembersOf(int id);
@@ -103,6 +108,8 @@ private:
     NxGroupPageForm m_form;
     // The set whose members the member table shows, -1 for none.
     int m_shownId = -1;
+    // While the list is drawn anew its rows (and so the selection) go; the shown set stays.
+    bool m_redrawing = false;
 };
 
 // The shared page for one record kind with its editor (constructed on a Record*). The page
