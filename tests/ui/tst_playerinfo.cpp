@@ -1,4 +1,5 @@
 // The play-terminal page against the simulated installation's demo terminals.
+#include "core/NxClock.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxTipsInfo.h"
@@ -487,6 +488,7 @@ private slots:
             });
         };
         button("fDelTerBtn")->click();
+        NxClock::setInstance(nullptr);
         QVERIFY(pushed);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 2);
         QTRY_VERIFY(rowOf(table, 1200) >= 0 && !page->filling());
@@ -833,7 +835,13 @@ private slots:
         ModalScript modal;
         selectIds(table, {target});
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
-        fx.sim.setAnswerDelayMs(60);
+        // The answer comes a second late on a clock that stands still: the removal's wait runs
+        // its nested loop first however slow the machine, and never ends as a time-out.
+        fx.sim.setAnswerDelayMs(1000);
+        static NxManualClock still;
+        still.setMs(NxClock::nowMilliseconds());
+        NxClock::setInstance(&still);
+        auto liveClock = qScopeGuard([] { NxClock::setInstance(nullptr); });
         // Queued when the confirmation is answered: the first event the page runs after it is in
         // the removal's wait, so the new list comes while the removal is pending.
         bool pushed = false;
@@ -845,6 +853,7 @@ private slots:
             });
         };
         button("fDelTerBtn")->click();
+        NxClock::setInstance(nullptr);
         QVERIFY(pushed);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 1);
         QVERIFY(!std::unique_ptr<NxTerminal>(cache->findPlayTerm(target)));

@@ -760,8 +760,13 @@ void TestTableStyle::longFillInSlices()
     QVERIFY(QMetaObject::invokeMethod(widget.get(), refill.constData()));
     QVERIFY2(table->rowCount() < count, "the whole list was drawn in one go");
     QCOMPARE(rowsOfId(table, changed), 0);
+    // A commit on its own thread waits for its answer on the still clock too: the server takes
+    // as long over its 10,000 rows as it took over the list.
+    still.setMs(NxClock::nowMilliseconds());
+    NxClock::setInstance(&still);
     rename(changed, "Renamed meanwhile");
     remove(removed, QString());
+    NxClock::setInstance(nullptr);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(cacheReaches(cached, changed, "Renamed meanwhile"));
@@ -772,7 +777,10 @@ void TestTableStyle::longFillInSlices()
     // A later rename comes the same way after them: once its row shows it, any late effect of
     // theirs would have come too.
     const int marker = firstId + count / 2;
+    still.setMs(NxClock::nowMilliseconds());
+    NxClock::setInstance(&still);
     rename(marker, "Marker after the fill");
+    NxClock::setInstance(nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(textOfId(table, marker, nameColumn), QString("Marker after the fill"), 10000);
     QCOMPARE(table->rowCount(), count - 1);
     QCOMPARE(rowsOfId(table, removed), 0);
