@@ -55,6 +55,14 @@
 
 namespace {
 
+// Rows of the long sliced fills: enough for many 10 ms slices. The sanitizer build draws a row
+// many times slower, so fewer rows still take many slices there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int longFillRows = 3000;
+#else
+constexpr int longFillRows = 10000;
+#endif
+
 using PageMaker = std::function<QWidget*()>;
 
 // Every list page the navigation opens, made as the main window makes it.
@@ -717,7 +725,7 @@ void TestTableStyle::longFillInSlices_data()
            });
 }
 
-// A list of 10,000 records is drawn in slices, the event loop running between them; a record
+// A long list is drawn in slices, the event loop running between them; a record
 // changed and one removed while the rows are drawn from the older copy end up as the cache has
 // them: one row with the new name, no row for the removed one. The GUI thread is held while the
 // cache takes the two pushes on the receive thread, so the fill is still running when their
@@ -734,11 +742,11 @@ void TestTableStyle::longFillInSlices()
     QFETCH(bool, drawnLastAtEnd);
     QFETCH(RecordChange, rename);
     QFETCH(RecordChange, remove);
-    const int count = 10000;
+    const int count = longFillRows;
     fixture.installation->fillCopies(serverTable.toStdString(), count, firstId,
                                      [](int id) { return "Row " + std::to_string(id); });
     // The cache reads the new list as it does after a login. A loaded or sanitizer build may
-    // take longer than the answer limit to send and read 10,000 rows: the clock stands still
+    // take longer than the answer limit to send and read the rows: the clock stands still
     // meanwhile, so the wait ends with the answer. The clock lives on, since the receive thread
     // may still read it after it is taken out.
     static NxManualClock still;
@@ -761,7 +769,7 @@ void TestTableStyle::longFillInSlices()
     QVERIFY2(table->rowCount() < count, "the whole list was drawn in one go");
     QCOMPARE(rowsOfId(table, changed), 0);
     // A commit on its own thread waits for its answer on the still clock too: the server takes
-    // as long over its 10,000 rows as it took over the list.
+    // as long over its rows as it took over the list.
     still.setMs(NxClock::nowMilliseconds());
     NxClock::setInstance(&still);
     rename(changed, "Renamed meanwhile");
