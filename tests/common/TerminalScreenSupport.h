@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -59,6 +60,21 @@ T* child(QWidget* w, const char* name)
 inline void pressOk(QWidget* dialog)
 {
     child<QPushButton>(dialog, "fOkBtn")->click();
+}
+
+// After a refusal kept the dialog open with what was chosen: once the server takes everything,
+// a second OK closes the dialog with no further box (the script saw only the refusal's) and
+// sends the refused request once more, with the same body.
+template <typename Script>
+void secondOkSendsAgain(SimInstallFixture& fixture, QDialog& dialog, const Script& script, const QString& refused)
+{
+    fixture.clearFaults();
+    pressOk(&dialog);
+    QCOMPARE(script.count(), 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const std::string type = refused.toStdString();
+    QCOMPARE(fixture.sim.received("POST", type).size(), size_t(2));
+    QCOMPARE(fixture.sim.received("POST", type).back().body, fixture.sim.received("POST", type).front().body);
 }
 
 // One member of a request's JSON body, as text.

@@ -230,13 +230,7 @@ private slots:
         for (const char* type : {"D62CallBook", "D62SoundSource", "D62BroadBook"})
             QVERIFY2(fixture.sim.received("POST", type).size() == 1, type);
 
-        fixture.clearFaults();
-        pressOk(&dialog);
-        QCOMPARE(script.count(), 1);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        const std::string type = refused.toStdString();
-        QCOMPARE(fixture.sim.received("POST", type).size(), size_t(2));
-        QCOMPARE(fixture.sim.received("POST", type).back().body, fixture.sim.received("POST", type).front().body);
+        secondOkSendsAgain(fixture, dialog, script, refused);
     }
     void pageRows()
     {

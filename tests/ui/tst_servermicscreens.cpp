@@ -359,13 +359,7 @@ private slots:
         QCOMPARE(postedField(fixture.sim, "D61MonitorBook", "Monitor"), QStringList{"IpAmp_1201"});
         QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{""});
 
-        fixture.clearFaults();
-        pressOk(&dialog);
-        QCOMPARE(script.count(), 1);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        const std::string type = refused.toStdString();
-        QCOMPARE(fixture.sim.received("POST", type).size(), size_t(2));
-        QCOMPARE(fixture.sim.received("POST", type).back().body, fixture.sim.received("POST", type).front().body);
+        secondOkSendsAgain(fixture, dialog, script, refused);
     }
 
     void editAndDelete()
