@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -248,6 +249,7 @@ private slots:
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
+        const auto restore = qScopeGuard([this] { setParameter("Vad_Ptt_Time_Out", "30"); });
         fixture.sim.clearReceived();
         QGroupBox* box = child<QGroupBox>(*page, "fVadgroupBox");
         QLabel* mark = child<QLabel>(*page, "fVadlabel");
@@ -267,7 +269,6 @@ private slots:
         QCOMPARE(modal.count(), 0);
         QCOMPARE(body("SystemParameter"),
                  "{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"" + sent.toStdString() + "\"}\n");
-        setParameter("Vad_Ptt_Time_Out", "30");
     }
 
     // A change the server refuses shows the error and marks nothing as set.
@@ -353,6 +354,14 @@ private slots:
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
+        // The server's values as the other tests expect them, also when a check fails.
+        const auto restore = qScopeGuard([this] {
+            fixture.clearFaults();
+            setParameter("Vad_Ptt_Time_Out", "30");
+            setParameter("System_Name", "Campus broadcast centre");
+            setParameter("Record_Server", "127.0.0.1:8906");
+            setParameter("Talk_Log_Server", "127.0.0.1:0");
+        });
         QLabel* label = mark.isEmpty() ? nullptr : child<QLabel>(*page, mark.toLatin1().constData());
         if (label)
             QCOMPARE(label->text(), QString("[已设置]"));
@@ -379,10 +388,6 @@ private slots:
         if (label)
             QCOMPARE(label->text(), QString("[已设置]"));
         QCOMPARE(fixture.sim.received("GET", "SqlConfig").size(), std::size_t(0));
-        setParameter("Vad_Ptt_Time_Out", "30");
-        setParameter("System_Name", "Campus broadcast centre");
-        setParameter("Record_Server", "127.0.0.1:8906");
-        setParameter("Talk_Log_Server", "127.0.0.1:0");
     }
 
     void localRefusalKeepsWhatWasTyped_data()
