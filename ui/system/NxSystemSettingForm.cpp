@@ -123,8 +123,8 @@ NxSystemSettingForm::NxSystemSettingForm()
     connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, this,
             &NxSystemSettingForm::slot_transferProgress);
 
-    // The masked password field takes every key typed, so nothing is dropped unseen; the set button
-    // refuses what the server's password cannot be (see validPassword).
+    // The masked password field takes every key typed, so nothing is dropped or cut unseen; the
+    // set button refuses, with a message, a password that validPassword does not pass.
     ui->fBackupStartBtn->setEnabled(false);
     ui->fRestoreStartBtn->setEnabled(false);
     ui->fBackupLe->setEnabled(false);
