@@ -257,7 +257,7 @@ private slots:
         child<QLineEdit>(*page, "fVadlineEdit")->setText(typed);
         child<QPushButton>(*page, "fVadpushButton")->click();
         if (sent.isEmpty()) {
-            // Refused: the open group keeps what was typed, and the mark no longer says set.
+            // Refused: the open group keeps what was typed, and the mark says not set.
             QCOMPARE(modal.texts(), QStringList{"超时时间必须大于或者等于300秒"});
             QVERIFY(box->isChecked());
             QCOMPARE(child<QLineEdit>(*page, "fVadlineEdit")->text(), typed);
