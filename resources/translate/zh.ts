@@ -1258,6 +1258,10 @@ Replace it?</source>
         <translation>备份文件 (*.backup)</translation>
     </message>
     <message>
+        <source>The new password must be 1 to 6 letters or digits!</source>
+        <translation>新密码必须为1到6位字母或数字！</translation>
+    </message>
+    <message>
         <source>Setting Error!</source>
         <translation>设置错误!</translation>
     </message>

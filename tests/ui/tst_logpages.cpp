@@ -399,8 +399,10 @@ private slots:
     }
 
     // The log database goes away while a page shows its second page: next, previous and refresh
-    // each say so and leave the rows, the page and its label as they were; a page built then says
-    // so too. The rows are temporary tables of the session through the relay.
+    // each say so and leave the rows, the page and its label as they were; once the database is
+    // back, next reads the third page, so the failed step did not move the page. A page built
+    // during the outage says so too. The rows are temporary tables of the session through the
+    // relay, made again for the session that follows the outage.
     void outageKeepsThePage_data()
     {
         QTest::addColumn<QString>("kind");
@@ -426,10 +428,10 @@ private slots:
         const QString top = QDateTime::fromSecsSinceEpoch(1700009000).toString("yyyy/MM/dd hh:mm:ss");
         QCOMPARE(cell(page.get(), 0, 0), top);
 
-        relay.close();
         ModalScript modal;
         QStringList errors;
         for (const char* name : {"fNext", "fPrevious", "fRefreshButton"}) {
+            relay.close();
             button(page.get(), name)->click();
             errors << "Talkback log server connect error!";
             QCOMPARE(modal.texts(), errors);
@@ -438,7 +440,23 @@ private slots:
             QCOMPARE(cell(page.get(), 0, 0), top);
             QCOMPARE(cell(page.get(), 99, 0),
                      QDateTime::fromSecsSinceEpoch(1700003060).toString("yyyy/MM/dd hh:mm:ss"));  // row 51
+
+            QVERIFY(relay.open());
+            QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
+            QVERIFY(nxFillLog(tableOf(kind), 250));
+            button(page.get(), "fNext")->click();
+            QCOMPARE(modal.texts(), errors);
+            QCOMPARE(pageLabel(page.get())->text(), QString("3/3"));
+            QCOMPARE(table(page.get())->rowCount(), 50);
+            QCOMPARE(cell(page.get(), 0, 0),
+                     QDateTime::fromSecsSinceEpoch(1700003000).toString("yyyy/MM/dd hh:mm:ss"));  // row 50
+            QCOMPARE(cell(page.get(), 49, 0),
+                     QDateTime::fromSecsSinceEpoch(1700000060).toString("yyyy/MM/dd hh:mm:ss"));  // row 1
+            button(page.get(), "fPrevious")->click();
+            QCOMPARE(pageLabel(page.get())->text(), QString("2/3"));
+            QCOMPARE(cell(page.get(), 0, 0), top);
         }
+        relay.close();
         auto another = makePage(kind);
         QCOMPARE(modal.count(), 4);
         QCOMPARE(table(another.get())->rowCount(), 0);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -148,7 +149,6 @@ private slots:
         // Each group starts unticked, so its button cannot be clicked.
         QVERIFY(!child<QGroupBox>(*page, "fVadgroupBox")->isChecked());
         QVERIFY(!child<QPushButton>(*page, "fVadpushButton")->isEnabled());
-        QCOMPARE(child<QLineEdit>(*page, "fPassLe")->maxLength(), 6);
         QCOMPARE(modal.count(), 0);
         page->resize(669, 584);
         QVERIFY(nxSaveGrab(page.get(), "NxSystemSettingForm"));
@@ -249,21 +249,26 @@ private slots:
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
+        const auto restore = qScopeGuard([this] { setParameter("Vad_Ptt_Time_Out", "30"); });
         fixture.sim.clearReceived();
-        child<QGroupBox>(*page, "fVadgroupBox")->setChecked(true);
+        QGroupBox* box = child<QGroupBox>(*page, "fVadgroupBox");
+        QLabel* mark = child<QLabel>(*page, "fVadlabel");
+        box->setChecked(true);
         child<QLineEdit>(*page, "fVadlineEdit")->setText(typed);
         child<QPushButton>(*page, "fVadpushButton")->click();
-        QVERIFY(!child<QGroupBox>(*page, "fVadgroupBox")->isChecked());
         if (sent.isEmpty()) {
+            // Refused: the open group keeps what was typed, and the mark says not set.
             QCOMPARE(modal.texts(), QStringList{"超时时间必须大于或者等于300秒"});
-            QCOMPARE(child<QLineEdit>(*page, "fVadlineEdit")->text(), QString("30"));
+            QVERIFY(box->isChecked());
+            QCOMPARE(child<QLineEdit>(*page, "fVadlineEdit")->text(), typed);
+            QCOMPARE(mark->text(), QString("[未设置]"));
             QCOMPARE(posts("SystemParameter"), 0);
             return;
         }
+        QVERIFY(!box->isChecked());
         QCOMPARE(modal.count(), 0);
         QCOMPARE(body("SystemParameter"),
                  "{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"" + sent.toStdString() + "\"}\n");
-        setParameter("Vad_Ptt_Time_Out", "30");
     }
 
     // A change the server refuses shows the error and marks nothing as set.
@@ -310,26 +315,33 @@ private slots:
         QTest::addColumn<QString>("packetType");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("mark");     // the group's "[已设置]" label; empty: it has none
         QTest::newRow("administrator password") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "ModTalkManagerInfo"
                                                 << "abc123"
-                                                << QByteArray("{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"abc123\"}\n");
+                                                << QByteArray("{\"Action\":\"Mod\",\"Name\":\"admin\",\"PassWord\":\"abc123\"}\n")
+                                                << QString();
         QTest::newRow("silence time-out") << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "SystemParameter"
                                           << "450"
-                                          << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"450\"}\n");
+                                          << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"450\"}\n")
+                                          << "fVadlabel";
         QTest::newRow("system name") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "SystemParameter"
                                      << "North"
-                                     << QByteArray("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n");
+                                     << QByteArray("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n")
+                                     << QString();
         // (Groups the page hides; their port fields keep the value they were given.)
         QTest::newRow("recording server") << "fRecordServerGb" << "fTbRecordIp" << "fRecordButton" << "SystemParameter"
                                           << "10.0.0.5"
-                                          << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"10.0.0.5:8906\"}\n");
+                                          << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"10.0.0.5:8906\"}\n")
+                                          << "kRecordNoteLabel";
         QTest::newRow("talk-log server") << "fTalkLogGb" << "fTbLogIp" << "fTalkLogButton" << "SystemParameter"
                                          << "10.0.0.6"
-                                         << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\",\"Value\":\"10.0.0.6:0\"}\n");
+                                         << QByteArray("{\"Action\":\"Mod\",\"Name\":\"Talk_Log_Server\",\"Value\":\"10.0.0.6:0\"}\n")
+                                         << "kTalkLogNoteLabel";
     }
 
     // A change the server refuses shows the error, and the operator keeps the open group with what
-    // was typed: a second click sends it again.
+    // was typed, its mark saying not set: a second click sends it again, and only the server's
+    // taking it marks it set (the parameter list is not asked again, so the page sets the mark).
     void refusedChangeKeepsWhatWasTyped()
     {
         QFETCH(QString, group);
@@ -338,9 +350,21 @@ private slots:
         QFETCH(QString, packetType);
         QFETCH(QString, typed);
         QFETCH(QByteArray, sent);
+        QFETCH(QString, mark);
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
+        // The server's values as the other tests expect them, also when a check fails.
+        const auto restore = qScopeGuard([this] {
+            fixture.clearFaults();
+            setParameter("Vad_Ptt_Time_Out", "30");
+            setParameter("System_Name", "Campus broadcast centre");
+            setParameter("Record_Server", "127.0.0.1:8906");
+            setParameter("Talk_Log_Server", "127.0.0.1:0");
+        });
+        QLabel* label = mark.isEmpty() ? nullptr : child<QLabel>(*page, mark.toLatin1().constData());
+        if (label)
+            QCOMPARE(label->text(), QString("[已设置]"));
         const QByteArray type = packetType.toLatin1();
         fixture.refuse(type.constData());
         QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
@@ -352,7 +376,8 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(body(type.constData())), sent);
         QCOMPARE(field->text(), typed);
         QVERIFY(box->isChecked());
-        QCOMPARE(child<QLabel>(*page, "fVadlabel")->text(), QString("[已设置]"));
+        if (label)
+            QCOMPARE(label->text(), QString("[未设置]"));
 
         fixture.clearFaults();
         fixture.sim.clearReceived();
@@ -360,10 +385,56 @@ private slots:
         QCOMPARE(modal.count(), 1);
         QCOMPARE(QByteArray::fromStdString(body(type.constData())), sent);
         QVERIFY(!box->isChecked());
-        setParameter("Vad_Ptt_Time_Out", "30");
-        setParameter("System_Name", "Campus broadcast centre");
-        setParameter("Record_Server", "127.0.0.1:8906");
-        setParameter("Talk_Log_Server", "127.0.0.1:0");
+        if (label)
+            QCOMPARE(label->text(), QString("[已设置]"));
+        QCOMPARE(fixture.sim.received("GET", "SqlConfig").size(), std::size_t(0));
+    }
+
+    void localRefusalKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        const QString password = "The new password must be 1 to 6 letters or digits!";
+        QTest::newRow("password of 9") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "newpass99" << password;
+        QTest::newRow("password of 7") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "abc1234" << password;
+        QTest::newRow("password with a sign") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "ab!c1" << password;
+        QTest::newRow("password with a blank") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "ab c1" << password;
+        QTest::newRow("password of CJK") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "密码12" << password;
+        QTest::newRow("empty password") << "fUserPassGb" << "fPassLe" << "fUserPassButton" << "" << "密码不能为空！";
+        QTest::newRow("empty name") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "" << "请输入名称！";
+    }
+
+    // A value the page refuses before sending is typed whole into its field (the masked password
+    // field drops no key), refused with a message, and left with its group ticked; nothing is sent.
+    void localRefusalKeepsWhatWasTyped()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        fixture.sim.clearReceived();
+        QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
+        QLineEdit* field = child<QLineEdit>(*page, edit.toLatin1().constData());
+        box->setChecked(true);
+        field->clear();
+        if (typed.toLatin1() == typed.toUtf8())
+            QTest::keyClicks(field, typed);
+        else
+            field->insert(typed);  // what an input method commits
+        QCOMPARE(field->text(), typed);
+        child<QPushButton>(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.texts(), QStringList{message});
+        QCOMPARE(modal.boxes[0].title, QString("提示"));
+        QCOMPARE(field->text(), typed);
+        QVERIFY(box->isChecked());
+        QCOMPARE(posts("ModTalkManagerInfo") + posts("SystemParameter"), 0);
     }
 
     // The new password goes to the server and nowhere else: no log line carries it.
@@ -374,8 +445,7 @@ private slots:
         QVERIFY(page);
         QLineEdit* pass = child<QLineEdit>(*page, "fPassLe");
         child<QGroupBox>(*page, "fUserPassGb")->setChecked(true);
-        QTest::keyClicks(pass, "Zq9!x7y");
-        QCOMPARE(pass->text(), QString("Zq9x7y"));
+        QTest::keyClicks(pass, "Zq9x7y");
         g_logged.clear();
         QtMessageHandler previous = qInstallMessageHandler(captureMessages);
         child<QPushButton>(*page, "fUserPassButton")->click();

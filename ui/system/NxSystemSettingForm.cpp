@@ -18,8 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegExp>
-#include <QRegExpValidator>
 #include <QTimer>
 
 #include <cstdio>
@@ -29,7 +27,9 @@ namespace {
 const char kDefaultTitle[] = "管理中心";
 const char kTipTitle[] = "提示";
 const char kSetText[] = "[已设置]";
+const char kUnsetText[] = "[未设置]";
 const int kMinVadSeconds = 300;
+const int kMaxPassword = 6;
 const qint64 kMaxRestore = 1073741824;
 const int kRestoreNameBytes = 128;
 // A file-service name travels in 128-byte and a path in 256-byte fields (with the final NUL).
@@ -72,6 +72,20 @@ qint64 leadingNumber(const QString& text)
     return negative ? -value : value;
 }
 
+// A password the server takes: 1 to 6 ASCII letters or digits.
+bool validPassword(const QString& text)
+{
+    if (text.isEmpty() || text.size() > kMaxPassword)
+        return false;
+    for (const QChar c : text) {
+        const bool letterOrDigit = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!letterOrDigit)
+            return false;
+    }
+    return true;
+}
+
 // Address and port of an "ip:port" value; false when it holds no ":".
 bool splitAddress(const std::string& value, QString* ip, QString* port)
 {
@@ -109,9 +123,8 @@ NxSystemSettingForm::NxSystemSettingForm()
     connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, this,
             &NxSystemSettingForm::slot_transferProgress);
 
-    ui->fPassLe->setMaxLength(6);
-    ui->fPassLe->setValidator(
-        new QRegExpValidator(QRegExp(QStringLiteral("[a-zA-Z0-9]+$"), Qt::CaseSensitive), ui->fPassLe));
+    // The masked password field takes every key typed, so nothing is dropped or cut unseen; the
+    // set button refuses, with a message, a password that validPassword does not pass.
     ui->fBackupStartBtn->setEnabled(false);
     ui->fRestoreStartBtn->setEnabled(false);
     ui->fBackupLe->setEnabled(false);
@@ -195,9 +208,12 @@ void NxSystemSettingForm::slot_setRecordServerBtnClick()
     if (ui->fRecordServerGb->isChecked()) {
         const QString ip = ui->fTbRecordIp->text();
         const QString text = ip + QLatin1Char(':') + ui->fTbRecordPort->text();
-        // Refused: the typed address stays in its open group, so the next click sends it again.
-        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176)))
+        // Refused: the typed address stays in its open group, so the next click sends it again;
+        // the mark says it is not set.
+        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176))) {
+            ui->kRecordNoteLabel->setText(u(kUnsetText));
             return;
+        }
         TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
         ui->kRecordNoteLabel->setText(u(kSetText));
     }
@@ -209,8 +225,10 @@ void NxSystemSettingForm::slot_setLogServerBtnClick()
     if (ui->fTalkLogGb->isChecked()) {
         const QString text = ui->fTbLogIp->text() + QLatin1Char(':') + ui->fTbLogPort->text();
         // Refused: as for the recording server, the open group keeps what was typed.
-        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179)))
+        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179))) {
+            ui->kTalkLogNoteLabel->setText(u(kUnsetText));
             return;
+        }
         ui->kTalkLogNoteLabel->setText(u(kSetText));
     }
     ui->fTalkLogGb->setChecked(false);
@@ -219,13 +237,19 @@ void NxSystemSettingForm::slot_setLogServerBtnClick()
 void NxSystemSettingForm::slot_setPasswordBtnClick()
 {
     if (ui->fUserPassGb->isChecked()) {
+        // Refused here or by the server: the typed password stays in its open group, so the
+        // operator sees it was not taken and the next click sends it again.
         const QString password = ui->fPassLe->text();
         if (password.isEmpty()) {
             NxModal::message(u("密码不能为空！"), 1, u(kTipTitle));
-        } else if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180))) {
-            // Refused: the typed password stays in its open group, so the next click sends it again.
             return;
         }
+        if (!validPassword(password)) {
+            NxModal::message(tr("The new password must be 1 to 6 letters or digits!"), 1, u(kTipTitle));
+            return;
+        }
+        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180)))
+            return;
     }
     ui->fPassLe->clear();
     ui->fUserPassGb->setChecked(false);
@@ -235,20 +259,20 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
 {
     if (!ui->fVadgroupBox->isChecked())
         return;
+    // Refused here or by the server: the typed value stays in its open group, so the next click
+    // sends it again, and the mark says it is not set. It says set once the server took a value.
     const qint64 value = leadingNumber(ui->fVadlineEdit->text());
     if (value < kMinVadSeconds) {
         NxModal::message(u("超时时间必须大于或者等于300秒"), 1, u(kTipTitle));
-        for (const NxServerParam& p : NxServerConfigMgr::instance()->parameterListCopy()) {
-            if (p.type == NxServerParam::VadPttTimeOut) {
-                ui->fVadlineEdit->setText(QString::fromLocal8Bit(p.value.c_str()));
-                break;
-            }
-        }
-    } else if (!checkResult(NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString()))) {
-        // (The number as typed, digits only: "300s" goes out as 300.) Refused: the typed value
-        // stays in its open group, so the next click sends it again.
+        ui->fVadlabel->setText(u(kUnsetText));
         return;
     }
+    // The number as typed, digits only: "300s" goes out as 300.
+    if (!checkResult(NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString()))) {
+        ui->fVadlabel->setText(u(kUnsetText));
+        return;
+    }
+    ui->fVadlabel->setText(u(kSetText));
     ui->fVadgroupBox->setChecked(false);
 }
 
