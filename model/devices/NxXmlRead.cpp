@@ -93,10 +93,10 @@ void appendUtf8(std::string& out, long cp)
 
 // Appends the character the reference at body[i] names when TinyXML cannot read it itself, and
 // steps i past it; false leaves both as they are. TinyXML keeps only the low byte of a character
-// above U+007F unless it reads the body as UTF-8, ends the text at a reference to NUL, and writes
-// bytes that are no UTF-8 for a surrogate or a value beyond U+10FFFF; the last three read as
-// U+FFFD. References to U+0001..U+007F stay for TinyXML, which reads them right (and "&#60;" must
-// not become markup).
+// above U+007F unless it reads the body as UTF-8, ends the text at a reference to NUL (or without
+// digits), writes bytes that are no UTF-8 for a surrogate or a value beyond U+10FFFF, and wraps
+// one of more than 16 hexadecimal digits; those read as U+FFFD. References to U+0001..U+007F stay
+// for TinyXML, which reads them right (and "&#60;" must not become markup).
 bool resolveReference(const std::string& body, size_t& i, std::string& out)
 {
     size_t end = 0;
@@ -133,11 +133,11 @@ std::string resolveReferences(const std::string& body)
                 inTag = false;
             }
         } else if (c == '<') {
-            const char* close = body.compare(i, 4, "<!--") == 0          ? "-->"
-                                : body.compare(i, 9, "<![CDATA[") == 0 ? "]]>"
-                                                                        : nullptr;
-            if (close) {
-                const size_t found = body.find(close, i);
+            const bool comment = body.compare(i, 4, "<!--") == 0;
+            const bool cdata = !comment && body.compare(i, 9, "<![CDATA[") == 0;
+            if (comment || cdata) {
+                const char* close = comment ? "-->" : "]]>";
+                const size_t found = body.find(close, i + (comment ? 4 : 9));
                 const size_t stop = found == std::string::npos ? body.size() : found + std::strlen(close);
                 out.append(body, i, stop - i);
                 i = stop;
