@@ -19,8 +19,7 @@
 namespace {
 
 const std::string Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
-// Scheme notices carry the bare declaration; the plan-task lists do here too, so that their
-// reading cannot lean on a declared encoding.
+// Scheme notices carry the bare declaration.
 const std::string BareDecl = "<?xml version=\"1.0\"?>";
 
 const int SchemeId = 71;
@@ -58,7 +57,7 @@ std::string broadcastBody(const std::string& name, const std::string& inside = s
 }
 std::string planTaskBody(const std::string& name, const std::string& inside = std::string())
 {
-    return BareDecl + "<PlanTaskList><PlanTask id=\"" + std::to_string(PlanTaskId) + "\" name=\"" + name +
+    return Decl + "<PlanTaskList><PlanTask id=\"" + std::to_string(PlanTaskId) + "\" name=\"" + name +
            "\"><exec /><files /><terminals /><more>" + inside + "</more></PlanTask></PlanTaskList>";
 }
 
