@@ -46,8 +46,8 @@ bool nestedTooDeep(const std::string& body)
 }
 
 // The code point a character reference at body[at] ("&#digits;" or "&#xhex;") names, with `end`
-// after its ';', or -1 when no complete reference starts there. Digits beyond U+10FFFF, however
-// many, read as 0x110000; no digits read as 0.
+// after its ';', or -1 when no complete reference starts there. A value beyond U+10FFFF, however
+// many digits it has, reads as 0x110000; no digits read as 0.
 long referenceAt(const std::string& body, size_t at, size_t& end)
 {
     if (body.compare(at, 2, "&#") != 0)
