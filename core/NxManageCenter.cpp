@@ -8,8 +8,32 @@
 
 #include <json/json.h>
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <exception>
 #include <memory>
+
+namespace {
+
+// 9999-12-31 23:59:59 UTC: the clock shows four-digit years from 1970 on.
+constexpr qint64 LastShownSecond = 253402300799LL;
+
+// False for a text the clock reads as a number of seconds (blanks around it, an optional sign,
+// decimal digits, however many) that lies outside 0..LastShownSecond. Any other text is no time
+// at all, and the clock shows the local time for it.
+bool showableTime(const std::string &text)
+{
+    const QString trimmed = QString::fromStdString(text).trimmed();
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(trimmed).hasMatch())
+        return true;
+    bool ok = false;
+    const qint64 seconds = trimmed.toLongLong(&ok);
+    return ok && seconds >= 0 && seconds <= LastShownSecond;
+}
+
+} // namespace
 
 NxManageCenter::NxManageCenter()
     : m_login(new NxLoginNetHandle(this))
@@ -311,6 +335,11 @@ void NxManageCenter::parseSystemTime(const std::string &body)
         text = value.asString();
     else if (!value.isNull())
         return;
+    if (!showableTime(text)) {
+        logUnreadableBody("system time", body.size(),
+                          "SystemTime \"" + text.substr(0, 32) + "\" is outside 0.." + std::to_string(LastShownSecond));
+        return;
+    }
     std::lock_guard<std::mutex> guard(m_timeLock);
     m_systemTime = text.empty() ? "----" : text;
 }

@@ -77,7 +77,8 @@ public:
     bool dispatchPush(const std::string &key, const std::string &body);
     bool dispatchSet(const std::string &body);
     void dispatchDelete(const std::string &typeName, int id);
-    // Reads "SystemTime" from a JSON object body; anything else changes nothing.
+    // Reads "SystemTime" from a JSON object body; anything else changes nothing, and so does a
+    // number of seconds outside 0..253402300799 (past 9999-12-31 23:59:59 UTC), with a log line.
     void parseSystemTime(const std::string &body);
 
 protected:

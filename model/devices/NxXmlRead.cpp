@@ -1,13 +1,16 @@
 #include "model/devices/NxXmlRead.h"
 
+#include "core/NxJsonText.h"
 #include "core/NxLog.h"
 #include "core/NxStringUtil.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -42,7 +45,121 @@ bool nestedTooDeep(const std::string& body)
     return false;
 }
 
+// The code point a character reference at body[at] ("&#digits;" or "&#xhex;") names, with `end`
+// after its ';', or -1 when no complete reference starts there. A value beyond U+10FFFF, however
+// many digits it has, reads as 0x110000; no digits read as 0.
+long referenceAt(const std::string& body, size_t at, size_t& end)
+{
+    if (body.compare(at, 2, "&#") != 0)
+        return -1;
+    size_t i = at + 2;
+    const bool hex = i < body.size() && body[i] == 'x';
+    if (hex)
+        ++i;
+    long value = 0;
+    for (; i < body.size(); ++i) {
+        const char c = body[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        value = std::min(value * (hex ? 16 : 10) + digit, 0x110000L);
+    }
+    if (i >= body.size() || body[i] != ';')
+        return -1;
+    end = i + 1;
+    return value;
+}
+
+void appendUtf8(std::string& out, long cp)
+{
+    if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+    }
+    out += char(0x80 | (cp & 0x3F));
+}
+
+// Appends the character the reference at body[i] names when TinyXML cannot read it itself, and
+// steps i past it; false leaves both as they are. TinyXML keeps only the low byte of a character
+// above U+007F unless it reads the body as UTF-8, ends the text at a reference to NUL (or without
+// digits), writes bytes that are no UTF-8 for a surrogate or a value beyond U+10FFFF, and wraps
+// one of more than 16 hexadecimal digits; those read as U+FFFD. References to U+0001..U+007F stay
+// for TinyXML, which reads them right (and "&#60;" must not become markup).
+bool resolveReference(const std::string& body, size_t& i, std::string& out)
+{
+    size_t end = 0;
+    const long cp = referenceAt(body, i, end);
+    if (cp < 0 || (cp > 0 && cp < 0x80))
+        return false;
+    const bool character = cp > 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    appendUtf8(out, character ? cp : 0xFFFD);
+    i = end;
+    return true;
+}
+
+// The body with the references resolveReference resolves written as UTF-8, in text and in
+// quoted attribute values; comments and CDATA sections keep their bytes. Only bytes above 0x7F
+// are written for them, so the markup TinyXML sees is the body's.
+std::string resolveReferences(const std::string& body)
+{
+    std::string out;
+    out.reserve(body.size() + 4);
+    bool inTag = false;
+    char quote = 0;
+    size_t i = 0;
+    while (i < body.size()) {
+        const char c = body[i];
+        if (c == '&' && (!inTag || quote) && resolveReference(body, i, out))
+            continue;
+        if (inTag) {
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                inTag = false;
+            }
+        } else if (c == '<') {
+            const bool comment = body.compare(i, 4, "<!--") == 0;
+            const bool cdata = !comment && body.compare(i, 9, "<![CDATA[") == 0;
+            if (comment || cdata) {
+                const char* close = comment ? "-->" : "]]>";
+                const size_t found = body.find(close, i + (comment ? 4 : 9));
+                const size_t stop = found == std::string::npos ? body.size() : found + std::strlen(close);
+                out.append(body, i, stop - i);
+                i = stop;
+                continue;
+            }
+            inTag = true;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
+
+bool nxXmlNestedTooDeep(const std::string& body)
+{
+    if (!nestedTooDeep(body))
+        return false;
+    logUnreadableBody("XML body", body.size(), "nested more than " + std::to_string(MaxDepth) + " elements deep");
+    return true;
+}
 
 size_t nxXmlTagEnd(const std::string& body, size_t from)
 {
@@ -61,21 +178,20 @@ size_t nxXmlTagEnd(const std::string& body, size_t from)
     return std::string::npos;
 }
 
-void nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding)
+bool nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding)
 {
-    std::string padded;
-    padded.reserve(body.size() + 4);
-    padded.append(body).append(4, '\0');
+    doc.Clear();
+    if (nxXmlNestedTooDeep(body))
+        return false;
+    std::string padded = resolveReferences(body);
+    padded.append(4, '\0');
     doc.Parse(padded.c_str(), nullptr, encoding);
+    return true;
 }
 
 const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName)
 {
-    doc.Clear();
-    if (nestedTooDeep(body))
-        return nullptr;
-    nxXmlParse(doc, body, TIXML_ENCODING_UTF8);
-    if (doc.Error())
+    if (!nxXmlParse(doc, body, TIXML_ENCODING_UTF8) || doc.Error())
         return nullptr;
     return doc.FirstChildElement(rootName);
 }

@@ -8,10 +8,18 @@
 // Guarded readers of the server's XML bodies: a missing document, element or attribute is an
 // answer, never a null dereference.
 
-// Parses body into doc. TinyXML can step past the terminating zero after a UTF-8 lead byte at
-// the end of the text and read beyond the buffer; it parses a copy followed by four more zeros,
-// so any such step ends on a zero inside the copy.
-void nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+// True, with one log line naming the message and the body's length, when body is nested more
+// than 256 elements deep. TinyXML parses nested elements recursively, so such a body is read as
+// nothing: a hostile document cannot exhaust the receive thread's stack.
+bool nxXmlNestedTooDeep(const std::string& body);
+// Parses body into doc; false, doc empty, for a body nested too deep (doc.Error() tells a body
+// that is no well-formed XML).
+// A character reference in text or an attribute value reads as the character it names, in
+// UTF-8, whatever the encoding; one to NUL, a surrogate or beyond U+10FFFF reads as U+FFFD.
+// TinyXML can step past the terminating zero after a UTF-8 lead byte at the end of the text and
+// read beyond the buffer; it parses a copy followed by four more zeros, so any such step ends on
+// a zero inside the copy.
+bool nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 // Parses body into doc and answers its top-level element named rootName, or null (also for a
 // body nested more than 256 elements deep).
 const TiXmlElement* nxXmlRoot(TiXmlDocument& doc, const std::string& body, const char* rootName);

@@ -108,9 +108,11 @@ bool NxSchemeManage::onXmlPush(std::string body)
     const int kind = kindOfSetRoot(NxMsgCheck::tagName(body));
     if (kind < 0)
         return false;
-    // Only the root's attributes are read, so only its start tag is parsed: nested content,
-    // however deep, never reaches the recursive parser. A tag that is no well-formed XML is
-    // taken (its root named a scheme kind) but read as nothing.
+    // A body nested too deep is taken (its root names a scheme kind) but read as nothing, as
+    // every XML body is. Only the root's attributes are read, so only its start tag is parsed;
+    // a tag that is no well-formed XML is taken and read as nothing too.
+    if (nxXmlNestedTooDeep(body))
+        return true;
     TiXmlDocument doc;
     nxXmlParse(doc, rootStartTag(body));
     const TiXmlElement *root = doc.Error() ? nullptr : doc.RootElement();

@@ -81,7 +81,9 @@ void NxTaskBaseManage::onResponse(int code, std::string body)
         return;
     if (isListElement(body)) {
         TiXmlDocument doc;
-        nxXmlParse(doc, body);
+        // A body refused for its depth leaves the held list as it is.
+        if (!nxXmlParse(doc, body))
+            return;
         std::list<NxPlayTask> tasks;
         if (const TiXmlElement *list = doc.FirstChildElement(mListElement.c_str())) {
             for (const TiXmlElement *e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {

@@ -88,6 +88,8 @@ private slots:
     void terminalConflict();
     void badBodyKeepsLink();
     void bodyTextCannotAnswerRequest();
+    void systemTimeOutOfRange_data();
+    void systemTimeOutOfRange();
 };
 
 void tst_NxManageCenter::answersReachEveryManager()
@@ -246,6 +248,67 @@ void tst_NxManageCenter::bodyTextCannotAnswerRequest()
     poll.start(10);
     QCOMPARE(f.post("Spoofed"), 3);
     QCOMPARE(marker->log(), Log{"push Marker_ in"});
+}
+
+void tst_NxManageCenter::systemTimeOutOfRange_data()
+{
+    QTest::addColumn<QByteArray>("value"); // the raw JSON value of "SystemTime"
+    QTest::addColumn<QByteArray>("taken"); // the text then held, "" when none
+    QTest::newRow("64-bit maximum as text") << QByteArray("\"9223372036854775807\"") << QByteArray();
+    QTest::newRow("64-bit maximum as integer") << QByteArray("9223372036854775807") << QByteArray();
+    QTest::newRow("unsigned 64-bit maximum") << QByteArray("18446744073709551615") << QByteArray();
+    QTest::newRow("beyond 64 bits") << QByteArray("\"99999999999999999999\"") << QByteArray();
+    QTest::newRow("year 10000") << QByteArray("\"253402300800\"") << QByteArray();
+    QTest::newRow("year 10000, blanks and sign") << QByteArray("\" +253402300800 \"") << QByteArray();
+    QTest::newRow("before 1970") << QByteArray("\"-1\"") << QByteArray();
+    QTest::newRow("last second of 9999") << QByteArray("\"253402300799\"") << QByteArray("253402300799");
+    QTest::newRow("1970") << QByteArray("0") << QByteArray("0");
+    QTest::newRow("no number") << QByteArray("\"12x\"") << QByteArray("12x");
+}
+
+// A server time outside the dates the clock shows is not taken, with a log line: the clock keeps
+// showing the local time (no text) or the time taken before.
+void tst_NxManageCenter::systemTimeOutOfRange()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, taken);
+    LinkFixture f;
+    std::mutex lock;
+    std::string answer;
+    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
+        if (r.packetType() != "GetSystemTime")
+            return false;
+        std::lock_guard<std::mutex> guard(lock);
+        reply.body = answer;
+        return true;
+    }));
+    f.addScriptHandler();
+    QVERIFY(f.loginOnline());
+    const auto answerWith = [&](const std::string &body) {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            answer = body;
+        }
+        QCOMPARE(f.center->getSystemTime(), 0);
+        // The answer to this request follows the time's on the stream.
+        QCOMPARE(f.post("Ok"), 0);
+    };
+    const std::string body = "{\"SystemTime\":" + value.toStdString() + "}";
+    const QString text = QString::fromUtf8(value).remove('"');
+    if (taken.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^dropped system time of message OVP/1.0 200 OK.* \\[len = "
+                                                + QString::number(body.size()) + "\\]: SystemTime \""
+                                                + QRegularExpression::escape(text) + "\" is outside 0..253402300799$"));
+    answerWith(body);
+    QCOMPARE(QByteArray::fromStdString(f.center->systemTime()), taken);
+    if (!taken.isEmpty())
+        return;
+    answerWith("{\"SystemTime\":\"1700000000\"}");
+    QCOMPARE(f.center->systemTime(), std::string("1700000000"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^dropped system time of message "));
+    answerWith(body);
+    QCOMPARE(f.center->systemTime(), std::string("1700000000"));
 }
 
 QTEST_GUILESS_MAIN(tst_NxManageCenter)

@@ -1,0 +1,228 @@
+// XML bodies the server sends, fed through the real link to every reader of XML (scheme SET
+// notices, levels, broadcast terminals, plan-task lists): a character reference reads as the
+// character it names, U+FFFD for NUL and for no character, and a body nested more than 256
+// elements deep is refused unread with one log line.
+#include "common/SimInstallFixture.h"
+#include "core/NxCommandRequest.h"
+#include "model/devices/NxBroadcastManage.h"
+#include "model/devices/NxLevelListMgr.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "model/services/NxTaskManage.h"
+#include "sim/SimMessage.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <mutex>
+
+namespace {
+
+const std::string Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>";
+// Scheme notices carry the bare declaration.
+const std::string BareDecl = "<?xml version=\"1.0\"?>";
+
+const int SchemeId = 71;
+const int MarkerSchemeId = 72;
+const int BroadcastId = 8001;
+const int PlanTaskId = 301;
+
+// `inner` nested `levels` elements deep ("<a><a></a></a>").
+std::string nested(int levels)
+{
+    std::string out;
+    out.reserve(size_t(levels) * 7);
+    for (int i = 0; i < levels; ++i)
+        out += "<a>";
+    for (int i = 0; i < levels; ++i)
+        out += "</a>";
+    return out;
+}
+
+// The body of each XML path with `name` as the record's name and, inside the record, `inside`.
+// Depth of the record itself: 1 for a scheme and a level (the root), 2 for the others.
+std::string schemeBody(const std::string& name, const std::string& inside = std::string())
+{
+    return BareDecl + "<Scheme Id=\"" + std::to_string(SchemeId) + "\" SchemeName=\"" + name +
+           "\" Status=\"1\">" + inside + "</Scheme>";
+}
+std::string levelBody(const std::string& name, const std::string& inside = std::string())
+{
+    return Decl + "<LevelList><Level id=\"9\" name=\"" + name + "\" lv=\"20\" type=\"5\" />" + inside + "</LevelList>";
+}
+std::string broadcastBody(const std::string& name, const std::string& inside = std::string())
+{
+    return Decl + "<BroadcastList><Broadcast id=\"" + std::to_string(BroadcastId) + "\" name=\"" + name + "\">" +
+           inside + "</Broadcast></BroadcastList>";
+}
+std::string planTaskBody(const std::string& name, const std::string& inside = std::string())
+{
+    return Decl + "<PlanTaskList><PlanTask id=\"" + std::to_string(PlanTaskId) + "\" name=\"" + name +
+           "\"><exec /><files /><terminals /><more>" + inside + "</more></PlanTask></PlanTaskList>";
+}
+
+} // namespace
+
+class TestXmlBodies : public QObject
+{
+    Q_OBJECT
+
+    SimInstallFixture fx;
+    std::mutex m_lock;
+    QString m_broadcastName; // the name of the last broadcast terminal pushed
+    int m_marker = 0;
+
+    QString schemeName(int id)
+    {
+        NxScheme scheme;
+        return NxSchemeListMgr::instance()->findScheme(id, 0, scheme) ? QString::fromStdString(scheme.name)
+                                                                      : QStringLiteral("<none>");
+    }
+    static QString levelName()
+    {
+        NxLevel level;
+        return NxLevelListMgr::instance()->getTerminalLevel(level) == 0 ? QString::fromStdString(level.name)
+                                                                       : QStringLiteral("<none>");
+    }
+    QString broadcastName()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_broadcastName;
+    }
+    QString planTaskName()
+    {
+        NxPlanManage* plans = fx.center->findManager<NxPlanManage>();
+        std::list<NxPlayTask>* list = plans->lockTaskList();
+        QString name = QStringLiteral("<none>");
+        for (const NxPlayTask& t : list ? *list : std::list<NxPlayTask>()) {
+            if (t.id == PlanTaskId)
+                name = QString::fromUtf8(t.name);
+        }
+        if (list)
+            plans->unlockTaskList();
+        return name;
+    }
+
+    // The names the scheme, level, broadcast-terminal and plan-task readers hold.
+    QString names()
+    {
+        return QStringList{schemeName(SchemeId), levelName(), broadcastName(), planTaskName()}.join(" | ");
+    }
+
+    static QString everywhere(const QString& name) { return QStringList{name, name, name, name}.join(" | "); }
+
+    // The plan-task list a peer of the console asks for, answered with `body`.
+    int fetchPlanTasks(const std::string& body)
+    {
+        fx.answerPlain("PlanTaskList", body);
+        const auto clear = qScopeGuard([this] { fx.clearFaults(); });
+        return fx.center->requestBuilt(215, [](int cseq) {
+            return NxCommandRequest().buildSqlConfigQuery(cseq, "PlanTaskList", "select * from plantask");
+        });
+    }
+
+    // Waits until the console has read everything the server sent before: a scheme notice
+    // behind it names the marker scheme.
+    bool settle()
+    {
+        const std::string name = "marker " + std::to_string(++m_marker);
+        fx.sim.push(SimText::set("", "", BareDecl + "<Scheme Id=\"" + std::to_string(MarkerSchemeId) +
+                                             "\" SchemeName=\"" + name + "\"/>"));
+        return QTest::qWaitFor([&] { return schemeName(MarkerSchemeId) == QString::fromStdString(name); }, 5000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(fx.start(), "the console did not log in to the simulated installation");
+        fx.center->findManager<NxBroadcastManage>()->pushCallback = [this](unsigned, void* record) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_broadcastName = QString::fromStdString(static_cast<NxBroadcast*>(record)->name);
+            return 0;
+        };
+    }
+
+    void cleanupTestCase() { fx.center->findManager<NxBroadcastManage>()->pushCallback = nullptr; }
+
+    void references_data()
+    {
+        QTest::addColumn<QByteArray>("raw");    // the attribute's text as sent
+        QTest::addColumn<QString>("read");      // the name the console holds
+        const QString fffd(QChar(0xFFFD));
+        QTest::newRow("CJK beside raw UTF-8") << QByteArray("&#x4E2D;&#x6587; raw-\xe4\xb8\xad\xe6\x96\x87")
+                                             << QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87 raw-\xe4\xb8\xad\xe6\x96\x87");
+        QTest::newRow("bidi override") << QByteArray("bidi &#x202E;x") << QString::fromUtf8("bidi \xe2\x80\xae" "x");
+        QTest::newRow("combining mark") << QByteArray("mark e&#x301;") << QString::fromUtf8("mark e\xcc\x81");
+        QTest::newRow("decimal, two bytes") << QByteArray("sign &#169;") << QString::fromUtf8("sign \xc2\xa9");
+        QTest::newRow("astral, decimal") << QByteArray("face &#128512;") << QString::fromUtf8("face \xf0\x9f\x98\x80");
+        QTest::newRow("last code point") << QByteArray("top &#x10FFFF;") << QString::fromUtf8("top \xf4\x8f\xbf\xbf");
+        QTest::newRow("NUL") << QByteArray("nul &#0; end") << "nul " + fffd + " end";
+        QTest::newRow("no digits") << QByteArray("empty &#x; end") << "empty " + fffd + " end";
+        QTest::newRow("surrogate") << QByteArray("half &#xD800; end") << "half " + fffd + " end";
+        QTest::newRow("beyond U+10FFFF") << QByteArray("over &#x110000; end") << "over " + fffd + " end";
+        QTest::newRow("wraps 64 bits to A") << QByteArray("wrap &#x10000000000000041; end") << "wrap " + fffd + " end";
+        QTest::newRow("ASCII and named") << QByteArray("&#65;&#x3C;&amp;&quot;&#x3e;") << QStringLiteral("A<&\">");
+    }
+
+    // Each XML path reads the reference as the character it names.
+    void references()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, read);
+        const std::string name = raw.toStdString();
+        fx.sim.push(SimText::set("", "", schemeBody(name)));
+        fx.sim.push(SimText::set("", "", levelBody(name)));
+        fx.sim.push(SimText::set("", "", broadcastBody(name)));
+        QCOMPARE(fetchPlanTasks(planTaskBody(name)), 0);
+        QVERIFY(settle());
+        QCOMPARE(names(), everywhere(read));
+    }
+
+    void depthLimit_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("256 deep") << 256 << true;
+        QTest::newRow("257 deep") << 257 << false;
+        QTest::newRow("100,001 deep") << 100001 << false;
+    }
+
+    // A body nested deeper than 256 elements is refused unread, with one log line per body
+    // naming the message and the body's length; at 256 it is read.
+    void depthLimit()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, read);
+        const std::string before = "before";
+        fx.sim.push(SimText::set("", "", schemeBody(before)));
+        fx.sim.push(SimText::set("", "", levelBody(before)));
+        fx.sim.push(SimText::set("", "", broadcastBody(before)));
+        QCOMPARE(fetchPlanTasks(planTaskBody(before)), 0);
+        QVERIFY(settle());
+        QCOMPARE(names(), QStringLiteral("before | before | before | before"));
+
+        const std::string name = "deep " + std::to_string(depth);
+        // Scheme and level elements are one deep, broadcast terminals two, plan tasks three
+        // with the element that holds the nesting.
+        const std::vector<std::string> bodies = {schemeBody(name, nested(depth - 1)), levelBody(name, nested(depth - 1)),
+                                                 broadcastBody(name, nested(depth - 2)),
+                                                 planTaskBody(name, nested(depth - 3))};
+        if (!read) {
+            for (const std::string& body : bodies)
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression("^dropped XML body of message (SET )?OVP/1.0 .*\\[len = " +
+                                                        QString::number(body.size()) +
+                                                        "\\]: nested more than 256 elements deep$"));
+        }
+        fx.sim.push(SimText::set("", "", bodies[0]));
+        fx.sim.push(SimText::set("", "", bodies[1]));
+        fx.sim.push(SimText::set("", "", bodies[2]));
+        QCOMPARE(fetchPlanTasks(bodies[3]), 0);
+        QVERIFY(settle());
+        QCOMPARE(names(), everywhere(QString::fromStdString(read ? name : before)));
+        QCOMPARE(fx.center->state(), int(NxNetManage::StateOnline));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmlBodies)
+#include "tst_xmlbodies.moc"
