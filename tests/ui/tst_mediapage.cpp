@@ -679,7 +679,8 @@ private slots:
 
     // The operator chose a root file, then the listing of a folder entered just before lands
     // while the name dialog or the folder chooser is open: the rename and the download still
-    // act on the chosen root file, not on a same-named path in the new folder.
+    // act on the chosen root file, not on a same-named path in the new folder, and the new
+    // folder's own morning.mp3 neither refuses the rename nor is downloaded.
     void rowActionsKeepTheirFolderAcrossDialogs()
     {
         ModalScript modal;
@@ -702,13 +703,14 @@ private slots:
         bool landed = false;
         modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
             landed = waitForNews();
-            d->findChild<QLineEdit*>("fNameEdit")->setText("chime");
+            d->findChild<QLineEdit*>("fNameEdit")->setText("morning");
             d->findChild<QPushButton*>("fOkBtn")->click();
         });
         button(*page, "fRenameBtn")->click();
         QVERIFY(landed);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/chime.mp3")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/morning.mp3")), 5000);
         QVERIFY(!QFileInfo::exists(mediaDisk("/bell.mp3")));
+        QCOMPARE(nxReadFile(mediaDisk("/news/morning.mp3")), nxPattern(2 * 1048576));
 
         // Back at the root for the download.
         sim.clearFaults();
@@ -716,7 +718,7 @@ private slots:
         t->setCurrentCell(0, 0);
         emit t->cellDoubleClicked(0, 0);
         enterNewsSlowly();
-        select(t, {"chime.mp3"});
+        select(t, {"morning.mp3"});
         QTemporaryDir target;
         landed = false;
         NxModal::setFileHook([&](NxModal::FileKind, const QString&, const QString&, const QString&) {
@@ -726,7 +728,7 @@ private slots:
         button(*page, "fDownloadBtn")->click();
         QVERIFY(landed);
         sim.clearFaults();
-        QTRY_COMPARE(nxReadFile(target.path() + "/chime.mp3"), nxPattern(1000));
+        QTRY_COMPARE(nxReadFile(target.path() + "/morning.mp3"), nxPattern(1000));
         QCOMPARE(modal.count(), 0);
     }
 
