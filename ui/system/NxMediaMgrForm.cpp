@@ -349,7 +349,9 @@ void NxMediaMgrForm::renameClicked()
             NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
             return false;
         }
-        if (refuseTakenName(newName))
+        // The listing tells only about the folder it shows: a browser that moved meanwhile leaves
+        // the question to the service.
+        if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
             return false;
         NxFtpManage::instance()->rename(oldPath.toLocal8Bit().toStdString(),
                                         QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString(),
