@@ -25,6 +25,8 @@ namespace {
 const QByteArray kTerminator("\r\n\r\n");
 const int kHeaderCap = 64 * 1024;
 const qint64 kChunk = 1024 * 1024;
+// The reason of a rename onto a name the folder already holds.
+const QString kNameInUse = QStringLiteral("name already in use");
 
 struct Faults
 {
@@ -297,16 +299,22 @@ private:
             const QString from = w->mediaPath(dir + QLatin1Char('/') + str("OldFileName"));
             const QString to = w->mediaPath(dir + QLatin1Char('/') + str("NewFileName"));
             if (!isPlainName(str("OldFileName")) || !isPlainName(str("NewFileName")) || from.isEmpty()
-                || to.isEmpty() || !QFileInfo(from).isFile() || QFileInfo::exists(to)
-                || !QFile::rename(from, to))
+                || to.isEmpty() || !QFileInfo(from).isFile())
+                send(errorReply(cseq, QStringLiteral("cannot rename")));
+            else if (QFileInfo::exists(to))
+                send(errorReply(cseq, kNameInUse));
+            else if (!QFile::rename(from, to))
                 send(errorReply(cseq, QStringLiteral("cannot rename")));
             else
                 done(command);
         } else if (command == QLatin1String("RenameDIR")) {
             const QString from = w->mediaPath(str("OldDirName"));
             const QString to = w->mediaPath(str("NewDirName"));
-            if (from.isEmpty() || to.isEmpty() || from == w->mediaPath(QString()) || !QFileInfo(from).isDir()
-                || QFileInfo::exists(to) || !QDir().rename(from, to))
+            if (from.isEmpty() || to.isEmpty() || from == w->mediaPath(QString()) || !QFileInfo(from).isDir())
+                send(errorReply(cseq, QStringLiteral("cannot rename")));
+            else if (QFileInfo::exists(to))
+                send(errorReply(cseq, kNameInUse));
+            else if (!QDir().rename(from, to))
                 send(errorReply(cseq, QStringLiteral("cannot rename")));
             else
                 done(command);

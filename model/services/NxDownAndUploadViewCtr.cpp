@@ -137,12 +137,21 @@ bool NxDownAndUploadViewCtr::findJob(int id, NxTransferJob *job) const
     return true;
 }
 
+QString NxDownAndUploadViewCtr::uploadedName(const QString &localFileName)
+{
+    if (localFileName.endsWith(QLatin1String(".wav")))
+        return localFileName.left(localFileName.size() - 4) + QLatin1String(".mp3");
+    return localFileName;
+}
+
+QString NxDownAndUploadViewCtr::encodeFailedText()
+{
+    return tr("Encoding failed!");
+}
+
 QString NxDownAndUploadViewCtr::tempPathOf(const NxTransferJob &job)
 {
-    QString name = fileNameOf(job.srcPath);
-    if (name.endsWith(QLatin1String(".wav")))
-        name = name.left(name.size() - 4) + QLatin1String(".mp3");
-    return tempFolder() + QString::number(job.id) + QLatin1Char('/') + name;
+    return tempFolder() + QString::number(job.id) + QLatin1Char('/') + uploadedName(fileNameOf(job.srcPath));
 }
 
 int NxDownAndUploadViewCtr::addDownloadJob(const char *name, const char *remotePath, const char *localPath,
@@ -174,6 +183,7 @@ int NxDownAndUploadViewCtr::addUploadJob(const char *name, const char *localPath
     NxTransferJob job;
     job.id = freeId(NxTransferJob::idOfName(name));
     job.state = NxTransferJob::WaitingEncode;
+    job.upload = true;
     job.setName(name);
     if (!NxTransferJob::setField(job.srcPath, sizeof(job.srcPath), localPath)
         || !NxTransferJob::setField(job.dstPath, sizeof(job.dstPath), remotePath)
@@ -231,14 +241,17 @@ void NxDownAndUploadViewCtr::transcode_finished(bool ret, QString fname)
         }
         mTranscodeList.pop_front();
     } else {
-        removeJob(head.id);
-        // A job whose row a tick already ended (an empty source counts as over) is no longer
-        // listed, but its encode still made a folder: that goes too.
+        // The encoder refused the file: the job fails with that reason, and its row shows it as a
+        // failed transfer's does. Nothing is sent, so its encode folder goes at once (also for a
+        // job whose row a tick already ended: an empty source counts as over).
         removeEncodeFolder(head.id);
         mTranscodeList.pop_front();
-        const int row = findRowById(head.id);
-        if (row >= 0)
-            mTable->removeRow(row);
+        QMutexLocker lock(&mJobMutex);
+        if (NxTransferJob *j = jobWithId(mJobList, head.id)) {
+            j->state = NxTransferJob::Failed;
+            j->failReason = encodeFailedText();
+            j->transcoder = nullptr;
+        }
     }
     if (!mTranscodeList.empty()) {
         NxTransferJob &next = mTranscodeList.front();
@@ -319,7 +332,7 @@ void NxDownAndUploadViewCtr::refresh()
             if (j->errorTicks == 0) {
                 mTable->removeProgressBar(row, 2);
                 mTable->setItem(row, 2, j->failReason.isEmpty() ? QString::fromUtf8(kFailText) : j->failReason, id);
-                mTable->setItem(row, 0, NxTransferJob::stateText(NxTransferJob::Failed), id);
+                mTable->setItem(row, 0, j->rowStateText(), id);
                 for (int col = 0; col < 4; ++col)
                     mTable->setBackground(row, col, QLatin1String(kFailColour));
                 j->errorTicks = 1;
@@ -393,7 +406,7 @@ void NxDownAndUploadViewCtr::addRow(const NxTransferJob &job)
 
 void NxDownAndUploadViewCtr::redrawRow(int row, const NxTransferJob &job)
 {
-    mTable->setItem(row, 0, NxTransferJob::stateText(job.state), job.id);
+    mTable->setItem(row, 0, job.rowStateText(), job.id);
     mTable->setItem(row, 1, local(job.name), int(quint32(quint64(job.totalBytes) & 0xffffffffu)));
     mTable->setItem(row, 3, nxSizeText(job.totalBytes), 0);
 }

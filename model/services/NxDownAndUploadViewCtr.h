@@ -43,6 +43,11 @@ public:
     static const int failShownMs = 10000;
 
     static QString tempFolder();        // "./temp_mp3/"
+    // The name an upload of a local file has on the server: the name of its encoded file, the
+    // local name with a final ".wav" (exact case) turned into ".mp3".
+    static QString uploadedName(const QString &localFileName);
+    // The reason a failed row shows when the encoder refused the file.
+    static QString encodeFailedText();  // "Encoding failed!"
     static QString noteFileName();      // "UploadAndDownloadNote"
 
 public slots:

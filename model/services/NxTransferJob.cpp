@@ -1,5 +1,7 @@
 #include "model/services/NxTransferJob.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 
 int NxTransferJob::idOfName(const char *name)
@@ -16,6 +18,16 @@ QString NxTransferJob::stateText(int state)
     if (state < 0 || state > 6)
         return QString();
     return QString::fromUtf8(texts[state]);
+}
+
+QString NxTransferJob::uploadFailedText()
+{
+    return QCoreApplication::translate("NxTransferJob", "Upload Error");
+}
+
+QString NxTransferJob::rowStateText() const
+{
+    return state == Failed && upload ? uploadFailedText() : stateText(state);
 }
 
 bool NxTransferJob::setField(char *field, int size, const char *text)

@@ -35,6 +35,8 @@ struct NxTransferJob
     // False while a download waits for the service's own length (the listed size is only what
     // the listing said); such a job is not done before the length came. Not in the note file.
     bool lengthKnown = true;
+    // True for an upload: its failure reads as an upload failure. Not in the note file.
+    bool upload = false;
     // A failed job: why (the file service's text; empty for a network failure), when its row
     // first showed the failure, and whether the operator acted on the queue since. Not in the
     // note file.
@@ -49,6 +51,9 @@ struct NxTransferJob
     static int idOfName(const char *name);
     // Text shown for a state (column 0 of the table); empty outside 0..6.
     static QString stateText(int state);
+    // Column 0 of this job's row: its state's text, or the upload-failure text for a failed upload.
+    QString rowStateText() const;
+    static QString uploadFailedText();    // "Upload Error"
 
     // Copies text into a field; false (field unchanged) when it does not fit.
     static bool setField(char *field, int size, const char *text);

@@ -696,8 +696,10 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
         : renameFile(cseq, dir, oldLeaf, newLeaf);
     QByteArray json;
     QJsonObject o;
-    if (exchangeAnswer(request, &json) != 0 || (readAnswer(json, &o) && isRefusal(o)))
+    if (exchangeAnswer(request, &json) != 0)
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
+    else if (readAnswer(json, &o) && isRefusal(o))
+        emit ftpError(7, oldLeaf, isDir ? 1 : 0, refusalReason(json));
 }
 
 void TcpSocketClient::doCreateDir(const NxFtpTask &task)
@@ -719,5 +721,5 @@ void TcpSocketClient::doCreateDir(const NxFtpTask &task)
     if (readAnswer(json, &o) && o.value(QLatin1String("Command")).toString() == QLatin1String("CreatDIR"))
         emit socketUpdateMedia();
     else
-        emit ftpError(6, leafName(path), -1);
+        emit ftpError(6, leafName(path), -1, refusalReason(json));
 }

@@ -104,7 +104,10 @@ signals:
     void updateTransferError(int id, QString reason);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
-    void ftpError(int code, QString path, int status);
+    // A failed request of the media page (code, the name it concerned, a status). reason: the file
+    // service's refusal text of a rename or a new folder (bounded, see refusalReason); empty when
+    // the network failed or the service gave none.
+    void ftpError(int code, QString path, int status, QString reason = QString());
     void startUploadFile();
     void startGetFileList();
     void startDoFtpWork();

@@ -995,6 +995,24 @@ Replace it?</source>
         <source>save file</source>
         <translation>保存文件</translation>
     </message>
+    <message>
+        <source>%1 already exists.</source>
+        <translation>%1 已存在。</translation>
+    </message>
+</context>
+<context>
+    <name>NxTransferJob</name>
+    <message>
+        <source>Upload Error</source>
+        <translation>上传错误</translation>
+    </message>
+</context>
+<context>
+    <name>NxDownAndUploadViewCtr</name>
+    <message>
+        <source>Encoding failed!</source>
+        <translation>转码失败！</translation>
+    </message>
 </context>
 <context>
     <name>NxMediaTableCtrl</name>

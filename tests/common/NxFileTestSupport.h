@@ -32,6 +32,7 @@ struct NxFtpRecorder
 {
     QObject context;
     QList<QVariantList> errors;         // code, name, status
+    QStringList errorReasons;           // the service's reason of each error, in the same order
     QList<QVariantList> progress;       // job id, bytes, status
     QList<QVariantList> records;        // file name, percent, status
     QStringList roots;
@@ -40,7 +41,10 @@ struct NxFtpRecorder
     void attach(TcpSocketClient *c)
     {
         QObject::connect(c, &TcpSocketClient::ftpError, &context,
-                         [this](int code, QString name, int status) { errors.append({code, name, status}); });
+                         [this](int code, QString name, int status, QString reason) {
+                             errors.append({code, name, status});
+                             errorReasons.append(reason);
+                         });
         QObject::connect(c, &TcpSocketClient::updateProgressIndicator, &context,
                          [this](int id, qint64 size, int status) { progress.append({id, size, status}); });
         QObject::connect(c, &TcpSocketClient::updateRecordDownloadMsgTip, &context,

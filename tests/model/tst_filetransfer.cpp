@@ -358,6 +358,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::newRow("refused") << "refuse";
+        QTest::newRow("answered with an error") << "error answer";
         QTest::newRow("no service") << "closed";
         QTest::newRow("no answer in time") << "slow";
         QTest::newRow("no local file") << "missing";
@@ -370,6 +371,8 @@ private slots:
         QVERIFY(nxWriteFile(source.filePath("up.mp3"), nxPattern(20000)));
         if (fault == "refuse")
             sim->setRefusedCommands({"PostFile"});
+        else if (fault == "error answer")
+            sim->setScriptedReply("PostFile", "{\"Command\":\"Error\",\"CSeq\":\"1\",\"Reason\":\"disk full\"}\r\n\r\n");
         else if (fault == "slow")
             sim->setReplyDelayMs(4000);
         else if (fault == "closed")
@@ -380,6 +383,8 @@ private slots:
         QCOMPARE(rec->progress.last().at(0).toInt(), 5);
         for (const QVariantList &p : rec->progress)
             QVERIFY2(p.at(1).toInt() < 20000 || p.at(2).toInt() == -1, "no success report");
+        // A failed upload lists no folder, as it would after a success.
+        QVERIFY(!sentCommands().contains("GetFileList"));
     }
 
     void uploadQueuesListing_data()
@@ -525,6 +530,19 @@ private slots:
         QCOMPARE(sent().at(3).value("NewDirName").toString(), QString("/top2"));
         QVERIFY(rec->errors.isEmpty());
 
+        // Onto a name the folder holds: the service refuses with its own text, which comes along.
+        client->addRenameTask(kRoot + "/news/new.mp3", kRoot + "/news/newdir", 0);
+        client->addRenameTask(kRoot + "/news/newdir", kRoot + "/news/new.mp3", 1);
+        QTRY_COMPARE(rec->errors.size(), 2);
+        QCOMPARE(rec->errors.at(0), (QVariantList{7, "new.mp3", 0}));
+        QCOMPARE(rec->errors.at(1), (QVariantList{7, "newdir", 1}));
+        QCOMPARE(rec->errorReasons, (QStringList{"name already in use", "name already in use"}));
+        QVERIFY(QFileInfo(disk(kRoot + "/news/new.mp3")).isFile());
+        QVERIFY(QFileInfo(disk(kRoot + "/news/newdir")).isDir());
+        rec->errors.clear();
+        rec->errorReasons.clear();
+        sim->clearRequests();
+
         sim->setRefusedCommands({"*"});
         client->addRenameTask(kRoot + "/news/new.mp3", kRoot + "/news/b.mp3", 0);
         client->addRenameTask(kRoot + "/top2", kRoot + "/top3", 1);
@@ -533,7 +551,9 @@ private slots:
         QCOMPARE(rec->errors.at(0), (QVariantList{7, "new.mp3", 0}));
         QCOMPARE(rec->errors.at(1), (QVariantList{7, "top2", 1}));
         QCOMPARE(rec->errors.at(2), (QVariantList{7, "x", 1}));
-        QCOMPARE(sim->requests().size(), 6);
+        // Closed without an answer: no reason, the network is to blame.
+        QCOMPARE(rec->errorReasons, (QStringList{"", "", ""}));
+        QCOMPARE(sim->requests().size(), 2);
     }
 
     void makeDir()

@@ -460,6 +460,8 @@ private slots:
         auto restore = qScopeGuard([] { NxClock::setInstance(nullptr); });
         ctr.refresh();
         QCOMPARE(table.text(0, 2), QString("网络传输错误！"));
+        // An upload's failure, not a download's.
+        QCOMPARE(table.text(0, 0), QString("Upload Error"));
         ctr.failuresSeen();
         clock.advanceMs(NxDownAndUploadViewCtr::failShownMs);
         ctr.refresh();

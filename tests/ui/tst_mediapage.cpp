@@ -333,6 +333,48 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    void uploadAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("replaced") << true;
+        QTest::newRow("kept, the other file still goes") << false;
+    }
+
+    // bell.wav goes to the service as bell.mp3, a name the folder shown holds: the operator is
+    // asked first. No sends nothing for it and keeps the server's file; tone.wav goes either way.
+    void uploadAsksBeforeReplacing()
+    {
+        QFETCH(bool, yes);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTemporaryDir source;
+        QVERIFY(nxWriteToneWav(source.filePath("bell.wav"), 0.5));
+        QVERIFY(nxWriteToneWav(source.filePath("tone.wav"), 0.3));
+        modal.fileAnswers << QStringList{source.filePath("bell.wav"), source.filePath("tone.wav")};
+        modal.boxAnswer = yes ? 1 : 0;
+        NxTranscodeProcess::encodeTimeLimitMs = 60000;
+        button(*page, "fUploadBtn")->click();
+        QCOMPARE(modal.texts(), QStringList{"bell.mp3 already exists.\nReplace it?"});
+        QCOMPARE(modal.boxes[0].type, 3);
+        QCOMPARE(queueTable(*page)->rowCount(), yes ? 2 : 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/tone.mp3")), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(queueTable(*page)->rowCount(), 0, 10000);
+        sendMarker();
+        QStringList posted;
+        for (const QString& r : commands(sim, "PostFile"))
+            posted << QJsonDocument::fromJson(r.toUtf8()).object().value("FileName").toString();
+        const QByteArray bell = nxReadFile(mediaDisk("/bell.mp3"));
+        if (yes) {
+            QCOMPARE(posted, (QStringList{"bell.mp3", "tone.mp3"}));
+            QVERIFY(bell != nxPattern(1000) && bell.size() > 1000);
+        } else {
+            QCOMPARE(posted, QStringList{"tone.mp3"});
+            QCOMPARE(bell, nxPattern(1000));
+        }
+        QCOMPARE(modal.count(), 1);
+    }
+
     // "正在传输" chosen on an upload whose encode has finished meanwhile: nothing is sent twice
     // and the encoded file stays for the running upload.
     void queueMenuActsOnCurrentState()
@@ -465,10 +507,16 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("upload read, never confirmed") << "unconfirmed upload" << QString::fromUtf8("网络传输错误！");
-        QTest::newRow("download stalls after 1000 of 1000000 bytes") << "stall" << QString::fromUtf8("网络传输错误！");
-        QTest::newRow("download closes after 48 of 100 bytes") << "cut" << QString::fromUtf8("网络传输错误！");
-        QTest::newRow("download refused by the service") << "refused" << "no such file";
+        QTest::addColumn<QString>("state");
+        const QString network = QString::fromUtf8("网络传输错误！");
+        const QString upload = "Upload Error";
+        const QString download = QString::fromUtf8("下载错误");
+        QTest::newRow("upload read, never confirmed") << "unconfirmed upload" << network << upload;
+        QTest::newRow("upload answered with an error") << "error answer" << "disk full" << upload;
+        QTest::newRow("upload the encoder refuses") << "not audio" << "Encoding failed!" << upload;
+        QTest::newRow("download stalls after 1000 of 1000000 bytes") << "stall" << network << download;
+        QTest::newRow("download closes after 48 of 100 bytes") << "cut" << network << download;
+        QTest::newRow("download refused by the service") << "refused" << "no such file" << download;
     }
 
     // A transfer that does not complete ends as a failed row with its reason; the row stays until
@@ -478,6 +526,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
+        QFETCH(QString, state);
         QVERIFY(nxWriteFile(mediaDisk("/huge.mp3"), nxPattern(1000000)));
         QVERIFY(nxWriteFile(mediaDisk("/cut.mp3"), nxPattern(100)));
         NxManualClock clock;
@@ -490,8 +539,18 @@ private slots:
         QTemporaryDir target;
         QString leftBehind;
         sim.clearRequests();
-        if (fault == "unconfirmed upload") {
-            sim.setUnconfirmedUploads(true);
+        if (fault == "not audio") {
+            // No MPEG frame anywhere in it: the encoder refuses it.
+            const QString mp3 = local.path() + "/lost.mp3";
+            QVERIFY(nxWriteFile(mp3, nxPattern(300000)));
+            NxTranscodeProcess::encodeTimeLimitMs = 60000;
+            modal.fileAnswers << QStringList{mp3};
+            button(*page, "fUploadBtn")->click();
+        } else if (fault.endsWith("upload") || fault == "error answer") {
+            if (fault == "error answer")
+                sim.setScriptedReply("PostFile", "{\"Command\":\"Error\",\"CSeq\":\"1\",\"Reason\":\"disk full\"}\r\n\r\n");
+            else
+                sim.setUnconfirmedUploads(true);
             const QString wav = local.path() + "/lost.wav";
             QVERIFY(nxWriteToneWav(wav, 0.5));
             NxTranscodeProcess::encodeTimeLimitMs = 60000;
@@ -513,7 +572,7 @@ private slots:
         QTableWidget* q = queueTable(*page);
         QCOMPARE(q->rowCount(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(q->item(0, 2) && q->item(0, 2)->text() == reason, 30000);
-        QCOMPARE(q->item(0, 0)->text(), QString::fromUtf8("下载错误"));
+        QCOMPARE(q->item(0, 0)->text(), state);
         QVERIFY(!q->cellWidget(0, 2));
         QCOMPARE(q->item(0, 0)->background().color(), QColor("#fdf6ec"));
 
@@ -527,9 +586,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ticksShown() > 20 || ticksShown() < 0, 20000);
         QCOMPARE(q->rowCount(), 1);
         QCOMPARE(q->item(0, 2)->text(), reason);
+        QCOMPARE(q->item(0, 0)->text(), state);
         // Nothing of it stays on the disk or is listed as arrived.
         sendMarker();
         QCOMPARE(listedDirs(sim), QStringList{kMarker});
+        QVERIFY(!QFileInfo::exists(mediaDisk("/lost.mp3")));
+        if (fault == "not audio")
+            QCOMPARE(commands(sim, "PostFile").size(), 0);
         if (!leftBehind.isEmpty())
             QVERIFY(!QFileInfo::exists(leftBehind));
         QVERIFY(!names(t).contains("lost.mp3"));
@@ -568,13 +631,16 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");      // with the illegal-name message, then corrected
+        QTest::addColumn<QString>("refusal");   // the message of a refused name, then corrected
         QTest::addColumn<QString>("renamed");
-        QTest::newRow("file gets .mp3") << "bell.mp3" << "chime" << false << "chime.mp3";
-        QTest::newRow("file .wav to .mp3") << "bell.mp3" << "song.wav" << false << "song.mp3";
-        QTest::newRow("folder cut at its dot") << "music" << "2019.05" << false << "2019";
-        QTest::newRow("ampersand refused") << "bell.mp3" << "a&b" << true << "chime.mp3";
-        QTest::newRow("folder cut to nothing") << "music" << ".x" << true << "fixed";
+        const QString illegal = "Name contains illegal characters!";
+        QTest::newRow("file gets .mp3") << "bell.mp3" << "chime" << QString() << "chime.mp3";
+        QTest::newRow("file .wav to .mp3") << "bell.mp3" << "song.wav" << QString() << "song.mp3";
+        QTest::newRow("folder cut at its dot") << "music" << "2019.05" << QString() << "2019";
+        QTest::newRow("ampersand refused") << "bell.mp3" << "a&b" << illegal << "chime.mp3";
+        QTest::newRow("folder cut to nothing") << "music" << ".x" << illegal << "fixed";
+        QTest::newRow("file onto a listed file") << "bell.mp3" << "odd.wav" << "odd.mp3 already exists." << "chime.mp3";
+        QTest::newRow("folder onto a listed folder") << "music" << "news" << "news already exists." << "fixed";
     }
 
     // A refused name leaves the dialog open with the typed text; nothing is sent until a name
@@ -583,7 +649,7 @@ private slots:
     {
         QFETCH(QString, row);
         QFETCH(QString, typed);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
         QFETCH(QString, renamed);
         ModalScript modal;
         auto page = openPage();
@@ -598,17 +664,23 @@ private slots:
         QVERIFY(!names(t).contains(row));
         QVERIFY(QFileInfo::exists(mediaDisk("/" + renamed)));
         QCOMPARE(commands(sim, "RenameFile").size() + commands(sim, "RenameDIR").size(), 1);
-        if (refused) {
-            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(modal.texts(), QStringList{refusal});
+            QCOMPARE(modal.boxes[0].title, QString("Tips"));
             QCOMPARE(kept, typed);
         } else {
             QCOMPARE(modal.count(), 0);
+        }
+        for (const QString& n : rootNames()) {
+            if (n != row)
+                QVERIFY2(QFileInfo::exists(mediaDisk("/" + n)), qPrintable(n));
         }
     }
 
     // The operator chose a root file, then the listing of a folder entered just before lands
     // while the name dialog or the folder chooser is open: the rename and the download still
-    // act on the chosen root file, not on a same-named path in the new folder.
+    // act on the chosen root file, not on a same-named path in the new folder, and the new
+    // folder's own morning.mp3 neither refuses the rename nor is downloaded.
     void rowActionsKeepTheirFolderAcrossDialogs()
     {
         ModalScript modal;
@@ -631,13 +703,14 @@ private slots:
         bool landed = false;
         modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
             landed = waitForNews();
-            d->findChild<QLineEdit*>("fNameEdit")->setText("chime");
+            d->findChild<QLineEdit*>("fNameEdit")->setText("morning");
             d->findChild<QPushButton*>("fOkBtn")->click();
         });
         button(*page, "fRenameBtn")->click();
         QVERIFY(landed);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/chime.mp3")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/morning.mp3")), 5000);
         QVERIFY(!QFileInfo::exists(mediaDisk("/bell.mp3")));
+        QCOMPARE(nxReadFile(mediaDisk("/news/morning.mp3")), nxPattern(2 * 1048576));
 
         // Back at the root for the download.
         sim.clearFaults();
@@ -645,7 +718,7 @@ private slots:
         t->setCurrentCell(0, 0);
         emit t->cellDoubleClicked(0, 0);
         enterNewsSlowly();
-        select(t, {"chime.mp3"});
+        select(t, {"morning.mp3"});
         QTemporaryDir target;
         landed = false;
         NxModal::setFileHook([&](NxModal::FileKind, const QString&, const QString&, const QString&) {
@@ -655,7 +728,7 @@ private slots:
         button(*page, "fDownloadBtn")->click();
         QVERIFY(landed);
         sim.clearFaults();
-        QTRY_COMPARE(nxReadFile(target.path() + "/chime.mp3"), nxPattern(1000));
+        QTRY_COMPARE(nxReadFile(target.path() + "/morning.mp3"), nxPattern(1000));
         QCOMPARE(modal.count(), 0);
     }
 
@@ -786,18 +859,20 @@ private slots:
     void newFolders_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");      // with the illegal-name message, then corrected
+        QTest::addColumn<QString>("refusal");   // the message of a refused name, then corrected
         QTest::addColumn<QString>("made");
-        QTest::newRow("plain") << "2020" << false << "2020";
-        QTest::newRow("cut at the dot") << "2021.05" << false << "2021";
-        QTest::newRow("cut to nothing") << ".x" << true << "fixed";
-        QTest::newRow("separator") << "a/b" << true << "fixed";
+        const QString illegal = "Name contains illegal characters!";
+        QTest::newRow("plain") << "2020" << QString() << "2020";
+        QTest::newRow("cut at the dot") << "2021.05" << QString() << "2021";
+        QTest::newRow("cut to nothing") << ".x" << illegal << "fixed";
+        QTest::newRow("separator") << "a/b" << illegal << "fixed";
+        QTest::newRow("a listed folder") << "music.x" << "music already exists." << "fixed";
     }
 
     void newFolders()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
         QFETCH(QString, made);
         ModalScript modal;
         auto page = openPage();
@@ -809,8 +884,8 @@ private slots:
         QTRY_VERIFY(names(mediaTable(*page)).contains(made));
         QVERIFY(QFileInfo(mediaDisk("/" + made)).isDir());
         QCOMPARE(commands(sim, "CreatDIR").size(), 1);
-        if (refused) {
-            QCOMPARE(modal.texts(), QStringList{"Name contains illegal characters!"});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(modal.texts(), QStringList{refusal});
             QCOMPARE(kept, typed);
         } else {
             QCOMPARE(modal.count(), 0);
@@ -857,8 +932,12 @@ private slots:
         QTest::addColumn<bool>("answered");     // an error answer; else closed without one
         QTest::addColumn<QString>("text");
         const QString retry = QString::fromUtf8("\n    失败。网络错误。请重试。");
+        const QString failed = QString::fromUtf8("\n    失败。");
+        // A new folder or a rename the service refuses with a reason shows that reason.
         QTest::newRow("new folder answered with an error") << "mkdir" << "2020" << "CreatDIR" << true
-                                                           << QString::fromUtf8("创建文件夹：\n    2020") + retry;
+                                                           << QString::fromUtf8("创建文件夹：\n    2020") + failed + "refused";
+        QTest::newRow("new folder closed") << "mkdir" << "2020" << "CreatDIR" << false
+                                           << QString::fromUtf8("创建文件夹：\n    2020") + retry;
         QTest::newRow("file delete answered with an error") << "delete" << "bell.mp3" << "DelFile" << true
                                                             << QString::fromUtf8("删除文件：\n    bell.mp3") + retry;
         QTest::newRow("file delete closed") << "delete" << "bell.mp3" << "DelFile" << false
@@ -868,7 +947,17 @@ private slots:
         QTest::newRow("folder delete closed") << "delete" << "empty" << "DeleteDIR" << false
                                               << QString::fromUtf8("删除目录：\n    empty") + retry;
         QTest::newRow("rename answered with an error") << "rename" << "bell.mp3" << "RenameFile" << true
-                                                       << QString::fromUtf8("重命名文件：\n    bell.mp3") + retry;
+                                                       << QString::fromUtf8("重命名文件：\n    bell.mp3") + failed + "refused";
+        QTest::newRow("rename closed") << "rename" << "bell.mp3" << "RenameFile" << false
+                                       << QString::fromUtf8("重命名文件：\n    bell.mp3") + retry;
+        // The service's refusal of a name it holds that the listing did not show yet.
+        QTest::newRow("rename onto a name the service holds") << "rename unlisted" << "bell.mp3" << "RenameFile"
+                                                              << false
+                                                              << QString::fromUtf8("重命名文件：\n    bell.mp3") + failed
+                + "name already in use";
+        QTest::newRow("rename refused with a long reason") << "rename long" << "bell.mp3" << "RenameFile" << true
+                                                           << QString::fromUtf8("重命名文件：\n    bell.mp3") + failed
+                + "line break" + QString(110, 'x');
     }
 
     // A change the file service refuses shows the page's error text and changes nothing.
@@ -883,15 +972,23 @@ private slots:
         auto page = openPage();
         QVERIFY(page);
         QTableWidget* t = mediaTable(*page);
-        if (answered)
+        QStringList expectedNames = rootNames();
+        if (action == "rename long")
+            sim.setScriptedReply(command, "{\"Command\":\"Error\",\"Reason\":\"line\\r\\nbreak" + QByteArray(200, 'x')
+                                              + "\"}\r\n\r\n");
+        else if (answered)
             sim.setScriptedReply(command, "{\"Command\":\"Error\",\"Reason\":\"refused\"}\r\n\r\n");
-        else
+        else if (action == "rename unlisted") {
+            // Made after the listing the page shows.
+            QVERIFY(nxWriteFile(mediaDisk("/chime.mp3"), "the other bytes"));
+            expectedNames.insert(expectedNames.indexOf("odd.mp3"), "chime.mp3");
+        } else
             sim.setRefusedCommands({command});
         QStringList expected{text};
         if (action == "mkdir") {
             answerName(modal, row);
             button(*page, "fNewDirBtn")->click();
-        } else if (action == "rename") {
+        } else if (action.startsWith("rename")) {
             select(t, {row});
             answerName(modal, "chime");
             button(*page, "fRenameBtn")->click();
@@ -904,9 +1001,12 @@ private slots:
         QCOMPARE(modal.boxes.last().title, QString::fromUtf8("错误"));
         QCOMPARE(commands(sim, command).size(), 1);
         QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
-        QCOMPARE(names(t), rootNames());
+        QTRY_COMPARE(names(t), expectedNames);
         for (const QString& n : rootNames())
             QVERIFY2(QFileInfo::exists(mediaDisk("/" + n)), qPrintable(n));
+        QCOMPARE(nxReadFile(mediaDisk("/bell.mp3")), nxPattern(1000));
+        if (action == "rename unlisted")
+            QCOMPARE(nxReadFile(mediaDisk("/chime.mp3")), QByteArray("the other bytes"));
     }
 
     void grabWithTransferInQueue()

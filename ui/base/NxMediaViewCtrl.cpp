@@ -34,6 +34,7 @@ struct ErrorText
     const char* suffix;
 };
 
+const char kFailed[] = "\n    失败。";
 const char kRetry[] = "\n    失败。网络错误。请重试。";
 
 // The message of a file-service failure; false for the codes that show nothing.
@@ -141,6 +142,15 @@ std::string NxMediaViewCtrl::getDownloadRemotePath(std::string name) const
     const QByteArray path = m_rootBytes + m_separatorBytes + m_currentDir.toLocal8Bit() + m_separatorBytes
         + QByteArray::fromStdString(name);
     return QDir::cleanPath(QString::fromLocal8Bit(path)).toLocal8Bit().toStdString();
+}
+
+bool NxMediaViewCtrl::holdsName(const QString& name) const
+{
+    for (const NxMediaFile_t& entry : m_drawing) {
+        if (isDrawable(entry) && entry.name == name)
+            return true;
+    }
+    return false;
 }
 
 bool NxMediaViewCtrl::isFileRow(int row)
@@ -289,15 +299,17 @@ void NxMediaViewCtrl::slot_setMediaRoot(QString root)
     emit updateMediaPath(m_separator);
 }
 
-void NxMediaViewCtrl::slot_ftpError(int code, QString path, int status)
+void NxMediaViewCtrl::slot_ftpError(int code, QString path, int status, QString reason)
 {
     if (code == 1 && m_hasPending && leafOf(fullPath(m_pendingDir)) == path)
         m_hasPending = false;
     ErrorText text;
     if (!errorText(code, status, &text))
         return;
-    NxModal::message(QString::fromUtf8(text.prefix) + path + QString::fromUtf8(text.suffix), 1,
-                     QString::fromUtf8(text.title));
+    // The service said why: its text (already bounded and cleaned by the file client) replaces
+    // the advice to retry, which would blame the network.
+    const QString suffix = reason.isEmpty() ? QString::fromUtf8(text.suffix) : QString::fromUtf8(kFailed) + reason;
+    NxModal::message(QString::fromUtf8(text.prefix) + path + suffix, 1, QString::fromUtf8(text.title));
 }
 
 NxTaskMediaListViewCtrl::NxTaskMediaListViewCtrl(QTableWidget* table)

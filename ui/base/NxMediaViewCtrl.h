@@ -39,6 +39,9 @@ public:
     // The same from the byte-form root, as local 8-bit text.
     std::string getDownloadRemotePath(std::string name) const;
     bool isFileRow(int row);
+    // True when the listing of the folder shown holds an entry (file or folder) of this name, as
+    // the service sent it; also for rows a long listing has not drawn yet.
+    bool holdsName(const QString& name) const;
     QString mediaRoot() const { return m_root; }
     // The folder shown, relative to the root: empty at the root, else "/a/b".
     QString currentDir() const { return m_currentDir; }
@@ -67,7 +70,9 @@ public slots:
     void showMediaTable(NxMediaFileList list, QString dir, bool fresh);
     void slot_updateCurrentPathList();
     void slot_setMediaRoot(QString root);
-    void slot_ftpError(int code, QString path, int status);
+    // Shows the message of a failed request; with the service's reason, that text stands where
+    // the network error would.
+    void slot_ftpError(int code, QString path, int status, QString reason = QString());
 
 protected:
     // Full cleaned server path of a folder relative to the root.

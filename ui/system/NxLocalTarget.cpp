@@ -13,8 +13,13 @@ bool mayReplace(const QString& path)
     const QFileInfo target(path);
     if (!target.exists() && !target.isSymLink())
         return true;
-    const QString question = QCoreApplication::translate("NxLocalTarget", "%1 already exists.\nReplace it?")
-                                 .arg(QDir::toNativeSeparators(path));
+    return askReplace(QDir::toNativeSeparators(path));
+}
+
+bool askReplace(const QString& shownName)
+{
+    const QString question =
+        QCoreApplication::translate("NxLocalTarget", "%1 already exists.\nReplace it?").arg(shownName);
     return NxModal::message(question, 3) == 1;
 }
 

@@ -176,6 +176,15 @@ static bool rootKnown(const NxMediaViewCtrl* view)
     return view->mediaRoot() != QLatin1String(".");
 }
 
+bool NxMediaMgrForm::refuseTakenName(const QString& name)
+{
+    // The service refuses a name its folder holds; said here, the dialog keeps the typed text.
+    if (!m_mediaView->holdsName(name))
+        return false;
+    NxModal::message(tr("%1 already exists.").arg(name), 1, NxTipsInfo::tipsText());
+    return true;
+}
+
 void NxMediaMgrForm::slot_uploadClicked()
 {
     if (!rootKnown(m_mediaView))
@@ -213,6 +222,11 @@ void NxMediaMgrForm::slot_uploadClicked()
                              QString::fromUtf8("提示"));
             continue;
         }
+        // The service would replace an entry of the name the encoded file takes there: asked about
+        // first, and No leaves that file out.
+        const QString serverName = NxDownAndUploadViewCtr::uploadedName(name);
+        if (m_mediaView->holdsName(serverName) && !NxLocalTarget::askReplace(serverName))
+            continue;
         if (m_queue->addUploadJob(nameBytes.constData(), localBytes.constData(), remoteBytes.constData(), size) != 0)
             NxModal::message(QString::fromUtf8("上传文件出错！"), 1, QString::fromUtf8("提示"));
     }
@@ -297,6 +311,8 @@ void NxMediaMgrForm::newDirClicked()
             NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
             return false;
         }
+        if (refuseTakenName(name))
+            return false;
         NxFtpManage::instance()->makeDir(m_mediaView->getRemotePath(name));
         return true;
     });
@@ -333,6 +349,10 @@ void NxMediaMgrForm::renameClicked()
             NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
             return false;
         }
+        // The listing tells only about the folder it shows: a browser that moved meanwhile leaves
+        // the question to the service.
+        if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
+            return false;
         NxFtpManage::instance()->rename(oldPath.toLocal8Bit().toStdString(),
                                         QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString(),
                                         isDir ? 1 : 0);

@@ -56,6 +56,9 @@ private slots:
     void slot_showMediaPath(QString path);
 
 private:
+    // True, after saying so, when the folder shown holds an entry of this name.
+    bool refuseTakenName(const QString& name);
+
     QScopedPointer<Ui::MediaMgrForm> ui;
     NxMediaViewCtrl* m_mediaView;
     NxTransferTableCtrl* m_transferTable;
