@@ -40,6 +40,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
@@ -195,6 +197,34 @@ int rowsOfId(QTableWidget* table, int id)
     return rows;
 }
 
+// Drags the right edge of the column's header section with the left button until the section is
+// `width` px wide, as the operator widens a column.
+void dragSectionTo(QHeaderView* header, int col, int width)
+{
+    QWidget* view = header->viewport();
+    const int y = view->height() / 2;
+    const int left = header->sectionViewportPosition(col);
+    const QPoint edge(left + header->sectionSize(col) - 1, y);
+    const QPoint to(left + width - 1, y);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, edge);
+    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// A play terminal's field as the play-terminal cache holds it.
+QString cachedTerminalField(int id, const std::string& key)
+{
+    NxTerminal t;
+    if (!NxPlayTermListMgr::instance()->getPlayTerm(id, t))
+        return QString();
+    if (key == "name")
+        return QString::fromStdString(t.name);
+    if (key == "status")
+        return QString::number(t.status);
+    return key == "broVol" ? QString::number(t.broVol) : QString();
+}
+
 // WCAG relative luminance and contrast ratio.
 double luminance(QRgb c)
 {
@@ -285,6 +315,9 @@ private slots:
     void columnsFitAfterFill();
     void columnsFitAfterChange_data();
     void columnsFitAfterChange();
+    void handSetWidthKept_data();
+    void handSetWidthKept();
+    void handSetWidthUntilRefill();
     void longTextCutAtHalfTheTable();
     void columnNarrowsWhenItsLongestRowGoes();
     void columnsFitAfterEverySlice();
@@ -557,6 +590,84 @@ void TestTableStyle::columnsFitAfterChange()
             QTRY_VERIFY2(cutCell(table, col).isEmpty(), qPrintable(cutCell(table, col)));
     }
     nxSaveGrab(page.get(), "columns-after-change-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+}
+
+void TestTableStyle::handSetWidthKept_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("changedColumn");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("state pushed") << int(NxPlayerInfoForm::StateColumn) << "status" << "2"
+                                  << int(NxPlayerInfoForm::StateColumn) << "Broadcasting";
+    QTest::newRow("volume pushed") << int(NxPlayerInfoForm::VolumeColumn) << "broVol" << "35"
+                                   << int(NxPlayerInfoForm::VolumeColumn) << "35";
+    QTest::newRow("longer name pushed") << int(NxPlayerInfoForm::StateColumn) << "name" << "Hall 5, " + wideName
+                                        << int(NxPlayerInfoForm::NameColumn) << "Hall 5, " + wideName;
+}
+
+// A column the operator widened (its header's edge dragged to 300 px) keeps that width through the
+// server's change pushes: a state or a volume that fits in it, and a longer name of another
+// column, which that column, sized by nobody, still widens for.
+void TestTableStyle::handSetWidthKept()
+{
+    QFETCH(int, column);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, changedColumn);
+    QFETCH(QString, shown);
+    const int id = 1005;
+    const std::string field = key.toStdString();
+    const std::string before = SimInstallation::text(fixture.installation->rowCopy("ipamp", id), field.c_str());
+    // The terminal gets its value back for the tests after this one, also when this one fails.
+    auto restore = qScopeGuard([&] {
+        fixture.installation->setValue("ipamp", id, field, before);
+        if (!QTest::qWaitFor([&] { return cachedTerminalField(id, field) == QString::fromStdString(before); }, 10000))
+            qWarning("the play-terminal cache did not take the value back");
+    });
+    NxPlayerInfoForm page;
+    QTableWidget* table = page.tableWidget();
+    page.resize(pageArea);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(rowOfText(table, NxPlayerInfoForm::IdColumn, QString::number(id)) >= 0);
+    QHeaderView* header = table->horizontalHeader();
+    QTRY_VERIFY2(cutCell(table, changedColumn).isEmpty(), qPrintable(cutCell(table, changedColumn)));
+    QVERIFY(textOfId(table, id, changedColumn) != shown);
+    dragSectionTo(header, column, 300);
+    QCOMPARE(header->sectionSize(column), 300);
+
+    QVERIFY(fixture.installation->setValue("ipamp", id, field, value.toStdString()));
+    QTRY_COMPARE_WITH_TIMEOUT(textOfId(table, id, changedColumn), shown, 10000);
+    // The columns follow a change in the event-loop turn after it.
+    QCoreApplication::processEvents();
+    QCOMPARE(header->sectionSize(column), 300);
+    if (changedColumn != column)
+        QVERIFY2(header->sectionSize(changedColumn) >= textNeed(table, shown),
+                 qPrintable(QString("%1 px for %2").arg(header->sectionSize(changedColumn)).arg(textNeed(table, shown))));
+}
+
+// The page's next fill from the server's list gives a column the operator sized its fitted width
+// again.
+void TestTableStyle::handSetWidthUntilRefill()
+{
+    NxPlayerInfoForm page;
+    QTableWidget* table = page.tableWidget();
+    page.resize(pageArea);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(table->rowCount() > 0);
+    QHeaderView* header = table->horizontalHeader();
+    const int column = NxPlayerInfoForm::StateColumn;
+    QTRY_VERIFY(cutCell(table, column).isEmpty());
+    dragSectionTo(header, column, 300);
+    QCOMPARE(header->sectionSize(column), 300);
+    QSignalSpy listed(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::gotPlayTermList);
+    NxPlayTermListMgr::instance()->requestPlayTermList();
+    QTRY_VERIFY_WITH_TIMEOUT(listed.count() > 0, 10000);
+    QTRY_VERIFY2(header->sectionSize(column) < 300, qPrintable(QString("%1 px").arg(header->sectionSize(column))));
+    QVERIFY2(cutCell(table, column).isEmpty(), qPrintable(cutCell(table, column)));
 }
 
 // A name longer than half the table is cut there, the other columns stay in view, and the cell's
