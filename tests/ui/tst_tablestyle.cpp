@@ -323,6 +323,7 @@ private slots:
     void columnsFitAfterEverySlice();
     void longFillInSlices_data();
     void longFillInSlices();
+    void comboEntriesReadable_data();
     void comboEntriesReadable();
 };
 
@@ -910,22 +911,38 @@ void TestTableStyle::longFillInSlices()
     }
 }
 
+void TestTableStyle::comboEntriesReadable_data()
+{
+    QTest::addColumn<QString>("around"); // the style sheet of the box the combo sits in
+    QTest::newRow("in a window") << "";
+    // The log export dialog's folder list sits in a box painted white.
+    QTest::newRow("in a white box") << "background-color:white;";
+}
+
 // An open drop-down list marks the entry under the mouse and the current entry (moved on by a
 // key meanwhile) each with a background of its own, and every entry's text reads on its
 // background with a contrast of at least 4.5:1. Measured on the popup as the console draws it.
 void TestTableStyle::comboEntriesReadable()
 {
-    QComboBox combo;
-    combo.addItems({"Player", "Server Mic", "Capture", "TTS", "Region Mgr"});
-    combo.setCurrentIndex(2);
-    combo.resize(200, 24);
-    combo.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&combo));
-    combo.showPopup();
-    QAbstractItemView* view = combo.view();
+    QFETCH(QString, around);
+    QWidget box;
+    box.setStyleSheet(around);
+    box.resize(260, 200);
+    auto* combo = new QComboBox(&box);
+    combo->addItems({"Player", "Server Mic", "Capture", "TTS", "Region Mgr"});
+    combo->setCurrentIndex(2);
+    combo->setGeometry(10, 10, 200, 24);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
     QTRY_VERIFY(view->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
     auto rectOf = [&](int row) { return view->visualRect(view->model()->index(row, 0)); };
+    // From another entry first: a move to where the cursor already is (the last row's popup
+    // opened at the same place) sends no event.
+    QTest::mouseMove(view->viewport(), rectOf(0).center());
+    QTRY_COMPARE(view->currentIndex().row(), 0);
     QTest::mouseMove(view->viewport(), rectOf(4).center());
     QTRY_COMPARE(view->currentIndex().row(), 4);
     QTest::keyClick(view, Qt::Key_Up);
@@ -933,7 +950,7 @@ void TestTableStyle::comboEntriesReadable()
     QCOMPARE(view->viewport()->mapFromGlobal(QCursor::pos()), rectOf(4).center());
 
     const QImage image = view->viewport()->grab().toImage();
-    image.save(nxGrabPath("combo-popup"));
+    image.save(nxGrabPath("combo-popup-" + QString(QTest::currentDataTag()).replace(' ', '-')));
     QList<DrawnEntry> entries;
     for (int row = 0; row < 5; ++row) {
         entries << drawnEntry(image, rectOf(row));
@@ -950,7 +967,7 @@ void TestTableStyle::comboEntriesReadable()
              qPrintable("hovered entry " + QColor(entries[4].background).name() + " on " + QColor(plain).name()));
     QVERIFY2(distinct(entries[3].background, entries[4].background),
              qPrintable("current and hovered entry both " + QColor(entries[3].background).name()));
-    combo.hidePopup();
+    combo->hidePopup();
 }
 
 QTEST_MAIN(TestTableStyle)
