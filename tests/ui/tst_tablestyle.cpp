@@ -536,31 +536,43 @@ void TestTableStyle::columnsFitAfterChange_data()
                return new NxRegionEditDialog(&region);
            })
         << "fTableWidget" << none << 0 << "Gate 1, " + wideName;
-    // The dialogs that list play terminals with their settings.
+    // The dialogs that list play terminals with their settings: the list read again after the
+    // server renamed a terminal.
     QTest::newRow("default-setting dialog's terminals")
-        << PageMaker([sim] {
-               const std::string name = "Library 1, " + wideName.toStdString();
-               const bool renamed = sim->setValue("ipamp", 1003, "name", name);
-               std::unique_ptr<NxTerminal> named;
-               if (!QTest::qWaitFor([&] {
-                       named.reset(NxPlayTermListMgr::instance()->findPlayTerm(1003));
-                       return renamed && named && named->name == name;
-                   }, 10000))
-                   qWarning("the play-terminal cache did not take the rename");
+        << PageMaker([] {
                auto* dialog = new NxTerDefaultSetCtr();
                dialog->setTerminals();
                return dialog;
            })
-        << "fTerTableWidget" << none << 0 << "Library 1, " + wideName;
+        << "fTerTableWidget"
+        << PageStep([sim](QWidget* page) {
+               const std::string name = "Library 1, west stair, " + wideName.toStdString();
+               QVERIFY(sim->setValue("ipamp", 1003, "name", name));
+               QTRY_COMPARE_WITH_TIMEOUT(cachedTerminalField(1003, "name"), QString::fromStdString(name), 10000);
+               dynamic_cast<NxTerDefaultSetCtr*>(page)->setTerminals();
+           })
+        << 0 << "Library 1, west stair, " + wideName;
+    // The operator enters a folder of the library that holds a long file name.
     QTest::newRow("media file table")
         << PageMaker([this] {
-               QFile file(files.folder() + files.mediaRoot() + "/" + wideName + " recording.mp3");
+               const QString folder = files.folder() + files.mediaRoot() + "/Recordings";
+               QDir().mkpath(folder);
+               QFile file(folder + "/" + wideName + " recording.mp3");
                file.open(QIODevice::WriteOnly);
                file.write("ID3");
                file.close();
                return new NxMediaMgrForm();
            })
-        << "fMediaTableWidget" << none << 0 << wideName + " recording.mp3";
+        << "fMediaTableWidget"
+        << PageStep([](QWidget* page) {
+               auto* table = page->findChild<QTableWidget*>("fMediaTableWidget");
+               QTRY_VERIFY(rowOfText(table, 0, "Recordings") >= 0);
+               // As the media page tests open a folder: its row made current, then its double click.
+               const int row = rowOfText(table, 0, "Recordings");
+               table->setCurrentCell(row, 0);
+               emit table->cellDoubleClicked(row, 0);
+           })
+        << 0 << wideName + " recording.mp3";
 }
 
 // After a change of a shown table's rows, every cell shows whole (or, for a text longer than half
@@ -581,6 +593,11 @@ void TestTableStyle::columnsFitAfterChange()
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     if (change) {
         QTRY_VERIFY2(table->rowCount() > 0, "the page shows no rows");
+        // The change comes after the first fit.
+        for (int col = 0; col < table->columnCount(); ++col) {
+            if (!table->isColumnHidden(col))
+                QTRY_VERIFY2(cutCell(table, col).isEmpty(), qPrintable(cutCell(table, col)));
+        }
         change(page.get());
         if (QTest::currentTestFailed())
             return;
