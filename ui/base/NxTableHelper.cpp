@@ -106,7 +106,7 @@ public:
 
     // A changed cell needs a fit only when it needs more room than its column was measured
     // with: a state, a volume or a number rewritten in its own width leaves the columns as they
-    // are. A column the operator sized, or one already at its bound, is not widened by a cell.
+    // are. A column the operator sized is not widened by a cell.
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
     {
         if (m_scheduled)
@@ -122,10 +122,9 @@ public:
             return;
         }
         QHeaderView* header = m_table->horizontalHeader();
-        const int limit = qMax(1, m_table->viewport()->width() / 2);
         const int grid = m_table->showGrid() ? 1 : 0;
         for (int col = topLeft.column(); col <= bottomRight.column(); ++col) {
-            if (header->isSectionHidden(col) || handSet(col) || m_need.at(col) >= limit)
+            if (header->isSectionHidden(col) || handSet(col))
                 continue;
             for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
                 const QModelIndex index = m_table->model()->index(row, col);
@@ -280,7 +279,7 @@ private:
     QVector<bool> m_handSet;
     // A mouse button is held on the header.
     bool m_pressed = false;
-    // apply() is resizing the sections.
+    // A fit is resizing the sections.
     bool m_applying = false;
 };
 
