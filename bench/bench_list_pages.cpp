@@ -12,7 +12,11 @@
 //    its lateness on an idle loop is the baseline);
 //  - fitting the columns of the filled table once (NxTableHelper::fitColumns, which samples at
 //    most 200 rows), against letting the header size every column to all its cells
-//    (QHeaderView::ResizeToContents).
+//    (QHeaderView::ResizeToContents);
+//  - on the pages that take the server's change notices, one notice drawn as the page draws it
+//    (the top row rewritten from the cache) and the event-loop turn after it, where the columns
+//    of a kept-fitted table follow the change, against the same cells written into the bare
+//    table and its turn.
 
 #include "NxBenchSupport.h"
 #include "NxLatenessProbe.h"
@@ -66,11 +70,37 @@ double bareFillMs(const QTableWidget* model)
     return NxBench::nowMs() - t0;
 }
 
+// The row's cells written again into a bare table of the same texts, and the event-loop turn
+// after it: median of kChanges.
+const int kChanges = 21;
+
+double bareRowChangeMs(const QTableWidget* model, int row)
+{
+    QTableWidget bare(model->rowCount(), model->columnCount());
+    bare.resize(model->size());
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int col = 0; col < model->columnCount(); ++col)
+            bare.setItem(r, col, new QTableWidgetItem(model->item(r, col) ? model->item(r, col)->text() : QString()));
+    bare.show();
+    QCoreApplication::processEvents();
+    std::vector<double> ms;
+    for (int rep = 0; rep < kChanges; ++rep) {
+        const double t0 = NxBench::nowMs();
+        for (int col = 0; col < model->columnCount(); ++col)
+            bare.setItem(row, col, new QTableWidgetItem(model->item(row, col) ? model->item(row, col)->text() : QString()));
+        QCoreApplication::processEvents();
+        ms.push_back(NxBench::nowMs() - t0);
+    }
+    return NxBench::median(ms);
+}
+
 struct PageRun
 {
     const char* name;
     std::function<QWidget*()> make;
     const char* refillSlot;
+    // The page draws the cache's change notices (the region page takes none).
+    bool changes;
 };
 
 } // namespace
@@ -94,10 +124,10 @@ int main(int argc, char** argv)
         return 1;
 
     const PageRun pages[] = {
-        {"text-to-speech page (shared list controller)", [] { return new NxTtsInfoForm(); }, "showTtsList"},
+        {"text-to-speech page (shared list controller)", [] { return new NxTtsInfoForm(); }, "showTtsList", true},
         {"region page (region and call-group pages)", [] { return new NxRegionMgrForm(nullptr); },
-         "slot_showRegionList"},
-        {"sound-source task page (task pages)", [] { return new NxPlanTaskMgrForm(); }, "slot_showTaskList"},
+         "slot_showRegionList", false},
+        {"sound-source task page (task pages)", [] { return new NxPlanTaskMgrForm(); }, "slot_showTaskList", true},
     };
     NxBench::LatenessProbe probe;
     for (const PageRun& run : pages) {
@@ -153,6 +183,22 @@ int main(int argc, char** argv)
                         "ms", "idle event loop", NxBench::median(idleLate));
         NxBench::report("fitting the columns of the filled table (median of 5)", NxBench::median(fitMs), "ms",
                         "the header sizing every column to all its cells", NxBench::median(contentsMs));
+        if (run.changes) {
+            auto* ctrl = dynamic_cast<NxTerBaseCtr*>(page.get());
+            table->scrollToTop();
+            QCoreApplication::processEvents();
+            const int id = ctrl->itemId(0, 0);
+            std::vector<double> changeMs;
+            for (int rep = 0; rep < kChanges; ++rep) {
+                const double t0 = NxBench::nowMs();
+                ctrl->updateRowById(id);
+                QCoreApplication::processEvents();
+                changeMs.push_back(NxBench::nowMs() - t0);
+            }
+            NxBench::report("change notice of the top row drawn, and the turn after it (median of 21)",
+                            NxBench::median(changeMs), "ms", "the same cells written into a bare table",
+                            bareRowChangeMs(table, 0));
+        }
     }
     centre->stopAndWait();
     std::fflush(stdout);

@@ -2,7 +2,9 @@
 // with four of its terminals named by the server, on the offscreen platform, fed by the simulated
 // server over loopback. A switch is the button's click and a synchronous repaint of the window.
 // The hostile names are one letter followed by 60,000 combining acute accents (U+0301, one
-// character of 60,001 UTF-16 units); the baseline is the same pages with plain names.
+// character of 60,001 UTF-16 units); the baseline is the same pages with plain names. The names
+// come once in the list answers the pages are filled from, and once as the server's change
+// notices (`SqlConfig` pushes) while both pages are filled.
 
 #include "NxBenchSupport.h"
 #include "NxLoginBenchSupport.h"
@@ -59,11 +61,13 @@ struct Switches {
     double mic = 0;
 };
 
-// Median time of a switch to each page, the window built and both pages shown once before.
-Switches measure(SimInstallation& installation, const std::string& name)
+// Median time of a switch to each page, the window built and both pages shown once before. The
+// names come with the list the pages are filled from, or, `pushed`, as the server's change
+// notices while both pages are already filled and the play-terminal page is shown.
+Switches measure(SimInstallation& installation, const std::string& name, bool pushed = false)
 {
     Switches out;
-    if (!nameAll(installation, name)) {
+    if (!pushed && !nameAll(installation, name)) {
         std::printf("the names did not reach the caches\n");
         return out;
     }
@@ -74,6 +78,16 @@ Switches measure(SimInstallation& installation, const std::string& name)
         std::printf("the window was not shown\n");
     auto* player = window.findChild<QPushButton*>("fPlayerMgrBtn");
     auto* mic = window.findChild<QPushButton*>("fMicMgrBtn");
+    if (pushed) {
+        mic->click();
+        player->click();
+        NxBench::spin(20);
+        if (!nameAll(installation, name)) {
+            std::printf("the names did not reach the caches\n");
+            return out;
+        }
+        NxBench::spin(20);
+    }
     std::vector<double> toPlayer;
     std::vector<double> toMic;
     for (int run = 0; run <= kRuns; ++run) {
@@ -128,9 +142,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < 60000; ++i)
         marked += "\xCC\x81"; // U+0301 in UTF-8
     const Switches marks = measure(*installation, marked);
+    const Switches plainPushed = measure(*installation, "Plain pushed name", true);
+    const Switches marksPushed = measure(*installation, marked, true);
     NxBench::report("switch to the play-terminal page, four names of 60,000 marks", marks.player, "ms",
                     "plain names", plain.player);
     NxBench::report("switch to the server-microphone page, four names of 60,000 marks", marks.mic, "ms",
                     "plain names", plain.mic);
+    NxBench::report("switch to the play-terminal page, four names of 60,000 marks pushed", marksPushed.player, "ms",
+                    "plain names pushed", plainPushed.player);
+    NxBench::report("switch to the server-microphone page, four names of 60,000 marks pushed", marksPushed.mic, "ms",
+                    "plain names pushed", plainPushed.mic);
     return 0;
 }

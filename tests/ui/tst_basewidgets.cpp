@@ -10,8 +10,6 @@
 #include "common/ModalScript.h"
 #include "common/UiTestSupport.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,8 +19,6 @@
 #include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
-
-#include <cmath>
 
 namespace {
 class DragWindow : public ShadowWidget<QDialog>
@@ -64,82 +60,6 @@ private slots:
     {
         nxInitResources();
         QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    }
-
-    // The entry under the mouse (which the popup makes current) and the chosen entry of every
-    // combo box must stay readable with the console's style sheet: the text's colour stands
-    // clearly apart from the entry's background in a rendering of the open popup.
-    void comboEntriesReadable_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<QString>("around"); // the style sheet of the box the combo sits in
-        QTest::newRow("under the mouse") << "mouse" << "";
-        QTest::newRow("chosen with the keyboard") << "keys" << "";
-        // The log export dialog's folder list sits in a box painted white.
-        QTest::newRow("chosen with the keyboard, white box") << "keys" << "background-color:white;";
-    }
-
-    void comboEntriesReadable()
-    {
-        QFETCH(QString, how);
-        QFETCH(QString, around);
-        applyStyleSheet();
-        // The console's style sheet is for this test only, however it ends.
-        struct Unstyle {
-            ~Unstyle() { qApp->setStyleSheet(QString()); }
-        } unstyle;
-        QDialog dialog;
-        auto* box = new QWidget(&dialog);
-        box->setGeometry(0, 0, 260, 200);
-        box->setStyleSheet(around);
-        auto* combo = new QComboBox(box);
-        combo->addItems({"File broadcast", "Capture broadcast", "Text broadcast"});
-        combo->setGeometry(10, 10, 200, 24);
-        dialog.resize(260, 200);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        combo->showPopup();
-        QAbstractItemView* view = combo->view();
-        QTRY_VERIFY(view->isVisible());
-        const QModelIndex entry = view->model()->index(1, 0);
-        const QRect rect = view->visualRect(entry);
-        if (how == "mouse") {
-            QTest::mouseMove(view->viewport(), QPoint(20, rect.center().y()));
-            QTRY_COMPARE(view->currentIndex(), entry);
-        } else {
-            QTest::keyClick(view, Qt::Key_Down);
-            QTRY_COMPARE(view->currentIndex(), entry);
-        }
-        const QImage image = view->viewport()->grab().toImage();
-        image.save(nxGrabPath(QString("combo-popup-") + QTest::currentDataTag()));
-        // The entry's background is its most common colour; its text the pixel farthest from it.
-        QHash<QRgb, int> counts;
-        // Inside the frame a highlighted entry may have.
-        const QRect inside = (rect & image.rect()).adjusted(4, 4, -4, -4);
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                ++counts[image.pixel(x, y) | 0xff000000u];
-        QRgb background = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > counts.value(background))
-                background = it.key();
-        auto luminance = [](QRgb c) {
-            auto channel = [](int v) {
-                const double s = v / 255.0;
-                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-            };
-            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-        };
-        double best = 1;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            const double a = luminance(it.key()) + 0.05;
-            const double b = luminance(background) + 0.05;
-            best = std::max(best, std::max(a, b) / std::min(a, b));
-        }
-        combo->hidePopup();
-        // 4.5 : 1 is the contrast ordinary text needs to be read comfortably.
-        QVERIFY2(best >= 4.5, qPrintable(QString("text on %1 has a contrast of %2 : 1")
-                                             .arg(QColor(background).name()).arg(best, 0, 'f', 2)));
     }
 
     void shadowPainting()

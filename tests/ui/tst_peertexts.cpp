@@ -258,30 +258,35 @@ private slots:
             QCOMPARE(shownInBox.count(QChar('n')), qMin(length, 1000 - 29));
     }
 
-    // Four play terminals or server microphones named by the server: each cell shows at most 256
-    // characters, never splitting a letter from its marks, at most four marks on a letter, and an
-    // override as a mark. Visiting the page again (which laid out 60,000 marks a name each time)
-    // shows the same cells; the cell keeps the name the server sent.
+    // Four play terminals or server microphones named by the server, in the list the page is
+    // filled from or in change notices while the page shows them (`pushed`): each cell shows at
+    // most 256 characters, never splitting a letter from its marks, at most four marks on a
+    // letter, and an override as a mark. Visiting the page again (which laid out 60,000 marks a
+    // name each time) shows the same cells; the cell keeps the name the server sent.
     void tableNames_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("pushed");
         QString sixMarks;
         for (ushort mark = 0x0300; mark < 0x0306; ++mark)
             sixMarks += QChar(mark);
         const QString accented = "e" + QString(acute);
         for (const char* page : {"player", "mic"}) {
             auto row = [&](const char* what) -> QTestData& { return QTest::newRow(qPrintable(QString("%1: %2").arg(page, what))); };
-            row("60,000 marks on one letter") << QString(page) << "e" + QString(60000, acute) << "e" + QString(4, acute);
-            row("six marks on a letter") << QString(page) << "a" + sixMarks + "b" << "a" + sixMarks.left(4) + "b";
-            row("override") << QString(page) << QString(override_) + "gpj.exe.mp3" << QString(replacement) + "gpj.exe.mp3";
+            row("60,000 marks on one letter") << QString(page) << "e" + QString(60000, acute) << "e" + QString(4, acute) << false;
+            row("six marks on a letter") << QString(page) << "a" + sixMarks + "b" << "a" + sixMarks.left(4) + "b" << false;
+            row("override") << QString(page) << QString(override_) + "gpj.exe.mp3" << QString(replacement) + "gpj.exe.mp3" << false;
             row("isolates and direction marks") << QString(page)
                 << QString::fromUtf8("\u2067abc\u2069 \u200Fx\u202A\u200E")
-                << QString(replacement) + "abc" + replacement + " x" + replacement;
-            row("64 KiB") << QString(page) << QString(65536, QChar('N')) << QString(256, QChar('N')) + ellipsis;
+                << QString(replacement) + "abc" + replacement + " x" + replacement << false;
+            row("64 KiB") << QString(page) << QString(65536, QChar('N')) << QString(256, QChar('N')) + ellipsis << false;
             // 1 + 200 x 2 units: the cut after 256 units would split the 128th letter from its mark.
-            row("cut before a letter's mark") << QString(page) << "x" + accented.repeated(200) << "x" + accented.repeated(127) + ellipsis;
+            row("cut before a letter's mark") << QString(page) << "x" + accented.repeated(200) << "x" + accented.repeated(127) + ellipsis << false;
+            row("60,000 marks pushed") << QString(page) << "e" + QString(60000, acute) << "e" + QString(4, acute) << true;
+            row("override pushed") << QString(page) << QString(override_) + "gpj.exe.mp3" << QString(replacement) + "gpj.exe.mp3" << true;
+            row("64 KiB pushed") << QString(page) << QString(65536, QChar('N')) << QString(256, QChar('N')) + ellipsis << true;
         }
     }
 
@@ -290,19 +295,24 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, name);
         QFETCH(QString, shown);
+        QFETCH(bool, pushed);
         ModalScript modal;
         const bool player = page == "player";
         const std::string tableName = player ? "ipamp" : "dsk61";
         const QList<int> ids = player ? QList<int>{1101, 1102, 1103, 1104} : QList<int>{1601, 1602, 1604, 1605};
         std::vector<std::string> before;
-        for (int id : ids) {
+        for (int id : ids)
             before.push_back(SimInstallation::text(fx.installation->rowCopy(tableName, id), "name"));
-            QVERIFY(fx.installation->setValue(tableName, id, "name", name.toStdString()));
-        }
         auto restore = qScopeGuard([&] {
             for (int i = 0; i < ids.size(); ++i)
                 fx.installation->setValue(tableName, ids[i], "name", before[size_t(i)]);
         });
+        const auto nameAll = [&] {
+            for (int id : ids)
+                QVERIFY(fx.installation->setValue(tableName, id, "name", name.toStdString()));
+        };
+        if (!pushed)
+            nameAll();
 
         InfoCenterMgr window(1);
         window.show();
@@ -310,14 +320,29 @@ private slots:
         const char* own = player ? "fPlayerMgrBtn" : "fMicMgrBtn";
         const char* other = player ? "fMicMgrBtn" : "fPlayerMgrBtn";
         const int nameColumn = player ? 1 : 0;
+        const char* tableOf = player ? "fTerListViewWidget" : "fTermTableWidget";
+        auto nameCell = [&](QTableWidget* table, int id) {
+            const int row = TerminalPage::rowOf(table, id);
+            return row < 0 ? nullptr : table->item(row, nameColumn);
+        };
+        if (pushed) {
+            // The page shows the names it was filled with; then the server renames the four.
+            window.findChild<QPushButton*>(own)->click();
+            auto* table = window.currentPage()->findChild<QTableWidget*>(tableOf);
+            QVERIFY(table);
+            for (int i = 0; i < ids.size(); ++i)
+                QTRY_VERIFY_WITH_TIMEOUT(nameCell(table, ids[i])
+                                             && nameCell(table, ids[i])->text() == QString::fromStdString(before[size_t(i)]),
+                                         10000);
+            nameAll();
+            if (QTest::currentTestFailed())
+                return;
+        }
         for (int visit = 0; visit < 2; ++visit) {
             window.findChild<QPushButton*>(own)->click();
-            auto* table = window.currentPage()->findChild<QTableWidget*>(player ? "fTerListViewWidget" : "fTermTableWidget");
+            auto* table = window.currentPage()->findChild<QTableWidget*>(tableOf);
             QVERIFY(table);
-            auto cellOf = [&](int id) {
-                const int row = TerminalPage::rowOf(table, id);
-                return row < 0 ? nullptr : table->item(row, nameColumn);
-            };
+            auto cellOf = [&](int id) { return nameCell(table, id); };
             for (int id : ids) {
                 QTRY_VERIFY_WITH_TIMEOUT(cellOf(id) && cellOf(id)->text() == shown, 10000);
                 QCOMPARE(NxPeerText::sourceText(cellOf(id)), name);

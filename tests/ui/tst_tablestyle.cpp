@@ -40,6 +40,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableWidget>
@@ -195,6 +197,34 @@ int rowsOfId(QTableWidget* table, int id)
     return rows;
 }
 
+// Drags the right edge of the column's header section with the left button until the section is
+// `width` px wide, as the operator widens a column.
+void dragSectionTo(QHeaderView* header, int col, int width)
+{
+    QWidget* view = header->viewport();
+    const int y = view->height() / 2;
+    const int left = header->sectionViewportPosition(col);
+    const QPoint edge(left + header->sectionSize(col) - 1, y);
+    const QPoint to(left + width - 1, y);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, edge);
+    QMouseEvent move(QEvent::MouseMove, to, view->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// A play terminal's field as the play-terminal cache holds it.
+QString cachedTerminalField(int id, const std::string& key)
+{
+    NxTerminal t;
+    if (!NxPlayTermListMgr::instance()->getPlayTerm(id, t))
+        return QString();
+    if (key == "name")
+        return QString::fromStdString(t.name);
+    if (key == "status")
+        return QString::number(t.status);
+    return key == "broVol" ? QString::number(t.broVol) : QString();
+}
+
 // WCAG relative luminance and contrast ratio.
 double luminance(QRgb c)
 {
@@ -285,11 +315,15 @@ private slots:
     void columnsFitAfterFill();
     void columnsFitAfterChange_data();
     void columnsFitAfterChange();
+    void handSetWidthKept_data();
+    void handSetWidthKept();
+    void handSetWidthUntilRefill();
     void longTextCutAtHalfTheTable();
     void columnNarrowsWhenItsLongestRowGoes();
     void columnsFitAfterEverySlice();
     void longFillInSlices_data();
     void longFillInSlices();
+    void comboEntriesReadable_data();
     void comboEntriesReadable();
 };
 
@@ -502,31 +536,43 @@ void TestTableStyle::columnsFitAfterChange_data()
                return new NxRegionEditDialog(&region);
            })
         << "fTableWidget" << none << 0 << "Gate 1, " + wideName;
-    // The dialogs that list play terminals with their settings.
+    // The dialogs that list play terminals with their settings: the list read again after the
+    // server renamed a terminal.
     QTest::newRow("default-setting dialog's terminals")
-        << PageMaker([sim] {
-               const std::string name = "Library 1, " + wideName.toStdString();
-               const bool renamed = sim->setValue("ipamp", 1003, "name", name);
-               std::unique_ptr<NxTerminal> named;
-               if (!QTest::qWaitFor([&] {
-                       named.reset(NxPlayTermListMgr::instance()->findPlayTerm(1003));
-                       return renamed && named && named->name == name;
-                   }, 10000))
-                   qWarning("the play-terminal cache did not take the rename");
+        << PageMaker([] {
                auto* dialog = new NxTerDefaultSetCtr();
                dialog->setTerminals();
                return dialog;
            })
-        << "fTerTableWidget" << none << 0 << "Library 1, " + wideName;
+        << "fTerTableWidget"
+        << PageStep([sim](QWidget* page) {
+               const std::string name = "Library 1, west stair, " + wideName.toStdString();
+               QVERIFY(sim->setValue("ipamp", 1003, "name", name));
+               QTRY_COMPARE_WITH_TIMEOUT(cachedTerminalField(1003, "name"), QString::fromStdString(name), 10000);
+               dynamic_cast<NxTerDefaultSetCtr*>(page)->setTerminals();
+           })
+        << 0 << "Library 1, west stair, " + wideName;
+    // The operator enters a folder of the library that holds a long file name.
     QTest::newRow("media file table")
         << PageMaker([this] {
-               QFile file(files.folder() + files.mediaRoot() + "/" + wideName + " recording.mp3");
+               const QString folder = files.folder() + files.mediaRoot() + "/Recordings";
+               QDir().mkpath(folder);
+               QFile file(folder + "/" + wideName + " recording.mp3");
                file.open(QIODevice::WriteOnly);
                file.write("ID3");
                file.close();
                return new NxMediaMgrForm();
            })
-        << "fMediaTableWidget" << none << 0 << wideName + " recording.mp3";
+        << "fMediaTableWidget"
+        << PageStep([](QWidget* page) {
+               auto* table = page->findChild<QTableWidget*>("fMediaTableWidget");
+               QTRY_VERIFY(rowOfText(table, 0, "Recordings") >= 0);
+               // As the media page tests open a folder: its row made current, then its double click.
+               const int row = rowOfText(table, 0, "Recordings");
+               table->setCurrentCell(row, 0);
+               emit table->cellDoubleClicked(row, 0);
+           })
+        << 0 << wideName + " recording.mp3";
 }
 
 // After a change of a shown table's rows, every cell shows whole (or, for a text longer than half
@@ -547,6 +593,11 @@ void TestTableStyle::columnsFitAfterChange()
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     if (change) {
         QTRY_VERIFY2(table->rowCount() > 0, "the page shows no rows");
+        // The change comes after the first fit.
+        for (int col = 0; col < table->columnCount(); ++col) {
+            if (!table->isColumnHidden(col))
+                QTRY_VERIFY2(cutCell(table, col).isEmpty(), qPrintable(cutCell(table, col)));
+        }
         change(page.get());
         if (QTest::currentTestFailed())
             return;
@@ -557,6 +608,84 @@ void TestTableStyle::columnsFitAfterChange()
             QTRY_VERIFY2(cutCell(table, col).isEmpty(), qPrintable(cutCell(table, col)));
     }
     nxSaveGrab(page.get(), "columns-after-change-" + QString(QTest::currentDataTag()).replace(' ', '-'));
+}
+
+void TestTableStyle::handSetWidthKept_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("changedColumn");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("state pushed") << int(NxPlayerInfoForm::StateColumn) << "status" << "2"
+                                  << int(NxPlayerInfoForm::StateColumn) << "Broadcasting";
+    QTest::newRow("volume pushed") << int(NxPlayerInfoForm::VolumeColumn) << "broVol" << "35"
+                                   << int(NxPlayerInfoForm::VolumeColumn) << "35";
+    QTest::newRow("longer name pushed") << int(NxPlayerInfoForm::StateColumn) << "name" << "Hall 5, " + wideName
+                                        << int(NxPlayerInfoForm::NameColumn) << "Hall 5, " + wideName;
+}
+
+// A column the operator widened (its header's edge dragged to 300 px) keeps that width through the
+// server's change pushes: a state or a volume that fits in it, and a longer name of another
+// column, which that column, sized by nobody, still widens for.
+void TestTableStyle::handSetWidthKept()
+{
+    QFETCH(int, column);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, changedColumn);
+    QFETCH(QString, shown);
+    const int id = 1005;
+    const std::string field = key.toStdString();
+    const std::string before = SimInstallation::text(fixture.installation->rowCopy("ipamp", id), field.c_str());
+    // The terminal gets its value back for the tests after this one, also when this one fails.
+    auto restore = qScopeGuard([&] {
+        fixture.installation->setValue("ipamp", id, field, before);
+        if (!QTest::qWaitFor([&] { return cachedTerminalField(id, field) == QString::fromStdString(before); }, 10000))
+            qWarning("the play-terminal cache did not take the value back");
+    });
+    NxPlayerInfoForm page;
+    QTableWidget* table = page.tableWidget();
+    page.resize(pageArea);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(rowOfText(table, NxPlayerInfoForm::IdColumn, QString::number(id)) >= 0);
+    QHeaderView* header = table->horizontalHeader();
+    QTRY_VERIFY2(cutCell(table, changedColumn).isEmpty(), qPrintable(cutCell(table, changedColumn)));
+    QVERIFY(textOfId(table, id, changedColumn) != shown);
+    dragSectionTo(header, column, 300);
+    QCOMPARE(header->sectionSize(column), 300);
+
+    QVERIFY(fixture.installation->setValue("ipamp", id, field, value.toStdString()));
+    QTRY_COMPARE_WITH_TIMEOUT(textOfId(table, id, changedColumn), shown, 10000);
+    // The columns follow a change in the event-loop turn after it.
+    QCoreApplication::processEvents();
+    QCOMPARE(header->sectionSize(column), 300);
+    if (changedColumn != column)
+        QVERIFY2(header->sectionSize(changedColumn) >= textNeed(table, shown),
+                 qPrintable(QString("%1 px for %2").arg(header->sectionSize(changedColumn)).arg(textNeed(table, shown))));
+}
+
+// The page's next fill from the server's list gives a column the operator sized its fitted width
+// again.
+void TestTableStyle::handSetWidthUntilRefill()
+{
+    NxPlayerInfoForm page;
+    QTableWidget* table = page.tableWidget();
+    page.resize(pageArea);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(table->rowCount() > 0);
+    QHeaderView* header = table->horizontalHeader();
+    const int column = NxPlayerInfoForm::StateColumn;
+    QTRY_VERIFY(cutCell(table, column).isEmpty());
+    dragSectionTo(header, column, 300);
+    QCOMPARE(header->sectionSize(column), 300);
+    QSignalSpy listed(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::gotPlayTermList);
+    NxPlayTermListMgr::instance()->requestPlayTermList();
+    QTRY_VERIFY_WITH_TIMEOUT(listed.count() > 0, 10000);
+    QTRY_VERIFY2(header->sectionSize(column) < 300, qPrintable(QString("%1 px").arg(header->sectionSize(column))));
+    QVERIFY2(cutCell(table, column).isEmpty(), qPrintable(cutCell(table, column)));
 }
 
 // A name longer than half the table is cut there, the other columns stay in view, and the cell's
@@ -799,22 +928,38 @@ void TestTableStyle::longFillInSlices()
     }
 }
 
+void TestTableStyle::comboEntriesReadable_data()
+{
+    QTest::addColumn<QString>("around"); // the style sheet of the box the combo sits in
+    QTest::newRow("in a window") << "";
+    // The log export dialog's folder list sits in a box painted white.
+    QTest::newRow("in a white box") << "background-color:white;";
+}
+
 // An open drop-down list marks the entry under the mouse and the current entry (moved on by a
 // key meanwhile) each with a background of its own, and every entry's text reads on its
 // background with a contrast of at least 4.5:1. Measured on the popup as the console draws it.
 void TestTableStyle::comboEntriesReadable()
 {
-    QComboBox combo;
-    combo.addItems({"Player", "Server Mic", "Capture", "TTS", "Region Mgr"});
-    combo.setCurrentIndex(2);
-    combo.resize(200, 24);
-    combo.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&combo));
-    combo.showPopup();
-    QAbstractItemView* view = combo.view();
+    QFETCH(QString, around);
+    QWidget box;
+    box.setStyleSheet(around);
+    box.resize(260, 200);
+    auto* combo = new QComboBox(&box);
+    combo->addItems({"Player", "Server Mic", "Capture", "TTS", "Region Mgr"});
+    combo->setCurrentIndex(2);
+    combo->setGeometry(10, 10, 200, 24);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
     QTRY_VERIFY(view->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
     auto rectOf = [&](int row) { return view->visualRect(view->model()->index(row, 0)); };
+    // From another entry first: a move to where the cursor already is (the last row's popup
+    // opened at the same place) sends no event.
+    QTest::mouseMove(view->viewport(), rectOf(0).center());
+    QTRY_COMPARE(view->currentIndex().row(), 0);
     QTest::mouseMove(view->viewport(), rectOf(4).center());
     QTRY_COMPARE(view->currentIndex().row(), 4);
     QTest::keyClick(view, Qt::Key_Up);
@@ -822,7 +967,7 @@ void TestTableStyle::comboEntriesReadable()
     QCOMPARE(view->viewport()->mapFromGlobal(QCursor::pos()), rectOf(4).center());
 
     const QImage image = view->viewport()->grab().toImage();
-    image.save(nxGrabPath("combo-popup"));
+    image.save(nxGrabPath("combo-popup-" + QString(QTest::currentDataTag()).replace(' ', '-')));
     QList<DrawnEntry> entries;
     for (int row = 0; row < 5; ++row) {
         entries << drawnEntry(image, rectOf(row));
@@ -839,7 +984,7 @@ void TestTableStyle::comboEntriesReadable()
              qPrintable("hovered entry " + QColor(entries[4].background).name() + " on " + QColor(plain).name()));
     QVERIFY2(distinct(entries[3].background, entries[4].background),
              qPrintable("current and hovered entry both " + QColor(entries[3].background).name()));
-    combo.hidePopup();
+    combo->hidePopup();
 }
 
 QTEST_MAIN(TestTableStyle)

@@ -7,11 +7,15 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVector>
+
+#include <algorithm>
+#include <iterator>
 
 void NxTableHelper::initTable(QTableWidget* table)
 {
@@ -44,6 +48,9 @@ int contentWidth(QTableWidget* table, int col)
 // leave it less room than it needs, as wide as it needs (the table then scrolls sideways instead
 // of cutting it). apply() runs again whenever the table's visible width changes, since a page is
 // often filled before the window gives it its size.
+//
+// A column the operator sizes by dragging its header keeps that width through every later fit
+// until the table is emptied (a refill starts so) or its columns change.
 class ColumnFit : public QObject
 {
 public:
@@ -56,6 +63,7 @@ public:
     void measure()
     {
         QHeaderView* header = m_table->horizontalHeader();
+        const QScopedValueRollback<bool> applying(m_applying, true);
         // Qt measures a column over the rows in view and next to them, up to this many.
         header->setResizeContentsPrecision(NxTableHelper::FitSampleRows);
         m_last = -1;
@@ -76,6 +84,8 @@ public:
         apply();
     }
 
+    bool handSet(int col) const { return col >= 0 && col < m_handSet.size() && m_handSet.at(col); }
+
     // Measures again after every change of the rows or cells, once per event-loop turn.
     void follow()
     {
@@ -88,10 +98,42 @@ public:
         connect(model, &QAbstractItemModel::rowsMoved, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::schedule);
-        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFit::cellsChanged);
         connect(model, &QAbstractItemModel::headerDataChanged, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::modelReset, this, &ColumnFit::schedule);
+    }
+
+    // A changed cell needs a fit only when it needs more room than its column was measured
+    // with: a state, a volume or a number rewritten in its own width leaves the columns as they
+    // are. A column the operator sized is not widened by a cell.
+    void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
+    {
+        if (m_scheduled)
+            return;
+        static const int widthRoles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::CheckStateRole,
+                                         Qt::SizeHintRole};
+        if (!roles.isEmpty()
+            && std::none_of(std::begin(widthRoles), std::end(widthRoles),
+                            [&roles](int role) { return roles.contains(role); }))
+            return;
+        if (bottomRight.row() - topLeft.row() >= NxTableHelper::FitSampleRows || m_need.size() != m_table->columnCount()) {
+            schedule();
+            return;
+        }
+        QHeaderView* header = m_table->horizontalHeader();
+        const int grid = m_table->showGrid() ? 1 : 0;
+        for (int col = topLeft.column(); col <= bottomRight.column(); ++col) {
+            if (header->isSectionHidden(col) || handSet(col))
+                continue;
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+                const QModelIndex index = m_table->model()->index(row, col);
+                if (m_table->sizeHintForIndex(index).width() + grid > m_need.at(col)) {
+                    schedule();
+                    return;
+                }
+            }
+        }
     }
 
     void schedule()
@@ -108,8 +150,17 @@ public:
             Qt::QueuedConnection);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched != m_table->viewport()) {
+            // The header's own view: a section resized while a button is held on it is sized by
+            // the operator (a drag of its edge, or a double click on it).
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                m_pressed = true;
+            else if (event->type() == QEvent::MouseButtonRelease)
+                m_pressed = false;
+            return false;
+        }
         if (event->type() == QEvent::Resize) {
             const auto* resize = static_cast<QResizeEvent*>(event);
             if (resize->size().width() != resize->oldSize().width())
@@ -127,16 +178,61 @@ private:
     {
         setObjectName(QStringLiteral("nxColumnFit"));
         table->viewport()->installEventFilter(this);
+        QHeaderView* header = table->horizontalHeader();
+        header->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, &ColumnFit::sectionResized);
+        const QAbstractItemModel* model = table->model();
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ColumnFit::forgetWhenEmpty);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFit::forgetWhenEmpty);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::forget);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::forget);
+    }
+
+    void sectionResized(int logical)
+    {
+        if (m_applying || !m_pressed)
+            return;
+        QHeaderView* header = m_table->horizontalHeader();
+        // The stretched last section follows the others by itself.
+        if (header->stretchLastSection() && logical == lastVisible())
+            return;
+        if (m_handSet.size() < header->count())
+            m_handSet.resize(header->count());
+        m_handSet[logical] = true;
+    }
+
+    void forget() { m_handSet.clear(); }
+
+    void forgetWhenEmpty()
+    {
+        if (m_table->rowCount() == 0)
+            forget();
+    }
+
+    int lastVisible() const
+    {
+        const QHeaderView* header = m_table->horizontalHeader();
+        for (int visual = header->count() - 1; visual >= 0; --visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                return logical;
+        }
+        return -1;
     }
 
     void apply()
     {
         QHeaderView* header = m_table->horizontalHeader();
+        const QScopedValueRollback<bool> applying(m_applying, true);
         const int limit = qMax(1, m_table->viewport()->width() / 2);
         int others = 0;
         for (int col = 0; col < m_need.size() && col < header->count(); ++col) {
             if (col == m_last || header->isSectionHidden(col))
                 continue;
+            if (handSet(col)) {
+                others += header->sectionSize(col);
+                continue;
+            }
             const int width = qMin(m_need.at(col), limit);
             header->resizeSection(col, width);
             others += width;
@@ -145,6 +241,9 @@ private:
             header->setStretchLastSection(true);
             return;
         }
+        // The operator sized the last column while it did not stretch: it stays so.
+        if (handSet(m_last))
+            return;
         const int need = qMin(m_need.at(m_last), limit);
         const bool room = others + need <= m_table->viewport()->width();
         if (header->stretchLastSection() != room)
@@ -176,6 +275,12 @@ private:
     int m_last = -1;
     bool m_following = false;
     bool m_scheduled = false;
+    // The columns the operator sized, by logical index.
+    QVector<bool> m_handSet;
+    // A mouse button is held on the header.
+    bool m_pressed = false;
+    // A fit is resizing the sections.
+    bool m_applying = false;
 };
 
 } // namespace

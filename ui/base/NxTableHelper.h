@@ -19,9 +19,12 @@ public:
     // at most FitSampleRows rows, so fitting a table of thousands of rows costs what a short one
     // does. The widths follow the table's width as it changes.
     static void fitColumns(QTableWidget* table);
-    // Fits the columns now and again after every change of the table's rows or cells (a fill in
-    // any number of slices, an added, changed or removed row), once per event-loop turn however
-    // many changes came in it.
+    // Fits the columns now and again after every change of the table's rows (a fill in any number
+    // of slices, an added or removed row) and after a changed cell that needs more room than its
+    // column was measured with (a longer name; a state or a volume in its own width changes
+    // nothing), once per event-loop turn however many changes came in it. Every fit leaves a
+    // column the operator sized by dragging its header at that width, until the table is emptied
+    // (a refill starts so) or its columns change.
     static void keepFitted(QTableWidget* table);
     static const int FitSampleRows = 200;
     // The cell setters give a cell the NxPeerText::cellText form of its text (bounded, never

@@ -3,6 +3,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 
 #include <QTableWidgetItem>
 
@@ -54,13 +55,14 @@ public:
 
     // Rewrites every cell of the row, column 0 included, keeping the items that are there (the
     // id stays in column 0's role 256); for a page whose column 0 shows a text that changes.
+    // Each cell gets the drawn form of its text, as a filled row does.
     void rewriteRow(int row, const Record& record)
     {
         const QStringList texts = this->cells ? this->cells(record) : QStringList();
         for (int col = 0; col < texts.size(); ++col) {
             const int id = col == 0 ? record.terminalId : 0;
             if (QTableWidgetItem* item = this->table()->item(row, col)) {
-                item->setText(texts.at(col));
+                NxPeerText::setCellText(item, texts.at(col));
                 item->setData(Qt::UserRole, id);
             } else {
                 NxCommonTableDetail::setCell(this->table(), row, col, texts.at(col), id);
