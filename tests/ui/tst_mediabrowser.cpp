@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -235,6 +236,11 @@ private slots:
         task.slot_setMediaRoot(kRoot);
         QTRY_COMPARE(names(taskTable), rootNames());
         QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
+        // The slow answer comes well within the editor's wait, so it is a listing, not a failure.
+        NxFtpTimeLimits patient;
+        patient.answer = patient.answerWait = 10000;
+        TcpSocketClient::instance()->setTimeLimits(patient);
+        auto restoreLimits = qScopeGuard([this] { nxAimFileWorker(TcpSocketClient::instance(), sim.port()); });
         sim.clearRequests();
         sim.setListingDelayMs(kRoot + "/music", 1500);
         doubleClick(taskTable, "music");
