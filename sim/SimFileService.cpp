@@ -41,6 +41,7 @@ struct Faults
     QStringList stalled;
     qint64 stallAfter = -1;
     bool unconfirmedUploads = false;
+    QMap<QString, int> listingDelays;   // disk path of a folder -> ms its listing waits
 };
 
 // A plain file or folder name: no "/", not "", "." or "..". A backslash is an
@@ -370,7 +371,8 @@ private:
                                            {"CreatDate", "2026-01-01 00:00:00"}});
             entries.append(QJsonObject{{"FileName", "../up"}, {"Size", "-1"}, {"CreatDate", ""}});
         }
-        send(reply(QJsonObject{{"Command", "PostFileList"}, {"CSeq", cseq}, {"FileList", entries}}));
+        send(reply(QJsonObject{{"Command", "PostFileList"}, {"CSeq", cseq}, {"FileList", entries}}),
+             faults.listingDelays.value(path));
     }
 
     void get()
@@ -448,11 +450,12 @@ private:
     }
 
     // Queues an answer and starts sending after the configured delay.
-    void send(const QByteArray &bytes)
+    void send(const QByteArray &bytes, int extraDelayMs = 0)
     {
         out = bytes;
-        if (faults.delayMs > 0)
-            QTimer::singleShot(faults.delayMs, this, [this] { started = true; pump(); });
+        const int delay = faults.delayMs + extraDelayMs;
+        if (delay > 0)
+            QTimer::singleShot(delay, this, [this] { started = true; pump(); });
         else {
             started = true;
             pump();
@@ -611,6 +614,18 @@ void SimFileService::setTrickleReplies(int intervalMs, int stopAfterBytes)
     QMutexLocker lock(&m_worker->mutex);
     m_worker->faults.trickleMs = intervalMs;
     m_worker->faults.trickleStop = stopAfterBytes;
+}
+
+void SimFileService::setListingDelayMs(const QString &serverPath, int ms)
+{
+    const QString disk = m_worker->diskPath(serverPath);
+    QMutexLocker lock(&m_worker->mutex);
+    if (disk.isEmpty())
+        return;
+    if (ms > 0)
+        m_worker->faults.listingDelays.insert(disk, ms);
+    else
+        m_worker->faults.listingDelays.remove(disk);
 }
 
 void SimFileService::setTruncateDownloads(qint64 bytes)

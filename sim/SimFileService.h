@@ -41,6 +41,9 @@ public:
 
     // Fault modes.
     void setReplyDelayMs(int ms);               // slow: every answer waits this long
+    // Listings of the folder at serverPath wait ms more before their answer (0 off), so a listing
+    // asked for first can answer after one asked for later.
+    void setListingDelayMs(const QString &serverPath, int ms);
     void setSplitReplies(int pieceBytes);       // answers go out in pieces of this size, 0 off
     // Answers go out one byte every intervalMs (0 off); with stopAfterBytes >= 0 nothing more
     // follows that many bytes, the connection left open (a service that stops answering).

@@ -3,6 +3,7 @@
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/terminals/NxNewIdStep.h"
 
 #include <QCoreApplication>
@@ -128,6 +129,32 @@ struct Fixture
         QCOMPARE(kept.ticked, ticked);
     }
 
+    // The keys of a keyboardSteps row on the shown page's set table, after a click on the set
+    // `from`: an arrow key selects its neighbour `to` and the member table shows `toMembers`;
+    // Ctrl+Space unselects the selected set and the member table empties.
+    void checkKeyboard(const QString& keys, int from, const QList<int>& fromMembers, int to,
+                       const QList<int>& toMembers)
+    {
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        mouseClick(from, Qt::NoModifier);
+        QCOMPARE(TerminalPage::columnIds(members), fromMembers);
+        groups->setFocus();
+        for (const QString& key : keys.split(QLatin1Char(' '))) {
+            if (key == QLatin1String("arrow")) {
+                const int rowFrom = TerminalPage::rowOf(groups, from), rowTo = TerminalPage::rowOf(groups, to);
+                QVERIFY2(qAbs(rowFrom - rowTo) == 1, "the two sets are not neighbours");
+                QTest::keyClick(groups, rowTo > rowFrom ? Qt::Key_Down : Qt::Key_Up);
+                QCOMPARE(NxTableHelper::selectedIds(groups), QList<int>{to});
+                QCOMPARE(TerminalPage::columnIds(members), toMembers);
+            } else {
+                QTest::keyClick(groups, Qt::Key_Space, Qt::ControlModifier);
+                QVERIFY(groups->selectedItems().isEmpty());
+                QCOMPARE(members->rowCount(), 0);
+            }
+        }
+    }
+
     // After each test function: no refusals, the random id step back.
     void reset()
     {
@@ -164,6 +191,16 @@ std::function<void(Editor*)> answer(const QString& name, const char* tableName, 
             more(d);
         d->template findChild<QPushButton*>("fOkBtn")->click();
     };
+}
+
+// Rows of the keyboard test of both group pages (see Fixture::checkKeyboard): the keys pressed
+// after a click on a set, in order.
+inline void keyboardSteps()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("arrow key to the neighbour") << "arrow";
+    QTest::newRow("Ctrl+Space unselects the clicked set") << "ctrl+space";
+    QTest::newRow("arrow key, then Ctrl+Space") << "arrow ctrl+space";
 }
 
 // Rows of a new-id test: the random step and how far above the largest id the new one lies.

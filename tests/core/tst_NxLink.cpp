@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMessageAuthenticationCode>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -376,6 +377,11 @@ void tst_NxLink::bodiesNeverLogged()
     QLoggingCategory::setFilterRules("nx.link.debug=true");
     previousHandler = qInstallMessageHandler(captureLog);
     {
+        // Declared before the fixture, so it runs once the link's thread, which logs, has gone.
+        auto restoreLog = qScopeGuard([] {
+            qInstallMessageHandler(previousHandler);
+            QLoggingCategory::setFilterRules(QString());
+        });
         Fixture f;
         f.sim.addHandler(std::make_shared<SimFunctionHandler>([](const SimRequest &r, SimReply &reply) {
             if (r.packetType() != "Secret")
@@ -386,8 +392,6 @@ void tst_NxLink::bodiesNeverLogged()
         QVERIFY(f.loginOnline());
         QCOMPARE(f.post("Secret", "{\"Password\":\"REQUESTSECRET\"}\n"), 0);
     }
-    qInstallMessageHandler(previousHandler);
-    QLoggingCategory::setFilterRules(QString());
     QMutexLocker guard(&logLock);
     const QString all = logLines.join('\n');
     QVERIFY2(all.contains("Packet-Type:Secret"), qPrintable(all));
@@ -535,6 +539,7 @@ void tst_NxLink::answersByLoginState()
     QFETCH(int, stateAfter);
     NxManualClock clock;
     NxClock::setInstance(&clock);
+    auto restoreClock = qScopeGuard([] { NxClock::setInstance(nullptr); });
     {
         NxManageCenter center;
         NxLoginNetHandle *login = center.loginHandler();
@@ -551,7 +556,6 @@ void tst_NxLink::answersByLoginState()
         QCOMPARE(login->loginState(), stateAfter);
         QCOMPARE(center.stopRequested(), result == 6);
     }
-    NxClock::setInstance(nullptr);
 }
 
 QTEST_GUILESS_MAIN(tst_NxLink)

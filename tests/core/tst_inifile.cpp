@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
 
@@ -196,8 +197,10 @@ private slots:
             argv.push_back(b.data());
         storeCommandLine(int(argv.size()), argv.data());
         const char* got = commandLineValue(option.toLatin1().constData());
-        QCOMPARE(got ? QString::fromLocal8Bit(got) : QString("<null>"), value);
-        clearCommandLine();
+        {
+            auto clear = qScopeGuard([] { clearCommandLine(); });
+            QCOMPARE(got ? QString::fromLocal8Bit(got) : QString("<null>"), value);
+        }
         QVERIFY(!commandLineValue(option.toLatin1().constData()));
     }
 
@@ -299,6 +302,10 @@ private slots:
         // Back to the defaults portDefaults checked, after the previous row's values.
         g_mySqlPort = 8666;
         g_recordDownPort = 8906;
+        auto defaults = qScopeGuard([] {
+            g_mySqlPort = 8666;
+            g_recordDownPort = 8906;
+        });
         loadPortSettings(writeFile("ports.ini", text));
         QCOMPARE(g_mySqlPort, mySql);
         QCOMPARE(g_recordDownPort, recordDown);

@@ -810,8 +810,12 @@ void TestServerServices::schemeAddModSwitchDelete()
     QCOMPARE(cache->delScheme(second, 0), 1); // still has timer tasks
     QCOMPARE(cache->delScheme(s, 0), 0);
     QTRY_VERIFY(!cache->findScheme(s.id, 0, cached));
-    QTRY_VERIFY(deleted.count() >= 1);
+    // The answer reports the delete, then the server's DELETE notice reports it again: the
+    // receive thread emits into the logs until the notice, the last message of the test, is
+    // handled, so they stay until then.
+    QTRY_COMPARE(deleted.count(), 2);
     QCOMPARE(deleted.at(0).at(0).toInt(), s.id);
+    QCOMPARE(deleted.at(1).at(0).toInt(), s.id);
     QVERIFY(cache->findScheme(1, 0, cached));
     QVERIFY(cache->findScheme(2, 0, cached));
 }

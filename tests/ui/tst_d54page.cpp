@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTranslator>
 
 #include <functional>
 
@@ -25,6 +27,8 @@ private slots:
     void look();
     void cells_data();
     void cells();
+    void cellsInChinese_data();
+    void cellsInChinese();
     void rowClickMovesSlider();
     void plusClickSendsOneRequestLater();
     void secondClickCancelsPendingApply();
@@ -102,6 +106,36 @@ void TestD54Page::cells()
     NxMic mic;
     QVERIFY(NxD54ListMgr::instance()->getD54(id, mic));
     QCOMPARE(cell(id, 7), QString::fromStdString(mic.ledTxt));
+}
+
+void TestD54Page::cellsInChinese_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("status 7") << 1304 << "紧急广播" << "左移";
+    QTest::newRow("status 8") << 1306 << "离线" << "左移";
+    QTest::newRow("talking") << 1307 << "通话中" << "右移";
+    QTest::newRow("ringing") << 1308 << "呼叫振铃" << "上移";
+    QTest::newRow("status 6") << 1311 << "监听" << "左移";
+}
+
+// The states, marked in the call-microphone page's context and looked up in this page's own,
+// come in Chinese on a page built under the console's translation.
+void TestD54Page::cellsInChinese()
+{
+    QFETCH(int, id);
+    QFETCH(QString, state);
+    QFETCH(QString, mode);
+    QTranslator zh;
+    QVERIFY(zh.load(qEnvironmentVariable("NX_BINARY_DIR") + "/translate/zh.qm"));
+    QCoreApplication::installTranslator(&zh);
+    auto restore = qScopeGuard([&zh] { QCoreApplication::removeTranslator(&zh); });
+    NxD54InfoForm chinese(nullptr);
+    QTRY_VERIFY(chinese.findRowById(id) >= 0);
+    const int row = chinese.findRowById(id);
+    QCOMPARE(chinese.tableWidget()->item(row, 2)->text(), state);
+    QCOMPARE(chinese.tableWidget()->item(row, 5)->text(), mode);
 }
 
 void TestD54Page::rowClickMovesSlider()

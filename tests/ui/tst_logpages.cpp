@@ -573,6 +573,7 @@ private slots:
         QCOMPARE(title(&record), QString("录音列表"));
         QCOMPARE(header(&record, 8), QString("下载"));
         QCOMPARE(cell(&record, 1, 6), QString("语音合成"));
+        QCOMPARE(cell(&record, 0, 6), QString("未知"));
         ModalScript modal;
         modal.fileAnswers << QStringList{};
         record.slot_cellDoubleClicked(record.findRowById(1), 8);

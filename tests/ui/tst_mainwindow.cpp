@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
@@ -57,6 +58,8 @@ private slots:
     }
 
     void cleanup() { dir.reset(); }
+
+    void cleanupTestCase() { InfoCenterMgr::setTimeSource(nullptr, nullptr); }
 
     void startState()
     {
@@ -298,8 +301,8 @@ private slots:
         };
         auto local = [](qint64 s) { return QDateTime::fromSecsSinceEpoch(s).toString("yyyy-MM-dd hh:mm:ss"); };
         NxManualClock clock;
-        struct Restore { ~Restore() { NxClock::setInstance(nullptr); } } restore;
         NxClock::setInstance(&clock);
+        auto restore = qScopeGuard([] { NxClock::setInstance(nullptr); });
         auto tickAfter = [&](InfoCenterMgr& w, int ms) {
             clock.advanceMs(ms);
             w.clockTick();
@@ -351,15 +354,18 @@ private slots:
         QTRY_COMPARE(center.state(), int(NxNetManage::StateOnline));
         g_manageCenter = &center;
         InfoCenterMgr::setTimeSource(nullptr, nullptr);
-        {
-            InfoCenterMgr window(0);
-            QTRY_VERIFY_WITH_TIMEOUT((window.clockTick(), window.serverSeconds() != 0), 5000);
-            QVERIFY2(window.serverSeconds() > 1700000000 && window.serverSeconds() < 1700000010,
-                     qPrintable(QString::number(window.serverSeconds())));
-        }
-        g_manageCenter = nullptr;
-        InfoCenterMgr::setTimeSource([] { return serverTimeText; }, [] { ++timeRequests; });
-        center.stopAndWait();
+        // Declared after the centre, so it runs before the centre goes, on every way out.
+        auto restore = qScopeGuard([&center] {
+            g_manageCenter = nullptr;
+            InfoCenterMgr::setTimeSource([] { return serverTimeText; }, [] { ++timeRequests; });
+            center.stopAndWait();
+        });
+        InfoCenterMgr window(0);
+        QTRY_VERIFY_WITH_TIMEOUT((window.clockTick(), window.serverSeconds() != 0), 5000);
+        // The server's moment plus the seconds counted since the answer came: 0 s when the
+        // answer is already there at the first tick.
+        QVERIFY2(window.serverSeconds() >= 1700000000 && window.serverSeconds() < 1700000010,
+                 qPrintable(QString::number(window.serverSeconds())));
     }
 
     void title()

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -222,6 +223,66 @@ private slots:
         QTest::qWait(200);  // lets a wrongly accepted listing of /music arrive before the check
         QCOMPARE(names(b.table), (QStringList{"..", "2019", "morning.mp3"}));
         QCOMPARE(b.view.currentDir(), QString("/news"));
+    }
+
+    // A task editor's listings run side by side: the slow listing of a folder the operator left
+    // answers after the folder he went on to, and the browser keeps showing that one.
+    void taskBrowserKeepsTheFolderItWentTo()
+    {
+        ModalScript modal;
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.slot_setMediaRoot(kRoot);
+        QTRY_COMPARE(names(taskTable), rootNames());
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
+        // The slow answer comes well within the editor's wait, so it is a listing, not a failure.
+        NxFtpTimeLimits patient;
+        patient.answer = patient.answerWait = 10000;
+        TcpSocketClient::instance()->setTimeLimits(patient);
+        auto restoreLimits = qScopeGuard([this] { nxAimFileWorker(TcpSocketClient::instance(), sim.port()); });
+        sim.clearRequests();
+        sim.setListingDelayMs(kRoot + "/music", 1500);
+        doubleClick(taskTable, "music");
+        doubleClick(taskTable, "news");
+        QTRY_COMPARE(names(taskTable), (QStringList{"..", "2019", "morning.mp3"}));
+        QVERIFY2(TcpSocketClient::instance()->runningListings() == 1, "the slow listing answered first");
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
+        QTest::qWait(100);  // lets the late listing of /music reach the browser
+        QStringList listed = listedDirs(sim);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{kRoot + "/music", kRoot + "/news"}));
+        QCOMPARE(names(taskTable), (QStringList{"..", "2019", "morning.mp3"}));
+        QCOMPARE(task.currentDir(), QString("/news"));
+        QCOMPARE(modal.count(), 0);
+    }
+
+    // A task editor's failed listing is the editor's alone: the media page's browser open beside
+    // it shows no box and keeps its folder and rows.
+    void failedTaskListingLeavesThePageBrowser()
+    {
+        ModalScript modal;
+        PageBrowser b;
+        QVERIFY(openRoot(b));
+        doubleClick(b.table, "news");
+        QTRY_COMPARE(b.shown.last(), QString("/news"));
+        QTableWidget taskTable(0, 2);
+        NxTaskMediaListViewCtrl task(&taskTable);
+        NxFtpManage::instance()->getClient()->setTaskMediaView(&task);
+        task.slot_setMediaRoot(kRoot);
+        QTRY_COMPARE(names(taskTable), rootNames());
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
+        sim.setRefusedCommands({"GetFileList"});
+        doubleClick(taskTable, "music");
+        QTRY_COMPARE(modal.count(), 1);
+        QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
+        QTest::qWait(100);  // lets a second box, one for the page's browser, open
+        QCOMPARE(modal.texts(), QStringList{"获取目录媒体：\n    music\n    失败。网络错误。请重试。"});
+        QCOMPARE(names(taskTable), rootNames());
+        QCOMPARE(task.currentDir(), QString());
+        QCOMPARE(names(b.table), (QStringList{"..", "2019", "morning.mp3"}));
+        QCOMPARE(b.view.currentDir(), QString("/news"));
+        QCOMPARE(b.shown, (QStringList{"/", "/news"}));
     }
 
     void failedListingKeepsFolder_data()

@@ -142,6 +142,16 @@ private slots:
         QVERIFY(modal.unhandled.isEmpty());
     }
 
+    // The keyboard moves the selection as a click does, and the member table follows it: the
+    // arrow keys show the group they reach, Ctrl+Space unselecting it empties the table.
+    void keyboardSelectionShowsItsMembers_data() { GroupPage::keyboardSteps(); }
+
+    void keyboardSelectionShowsItsMembers()
+    {
+        QFETCH(QString, keys);
+        screen.checkKeyboard(keys, 4, {1601, 1602}, 3, {1604});
+    }
+
     void changeNoticeRefreshesOnlyTheShownGroup()
     {
         clickGroup(4);

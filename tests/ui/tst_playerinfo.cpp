@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -158,6 +159,24 @@ private slots:
             QCOMPARE(item(col)->data(Qt::UserRole).toInt(), id);
         for (int col : {3, 4, 5, 6, 7, 8})
             QCOMPARE(item(col)->data(Qt::UserRole).toInt(), 0);
+    }
+
+    // The type names, looked up in the page's context held in a constant, come in Chinese on a
+    // page built under the console's translation.
+    void typeNamesInChinese()
+    {
+        QTranslator zh;
+        QVERIFY(zh.load(qEnvironmentVariable("NX_BINARY_DIR") + "/translate/zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        auto restore = qScopeGuard([&zh] { QCoreApplication::removeTranslator(&zh); });
+        NxPlayerInfoForm chinese;
+        auto* shown = chinese.findChild<QTableWidget*>("fTerListViewWidget");
+        QTRY_COMPARE(shown->rowCount(), table->rowCount());
+        QTRY_VERIFY(!chinese.filling());
+        QStringList types;
+        for (int id : {1001, 1002, 1005, 1101, 1102, 1103})
+            types << shown->item(rowOf(shown, id), 0)->text();
+        QCOMPARE(types, (QStringList{"IP功放", "PR终端", "01终端", "KRT-S终端", "KRT终端", "CL终端"}));
     }
 
     void speakerFallback()

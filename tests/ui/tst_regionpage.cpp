@@ -123,21 +123,12 @@ private slots:
 
     // The keyboard moves the selection as a click does, and the member table follows it: the
     // arrow keys show the region they reach, Ctrl+Space unselecting it empties the table.
+    void keyboardSelectionShowsItsMembers_data() { GroupPage::keyboardSteps(); }
+
     void keyboardSelectionShowsItsMembers()
     {
-        screen.page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(screen.page.get()));
-        screen.mouseClick(5, Qt::NoModifier);
-        QCOMPARE(columnIds(members), (QList<int>{1301, 1302, 1202, 1201, 1010}));
-        regions->setFocus();
-        const int row5 = rowOf(regions, 5), row4 = rowOf(regions, 4);
-        QVERIFY2(qAbs(row5 - row4) == 1, "regions 4 and 5 are not neighbours");
-        QTest::keyClick(regions, row4 > row5 ? Qt::Key_Down : Qt::Key_Up);
-        QCOMPARE(NxTableHelper::selectedIds(regions), QList<int>{4});
-        QCOMPARE(columnIds(members), (QList<int>{1301, 1201, 1003, 1009}));
-        QTest::keyClick(regions, Qt::Key_Space, Qt::ControlModifier);
-        QVERIFY(regions->selectedItems().isEmpty());
-        QCOMPARE(members->rowCount(), 0);
+        QFETCH(QString, keys);
+        screen.checkKeyboard(keys, 5, {1301, 1302, 1202, 1201, 1010}, 4, {1301, 1201, 1003, 1009});
     }
 
     void changeNoticeRefreshesOnlyTheShownRegion()

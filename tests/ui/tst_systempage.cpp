@@ -170,8 +170,10 @@ private slots:
         QVERIFY(nxWriteFile(recorder.diskPath(remote), "recorded talk"));
         const int configuredPort = g_recordDownPort;
         g_recordDownPort = recorder.port();
+        auto restorePort = qScopeGuard([configuredPort] { g_recordDownPort = configuredPort; });
         setParameter("Record_Server", "127.0.0.2:7801");
         auto page = openPage();
+        // The page took the port when it opened; the download below must not read it later.
         g_recordDownPort = configuredPort;
         QVERIFY(page);
         QCOMPARE(child<QLineEdit>(*page, "fTbRecordIp")->text(), QString("127.0.0.2"));
@@ -193,6 +195,11 @@ private slots:
     {
         ModalScript modal;
         InfoCenterMgr::setTimeSource([] { return std::string(); }, [] {});
+        auto restore = qScopeGuard([this] {
+            InfoCenterMgr::setTimeSource(nullptr, nullptr);
+            QFile::remove("config.ini");
+            setParameter("System_Name", "Campus broadcast centre");
+        });
         QVERIFY(nxWriteFile("config.ini", "; kept comment\n[Setting]\nTitle=Old name\n"));
         {
             InfoCenterMgr window(0);
@@ -210,9 +217,6 @@ private slots:
         }
         QCOMPARE(QSettings("config.ini", QSettings::IniFormat).value("Setting/Title").toString(),
                  QString("Campus broadcast centre"));
-        setParameter("System_Name", "Campus broadcast centre");
-        QFile::remove("config.ini");
-        InfoCenterMgr::setTimeSource(nullptr, nullptr);
     }
 
     // A list without System_Name shows the default name and stores nothing.

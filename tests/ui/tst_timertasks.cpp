@@ -369,8 +369,10 @@ private slots:
         QCOMPARE(schemeLabel(), QString("Term days"));
     }
 
-    // The task buttons stay where the operator last clicked them whatever the scheme's name; a
-    // name too long for its place is elided (the whole name in the tooltip).
+    // The task buttons stay where the form puts them whatever the scheme's name, from its first
+    // text on: the places are taken on a page whose label never had a text (built while the
+    // cache holds no scheme 1), then the scheme comes back and is renamed twice. A name too long
+    // for its place is elided (the whole name in the tooltip).
     void buttonsKeepTheirPlace_data()
     {
         QTest::addColumn<QString>("name");
@@ -386,34 +388,48 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, elided);
-        page->resize(758, 655);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QCOMPARE(schemeLabel(), QString("Default scheme"));
+        {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            QVERIFY(fx.installation->table("timerplan")->remove(1));
+        }
+        fx.sim.push(SimText::remove("SchemeData", 1));
+        QTRY_COMPARE(cachedScheme(1).id, -100);
+        NxTimerTaskMgrForm fresh(3);
+        fresh.resize(758, 655);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        auto* label = fresh.findChild<QLabel*>("fSchemeNameText");
+        QCOMPARE(label->text(), QString("默认方案"));  // the form's own text
         const char* const names[] = {"fNewBtn", "fEditBtn", "fDelBtn", "fStartTask", "fStopTask"};
         auto places = [&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QList<QRect> out;
             for (const char* b : names) {
-                QWidget* w = TaskScreen::child<QPushButton>(page.get(), b);
-                out << QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size());
+                QWidget* w = TaskScreen::child<QPushButton>(&fresh, b);
+                out << QRect(w->mapTo(&fresh, QPoint(0, 0)), w->size());
             }
             return out;
         };
         const QList<QRect> before = places();
-        auto* label = page->findChild<QLabel*>("fSchemeNameText");
-        QCOMPARE(NxPeerText::shownText(label), QString("Default scheme"));
 
-        QVERIFY(fx.installation->setValue("timerplan", 1, "name", name.toStdString()));
-        QTRY_COMPARE(schemeLabel(), name);
+        // The scheme back in a new list: the page's pane announces it, the label shows its name.
+        fx.installation->loadDemo();
+        QCOMPARE(centerGetSchemeList(fx.center, 0), 0);
+        QTRY_COMPARE(label->text(), QString("Default scheme"));
         QCOMPARE(places(), before);
-        QVERIFY(label->mapTo(page.get(), QPoint(label->width(), 0)).x() <= before.first().left());
+        for (const QString& text : {name, QString("Term days")}) {
+            QVERIFY(fx.installation->setValue("timerplan", 1, "name", text.toStdString()));
+            QTRY_COMPARE(label->text(), text);
+            QCOMPARE(places(), before);
+            QVERIFY(label->mapTo(&fresh, QPoint(label->width(), 0)).x() <= before.first().left());
+        }
+        QVERIFY(fx.installation->setValue("timerplan", 1, "name", name.toStdString()));
+        QTRY_COMPARE(label->text(), name);
         const QString shown = NxPeerText::shownText(label);
         if (elided)
             QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < name.size(), qPrintable(shown));
         else
             QCOMPARE(shown, name);
-        page->hide();
     }
 
     void enableAndDisable_data()

@@ -225,7 +225,9 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable("texts without a finished translation:\n" + missing.join("\n")));
     }
 
-    // The texts lupdate cannot find, from the fixed list above.
+    // The texts lupdate cannot find, from the fixed list above, are finished in zh.ts and zh.qm.
+    // That each page looks them up in the context listed here, the page tests check: they build
+    // the pages under zh.qm and compare what they draw with the Chinese texts.
     void runtimeContextTexts_data()
     {
         QTest::addColumn<QString>("context");
