@@ -27,6 +27,10 @@ public:
     int kind = 1;          // 1 plan, 2 manual or fire alarm, 3 timer, 4 outside client
     int broadcastType = 1; // 1 files, 2 capture unit, 3 text to speech, 4 microphone
     int schemeId = -1;
+    // The reference a change sends as TimerPlanId in place of schemeId, for a task read from a
+    // row whose reference the console does not read as schemeId (a nameless row, a text that is
+    // no whole id, one beyond the int range): the server's own text. Empty for every other task.
+    std::string schemeText;
     std::string content;   // media paths joined by "@#$%", capture unit id, or the text
     int volume = 70;
     int duration = 0;
