@@ -4,7 +4,9 @@
 // range as its nearer end, a volume within 0..100), and a task keeps its row whatever its scheme
 // reference; the pages show what the caches hold, and the edits after such lists send back the
 // values shown and the scheme reference as the server wrote it.
+#include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
+#include "common/TaskScreenSupport.h"
 #include "common/TerminalPageSupport.h"
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/devices/NxLevelListMgr.h"
@@ -273,6 +275,7 @@ private slots:
             QTest::newRow(SchemeRefs[i].tag) << 40 + i << SchemeRefs[i].held << QString(SchemeRefs[i].sent);
     }
 
+    // Through the page's edit button and the task editor, which renames the task.
     void schemeReferencesGoBack()
     {
         QFETCH(int, id);
@@ -281,10 +284,25 @@ private slots:
         NxSsTask task;
         QVERIFY(NxSsTaskDataMgr::instance()->findTask(id, task));
         QCOMPARE(task.schemeId, held);
+        NxSsTaskMgrForm page(1);
+        QTableWidget* table = page.findChild<QTableWidget*>("fTaskTableWidget");
+        QTRY_VERIFY(rowOf(table, id) >= 0);
+        table->setCurrentCell(rowOf(table, id), 0);
+        // The simulated installation holds none of these tasks: it refuses the change, which the
+        // page reports in a box.
+        ModalScript modal;
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& edited) {
+            edited.name = "renamed";
+            return true;
+        });
         const size_t from = fx.sim.received("POST", "SoundSource").size();
-        NxSsTaskDataMgr::instance()->commitTask(&task, NxSsTask::OpMod);
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        QCOMPARE(int(editors.seen.size()), 1);
         QTRY_VERIFY(fx.sim.received("POST", "SoundSource").size() > from);
-        QCOMPARE(sentAfter(fx.sim, from, "SoundSource").value("TimerPlanId").toString(), sent);
+        const QJsonObject body = sentAfter(fx.sim, from, "SoundSource");
+        QCOMPARE(body.value("Action").toString(), QStringLiteral("Mod"));
+        QCOMPARE(body.value("Name").toString(), QStringLiteral("renamed"));
+        QCOMPARE(body.value("TimerPlanId").toString(), sent);
     }
 
     void numbersAsWritten_data()
