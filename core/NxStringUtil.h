@@ -43,8 +43,7 @@ struct NxNumberText
 };
 NxNumberText readNumberText(const std::string &text, long long lo, long long hi);
 
-// readNumberText over the int range: the number as the peer meant it, the nearer end of the int
-// range for a value beyond it.
+// readNumberText over the int range: a value beyond it is INT_MIN or INT_MAX.
 int readInt(const std::string &text);
 
 // readInt kept inside lo..hi, for a value the screens show within a range of their own (a

@@ -4,9 +4,6 @@
 #include "core/NxLog.h"
 #include "core/NxStringUtil.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 

@@ -5,7 +5,6 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
-
 NxMicGroupManage::NxMicGroupManage()
     : NxGroupManageBase<NxMicGroup>(
           {&NxMicGroupManage::parseGroupList, NxMicGroupCode::List, NxMicGroupCode::Deleted, "MicGroup", nullptr, 0})

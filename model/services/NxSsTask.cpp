@@ -3,7 +3,6 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxJsonRows.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -28,8 +28,9 @@ public:
     int broadcastType = 1; // 1 files, 2 capture unit, 3 text to speech, 4 microphone
     int schemeId = -1;
     // The reference a change sends as TimerPlanId in place of schemeId, for a task read from a
-    // row whose reference the console does not read as schemeId (a nameless row, a text that is
-    // no whole id, one beyond the int range): the server's own text. Empty for every other task.
+    // row whose reference schemeId does not spell (a nameless row, a text that is no whole id,
+    // one beyond the int range): the reference as the server wrote it, a missing or empty one as
+    // "0". Empty for every other task, which sends schemeId.
     std::string schemeText;
     std::string content;   // media paths joined by "@#$%", capture unit id, or the text
     int volume = 70;

@@ -118,8 +118,7 @@ void NxTaskContent::load(const NxSsTask& task)
     case 1:
         fillPlayList();
         break;
-    case 2:
-    {
+    case 2: {
         // The unit's id; a content that is no whole id chooses no unit rather than another one.
         int unit = 0;
         if (readId(task.content, unit))
