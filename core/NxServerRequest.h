@@ -36,9 +36,9 @@ public:
 
     int cseq() const { return m_cseq; }
     int id() const { return m_id; }
-    // True when the last "Id:" line held a whole record id after its leading blanks (readId of
-    // NxStringUtil.h): no other character and within the int range, so id() is that id and not
-    // cut, clamped or made up.
+    // True when the last "Id:" line held a whole record id (readId of NxStringUtil.h): the
+    // number of its decimal reading is all of the text and within the int range, so id() is that
+    // id and not cut, clamped or made up.
     bool idReadable() const { return m_idReadable; }
     int contentLength() const { return m_contentLength; }
     std::string deleteTypeName() const { return m_deleteTypeName; }

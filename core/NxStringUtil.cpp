@@ -3,6 +3,7 @@
 #include "core/NxLog.h"
 
 #include <QTextCodec>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -98,57 +99,81 @@ void splitPieces(const std::string &text, const std::string &separator, Append a
 
 } // namespace
 
-bool readId(const std::string &text, int &out)
+NxNumberText readNumberText(const std::string &text, long long lo, long long hi)
 {
+    NxNumberText n;
     std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative)
+    // The blanks of isspace in the C locale, as the conversion skips them.
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
-    if (i == text.size())
-        return false;
-    // Accumulated as a negative number, whose range holds INT_MIN too.
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    // Accumulated towards the sign's end of the range, so that end itself is reached exactly;
+    // past it the digits are still read, but the value stays at that end.
     long long value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 - (c - '0');
-        if (value < INT_MIN)
-            return false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        n.digits = true;
+        n.end = i + 1;
+        if (n.beyond)
+            continue;
+        const int digit = text[i] - '0';
+        if (negative) {
+            if (value < (lo + digit) / 10) {
+                n.beyond = true;
+                value = lo;
+            } else {
+                value = value * 10 - digit;
+            }
+        } else if (value > (hi - digit) / 10) {
+            n.beyond = true;
+            value = hi;
+        } else {
+            value = value * 10 + digit;
+        }
     }
-    if (!negative && value < -INT_MAX)
-        return false;
-    out = static_cast<int>(negative ? value : -value);
-    return true;
+    // A range that does not hold 0 still gives one of its values.
+    if (value < lo) {
+        n.beyond = n.beyond || n.digits;
+        value = lo;
+    } else if (value > hi) {
+        n.beyond = n.beyond || n.digits;
+        value = hi;
+    }
+    n.value = value;
+    return n;
+}
+
+int readInt(const std::string &text)
+{
+    return static_cast<int>(readNumberText(text, INT_MIN, INT_MAX).value);
+}
+
+int readBounded(const std::string &text, int lo, int hi)
+{
+    return std::max(lo, std::min(hi, readInt(text)));
 }
 
 int readBounded(const std::string &text, int lo, int hi, int fallback)
 {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative)
+    return readNumberText(text, INT_MIN, INT_MAX).digits ? readBounded(text, lo, hi) : fallback;
+}
+
+bool readId(const std::string &text, int &out)
+{
+    const NxNumberText n = readNumberText(text, INT_MIN, INT_MAX);
+    if (!n.digits || n.beyond)
+        return false;
+    std::size_t i = n.end;
+    if (i < text.size() && text[i] == '.') {
         ++i;
-    if (i == text.size())
-        return fallback;
-    // Past the range's ends the digits still have to be checked, but the value no longer counts.
-    long long value = 0;
-    bool beyond = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return fallback;
-        if (!beyond) {
-            value = value * 10 + (c - '0');
-            beyond = value > 1LL << 40;
-        }
+        while (i < text.size() && text[i] == '0')
+            ++i;
     }
-    if (negative)
-        value = -value;
-    if (value < lo)
-        return lo;
-    if (value > hi)
-        return hi;
-    return static_cast<int>(value);
+    if (i != text.size())
+        return false;
+    out = static_cast<int>(n.value);
+    return true;
 }
 
 bool readListedId(const std::string &piece, int &out)

@@ -30,16 +30,34 @@ int randomStep();
 // Decodes an 8-bit text with the locale codec (UTF-8 after start-up).
 QString localToQString(const char *text);
 
-// A record id as the server writes it: decimal digits with an optional leading "-", nothing
-// else, within the int range of the records' ids. False (out unchanged) for an empty text, any
-// other character, or a value that would not fit: such an id would name some other record.
-bool readId(const std::string &text, int &out);
+// A number the peer writes in decimal, read as the C library's decimal conversion reads it:
+// leading white space, an optional "+" or "-", then the decimal digits up to the first other
+// character; a text without such digits reads as 0. A value beyond lo..hi (the range of the
+// field's type) is the nearer end of it, never a wrapped value, however long its digits.
+struct NxNumberText
+{
+    long long value = 0;
+    bool digits = false; // the text holds at least one digit after its blanks and sign
+    bool beyond = false; // the digits named a value beyond lo..hi
+    std::size_t end = 0; // index after the last digit read (0 without digits)
+};
+NxNumberText readNumberText(const std::string &text, long long lo, long long hi);
 
-// A number the server writes for a value with a range (a volume, a level, a time, a count):
-// decimal digits with an optional leading "-" and nothing else. A value outside lo..hi, however
-// long its text, gives the nearer end of the range, so it never wraps; any other text (empty,
-// "1e3", " 7", "12x", "+7") gives fallback.
+// readNumberText over the int range: a value beyond it is INT_MIN or INT_MAX.
+int readInt(const std::string &text);
+
+// readInt kept inside lo..hi, for a value the screens show within a range of their own (a
+// volume, an LED value, a time of day).
+int readBounded(const std::string &text, int lo, int hi);
+// readBounded, but fallback for a text without digits (an attribute that names no value).
 int readBounded(const std::string &text, int lo, int hi, int fallback);
+
+// A record id as the server writes it: the number readInt reads, taken only when it is all of
+// the text (after it, at most a "." and zeros, as a JSON real spells a whole number: "50.0")
+// and within the int range of the records' ids. False (out unchanged) for a text without digits,
+// one with any other character after them ("12x", "1.5", "1e3"), or a value beyond that range:
+// such an id would name some other record.
+bool readId(const std::string &text, int &out);
 
 // readId for one piece of a list of ids; a piece that is no id gets a log line.
 bool readListedId(const std::string &piece, int &out);

@@ -22,7 +22,7 @@ bool parseCapList(const std::string& body, std::vector<NxCap>& out)
         cap.exten = NxJson::text(row, "exten");
         cap.ver = NxJson::text(row, "ver");
         cap.ip = NxJson::text(row, "ip");
-        cap.capVol = NxJson::volume(row, "capVol", NxCap().capVol);
+        cap.capVol = NxJson::volume(row, "capVol");
         cap.capSamplerate = NxJson::toInt(row, "capSamplerate");
         out.push_back(cap);
     });

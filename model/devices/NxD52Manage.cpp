@@ -82,10 +82,10 @@ bool NxD52Manage::parseD52List(const std::string &body, std::vector<NxMic> &list
         mic.exten = NxJson::text(row, "exten");
         mic.ppt = NxJson::toInt(row, "ppt");
         mic.aec = NxJson::toInt(row, "aec");
-        mic.broVol = NxJson::volume(row, "broVol", NxMic().broVol);
-        mic.capVol = NxJson::volume(row, "capVol", NxMic().capVol);
-        mic.bellVol = NxJson::volume(row, "bellVol", NxMic().bellVol);
-        mic.callVol = NxJson::volume(row, "callVol", NxMic().callVol);
+        mic.broVol = NxJson::volume(row, "broVol");
+        mic.capVol = NxJson::volume(row, "capVol");
+        mic.bellVol = NxJson::volume(row, "bellVol");
+        mic.callVol = NxJson::volume(row, "callVol");
         list.push_back(mic);
     });
     return true;

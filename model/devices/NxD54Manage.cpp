@@ -96,14 +96,14 @@ bool NxD54Manage::parseD54List(const std::string &body, std::vector<NxMic> &list
         mic.ver = NxJson::text(row, "ver");
         mic.type = NxJson::text(row, "type");
         mic.ip = NxJson::text(row, "ip");
-        mic.broVol = NxJson::volume(row, "broVol", NxMic().broVol);
-        mic.capVol = NxJson::volume(row, "capVol", NxMic().capVol);
-        mic.bellVol = NxJson::volume(row, "bellVol", NxMic().bellVol);
-        mic.callVol = NxJson::volume(row, "callVol", NxMic().callVol);
+        mic.broVol = NxJson::volume(row, "broVol");
+        mic.capVol = NxJson::volume(row, "capVol");
+        mic.bellVol = NxJson::volume(row, "bellVol");
+        mic.callVol = NxJson::volume(row, "callVol");
         // An RGB332 byte, and the switch time the settings dialog allows (sent back as stored).
-        mic.ledColor = NxJson::toInt(row, "ledColor", 0, 255, NxMic().ledColor);
+        mic.ledColor = NxJson::toInt(row, "ledColor", 0, 255);
         mic.switchMode = NxJson::toInt(row, "switchMode");
-        mic.displayTime = NxJson::toInt(row, "displayTime", 1, 255, NxMic().displayTime);
+        mic.displayTime = NxJson::toInt(row, "displayTime", 1, 255);
         mic.ledTxt = NxJson::text(row, "ledTxt");
         list.push_back(mic);
     });

@@ -1,10 +1,9 @@
 #include "model/devices/NxFAlarm.h"
 
+#include "core/NxStringUtil.h"
 #include "model/devices/NxJsonRows.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 std::vector<NxFAlarmChannel> splitFAlarmChannels(const std::string& text)
 {
@@ -20,8 +19,9 @@ std::vector<NxFAlarmChannel> splitFAlarmChannels(const std::string& text)
         NxFAlarmChannel channel;
         const size_t at = entry.find(fieldSep);
         channel.name = entry.substr(0, at);
-        if (at != std::string::npos)
-            channel.taskId = atoi(entry.c_str() + at + fieldSep.size());
+        int id = 0;
+        if (at != std::string::npos && readId(entry.substr(at + fieldSep.size()), id) && id > 0)
+            channel.taskId = id;
         channels.push_back(channel);
         start = end + entrySep.size();
     }
@@ -46,10 +46,10 @@ bool parseFAlarmList(const std::string& body, std::vector<NxFAlarm>& out)
         alarm.ip = NxJson::text(row, "ip");
         // A text of channel entries, never a number.
         alarm.broadcast = NxJson::text(row, "broadcast");
-        // A 32-bit mask the server may write unsigned (channel 32 sets bit 31): read as such, a
-        // larger value clamped to all 32 bits rather than wrapped.
-        const unsigned long long mask = strtoull(NxJson::text(row, "shortCircuit").c_str(), nullptr, 10);
-        alarm.shortCircuit = static_cast<int>(static_cast<uint32_t>(std::min<unsigned long long>(mask, UINT32_MAX)));
+        // A 32-bit mask the server may write signed or unsigned (channel 32 sets bit 31): its bits
+        // as the number gives them, a value beyond 32 bits the nearer end rather than wrapped.
+        const long long mask = readNumberText(NxJson::text(row, "shortCircuit"), INT32_MIN, UINT32_MAX).value;
+        alarm.shortCircuit = static_cast<int>(static_cast<uint32_t>(mask));
         alarm.broadcastTrigger = NxJson::toInt(row, "broadcastTrigger");
         alarm.stopBroadcast = NxJson::toInt(row, "stopBroadcast");
         alarm.triggerType = NxJson::toInt(row, "triggerType");

@@ -31,7 +31,8 @@ struct NxFAlarmChannel {
 };
 
 // Splits a channel text into its entries, in order (an entry without "#$%" is a name with task
-// 0; a task id that is not a number reads as 0).
+// 0; a task id that is no whole positive id, readId of core/NxStringUtil.h, reads as 0: no
+// task, never some other task).
 std::vector<NxFAlarmChannel> splitFAlarmChannels(const std::string& text);
 
 // One channel change, built by the settings dialog.

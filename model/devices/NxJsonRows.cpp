@@ -4,9 +4,6 @@
 #include "core/NxLog.h"
 #include "core/NxStringUtil.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -76,22 +73,17 @@ std::string text(const Json::Value &row, const char *key)
 
 int toInt(const Json::Value &row, const char *key)
 {
-    const long long value = strtoll(text(row, key).c_str(), nullptr, 10);
-    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+    return readInt(text(row, key));
 }
 
-int toInt(const Json::Value &row, const char *key, int lo, int hi, int fallback)
+int toInt(const Json::Value &row, const char *key, int lo, int hi)
 {
-    const std::string value = text(row, key);
-    // A missing member reads as 0, as an empty text always has; within the range, of course.
-    if (value.empty())
-        return std::max(lo, std::min(hi, 0));
-    return readBounded(value, lo, hi, fallback);
+    return readBounded(text(row, key), lo, hi);
 }
 
-int volume(const Json::Value &row, const char *key, int fallback)
+int volume(const Json::Value &row, const char *key)
 {
-    return toInt(row, key, 0, 100, fallback);
+    return toInt(row, key, 0, 100);
 }
 
 bool readId(const Json::Value &row, const char *key, int &out)

@@ -23,21 +23,19 @@ bool parseArray(const std::string &body, Json::Value &out);
 // spelling, "" for anything else or when row is not an object.
 std::string text(const Json::Value &row, const char *key);
 
-// atoi of text(row, key) for codes and flags: leading decimal digits, 0 when there are none; a
-// value beyond the int range gives the nearer end of it instead of wrapping.
+// readInt of core/NxStringUtil.h on text(row, key): the number as the C library's decimal
+// conversion reads it (blanks, a sign, the leading digits; 0 without any, so also for a missing
+// member), the nearer end of the int range for a value beyond it.
 int toInt(const Json::Value &row, const char *key);
 
-// A value with a range (volume, level, time, count) as readBounded of core/NxStringUtil.h reads
-// text(row, key): a value outside lo..hi gives the nearer end, a text that is no whole number
-// gives fallback (the record's default); a missing or empty member reads as 0 (or the nearer end
-// of the range), as the list readers always read it.
-int toInt(const Json::Value &row, const char *key, int lo, int hi, int fallback);
+// toInt kept inside lo..hi, for a value the screens show within a range of their own.
+int toInt(const Json::Value &row, const char *key, int lo, int hi);
 
 // A volume: toInt over 0..100.
-int volume(const Json::Value &row, const char *key, int fallback);
+int volume(const Json::Value &row, const char *key);
 
 // The member as a record id (readId of core/NxStringUtil.h on its text): false for a missing
-// member, a text that is not a whole decimal number, or one beyond the int range.
+// member, a text that is not a whole number, or one beyond the int range.
 bool readId(const Json::Value &row, const char *key, int &out);
 
 // One log line for a row left out of a list because its id cannot be read: the list, the key

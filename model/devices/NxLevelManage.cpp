@@ -1,12 +1,26 @@
 #include "model/devices/NxLevelManage.h"
 
 #include "core/NxMsgCheck.h"
+#include "core/NxStringUtil.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
 
 #include <cstdint>
+#include <string>
+
+namespace {
+
+// The attribute as readInt reads it, kept in the 16 bits of a level's fields (-1 is 65535); def
+// when the attribute is absent.
+uint16_t read16(const TiXmlElement* e, const char* name, uint16_t def)
+{
+    std::string text;
+    return nxXmlText(e, name, text) ? static_cast<uint16_t>(readInt(text)) : def;
+}
+
+} // namespace
 
 NxLevelManage::NxLevelManage()
 {
@@ -60,13 +74,12 @@ std::unique_ptr<NxLevelList> NxLevelManage::parseLevelList(const std::string& bo
     auto list = std::make_unique<NxLevelList>();
     for (const TiXmlElement* e = nxXmlFirstChild(root); e; e = nxXmlNextSibling(e)) {
         NxLevel level;
-        level.id = static_cast<uint16_t>(nxXmlInt(e, "id", level.id));
+        level.id = read16(e, "id", level.id);
         std::string name;
         if (nxXmlText(e, "name", name))
             level.name = nxUtf8Prefix(name, NxLevel::NameLimit);
-        // Compared with other levels: a value beyond 16 bits is the largest one, not a wrapped one.
-        level.level = static_cast<uint16_t>(nxXmlBounded(e, "lv", 0, UINT16_MAX, level.level));
-        level.type = static_cast<uint16_t>(nxXmlBounded(e, "type", 0, UINT16_MAX, level.type));
+        level.level = read16(e, "lv", level.level);
+        level.type = read16(e, "type", level.type);
         list->push_back(level);
     }
     return list;

@@ -5,8 +5,6 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
-#include <climits>
-
 NxMicGroupManage::NxMicGroupManage()
     : NxGroupManageBase<NxMicGroup>(
           {&NxMicGroupManage::parseGroupList, NxMicGroupCode::List, NxMicGroupCode::Deleted, "MicGroup", nullptr, 0})
@@ -46,7 +44,7 @@ bool NxMicGroupManage::parseGroupList(const std::string &body, std::vector<NxMic
         group.id = id;
         group.name = NxJson::text(row, "name");
         group.callWaitRule = NxJson::toInt(row, "callWaitRule");
-        group.ringTime = NxJson::toInt(row, "ringTime", 0, INT_MAX, NxMicGroup().ringTime);
+        group.ringTime = NxJson::toInt(row, "ringTime");
         splitInts(NxJson::text(row, "terminalId"), group.members, " ");
         out.push_back(group);
     });

@@ -70,10 +70,10 @@ NxMic micFromRow(const Json::Value &row, int id)
     mic.exten = NxJson::text(row, "exten");
     mic.ver = NxJson::text(row, "ver");
     mic.ip = NxJson::text(row, "ip");
-    mic.broVol = NxJson::volume(row, "broVol", NxMic().broVol);
-    mic.capVol = NxJson::volume(row, "capVol", NxMic().capVol);
-    mic.bellVol = NxJson::volume(row, "bellVol", NxMic().bellVol);
-    mic.callVol = NxJson::volume(row, "callVol", NxMic().callVol);
+    mic.broVol = NxJson::volume(row, "broVol");
+    mic.capVol = NxJson::volume(row, "capVol");
+    mic.bellVol = NxJson::volume(row, "bellVol");
+    mic.callVol = NxJson::volume(row, "callVol");
     if (row.isMember("pttMode"))
         mic.pttMode = NxJson::toInt(row, "pttMode");
     if (mic.name.empty())

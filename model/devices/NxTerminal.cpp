@@ -22,7 +22,7 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
         t.exten = NxJson::text(row, "exten");
         t.ver = NxJson::text(row, "ver");
         t.ip = NxJson::text(row, "ip");
-        t.broVol = NxJson::volume(row, "broVol", NxTerminal().broVol);
+        t.broVol = NxJson::volume(row, "broVol");
         t.input = NxJson::toInt(row, "input") != 0;
         t.power = NxJson::toInt(row, "power") != 0;
         t.ampTemp = NxJson::toInt(row, "ampTemp");
@@ -32,7 +32,7 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
         const std::string defVol = NxJson::text(row, "defaultVol");
         if (!defVol.empty()) {
             // -1: the terminal keeps its own volume.
-            t.defaultVolume = NxJson::toInt(row, "defaultVol", -1, 100, NxTerminal().defaultVolume);
+            t.defaultVolume = NxJson::toInt(row, "defaultVol", -1, 100);
             t.defaultPower = NxJson::toInt(row, "defaultPower") != 0;
             t.defaultFlag = NxJson::toInt(row, "defaultFlag") != 0;
             t.tcpTransport = NxJson::toInt(row, "tcpMode");

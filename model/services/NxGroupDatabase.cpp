@@ -1,5 +1,6 @@
 #include "model/services/NxGroupDatabase.h"
 
+#include "core/NxStringUtil.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxMySqlConnection.h"
 
@@ -47,7 +48,7 @@ std::string textAt(const NxMySqlResult &r, int row, int col)
 int intAt(const NxMySqlResult &r, int row, int col)
 {
     const char *cell = r.getValue(static_cast<unsigned>(row), static_cast<unsigned>(col));
-    return cell ? std::atoi(cell) : 0;
+    return cell ? readInt(cell) : 0;
 }
 
 // Runs a select after connecting; -1 when either fails, or when rows are required and none came.

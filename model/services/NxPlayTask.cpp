@@ -1,22 +1,31 @@
 #include "model/services/NxPlayTask.h"
 
+#include "core/NxStringUtil.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
 
-#include <cstdlib>
+#include <climits>
 #include <cstring>
 
 OVPTask::~OVPTask() = default;
 
 namespace {
 
-// Attributes are decimal text read with the C library; an absent one keeps the default.
+// Attributes are decimal text, read as the C library's conversion reads them; an absent one
+// keeps the default. A 64-bit field takes the 64-bit reading, any other field the int reading
+// (readInt), of which a narrower field keeps the low bits its type holds. A value beyond the
+// reading's range is its nearer end, never a wrapped one.
 template <typename T>
-void readInt(const TiXmlElement *e, const char *name, T *field)
+void readNumber(const TiXmlElement *e, const char *name, T *field)
 {
-    if (const char *v = e->Attribute(name))
-        *field = T(std::strtoll(v, nullptr, 10));
+    const char *v = e->Attribute(name);
+    if (!v)
+        return;
+    if (sizeof(T) > sizeof(int))
+        *field = T(readNumberText(v, LLONG_MIN, LLONG_MAX).value);
+    else
+        *field = T(readInt(v));
 }
 
 void readName(const char *text, char *field, size_t size)
@@ -33,41 +42,41 @@ bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t)
     *t = NxPlayTask();
     if (!nxXmlId(e, "id", t->id))
         return false;
-    readInt(e, "type", &t->type);
+    readNumber(e, "type", &t->type);
     readName(e->Attribute("name"), t->name, sizeof(t->name));
-    readInt(e, "mode", &t->mode);
-    readInt(e, "dur", &t->duration);
-    readInt(e, "power", &t->power);
-    readInt(e, "user", &t->user);
-    readInt(e, "lv", &t->level);
-    readInt(e, "rule", &t->rule);
-    readInt(e, "bdate", &t->beginDate);
-    readInt(e, "edate", &t->endDate);
-    readInt(e, "week", &t->weekdays);
-    readInt(e, "src_type", &t->sourceType);
-    readInt(e, "em", &t->em);
-    readInt(e, "ev", &t->ev);
-    readInt(e, "emm", &t->emm);
-    readInt(e, "emv", &t->emv);
-    readInt(e, "elm", &t->elm);
-    readInt(e, "elv", &t->elv);
-    readInt(e, "fsrc", &t->fileSource);
-    readInt(e, "echannel", &t->channel);
-    readInt(e, "ei", &t->ei);
-    readInt(e, "mgr", &t->manager);
-    readInt(e, "user_code", &t->userCode);
-    readInt(e, "en", &t->enable);
-    readInt(e, "exe", &t->execute);
-    readInt(e, "btime", &t->beginTime);
-    readInt(e, "SchemeID", &t->schemeId);
+    readNumber(e, "mode", &t->mode);
+    readNumber(e, "dur", &t->duration);
+    readNumber(e, "power", &t->power);
+    readNumber(e, "user", &t->user);
+    readNumber(e, "lv", &t->level);
+    readNumber(e, "rule", &t->rule);
+    readNumber(e, "bdate", &t->beginDate);
+    readNumber(e, "edate", &t->endDate);
+    readNumber(e, "week", &t->weekdays);
+    readNumber(e, "src_type", &t->sourceType);
+    readNumber(e, "em", &t->em);
+    readNumber(e, "ev", &t->ev);
+    readNumber(e, "emm", &t->emm);
+    readNumber(e, "emv", &t->emv);
+    readNumber(e, "elm", &t->elm);
+    readNumber(e, "elv", &t->elv);
+    readNumber(e, "fsrc", &t->fileSource);
+    readNumber(e, "echannel", &t->channel);
+    readNumber(e, "ei", &t->ei);
+    readNumber(e, "mgr", &t->manager);
+    readNumber(e, "user_code", &t->userCode);
+    readNumber(e, "en", &t->enable);
+    readNumber(e, "exe", &t->execute);
+    readNumber(e, "btime", &t->beginTime);
+    readNumber(e, "SchemeID", &t->schemeId);
 
     const TiXmlElement *exec = e->FirstChildElement("exec");
     if (exec) {
         for (const TiXmlElement *x = exec->FirstChildElement("e"); x; x = x->NextSiblingElement("e")) {
             NxTaskExecEntry entry;
-            readInt(x, "i", &entry.time);
+            readNumber(x, "i", &entry.time);
             readName(x->Attribute("n"), entry.name, sizeof(entry.name));
-            readInt(x, "rule", &entry.rule);
+            readNumber(x, "rule", &entry.rule);
             t->execEntries.push_back(entry);
         }
     }
@@ -75,14 +84,14 @@ bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t)
     if (files) {
         for (const TiXmlElement *f = files->FirstChildElement("f"); f; f = f->NextSiblingElement("f")) {
             NxFile file;
-            readInt(f, "i", &file.id);
+            readNumber(f, "i", &file.id);
             if (const char *n = f->Attribute("n")) {
                 file.path = n;
                 const size_t slash = file.path.rfind('/');
                 file.name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
             }
-            readInt(f, "rule", &file.size);
-            readInt(f, "t", &file.extra);
+            readNumber(f, "rule", &file.size);
+            readNumber(f, "t", &file.extra);
             if (!file.name.empty())
                 t->files.push_back(file);
         }
@@ -90,21 +99,21 @@ bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t)
     if (const TiXmlElement *tts = e->FirstChildElement("TtsInfo")) {
         if (const char *text = tts->Attribute("tts_text"))
             t->ttsText = text;
-        readInt(tts, "role", &t->voice);
-        readInt(tts, "speed", &t->speed);
-        readInt(tts, "tone", &t->tone);
-        readInt(tts, "vol", &t->speechVolume);
+        readNumber(tts, "role", &t->voice);
+        readNumber(tts, "speed", &t->speed);
+        readNumber(tts, "tone", &t->tone);
+        readNumber(tts, "vol", &t->speechVolume);
     }
     const TiXmlElement *terminals = e->FirstChildElement("terminals");
     if (terminals) {
-        readInt(terminals, "vol", &t->volume);
+        readNumber(terminals, "vol", &t->volume);
         for (const TiXmlElement *x = terminals->FirstChildElement("t"); x; x = x->NextSiblingElement("t")) {
             // A terminal whose id is no whole id is left out, as a missing one (0) always was.
             int id = 0;
             if (x->Attribute("i") && nxXmlId(x, "i", id) && id != 0)
                 t->terminalIds.push_back(id);
             if (const char *vol = x->Attribute("vol"))
-                t->terminalVolumes.push_back(int(std::strtol(vol, nullptr, 10)));
+                t->terminalVolumes.push_back(readInt(vol));
         }
     }
     return exec && files && terminals;

@@ -3,6 +3,7 @@
 #include "core/NxManageCenter.h"
 #include "model/devices/NxCenterCalls.h"
 #include "core/NxMsgCheck.h"
+#include "core/NxStringUtil.h"
 #include "model/devices/NxXmlRead.h"
 #include "model/devices/NxJsonRows.h"
 
@@ -126,12 +127,12 @@ bool NxSchemeManage::onXmlPush(std::string body)
         const char *text = nullptr;
         m_current.id = id;
         m_current.name = (text = root->Attribute("SchemeName")) ? text : "";
-        m_current.enable = (text = root->Attribute("Status")) ? std::atoi(text) : 0;
+        m_current.enable = (text = root->Attribute("Status")) ? readInt(text) : 0;
         m_current.remark = (text = root->Attribute("SchemeRemark")) ? text : "";
         if ((text = root->Attribute("level")))
-            m_current.level = std::atoi(text);
+            m_current.level = readInt(text);
         if ((text = root->Attribute("type")))
-            m_current.type = std::atoi(text);
+            m_current.type = readInt(text);
         m_currentFresh = true;
     }
     NxScheme scheme = m_current;

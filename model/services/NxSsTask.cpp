@@ -3,7 +3,6 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxJsonRows.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +32,8 @@ void splitExecTimes(const std::string &text, std::vector<NxSsExecTime> &out)
             continue;
         NxSsExecTime e;
         e.setName(parts[0]);
-        // A time of day; a text that is no number is midnight, as before.
-        e.seconds = readBounded(parts[1], 0, 24 * 3600 - 1, 0);
+        // A time of day; a text that is no number is midnight.
+        e.seconds = readBounded(parts[1], 0, 24 * 3600 - 1);
         out.push_back(e);
     }
 }
@@ -49,6 +48,21 @@ void splitTerminalIds(const std::string &text, std::vector<int> &out)
         if (!p.empty() && readListedId(p, id))
             out.push_back(id);
     }
+}
+
+// The scheme of a task row. schemeId is the console's reading: -1 for a row without a name (its
+// reference is not read), else the number of the reference (0 when it is empty or missing). An
+// edit sends back the reference as the server sent it: a whole id as that id, an empty or
+// missing one as 0, any other text as received (schemeText), so no edit moves the task into a
+// scheme the server did not name.
+void readScheme(const Json::Value &row, NxSsTask &t)
+{
+    const std::string text = NxJson::text(row, "timerPlanId");
+    int whole = 0;
+    const std::string sent = text.empty() ? "0" : readId(text, whole) ? std::to_string(whole) : text;
+    t.schemeId = NxJson::text(row, "name").empty() ? -1 : readInt(text);
+    if (sent != std::to_string(t.schemeId))
+        t.schemeText = sent;
 }
 
 std::string dateText(int value)
@@ -77,25 +91,20 @@ bool parseSsTaskList(const std::string &body, std::vector<NxSsTask> &out)
         t.terminalIdText = NxJson::text(row, "terminalId");
         if (t.name.empty())
             t.name = "Task_" + t.terminalIdText;
-        // The scheme goes back with every edit: a wrapped or invented one would move the task
-        // into another scheme.
-        if (!NxJson::readId(row, "timerPlanId", t.schemeId)) {
-            NxJson::logBadId("soundsource", "timerPlanId", row);
-            return;
-        }
+        readScheme(row, t);
         t.state = NxJson::toInt(row, "status");
         t.kind = NxJson::toInt(row, "sourceCategory");
         t.broadcastType = NxJson::toInt(row, "sourceType");
         t.content = NxJson::text(row, "sourceContent");
-        // Every number below goes back with an edit: read within its range, never wrapped.
-        const NxSsTask defaults;
-        t.volume = NxJson::volume(row, "playVol", defaults.volume);
-        t.playTimes = NxJson::toInt(row, "playTimes", 0, INT_MAX, defaults.playTimes);
-        t.duration = NxJson::toInt(row, "duration", 0, INT_MAX, defaults.duration);
-        t.openAmp = NxJson::toInt(row, "openAmp", 0, INT_MAX, defaults.openAmp);
-        t.week = NxJson::toInt(row, "week", 0, 127, defaults.week);
-        t.startDate = NxJson::toInt(row, "startDate", 0, INT_MAX, defaults.startDate);
-        t.endDate = NxJson::toInt(row, "endDate", 0, INT_MAX, defaults.endDate);
+        // Numbers as the server wrote them: only a value beyond the int range is its nearer end.
+        t.volume = NxJson::volume(row, "playVol");
+        t.playTimes = NxJson::toInt(row, "playTimes");
+        t.duration = NxJson::toInt(row, "duration");
+        t.openAmp = NxJson::toInt(row, "openAmp");
+        // A mask of the seven days: the bits of the number, the others dropped.
+        t.week = NxJson::toInt(row, "week") & 0x7F;
+        t.startDate = NxJson::toInt(row, "startDate");
+        t.endDate = NxJson::toInt(row, "endDate");
         t.executeTime = NxJson::text(row, "executeTime");
         splitTerminalIds(t.terminalIdText, t.terminalIds);
         splitExecTimes(t.executeTime, t.execTimes);
@@ -128,7 +137,7 @@ std::string buildSsTaskBody(const NxSsTask &task, int op)
         body["SourceType"] = std::to_string(task.broadcastType);
         body["StartDate"] = dateText(task.startDate);
         body["TerminalId"] = task.terminalIdText;
-        body["TimerPlanId"] = std::to_string(task.schemeId);
+        body["TimerPlanId"] = task.schemeText.empty() ? std::to_string(task.schemeId) : task.schemeText;
         body["Week"] = std::to_string(task.week);
     }
     return NxJson::write(body);

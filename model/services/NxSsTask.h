@@ -27,6 +27,11 @@ public:
     int kind = 1;          // 1 plan, 2 manual or fire alarm, 3 timer, 4 outside client
     int broadcastType = 1; // 1 files, 2 capture unit, 3 text to speech, 4 microphone
     int schemeId = -1;
+    // The reference a change sends as TimerPlanId in place of schemeId, for a task read from a
+    // row whose reference schemeId does not spell (a nameless row, a text that is no whole id,
+    // one beyond the int range): the reference as the server wrote it, a missing or empty one as
+    // "0". Empty for every other task, which sends schemeId.
+    std::string schemeText;
     std::string content;   // media paths joined by "@#$%", capture unit id, or the text
     int volume = 70;
     int duration = 0;

@@ -129,7 +129,10 @@ void tst_NxMessageParsing::deleteIds_data()
     QTest::newRow("letters") << std::string("Id: abc") << false << 0;
     QTest::newRow("empty") << std::string("Id: ") << false << 0;
     QTest::newRow("sign alone") << std::string("Id: -") << false << 0;
-    QTest::newRow("plus sign") << std::string("Id: +7") << false << 0;
+    // The decimal reading's sign and a whole number written as a real name the same id.
+    QTest::newRow("plus sign") << std::string("Id: +7") << true << 7;
+    QTest::newRow("as a real") << std::string("Id: 7.0") << true << 7;
+    QTest::newRow("fraction") << std::string("Id: 7.5") << false << 7;
     QTest::newRow("no Id line") << std::string("Data: x") << false << -1;
 }
 

@@ -101,6 +101,11 @@ void TstDeviceKinds::fAlarmRows()
     QCOMPARE(channels[0].taskId, 12);
     QCOMPARE(channels[1].taskId, 7);
     QVERIFY(splitFAlarmChannels("").empty());
+    // A task id that is no whole id names no task, never the one it would wrap to.
+    QStringList tasks;
+    for (const NxFAlarmChannel &c : splitFAlarmChannels("A#$%4294967297!!!B#$%12x!!!C#$% 12!!!D#$%-3!!!E#$%9.0"))
+        tasks << QString::fromStdString(c.name) + ":" + QString::number(c.taskId);
+    QCOMPARE(tasks, (QStringList{"A:0", "B:0", "C:12", "D:0", "E:9"}));
 }
 
 void TstDeviceKinds::ttsRows()

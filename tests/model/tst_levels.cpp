@@ -58,10 +58,10 @@ void TstLevels::parse_data()
                           << 2 << 3 << QByteArray("Ops") << 20 << 5;
     QTest::newRow("no attributes") << QByteArray::fromStdString(levelList("<Level/>")) << 1
                                    << 0xFFFF << QByteArray() << 10 << 1;
-    // The id is kept in 16 bits; the level is read within 0..65535 (-1 is below it).
+    // The id and the level are kept in 16 bits (-1 is 65535).
     QTest::newRow("any element name, 16 bits")
         << QByteArray::fromStdString(levelList("<X id=\"70000\" lv=\"-1\"/>")) << 1 << 4464
-        << QByteArray() << 0 << 1;
+        << QByteArray() << 65535 << 1;
     QTest::newRow("40 characters") << QByteArray::fromStdString(levelList(
         "<Level name=\"" + std::string(40, 'n') + "\"/>"))
                                    << 1 << 0xFFFF << QByteArray(32, 'n') << 10 << 1;

@@ -26,6 +26,8 @@ private slots:
     void timeText();
     void split_data();
     void split();
+    void numberTexts_data();
+    void numberTexts();
     void randomRange();
 
     void jsonTextNeverThrows();
@@ -222,6 +224,49 @@ void TestRecords::split()
     QCOMPARE(QList<int>(numbers.begin(), numbers.end()), ints);
 }
 
+void TestRecords::numberTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number"); // readInt
+    QTest::addColumn<int>("volume"); // readBounded over 0..100
+    QTest::addColumn<bool>("isId");  // readId takes it (as number)
+    QTest::newRow("JSON real") << "50.0" << 50 << 50 << true;
+    QTest::newRow("leading blank") << " 50" << 50 << 50 << true;
+    QTest::newRow("leading tab and line feed") << "\t\n50" << 50 << 50 << true;
+    QTest::newRow("plus") << "+50" << 50 << 50 << true;
+    QTest::newRow("trailing letters") << "50abc" << 50 << 50 << false;
+    QTest::newRow("fraction") << "50.5" << 50 << 50 << false;
+    QTest::newRow("exponent") << "1e3" << 1 << 1 << false;
+    QTest::newRow("trailing blank") << "50 " << 50 << 50 << false;
+    QTest::newRow("empty") << "" << 0 << 0 << false;
+    QTest::newRow("letters") << "abc" << 0 << 0 << false;
+    QTest::newRow("sign alone") << "-" << 0 << 0 << false;
+    QTest::newRow("blank between sign and digits") << "- 5" << 0 << 0 << false;
+    QTest::newRow("minus one") << "-1" << -1 << 0 << true;
+    QTest::newRow("128") << "128" << 128 << 100 << true;
+    QTest::newRow("int max") << "2147483647" << 2147483647 << 100 << true;
+    QTest::newRow("int min") << "-2147483648" << int(-2147483647 - 1) << 0 << true;
+    QTest::newRow("2^31") << "2147483648" << 2147483647 << 100 << false;
+    QTest::newRow("2^32 + 50") << "4294967346" << 2147483647 << 100 << false;
+    QTest::newRow("below int min") << "-2147483649" << int(-2147483647 - 1) << 0 << false;
+    QTest::newRow("beyond 64 bits") << "99999999999999999999999" << 2147483647 << 100 << false;
+    QTest::newRow("leading zeros") << "0000000000000000000042" << 42 << 42 << true;
+}
+
+void TestRecords::numberTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, number);
+    QFETCH(int, volume);
+    QFETCH(bool, isId);
+    const std::string t = text.toStdString();
+    QCOMPARE(readInt(t), number);
+    QCOMPARE(readBounded(t, 0, 100), volume);
+    int id = 12345;
+    QCOMPARE(readId(t, id), isId);
+    QCOMPARE(id, isId ? number : 12345);
+}
+
 void TestRecords::randomRange()
 {
     for (int i = 0; i < 20; ++i) {
@@ -359,7 +404,9 @@ void TestRecords::taskRow()
     QCOMPARE(QString(t.execTimes[1].name), QString("B"));
     QCOMPARE(t.execTimes[1].seconds, qint64(150));
     QCOMPARE(tasks[1].name, std::string("Task_3 5"));
-    QCOMPARE(tasks[1].schemeId, 6); // a nameless timer task keeps its scheme
+    // A nameless row's reference is not read; a change sends it back as the server wrote it.
+    QCOMPARE(tasks[1].schemeId, -1);
+    QVERIFY(buildSsTaskBody(tasks[1], NxSsTask::OpMod).find("\"TimerPlanId\":\"6\"") != std::string::npos);
 }
 
 void TestRecords::taskLists_data()

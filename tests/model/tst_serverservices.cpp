@@ -887,6 +887,14 @@ void TestServerServices::schemeSetAndDeleteNotices()
     QCOMPARE(qb(amp.name + "|" + amp.remark), QByteArray("Amp night|r"));
     QCOMPARE(amp.level, 2);
     QCOMPARE(amp.type, 3);
+    // Numbers beyond the int range are its nearer end, never the value they wrap to (1, 2, -1).
+    fx.sim.push(SimText::set("", "", "<?xml version=\"1.0\"?><AmpScheme Id=\"6\" SchemeName=\"Wide\" "
+                                     "Status=\"4294967297\" level=\"4294967298\" type=\"-4294967297\"/>"));
+    QTRY_COMPARE(ampAdded.count(), 2);
+    QVERIFY(cache->findScheme(6, 1, amp));
+    QCOMPARE(amp.enable, 2147483647);
+    QCOMPARE(amp.level, 2147483647);
+    QCOMPARE(amp.type, int(-2147483647 - 1));
     fx.sim.push(SimText::remove("AmpSchemeData", 5));
     QTRY_COMPARE(ampDeleted.count(), 1);
     QVERIFY(!cache->findScheme(5, 1, amp));

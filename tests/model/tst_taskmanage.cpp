@@ -90,6 +90,35 @@ private slots:
         QVERIFY(!mgr.findTask(8));
     }
 
+    // Numbers as the server wrote them: a 64-bit field takes the 64-bit value, an int field the
+    // nearer end of the int range for a value beyond it, never a wrapped one; a narrower field
+    // keeps the low bits its type holds.
+    void numbersAsWritten()
+    {
+        NxPlayTaskManage mgr;
+        mgr.onResponse(13, kDecl + "<TaskList><Task id=\"7\" dur=\"4294967306\" lv=\"4294967297\" week=\"385\" "
+                                   "edate=\"99999999999999999999\" SchemeID=\" 9\" mgr=\"65537\" type=\"50.0\">"
+                                   "<exec><e i=\"-5\"/></exec><files/><TtsInfo vol=\"-4294967296\"/>"
+                                   "<terminals vol=\"4294967346\"><t i=\"101\" vol=\"50abc\"/></terminals>"
+                                   "</Task></TaskList>");
+        std::list<NxPlayTask> *list = mgr.lockTaskList();
+        QVERIFY(list);
+        QCOMPARE(list->size(), size_t(1));
+        const NxPlayTask t = list->front();
+        mgr.unlockTaskList();
+        QCOMPARE(t.duration, qint64(4294967306LL));
+        QCOMPARE(t.level, 2147483647);
+        QCOMPARE(int(t.weekdays), 129);
+        QCOMPARE(t.endDate, qint64(9223372036854775807LL));
+        QCOMPARE(t.schemeId, 9);
+        QCOMPARE(int(t.manager), 1);
+        QCOMPARE(t.type, 50);
+        QCOMPARE(t.execEntries.at(0).time, qint64(-5));
+        QCOMPARE(t.speechVolume, int(-2147483647 - 1));
+        QCOMPARE(t.volume, 2147483647);
+        QCOMPARE(t.terminalVolumes, (std::vector<int>{50}));
+    }
+
     void singleTaskAndCallbacks()
     {
         NxPlayTaskManage mgr;

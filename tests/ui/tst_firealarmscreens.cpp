@@ -62,6 +62,10 @@ private slots:
         QTest::newRow("task not a number") << "Hall#$%x7!!!y" << QStringList{"Hall:0", u("通道2:0")};
         QTest::newRow("negative task") << "Hall#$%-4" << QStringList{"Hall:0"};
         QTest::newRow("task too large") << "Hall#$%99999999999" << QStringList{"Hall:0"};
+        QTest::newRow("task 2^32 + 1") << "Hall#$%4294967297" << QStringList{"Hall:0"};
+        QTest::newRow("task cut") << "Hall#$%12x" << QStringList{"Hall:0"};
+        QTest::newRow("task as a real") << "Hall#$%12.0" << QStringList{"Hall:12"};
+        QTest::newRow("task after a blank") << "Hall#$% 12" << QStringList{"Hall:12"};
         QTest::newRow("empty pieces count") << "!!!Gate#$%5!!!" << QStringList{u("通道1:0"), "Gate:5", u("通道3:0")};
         QTest::newRow("empty name") << "#$%5" << QStringList{":5"};
     }

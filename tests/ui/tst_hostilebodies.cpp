@@ -1,9 +1,12 @@
 // Bodies a hostile or broken server sends, fed through the real link: a bad escape in one text
 // costs that text only (read as U+FFFD), a body that cannot be read changes nothing and is logged,
-// a list keeps one row per id, numbers are read within their range, and a task whose scheme
-// reference is no whole id is left out; the pages show what the caches hold, and the edits after
-// such lists send back only values inside the ranges.
+// a list keeps one row per id, numbers are read as the server wrote them (a value beyond the int
+// range as its nearer end, a volume within 0..100), and a task keeps its row whatever its scheme
+// reference; the pages show what the caches hold, and the edits after such lists send back the
+// values shown and the scheme reference as the server wrote it.
+#include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
+#include "common/TaskScreenSupport.h"
 #include "common/TerminalPageSupport.h"
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/devices/NxLevelListMgr.h"
@@ -77,33 +80,73 @@ QJsonObject sentAfter(SimServer& sim, size_t from, const char* packetType)
     return got.size() > from ? body(got[from]) : QJsonObject();
 }
 
-// Task rows: a task of each bad escape, of each bad scheme reference, and of each hostile volume.
+// Task rows: a task of each bad escape, of each scheme reference, and of each number text.
 // Task 1 is the timer task in scheme 2 that an edit sends back.
-const char* const BadSchemeRefs[] = {R"("4294967297")", R"("2147483648")", R"("12x")", R"("")", R"(" 2")", nullptr};
-struct HostileVolume
+struct SchemeRef
 {
     const char* tag;
-    const char* json;   // the member's raw JSON value
-    int shown;          // what the page shows and an edit sends
+    const char* name;
+    const char* json; // the member's raw JSON value; null: no member
+    int held;         // the scheme the console reads
+    const char* sent; // what an edit sends as TimerPlanId
 };
-const HostileVolume HostileVolumes[] = {
-    {"2^32 + 50", R"("4294967346")", 100},
-    {"JSON number 2^31", "2147483648", 100},
-    {"above the range", R"("999")", 100},
-    {"negative", R"("-5")", 0},
-    {"exponent", R"("1e3")", 70},
-    {"JSON real", "1e3", 70},
-    {"beyond 64 bits", R"("99999999999999999999999")", 100},
-    {"inside", R"("42")", 42},
+const SchemeRef SchemeRefs[] = {
+    {"whole id", "with scheme", R"("2")", 2, "2"},
+    {"missing", "no scheme", nullptr, 0, "0"},
+    {"empty", "empty scheme", R"("")", 0, "0"},
+    {"null", "null scheme", "null", 0, "0"},
+    {"nameless", "", R"("6")", -1, "6"},
+    {"nameless, missing", "", nullptr, -1, "0"},
+    {"cut", "cut scheme", R"("12x")", 12, "12x"},
+    {"letters", "letter scheme", R"("abc")", 0, "abc"},
+    {"2^32 + 1", "wide scheme", R"("4294967297")", 2147483647, "4294967297"},
+    {"2^31", "wide scheme", R"("2147483648")", 2147483647, "2147483648"},
+    {"leading blank", "blank scheme", R"(" 2")", 2, "2"},
+    {"JSON real", "real scheme", "2.0", 2, "2"},
 };
+constexpr int SchemeRefCount = int(sizeof SchemeRefs / sizeof SchemeRefs[0]);
 
-std::string taskRow(int id, const std::string& rawName, const char* schemeRef, const char* volume)
+// A number as the server may write it, and what the console holds of it as a task's volume, its
+// weekday mask, its end date and a level's lv.
+struct NumberText
+{
+    const char* tag;
+    const char* json; // the member's raw JSON value
+    const char* xml;  // the same as an XML attribute
+    int volume;
+    int week;
+    int date;
+    int level;
+};
+const NumberText NumberTexts[] = {
+    {"real text", R"("50.0")", "50.0", 50, 50, 50, 50},
+    {"JSON real", "50.0", "50.0", 50, 50, 50, 50},
+    {"leading blank", R"(" 50")", " 50", 50, 50, 50, 50},
+    {"plus", R"("+50")", "+50", 50, 50, 50, 50},
+    {"trailing letters", R"("50abc")", "50abc", 50, 50, 50, 50},
+    {"empty", R"("")", "", 0, 0, 0, 0},
+    {"letters", R"("abc")", "abc", 0, 0, 0, 0},
+    {"exponent", R"("1e3")", "1e3", 1, 1, 1, 1},
+    {"minus one", R"("-1")", "-1", 0, 127, -1, 65535},
+    {"-5", R"("-5")", "-5", 0, 123, -5, 65531},
+    {"128", R"("128")", "128", 100, 0, 128, 128},
+    {"2^31", R"("2147483648")", "2147483648", 100, 127, 2147483647, 65535},
+    {"JSON number 2^31", "2147483648", "2147483648", 100, 127, 2147483647, 65535},
+    {"2^32 + 50", R"("4294967346")", "4294967346", 100, 127, 2147483647, 65535},
+    {"below the int range", R"("-4294967296")", "-4294967296", 0, 0, int(-2147483647 - 1), 0},
+    {"beyond 64 bits", R"("99999999999999999999999")", "99999999999999999999999", 100, 127, 2147483647, 65535},
+    {"inside", R"("42")", "42", 42, 42, 42, 42},
+};
+constexpr int NumberTextCount = int(sizeof NumberTexts / sizeof NumberTexts[0]);
+
+std::string taskRow(int id, const std::string& rawName, const char* schemeRef, const char* number)
 {
     std::string row = "{\"sourceId\":\"" + std::to_string(id) + "\",\"name\":\"" + rawName +
                       "\",\"status\":\"2\",\"sourceCategory\":\"1\",\"sourceType\":\"1\"";
     if (schemeRef)
         row += std::string(",\"timerPlanId\":") + schemeRef;
-    return row + ",\"playVol\":" + volume + ",\"playTimes\":\"1\",\"terminalId\":\"1001\"}";
+    return row + ",\"playVol\":" + number + ",\"week\":" + number + ",\"endDate\":" + number +
+           ",\"playTimes\":\"1\",\"terminalId\":\"1001\"}";
 }
 
 std::string hostileTaskList()
@@ -111,11 +154,10 @@ std::string hostileTaskList()
     std::string rows = "[" + taskRow(1, "scheme two", R"("2")", R"("50")");
     for (int i = 0; i < BadEscapeCount; ++i)
         rows += "," + taskRow(10 + i, BadEscapes[i].json, R"("-1")", R"("50")");
-    for (int i = 0; i < int(sizeof BadSchemeRefs / sizeof BadSchemeRefs[0]); ++i)
-        rows += "," + taskRow(20 + i, "bad scheme", BadSchemeRefs[i], R"("50")");
-    int id = 30;
-    for (const HostileVolume& v : HostileVolumes)
-        rows += "," + taskRow(id++, std::string("volume ") + v.tag, R"("0")", v.json);
+    for (int i = 0; i < SchemeRefCount; ++i)
+        rows += "," + taskRow(40 + i, SchemeRefs[i].name, SchemeRefs[i].json, R"("50")");
+    for (int i = 0; i < NumberTextCount; ++i)
+        rows += "," + taskRow(60 + i, std::string("number ") + NumberTexts[i].tag, R"("0")", NumberTexts[i].json);
     return rows + "]";
 }
 
@@ -208,52 +250,96 @@ private slots:
     }
 
     // The task list answer of the task page: the rows with bad escapes are listed with U+FFFD,
-    // the tasks whose scheme reference is no whole id are left out, the volumes are shown within
-    // 0..100.
+    // every task is listed whatever its scheme reference, a nameless one by its terminals.
     void taskListAnswer()
     {
         fx.answerPlain("SoundSourceList", hostileTaskList());
-        // One log line per task left out for its scheme reference.
-        for (const char* ref : BadSchemeRefs) {
-            const QString text = ref ? QString(ref).mid(1, QString(ref).size() - 2).left(32) : QString();
-            QTest::ignoreMessage(QtWarningMsg, qPrintable("soundsource: row left out, timerPlanId \"" + text + "\" is no id"));
-        }
         NxSsTaskMgrForm page(1);
         QTableWidget* table = page.findChild<QTableWidget*>("fTaskTableWidget");
         QVERIFY(table);
-        const int expected = 1 + BadEscapeCount + int(sizeof HostileVolumes / sizeof HostileVolumes[0]);
-        QTRY_COMPARE(table->rowCount(), expected);
+        QTRY_COMPARE(table->rowCount(), 1 + BadEscapeCount + SchemeRefCount + NumberTextCount);
         for (int i = 0; i < BadEscapeCount; ++i)
             QCOMPARE(cellText(table, 10 + i, NxSsTaskMgrForm::ColName), BadEscapes[i].shown);
-        for (int id = 20; id < 26; ++id)
-            QVERIFY2(rowOf(table, id) < 0, qPrintable(QString::number(id)));
+        QCOMPARE(cellText(table, 41, NxSsTaskMgrForm::ColName), QStringLiteral("no scheme"));
+        QCOMPARE(cellText(table, 44, NxSsTaskMgrForm::ColName), QStringLiteral("Task_1001"));
+        QCOMPARE(cellText(table, 48, NxSsTaskMgrForm::ColName), QStringLiteral("wide scheme"));
     }
 
-    void volumesWithinRange_data()
+    // The scheme a task is read in, and the reference an edit of it sends: the server's own.
+    void schemeReferencesGoBack_data()
     {
         QTest::addColumn<int>("id");
-        QTest::addColumn<int>("shown");
-        int id = 30;
-        for (const HostileVolume& v : HostileVolumes)
-            QTest::newRow(v.tag) << id++ << v.shown;
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("sent");
+        for (int i = 0; i < SchemeRefCount; ++i)
+            QTest::newRow(SchemeRefs[i].tag) << 40 + i << SchemeRefs[i].held << QString(SchemeRefs[i].sent);
     }
 
-    // The page shows each volume inside 0..100, and a change of the task sends it inside too.
-    void volumesWithinRange()
+    // Through the page's edit button and the task editor, which renames the task.
+    void schemeReferencesGoBack()
     {
         QFETCH(int, id);
-        QFETCH(int, shown);
+        QFETCH(int, held);
+        QFETCH(QString, sent);
+        NxSsTask task;
+        QVERIFY(NxSsTaskDataMgr::instance()->findTask(id, task));
+        QCOMPARE(task.schemeId, held);
         NxSsTaskMgrForm page(1);
         QTableWidget* table = page.findChild<QTableWidget*>("fTaskTableWidget");
         QTRY_VERIFY(rowOf(table, id) >= 0);
-        QCOMPARE(cellText(table, id, NxSsTaskMgrForm::ColVolume), QString::number(shown));
+        table->setCurrentCell(rowOf(table, id), 0);
+        // The simulated installation holds none of these tasks: it refuses the change, which the
+        // page reports in a box.
+        ModalScript modal;
+        TaskScreen::EditorScript editors([](NxTaskEditors::Editor, NxSsTask& edited) {
+            edited.name = "renamed";
+            return true;
+        });
+        const size_t from = fx.sim.received("POST", "SoundSource").size();
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        QCOMPARE(int(editors.seen.size()), 1);
+        QTRY_VERIFY(fx.sim.received("POST", "SoundSource").size() > from);
+        const QJsonObject body = sentAfter(fx.sim, from, "SoundSource");
+        QCOMPARE(body.value("Action").toString(), QStringLiteral("Mod"));
+        QCOMPARE(body.value("Name").toString(), QStringLiteral("renamed"));
+        QCOMPARE(body.value("TimerPlanId").toString(), sent);
+    }
+
+    void numbersAsWritten_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<int>("week");
+        QTest::addColumn<int>("date");
+        for (int i = 0; i < NumberTextCount; ++i) {
+            const NumberText& n = NumberTexts[i];
+            QTest::newRow(n.tag) << 60 + i << n.volume << n.week << n.date;
+        }
+    }
+
+    // The page shows the volume inside 0..100, the task holds the weekday mask's seven bits and
+    // the end date as written, and a change of the task sends those values.
+    void numbersAsWritten()
+    {
+        QFETCH(int, id);
+        QFETCH(int, volume);
+        QFETCH(int, week);
+        QFETCH(int, date);
+        NxSsTaskMgrForm page(1);
+        QTableWidget* table = page.findChild<QTableWidget*>("fTaskTableWidget");
+        QTRY_VERIFY(rowOf(table, id) >= 0);
+        QCOMPARE(cellText(table, id, NxSsTaskMgrForm::ColVolume), QString::number(volume));
         NxSsTask task;
         QVERIFY(NxSsTaskDataMgr::instance()->findTask(id, task));
+        QCOMPARE(task.week, week);
+        QCOMPARE(task.endDate, date);
         const size_t from = fx.sim.received("POST", "SoundSource").size();
         NxSsTaskDataMgr::instance()->commitTask(&task, NxSsTask::OpMod);
         QTRY_VERIFY(fx.sim.received("POST", "SoundSource").size() > from);
         const QJsonObject sent = sentAfter(fx.sim, from, "SoundSource");
-        QCOMPARE(sent.value("PlayVol").toString(), QString::number(shown));
+        QCOMPARE(sent.value("PlayVol").toString(), QString::number(volume));
+        QCOMPARE(sent.value("Week").toString(), QString::number(week));
+        QCOMPARE(sent.value("EndDate").toString(), QString::number(date));
         QCOMPARE(sent.value("TimerPlanId").toString(), QStringLiteral("0"));
     }
 
@@ -315,24 +401,31 @@ private slots:
         QVERIFY(!NxPlayTermListMgr::instance()->getPlayTerm(200, gone));
     }
 
-    // Levels are compared with one another: a value beyond 16 bits is the largest one, and a type
-    // beyond 16 bits (65541, which wrapped to 5) guards nothing.
-    void levelsWithinRange()
+    // A level's lv keeps the 16 bits of the number the server wrote (-1 is 65535); a type
+    // beyond 16 bits (65541) keeps its low bits, 5, as the level's field holds them.
+    void levelsKeepSixteenBits_data()
     {
+        QTest::addColumn<QString>("lv");
+        QTest::addColumn<int>("level");
+        for (const NumberText& n : NumberTexts)
+            QTest::newRow(n.tag) << QString(n.xml) << n.level;
+    }
+
+    void levelsKeepSixteenBits()
+    {
+        QFETCH(QString, lv);
+        QFETCH(int, level);
+        const std::string name = QTest::currentDataTag();
         const std::string levels = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><LevelList>"
-                                   "<Level id=\"3\" name=\"Ops\" lv=\"65546\" type=\"5\" />"
-                                   "<Level id=\"9\" name=\"Wrapped\" lv=\"20\" type=\"65541\" />"
-                                   "<Level id=\"4\" name=\"Adv\" lv=\"-3\" type=\"4\" /></LevelList>";
+                                   "<Level id=\"3\" name=\"" + name + "\" lv=\"" + lv.toStdString() +
+                                   "\" type=\"65541\" /></LevelList>";
         fx.sim.push(SimText::set("", "", levels));
         const auto terminalLevel = [] {
-            NxLevel level;
-            return NxLevelListMgr::instance()->getTerminalLevel(level) == 0 ? level : NxLevel();
+            NxLevel held;
+            return NxLevelListMgr::instance()->getTerminalLevel(held) == 0 ? held : NxLevel();
         };
-        QTRY_COMPARE(int(terminalLevel().id), 3);
-        QCOMPARE(int(terminalLevel().level), 65535);
-        NxLevel advanced;
-        QCOMPARE(NxLevelListMgr::instance()->getAdvancedLevel(advanced), 0);
-        QCOMPARE(int(advanced.level), 0);
+        QTRY_COMPARE(terminalLevel().name, name);
+        QCOMPARE(int(terminalLevel().level), level);
     }
 
     // The short-circuit mask of a fire-alarm interface holds 32 channels: the server's unsigned
@@ -373,14 +466,14 @@ private slots:
         QTRY_COMPARE(held(), (QStringList{"5 last 5 0", "6 other 1"}));
     }
 
-    // A pushed volume beyond the range is shown as its nearer end, and the volume change after
-    // it sends a value inside 0..100.
+    // A pushed volume is shown as the server wrote it, one beyond 0..100 as the nearer end, and
+    // the volume change after it sends what is shown.
     void pushedVolumesWithinRange_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("shown");
-        for (const HostileVolume& v : HostileVolumes)
-            QTest::newRow(v.tag) << QByteArray(v.json) << (v.shown == 70 ? 0 : v.shown);
+        for (const NumberText& n : NumberTexts)
+            QTest::newRow(n.tag) << QByteArray(n.json) << n.volume;
     }
 
     void pushedVolumesWithinRange()

@@ -802,14 +802,18 @@ private slots:
         QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(task.content, std::string("3004"));
 
-        NxSsTask gone = timerTask(80, 3);
-        gone.broadcastType = 2;
-        gone.content = "9999";
-        std::unique_ptr<QDialog> g = openEditor(timer, &gone);
-        for (int row = 0; row < table(g.get(), "fCapTableWidget")->rowCount(); ++row)
-            QCOMPARE(table(g.get(), "fCapTableWidget")->item(row, 0)->checkState(), Qt::Unchecked);
-        click(g.get(), "fOkBtn");
-        QCOMPARE(modal.texts().last(), timer ? QString("请选择采集终端!") : QString("Please select terminal!"));
+        // 2^32 + 3002 is no unit's id: it chooses none, never unit 3002.
+        for (const char* content : {"9999", "4294970298"}) {
+            NxSsTask gone = timerTask(80, 3);
+            gone.broadcastType = 2;
+            gone.content = content;
+            std::unique_ptr<QDialog> g = openEditor(timer, &gone);
+            for (int row = 0; row < table(g.get(), "fCapTableWidget")->rowCount(); ++row)
+                QCOMPARE(table(g.get(), "fCapTableWidget")->item(row, 0)->checkState(), Qt::Unchecked);
+            click(g.get(), "fOkBtn");
+            QCOMPARE(modal.texts().last(), timer ? QString("请选择采集终端!") : QString("Please select terminal!"));
+            QCOMPARE(gone.content, std::string(content));
+        }
     }
 
     void captureChoiceByKeyboard_data() { captureChoice_data(); }

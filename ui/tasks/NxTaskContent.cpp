@@ -118,9 +118,13 @@ void NxTaskContent::load(const NxSsTask& task)
     case 1:
         fillPlayList();
         break;
-    case 2:
-        selectCapTerminal(atoi(task.content.c_str()));
+    case 2: {
+        // The unit's id; a content that is no whole id chooses no unit rather than another one.
+        int unit = 0;
+        if (readId(task.content, unit))
+            selectCapTerminal(unit);
         break;
+    }
     case 3:
         w.ttsEdit->setPlainText(QString::fromUtf8(task.content.c_str()));
         break;

@@ -1,6 +1,7 @@
 #include "ui/terminals/NxFAlarmChannels.h"
 
-#include <QByteArray>
+#include "core/NxStringUtil.h"
+
 #include <QString>
 
 namespace {
@@ -24,11 +25,11 @@ std::vector<std::string> pieces(const std::string& text, const std::string& sep)
     }
 }
 
+// A whole positive id (readId); anything else names no task.
 int taskIdOf(const std::string& text)
 {
-    bool ok = false;
-    const int id = QByteArray::fromStdString(text).toInt(&ok);
-    return ok && id > 0 ? id : 0;
+    int id = 0;
+    return readId(text, id) && id > 0 ? id : 0;
 }
 
 } // namespace

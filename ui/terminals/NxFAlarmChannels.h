@@ -13,7 +13,8 @@ struct NxFAlarmChannelText
 // Reads the channel text of an interface: channels separated by "!!!" in channel order, empty
 // pieces included (so an empty text is one channel). A piece that "#$%" cuts into exactly two
 // parts is the name and the task id; any other piece gets the default name and the task id read
-// from its first part. A task id that is not a whole non-negative number reads as 0.
+// from its first part. A task id that is no whole positive id (readId of core/NxStringUtil.h)
+// reads as 0.
 std::vector<NxFAlarmChannelText> nxParseFAlarmChannels(const std::string& text);
 
 // The default name of channel n: "通道" and the number.
