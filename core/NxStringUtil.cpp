@@ -154,11 +154,6 @@ int readBounded(const std::string &text, int lo, int hi)
     return std::max(lo, std::min(hi, readInt(text)));
 }
 
-int readBounded(const std::string &text, int lo, int hi, int fallback)
-{
-    return readNumberText(text, INT_MIN, INT_MAX).digits ? readBounded(text, lo, hi) : fallback;
-}
-
 bool readId(const std::string &text, int &out)
 {
     const NxNumberText n = readNumberText(text, INT_MIN, INT_MAX);

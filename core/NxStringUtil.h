@@ -49,8 +49,6 @@ int readInt(const std::string &text);
 // readInt kept inside lo..hi, for a value the screens show within a range of their own (a
 // volume, an LED value, a time of day).
 int readBounded(const std::string &text, int lo, int hi);
-// readBounded, but fallback for a text without digits (an attribute that names no value).
-int readBounded(const std::string &text, int lo, int hi, int fallback);
 
 // A record id as the server writes it: the number readInt reads, taken only when it is all of
 // the text (after it, at most a "." and zeros, as a JSON real spells a whole number: "50.0")

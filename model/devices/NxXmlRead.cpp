@@ -7,7 +7,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -223,21 +222,7 @@ bool nxXmlText(const TiXmlElement* element, const char* name, std::string& out)
 int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def)
 {
     const char* value = element ? element->Attribute(name) : nullptr;
-    if (!value)
-        return def;
-    errno = 0;
-    const long long n = std::strtoll(value, nullptr, 10);
-    if (n > INT32_MAX)
-        return INT32_MAX;
-    if (n < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<int32_t>(n);
-}
-
-int nxXmlBounded(const TiXmlElement* element, const char* name, int lo, int hi, int def)
-{
-    const char* value = element ? element->Attribute(name) : nullptr;
-    return value ? readBounded(value, lo, hi, def) : def;
+    return value ? readInt(value) : def;
 }
 
 bool nxXmlId(const TiXmlElement* element, const char* name, int& out)

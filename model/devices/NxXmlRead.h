@@ -34,13 +34,10 @@ const TiXmlElement* nxXmlNextSibling(const TiXmlElement* element);
 const TiXmlElement* nxXmlChild(const TiXmlElement* parent, const char* name);
 // True and the attribute's text in out when the element has it.
 bool nxXmlText(const TiXmlElement* element, const char* name, std::string& out);
-// The attribute read as a decimal (leading digits, 0 without any); def when it is absent.
-// Values outside the 32-bit range saturate.
+// The attribute read as readInt of core/NxStringUtil.h reads it (blanks, a sign, the leading
+// digits; 0 without any; the nearer end of the int range beyond it); def when it is absent.
 int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def);
 
-// A value with a range (readBounded of core/NxStringUtil.h): def when the attribute is absent or
-// no whole number, the nearer end of lo..hi when it lies outside.
-int nxXmlBounded(const TiXmlElement* element, const char* name, int lo, int hi, int def);
 // The attribute read as a record id (readId of core/NxStringUtil.h). False for a missing
 // attribute, a text that is not a whole decimal number, or one beyond the int range; it then
 // logs one line naming the element and (the start of) the text, since the caller leaves the
