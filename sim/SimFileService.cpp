@@ -77,6 +77,7 @@ public:
     QMap<QString, QString> reportedSizes;   // disk path -> "Size" text of listings
     QString listenError;                    // why the last listen failed
     int connections = 0;
+    int pieces = 0;                         // answer pieces written while replies are split
     QTcpServer *server = nullptr;
 
     Faults currentFaults() const
@@ -486,6 +487,10 @@ private:
                 s->write(out.left(faults.pieceBytes));
                 out.remove(0, faults.pieceBytes);
                 s->flush();
+                {
+                    QMutexLocker lock(&w->mutex);
+                    ++w->pieces;
+                }
                 // The next piece goes out a little later, in a segment of its own.
                 QTimer::singleShot(3, this, &SimFileSession::pump);
                 return;
@@ -686,6 +691,12 @@ void SimFileService::setReportedSize(const QString &serverPath, const QString &s
         m_worker->reportedSizes.remove(disk);
     else
         m_worker->reportedSizes.insert(disk, sizeText);
+}
+
+int SimFileService::splitPieces() const
+{
+    QMutexLocker lock(&m_worker->mutex);
+    return m_worker->pieces;
 }
 
 QList<QByteArray> SimFileService::requests() const

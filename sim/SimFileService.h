@@ -45,6 +45,7 @@ public:
     // asked for first can answer after one asked for later.
     void setListingDelayMs(const QString &serverPath, int ms);
     void setSplitReplies(int pieceBytes);       // answers go out in pieces of this size, 0 off
+    int splitPieces() const;                    // pieces written so far while split, a count
     // Answers go out one byte every intervalMs (0 off); with stopAfterBytes >= 0 nothing more
     // follows that many bytes, the connection left open (a service that stops answering).
     void setTrickleReplies(int intervalMs, int stopAfterBytes = -1);

@@ -222,9 +222,13 @@ private slots:
 
         sim.clearFaults();
         sim.setSplitReplies(4);
+        const int piecesBefore = sim.splitPieces();
         a = ask(sim.port(), "{\"Command\":\"GetFileRoot\",\"CSeq\":\"1\"}");
         QCOMPARE(a.json().value("FileRoot").toString(), QString("/media/Mp3Root"));
-        QVERIFY2(a.reads > 3, "the answer came in pieces");
+        // Counted where they are written: on a loaded machine the reader may wake once for
+        // several pieces, so its reads say nothing of how the answer went out.
+        QCOMPARE(sim.splitPieces() - piecesBefore, (a.bytes.size() + 3) / 4);
+        QVERIFY(a.bytes.size() > 12);
 
         sim.clearFaults();
         sim.setRefusedCommands({"GetFileRoot"});
