@@ -152,7 +152,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_table->viewport()) {
+        // Compared with the views kept at construction: while the table is destroyed its parts
+        // still send events here, and the table itself is no longer a scroll area to ask.
+        if (watched == m_headerViewport) {
             // The header's own view: a section resized while a button is held on it is sized by
             // the operator (a drag of its edge, or a double click on it).
             if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
@@ -161,6 +163,8 @@ public:
                 m_pressed = false;
             return false;
         }
+        if (watched != m_viewport)
+            return false;
         if (event->type() == QEvent::Resize) {
             const auto* resize = static_cast<QResizeEvent*>(event);
             if (resize->size().width() != resize->oldSize().width())
@@ -178,8 +182,10 @@ private:
     {
         setObjectName(QStringLiteral("nxColumnFit"));
         table->viewport()->installEventFilter(this);
+        m_viewport = table->viewport();
         QHeaderView* header = table->horizontalHeader();
         header->viewport()->installEventFilter(this);
+        m_headerViewport = header->viewport();
         connect(header, &QHeaderView::sectionResized, this, &ColumnFit::sectionResized);
         const QAbstractItemModel* model = table->model();
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ColumnFit::forgetWhenEmpty);
@@ -203,9 +209,12 @@ private:
 
     void forget() { m_handSet.clear(); }
 
+    // Asks the model that sent the notice, not the table: the table's model empties itself while
+    // the table is destroyed, when the table is no longer a table to ask.
     void forgetWhenEmpty()
     {
-        if (m_table->rowCount() == 0)
+        const auto* model = qobject_cast<const QAbstractItemModel*>(sender());
+        if (model && model->rowCount() == 0)
             forget();
     }
 
@@ -270,6 +279,8 @@ private:
     }
 
     QTableWidget* m_table;
+    const QObject* m_viewport = nullptr;        // the table's view, which the fit watches
+    const QObject* m_headerViewport = nullptr;  // the header's view, which the operator drags
     // What each column needs, from the last measure; 0 for a hidden one.
     QVector<int> m_need;
     int m_last = -1;
