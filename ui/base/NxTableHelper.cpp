@@ -153,7 +153,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Compared with the views kept at construction: while the table is destroyed its parts
-        // still send events here, and the table itself is no longer a scroll area to ask.
+        // send events here, and by then the table is a bare widget that cannot be asked for them.
         if (watched == m_headerViewport) {
             // The header's own view: a section resized while a button is held on it is sized by
             // the operator (a drag of its edge, or a double click on it).
@@ -210,7 +210,7 @@ private:
     void forget() { m_handSet.clear(); }
 
     // Asks the model that sent the notice, not the table: the table's model empties itself while
-    // the table is destroyed, when the table is no longer a table to ask.
+    // the table is destroyed, when the table is a bare widget that cannot be asked for its rows.
     void forgetWhenEmpty()
     {
         const auto* model = qobject_cast<const QAbstractItemModel*>(sender());
