@@ -434,18 +434,24 @@ private slots:
         QTest::addColumn<QString>("served");    // the file on the service: bell.mp3 (1000 bytes), or
                                                 // a file of no bytes (announced length 0)
         QTest::addColumn<bool>("yes");
-        QTest::newRow("other bytes, replaced") << "bell.mp3" << true;
-        QTest::newRow("other bytes, kept") << "bell.mp3" << false;
-        QTest::newRow("length 0, replaced") << "void.mp3" << true;
-        QTest::newRow("length 0, kept") << "void.mp3" << false;
+        QTest::addColumn<bool>("cut");          // the service closes after 480 of the bytes
+        QTest::newRow("other bytes, replaced") << "bell.mp3" << true << false;
+        QTest::newRow("other bytes, kept") << "bell.mp3" << false << false;
+        QTest::newRow("length 0, replaced") << "void.mp3" << true << false;
+        QTest::newRow("length 0, kept") << "void.mp3" << false << false;
+        QTest::newRow("other bytes, replace fails mid-file") << "bell.mp3" << true << true;
     }
 
     // A file of the chosen name in the chosen folder is replaced only after a question naming it;
-    // No keeps its bytes and starts nothing.
+    // No keeps its bytes and starts nothing. A download that fails after Yes keeps them too, and
+    // leaves nothing else in the folder.
     void downloadAsksBeforeReplacing()
     {
         QFETCH(QString, served);
         QFETCH(bool, yes);
+        QFETCH(bool, cut);
+        if (cut)
+            sim.setTruncateDownloads(480);
         QVERIFY(nxWriteFile(mediaDisk("/void.mp3"), QByteArray()));
         ModalScript modal;
         auto page = std::make_unique<NxMediaMgrForm>();
@@ -462,6 +468,15 @@ private slots:
         QCOMPARE(modal.texts(), QStringList{local + " already exists.\nReplace it?"});
         QCOMPARE(modal.boxes[0].type, 3);
         const QByteArray expected = served == "bell.mp3" ? nxPattern(1000) : QByteArray();
+        if (cut) {
+            QTRY_VERIFY(queueTable(*page)->item(0, 0)
+                        && queueTable(*page)->item(0, 0)->text() == QString::fromUtf8("下载错误"));
+            QCOMPARE(nxReadFile(local), QByteArray("the operator's own bytes"));
+            QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{served});
+            sim.clearFaults();
+            return;
+        }
         if (yes) {
             QTRY_COMPARE(nxReadFile(local), expected);
             QTRY_COMPARE(queueTable(*page)->rowCount(), 0);
