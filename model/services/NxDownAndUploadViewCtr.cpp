@@ -1,5 +1,6 @@
 #include "model/services/NxDownAndUploadViewCtr.h"
 
+#include "model/services/NxFileProtocol.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxTranscodeProcess.h"
 #include "model/services/NxTransferTableView.h"
@@ -152,6 +153,30 @@ QString NxDownAndUploadViewCtr::encodeFailedText()
 QString NxDownAndUploadViewCtr::tempPathOf(const NxTransferJob &job)
 {
     return tempFolder() + QString::number(job.id) + QLatin1Char('/') + uploadedName(fileNameOf(job.srcPath));
+}
+
+QString NxDownAndUploadViewCtr::uploadTarget(const NxTransferJob &job)
+{
+    // The service is sent the remote path's folder and the source's own name, which is the
+    // encoded file's once the encode ran.
+    const QString folder = NxFileProtocol::parentPath(QDir::fromNativeSeparators(local(job.dstPath)));
+    return QDir::cleanPath(folder + QLatin1Char('/') + uploadedName(fileNameOf(job.srcPath)));
+}
+
+bool NxDownAndUploadViewCtr::hasEnded(const NxTransferJob &job)
+{
+    return job.state == NxTransferJob::Failed || (job.lengthKnown && job.doneBytes == job.totalBytes);
+}
+
+bool NxDownAndUploadViewCtr::uploadQueuedTo(const QString &serverPath) const
+{
+    const QString target = QDir::cleanPath(serverPath);
+    QMutexLocker lock(&mJobMutex);
+    for (const NxTransferJob &j : mJobList) {
+        if (j.upload && !hasEnded(j) && uploadTarget(j) == target)
+            return true;
+    }
+    return false;
 }
 
 int NxDownAndUploadViewCtr::addDownloadJob(const char *name, const char *remotePath, const char *localPath,
@@ -316,7 +341,7 @@ void NxDownAndUploadViewCtr::refresh()
         findJob(id, &job);
         // A failure is shown before the byte counts are compared: an upload
         // that wrote every byte but got no answer reports all bytes and -1.
-        if (job.lengthKnown && job.doneBytes == job.totalBytes && job.state != NxTransferJob::Failed) {
+        if (hasEnded(job) && job.state != NxTransferJob::Failed) {
             mTable->removeRow(row);
             removeJob(id);
             return;

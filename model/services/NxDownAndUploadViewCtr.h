@@ -31,6 +31,13 @@ public:
     // folder the encode writes to cannot be made.
     int addUploadJob(const char *name, const char *localPath, const char *remotePath, qint64 size);
 
+    // The server path an upload writes: the folder of its remote path and the name its encoded
+    // file takes there.
+    static QString uploadTarget(const NxTransferJob &job);
+    // True while an upload of the queue that has not ended (waiting for its encode, encoding,
+    // sending, paused) writes this server path; a done or failed one no longer counts.
+    bool uploadQueuedTo(const QString &serverPath) const;
+
     NxTransferTableView *tableWidget() const { return mTable; }
     std::list<NxTransferJob> jobs() const;
     int transcodeCount() const { return int(mTranscodeList.size()); }
@@ -70,6 +77,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // Done (every byte of a known length) or failed: the job's row goes at its next refresh.
+    static bool hasEnded(const NxTransferJob &job);
     int freeId(int id) const;
     bool findJob(int id, NxTransferJob *job) const;
     void addJob(const NxTransferJob &job);

@@ -55,7 +55,9 @@ int NxMySqlResult::load(st_mysql *handle, st_mysql_res *rows)
         return -1;
     m_resultColumns = static_cast<int32_t>(mysql_field_count(handle));
     if (!rows) {
-        if (m_resultColumns != 0) {
+        // A connection lost while the rows arrive leaves no result and may reset the column
+        // count as well: the error tells it from a statement that has no rows to give.
+        if (m_resultColumns != 0 || mysql_errno(handle) != 0) {
             std::printf("store result. error string:%s\n", mysql_error(handle));
             setErrorText(mysql_error(handle));
             return -1;

@@ -3,8 +3,10 @@
 // A TCP relay on 127.0.0.1 standing in for a server that goes away and comes back: while open it
 // accepts on its port and pipes each connection to the target port; close() stops listening and
 // drops every connection, so the port is closed as if the server had stopped. The port stays
-// the same across close and open. The relay runs on its own thread: a client that blocks the
-// test's thread while it waits for the server (the log database's client) is still served.
+// the same across close and open. cutAfter(n) lets n more bytes of the server's answers through
+// and then closes as close() does: a server that stops in the middle of an answer. The relay
+// runs on its own thread: a client that blocks the test's thread while it waits for the server
+// (the log database's client) is still served.
 
 #include <QHostAddress>
 #include <QList>
@@ -38,7 +40,10 @@ public:
             }
         }
         m_sockets.clear();
+        m_budget = -1;
     }
+
+    void cutAfter(qint64 bytes) { m_budget = bytes; }
 
 private:
     void accept()
@@ -49,7 +54,18 @@ private:
             m_sockets << in << out;
             // Bytes for a side still connecting wait in its write buffer.
             connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
-            connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+            connect(out, &QTcpSocket::readyRead, in, [this, in, out] {
+                const QByteArray data = out->readAll();
+                if (m_budget < 0 || data.size() <= m_budget) {
+                    if (m_budget >= 0)
+                        m_budget -= data.size();
+                    in->write(data);
+                    return;
+                }
+                in->write(data.left(int(m_budget)));
+                in->flush();
+                stop();
+            });
             for (QTcpSocket* side : {in, out}) {
                 QTcpSocket* other = side == in ? out : in;
                 connect(side, &QTcpSocket::disconnected, other, [other] { other->disconnectFromHost(); });
@@ -62,6 +78,7 @@ private:
     QTcpServer* m_server;
     quint16 m_target;
     QList<QPointer<QTcpSocket>> m_sockets;
+    qint64 m_budget = -1;       // bytes of answers still let through; -1 without a cut
 };
 
 class NxTcpRelay
@@ -98,6 +115,11 @@ public:
     void close()
     {
         QMetaObject::invokeMethod(m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
+    }
+
+    void cutAfter(qint64 bytes)
+    {
+        QMetaObject::invokeMethod(m_worker, [this, bytes] { m_worker->cutAfter(bytes); }, Qt::BlockingQueuedConnection);
     }
 
     NxTcpRelay(const NxTcpRelay&) = delete;

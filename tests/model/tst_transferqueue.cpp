@@ -469,6 +469,58 @@ private slots:
         QVERIFY(!QFileInfo::exists(QString("temp_mp3/%1").arg(id)));
     }
 
+    void queuedUploadClashesUntilItEnds_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("until done") << false;
+        QTest::newRow("until failed") << true;
+    }
+
+    // An upload writes its folder and its encoded name on the server: it is found there while it
+    // waits, encodes and sends, and no more once it is done or failed.
+    void queuedUploadClashesUntilItEnds()
+    {
+        if (!toolMissing().isEmpty())
+            QFAIL(qPrintable(toolMissing() + " is not on PATH"));
+        QFETCH(bool, refused);
+        QTemporaryDir src;
+        QVERIFY(nxWriteToneWav(src.filePath("q.wav"), 0.5));
+        QVERIFY(nxWriteToneWav(src.filePath("w.wav"), 0.3));
+        sim.setReplyDelayMs(500);
+        if (refused)
+            sim.setRefusedCommands({"PostFile"});
+        auto restore = qScopeGuard([this] { sim.clearFaults(); });
+        FakeTable table;
+        NxDownAndUploadViewCtr ctr(&table, 0);
+        connect(TcpSocketClient::instance(), &TcpSocketClient::updateProgressIndicator, &ctr,
+                &NxDownAndUploadViewCtr::slot_progressIndicator);
+        for (const char *name : {"q.wav", "w.wav"})
+            QCOMPARE(ctr.addUploadJob(name, src.filePath(name).toLocal8Bit().constData(),
+                                      (kRoot + "/news/" + name).toUtf8().constData(), 1),
+                     0);
+        QCOMPARE(table.text(0, 0), QString("正在转码"));
+        QCOMPARE(table.text(1, 0), QString("等待转码"));
+        for (const char *path : {"/news/q.mp3", "/news/w.mp3", "/news//./w.mp3"})
+            QVERIFY2(ctr.uploadQueuedTo(kRoot + path), path);
+        // The local name is not the server's, and another folder is another path.
+        for (const char *path : {"/news/q.wav", "/q.mp3", "/news/Q.mp3"})
+            QVERIFY2(!ctr.uploadQueuedTo(kRoot + path), path);
+
+        auto stateOfQ = [&ctr] {
+            for (const NxTransferJob &j : ctr.jobs())
+                if (QByteArray(j.name) == "q.wav")
+                    return j;
+            return NxTransferJob();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stateOfQ().state, int(NxTransferJob::Uploading), 10000);
+        QVERIFY(ctr.uploadQueuedTo(kRoot + "/news/q.mp3"));
+        QTRY_VERIFY_WITH_TIMEOUT(stateOfQ().state == NxTransferJob::Failed
+                                     || stateOfQ().doneBytes == stateOfQ().totalBytes,
+                                 10000);
+        QCOMPARE(stateOfQ().state == NxTransferJob::Failed, refused);
+        QVERIFY(!ctr.uploadQueuedTo(kRoot + "/news/q.mp3"));
+    }
+
     void encodedNames_data()
     {
         QTest::addColumn<QString>("source");

@@ -929,7 +929,7 @@ private slots:
         // that is not there; the same in Chinese.
         QVERIFY(QDir(out.path()).mkdir("busy.csv"));
         run = runExport(page, modal, out.path(), "busy");
-        QCOMPARE(run.message, "Cannot create the file in " + out.path() + ": Is a directory");
+        QCOMPARE(run.message, "Cannot create the file in " + out.path() + ": Filename refers to a directory");
         QVERIFY(run.exportVisible);
         run = runExport(page, modal, out.filePath("gone"), "report");
         QCOMPARE(run.message, "Cannot create the file in " + out.filePath("gone") + ": No such file or directory");
@@ -955,6 +955,7 @@ private slots:
         run = runExport(page, modal, out.path(), "nodb");
         QCOMPARE(run.message, QString("数据库连接失败！"));
         QCOMPARE(run.cancelText, QString("退出"));
+        QVERIFY2(!QFileInfo::exists(out.filePath("nodb.csv")), "a failed export leaves no file");
         db.writeConfig();
         QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
         QVERIFY(nxMakeLogTables());
@@ -1002,6 +1003,51 @@ private slots:
         QVERIFY(ok);
     }
 
+    void exportFailureKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("fault");     // "stopped": before the export; "cut": within the rows
+        QTest::addColumn<bool>("earlier");      // an earlier export of the name is there
+        QTest::newRow("stopped, over an earlier export") << "stopped" << true;
+        QTest::newRow("stopped, no file before") << "stopped" << false;
+        QTest::newRow("cut within the rows, over an earlier export") << "cut" << true;
+        QTest::newRow("cut within the rows, no file before") << "cut" << false;
+    }
+
+    // The log database stops before the export or in the middle of its rows: the dialog says so,
+    // an earlier export of the name keeps its bytes, and nothing else is left in the folder (no
+    // empty, partial or temporary file). The rows are temporary tables of the session through the
+    // relay.
+    void exportFailureKeepsTheFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, earlier);
+        databaseMode();
+        NxTcpRelay relay(quint16(db.port));
+        QVERIFY(relay.open());
+        const auto restore = aimDatabaseAt(relay.port());
+        QCOMPARE(openLogDatabase(db.host.toStdString()), 0);
+        QVERIFY(nxFillLog("userlog", 3000));
+        NxUserLogInfoForm page;
+        QCOMPARE(table(&page)->rowCount(), 100);
+        QTemporaryDir out;
+        const QString file = out.filePath("nx_user_log.csv");
+        if (earlier)
+            QVERIFY(nxWriteFile(file, "an earlier export\n"));
+        ModalScript modal;
+        modal.boxAnswer = 1;
+        if (fault == "stopped")
+            relay.close();
+        else
+            relay.cutAfter(20000);      // past the count, inside the first rows
+        const ExportRun run = runExport(page, modal, out.path(), "nx_user_log");
+        QCOMPARE(run.message, QString("数据库连接失败！"));
+        QCOMPARE(modal.texts(), earlier ? QStringList{file + " already exists.\nReplace it?"} : QStringList{});
+        const QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, earlier ? QStringList{"nx_user_log.csv"} : QStringList{});
+        if (earlier)
+            QCOMPARE(nxReadFile(file), QByteArray("an earlier export\n"));
+    }
+
     // A recording of the same name in the chosen folder is replaced only after a question naming
     // it. The folder chooser opens on the folder of a remembered file (the media page's uploads
     // remember one).
@@ -1034,6 +1080,19 @@ private slots:
         QTRY_VERIFY(tipText(page.tipsGroup()->findTips("rec_1.mp3")).contains("下载完成！ [100%]"));
         QCOMPARE(nxReadFile(local), nxPattern(40001));
         QCOMPARE(recordService.requests().size(), 1);
+
+        // Yes, and the service closes in the middle of the file: the operator's file keeps its
+        // bytes and nothing else is left in the folder.
+        const QString other = out.filePath("rec_3.mp3");
+        QVERIFY(nxWriteFile(other, "another recording of the operator"));
+        recordService.setTruncateDownloads(20000);
+        modal.fileAnswers << QStringList{out.path()};
+        page.slot_cellDoubleClicked(page.findRowById(3), 8);
+        QCOMPARE(modal.texts().last(), other + " already exists.\nReplace it?");
+        QTRY_VERIFY(tipText(page.tipsGroup()->findTips("rec_3.mp3")).contains("下载失败！"));
+        QCOMPARE(nxReadFile(other), QByteArray("another recording of the operator"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"rec_1.mp3", "rec_3.mp3", "upload.mp3"}));
     }
 
     void exportWhileThePageReads()

@@ -22,7 +22,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -375,6 +377,92 @@ private slots:
         QCOMPARE(modal.count(), 1);
     }
 
+    void uploadAsksAgainstTheQueue_data()
+    {
+        QTest::addColumn<QString>("first");     // "same choice"; "encoding": an earlier choice still
+                                                // encodes; "failed": an earlier upload failed
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("same choice, Yes: both go, the later kept") << "same choice" << true;
+        QTest::newRow("same choice, No: the others still go") << "same choice" << false;
+        QTest::newRow("earlier choice encoding, Yes") << "encoding" << true;
+        QTest::newRow("earlier choice encoding, No") << "encoding" << false;
+        QTest::newRow("earlier upload failed: no question") << "failed" << true;
+    }
+
+    // chime.wav and chime.mp3 both take the name chime.mp3 on the server, in one choice or in two:
+    // the later is asked about as a listed file is. No leaves it out and the rest of its choice
+    // goes; Yes sends both in their order, so the server keeps the later. An upload that has
+    // failed replaces nothing and is not asked about.
+    void uploadAsksAgainstTheQueue()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, yes);
+        if (QStandardPaths::findExecutable(NxTranscodeProcess::encoderProgram()).isEmpty())
+            QFAIL("lame is not on PATH");
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTemporaryDir source;
+        QVERIFY(nxWriteToneWav(source.filePath("chime.wav"), 1.0));
+        QVERIFY(nxWriteToneWav(source.filePath("short.wav"), 0.3));
+        QCOMPARE(QProcess::execute(NxTranscodeProcess::encoderProgram(),
+                                   {"--quiet", source.filePath("short.wav"), source.filePath("chime.mp3")}),
+                 0);
+        QVERIFY(nxWriteToneWav(source.filePath("tone.wav"), 0.3));
+        NxTranscodeProcess::encodeTimeLimitMs = 60000;
+        modal.boxAnswer = yes ? 1 : 0;
+        if (first == "failed")
+            sim.setRefusedCommands({"PostFile"});
+        if (first == "same choice") {
+            modal.fileAnswers << QStringList{source.filePath("chime.wav"), source.filePath("chime.mp3"),
+                                             source.filePath("tone.wav")};
+            button(*page, "fUploadBtn")->click();
+        } else {
+            modal.fileAnswers << QStringList{source.filePath("chime.wav")};
+            button(*page, "fUploadBtn")->click();
+            if (first == "failed") {
+                QTRY_VERIFY_WITH_TIMEOUT(!page->transferQueue()->jobs().empty()
+                                             && page->transferQueue()->jobs().front().state == NxTransferJob::Failed,
+                                         30000);
+                sim.clearFaults();
+            } else {
+                QCOMPARE(queueTable(*page)->item(0, 0)->text(), QString::fromUtf8("正在转码"));
+            }
+            modal.fileAnswers << QStringList{source.filePath("chime.mp3"), source.filePath("tone.wav")};
+            button(*page, "fUploadBtn")->click();
+        }
+        QCOMPARE(modal.texts(), first == "failed" ? QStringList{} : QStringList{"chime.mp3 already exists.\nReplace it?"});
+        const bool both = yes || first == "failed";
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/tone.mp3")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const NxTransferJob& j : page->transferQueue()->jobs())
+                    if (j.state != NxTransferJob::Failed)
+                        return false;
+                return true;
+            }(),
+            30000);
+        sendMarker();
+        QStringList posted;
+        QList<qint64> chimeLengths;
+        for (const QString& r : commands(sim, "PostFile")) {
+            const QJsonObject o = QJsonDocument::fromJson(r.toUtf8()).object();
+            posted << o.value("FileName").toString();
+            if (o.value("FileName").toString() == "chime.mp3")
+                chimeLengths << o.value("FileLen").toString().toLongLong();
+        }
+        QCOMPARE(posted, both ? (QStringList{"chime.mp3", "chime.mp3", "tone.mp3"}) : (QStringList{"chime.mp3", "tone.mp3"}));
+        // The one second of chime.wav is the longer file; the server keeps the last one sent.
+        const qint64 kept = QFileInfo(mediaDisk("/chime.mp3")).size();
+        if (both) {
+            QVERIFY2(chimeLengths[0] > chimeLengths[1], "chime.wav goes first, chime.mp3 after it");
+            QCOMPARE(kept, chimeLengths[1]);
+        } else {
+            QCOMPARE(kept, chimeLengths[0]);
+        }
+    }
+
     // "正在传输" chosen on an upload whose encode has finished meanwhile: nothing is sent twice
     // and the encoded file stays for the running upload.
     void queueMenuActsOnCurrentState()
@@ -434,18 +522,24 @@ private slots:
         QTest::addColumn<QString>("served");    // the file on the service: bell.mp3 (1000 bytes), or
                                                 // a file of no bytes (announced length 0)
         QTest::addColumn<bool>("yes");
-        QTest::newRow("other bytes, replaced") << "bell.mp3" << true;
-        QTest::newRow("other bytes, kept") << "bell.mp3" << false;
-        QTest::newRow("length 0, replaced") << "void.mp3" << true;
-        QTest::newRow("length 0, kept") << "void.mp3" << false;
+        QTest::addColumn<bool>("cut");          // the service closes after 480 of the bytes
+        QTest::newRow("other bytes, replaced") << "bell.mp3" << true << false;
+        QTest::newRow("other bytes, kept") << "bell.mp3" << false << false;
+        QTest::newRow("length 0, replaced") << "void.mp3" << true << false;
+        QTest::newRow("length 0, kept") << "void.mp3" << false << false;
+        QTest::newRow("other bytes, replace fails mid-file") << "bell.mp3" << true << true;
     }
 
     // A file of the chosen name in the chosen folder is replaced only after a question naming it;
-    // No keeps its bytes and starts nothing.
+    // No keeps its bytes and starts nothing. A download that fails after Yes keeps them too, and
+    // leaves nothing else in the folder.
     void downloadAsksBeforeReplacing()
     {
         QFETCH(QString, served);
         QFETCH(bool, yes);
+        QFETCH(bool, cut);
+        if (cut)
+            sim.setTruncateDownloads(480);
         QVERIFY(nxWriteFile(mediaDisk("/void.mp3"), QByteArray()));
         ModalScript modal;
         auto page = std::make_unique<NxMediaMgrForm>();
@@ -462,6 +556,15 @@ private slots:
         QCOMPARE(modal.texts(), QStringList{local + " already exists.\nReplace it?"});
         QCOMPARE(modal.boxes[0].type, 3);
         const QByteArray expected = served == "bell.mp3" ? nxPattern(1000) : QByteArray();
+        if (cut) {
+            QTRY_VERIFY(queueTable(*page)->item(0, 0)
+                        && queueTable(*page)->item(0, 0)->text() == QString::fromUtf8("下载错误"));
+            QCOMPARE(nxReadFile(local), QByteArray("the operator's own bytes"));
+            QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{served});
+            sim.clearFaults();
+            return;
+        }
         if (yes) {
             QTRY_COMPARE(nxReadFile(local), expected);
             QTRY_COMPARE(queueTable(*page)->rowCount(), 0);

@@ -5,7 +5,7 @@
 #include "model/services/NxMySqlConnection.h"
 #include "ui/system/NxLogText.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QTextCodec>
 
 #include <climits>
@@ -84,7 +84,7 @@ public:
     void endLine() { m_out += '\n'; }
 
     bool full() const { return m_out.size() >= flushBytes; }
-    bool flushTo(QFile& file)
+    bool flushTo(QIODevice& file)
     {
         const bool ok = file.write(m_out) == m_out.size();
         m_out.clear();
@@ -168,19 +168,23 @@ void LogExportThread::run()
     const ExportKind* kind = exportKind(m_kind);
     if (m_path.isEmpty() || !kind)
         return;
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // Written aside in the same folder and put in place only when complete: an export that
+    // fails or is stopped leaves an earlier file of the name as it was, and no file where there
+    // was none. Going out of scope uncommitted removes what was written.
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         emit open_failed(file.errorString());
         emit finish_signal(FileError);
         return;
     }
     const int64_t rowCount = kind->count();
-    if (rowCount == 0) {
-        emit finish_signal(Empty);
-        return;
-    }
     if (rowCount < 0) {
         emit finish_signal(DatabaseError);
+        return;
+    }
+    if (rowCount == 0) {
+        // A log without rows is a whole export: its file is there and empty.
+        emit finish_signal(file.commit() ? Empty : FileError);
         return;
     }
     const int64_t pageCount = nxLogPageCount(rowCount);
@@ -212,14 +216,11 @@ void LogExportThread::run()
     while (next.valid()) {
         const int64_t want = requested - written;
         Read read = next.get();
-        if (isInterruptionRequested()) {
-            // Stopped by the dialog: an unfinished file would pass for the whole log.
-            file.close();
-            file.remove();
+        // Stopped by the dialog, or a read failed: an unfinished file would pass for the whole
+        // log, so nothing written is kept.
+        if (isInterruptionRequested())
             return;
-        }
         if (read.result != 0) {
-            out.flushTo(file);
             emit finish_signal(DatabaseError);
             return;
         }
@@ -257,10 +258,9 @@ void LogExportThread::run()
         // The log shrank while it was read: the file holds every row there still was.
         emit update_signal(100);
     }
-    if (!out.flushTo(file)) {
+    if (!out.flushTo(file) || !file.commit()) {
         emit finish_signal(FileError);
         return;
     }
-    file.close();
     emit finish_signal(Done);
 }

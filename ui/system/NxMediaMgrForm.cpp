@@ -224,12 +224,22 @@ void NxMediaMgrForm::slot_uploadClicked()
         }
         // The service would replace an entry of the name the encoded file takes there: asked about
         // first, and No leaves that file out.
-        const QString serverName = NxDownAndUploadViewCtr::uploadedName(name);
-        if (m_mediaView->holdsName(serverName) && !NxLocalTarget::askReplace(serverName))
+        if (!mayUploadAs(NxDownAndUploadViewCtr::uploadedName(name)))
             continue;
         if (m_queue->addUploadJob(nameBytes.constData(), localBytes.constData(), remoteBytes.constData(), size) != 0)
             NxModal::message(QString::fromUtf8("上传文件出错！"), 1, QString::fromUtf8("提示"));
     }
+}
+
+bool NxMediaMgrForm::mayUploadAs(const QString& serverName)
+{
+    // What the name would replace: an entry the folder shown lists, or an upload of the queue not
+    // ended yet that goes to the same server path (an earlier file of the same choice among them:
+    // each is queued before the next is looked at). Yes to a queued one lets both go, in their
+    // order, so the server keeps the later file: the replacement the operator agreed to.
+    const bool taken = m_mediaView->holdsName(serverName)
+        || m_queue->uploadQueuedTo(m_mediaView->getRemotePath(serverName));
+    return !taken || NxLocalTarget::askReplace(serverName);
 }
 
 void NxMediaMgrForm::slot_downloadClicked()

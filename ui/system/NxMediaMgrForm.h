@@ -58,6 +58,9 @@ private slots:
 private:
     // True, after saying so, when the folder shown holds an entry of this name.
     bool refuseTakenName(const QString& name);
+    // True when an upload that takes this name on the server replaces nothing known, or when
+    // the operator agreed to replace it.
+    bool mayUploadAs(const QString& serverName);
 
     QScopedPointer<Ui::MediaMgrForm> ui;
     NxMediaViewCtrl* m_mediaView;
