@@ -688,6 +688,7 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
     if (!renameDirPart(task.secondPath, getMediaRoot(), &dir)) {
         qWarning() << "rename refused, path not below the media root" << task.secondPath;
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
+        emit renameFinished(task.firstPath, task.secondPath, false);
         return;
     }
     const int cseq = nextCSeq();
@@ -696,10 +697,14 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
         : renameFile(cseq, dir, oldLeaf, newLeaf);
     QByteArray json;
     QJsonObject o;
+    bool done = false;
     if (exchangeAnswer(request, &json) != 0)
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
     else if (readAnswer(json, &o) && isRefusal(o))
         emit ftpError(7, oldLeaf, isDir ? 1 : 0, refusalReason(json));
+    else
+        done = true;
+    emit renameFinished(task.firstPath, task.secondPath, done);
 }
 
 void TcpSocketClient::doCreateDir(const NxFtpTask &task)

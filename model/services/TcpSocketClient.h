@@ -108,6 +108,9 @@ signals:
     // service's refusal text of a rename or a new folder (bounded, see refusalReason); empty when
     // the network failed or the service gave none.
     void ftpError(int code, QString path, int status, QString reason = QString());
+    // The end of a rename, with the paths it was queued with: done when the service took it;
+    // otherwise ftpError (code 7) has said why, just before.
+    void renameFinished(QString oldPath, QString newPath, bool done);
     void startUploadFile();
     void startGetFileList();
     void startDoFtpWork();

@@ -721,7 +721,7 @@ Replace it?</source>
     </message>
 </context>
 <context>
-    <name>NxExecTimeDialog</name>
+    <name>NxJoinedText</name>
     <message>
         <source>The name must not contain "#$%", "!!!" or "@#$%"!</source>
         <translation>名称不可以包含"#$%"、"!!!"或"@#$%"!</translation>

@@ -1,4 +1,5 @@
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxJoinedText.h"
 #include "ui/tasks/NxExecTimeDialog.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
 #include "common/ModalScript.h"
@@ -258,11 +259,11 @@ private slots:
         QCoreApplication::installTranslator(&zh);
         const QString mic = NxBaseTaskMgrForm::broadcastTypeText(4);
         const QString illegal = NxBaseTaskMgrForm::taskStateText(9);
-        const QString separators = NxExecTimeDialog::tr("The name must not contain \"#$%\", \"!!!\" or \"@#$%\"!");
+        const QString separators = NxJoinedText::refusalText();
         QCoreApplication::removeTranslator(&zh);
         QCOMPARE(mic, QString("话筒广播"));
         QCOMPARE(illegal, QString("非法"));
-        QVERIFY(separators.startsWith(QString("名称")));
+        QCOMPARE(separators, QString("名称不可以包含\"#$%\"、\"!!!\"或\"@#$%\"!"));
     }
 
     void cutHelper()

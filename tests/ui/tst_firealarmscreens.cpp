@@ -258,6 +258,64 @@ private slots:
         QCOMPARE(table->item(1, 0)->data(Qt::UserRole).toInt(), 5);
     }
 
+    void channelNameSeparators_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("entry and field separators") << "Roof!!!Evil#$%7" << true;
+        QTest::newRow("field separator") << "Roof#$%x" << true;
+        QTest::newRow("content separator") << "Roof@#$%x" << true;
+        QTest::newRow("entry separator at the end") << "Roof!!!" << true;
+        QTest::newRow("near misses sent as typed") << "Roof!! #$ %@ & #7" << false;
+    }
+
+    // The channel name is stored inside the channel text: one holding its separators is refused
+    // before anything is sent, the dialog kept with the typed text; any other name is sent as typed.
+    void channelNameSeparators()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        ModalScript script;
+        NxFAlarm alarm = record("Hall#$%1!!!Stairs#$%2", 0);
+        NxFAlarmSettingDialog dialog(&alarm);
+        auto* table = child<QTableWidget>(&dialog, "fChannelTb");
+        const std::string before = fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString();
+        int result = -1;
+        QString kept;
+        script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
+            clickRow(d->findChild<QTableWidget*>("fChannelTb"), 1);
+            d->findChild<QLineEdit*>("fChannelNameLe")->setText(typed);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+            result = d->result();
+            kept = d->findChild<QLineEdit*>("fChannelNameLe")->text();
+            if (result != QDialog::Accepted)
+                d->reject();
+        });
+        fixture.sim.clearReceived();
+        table->setCurrentCell(1, 0);
+        child<QPushButton>(&dialog, "fEditChannelBtn")->click();
+        if (refused) {
+            QCOMPARE(script.texts(), QStringList{"The name must not contain \"#$%\", \"!!!\" or \"@#$%\"!"});
+            QCOMPARE(result, int(QDialog::Rejected));
+            QCOMPARE(kept, typed);
+            QVERIFY(fixture.sim.received("POST").empty());
+            QCOMPARE(fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString(), before);
+            QCOMPARE(table->item(1, 1)->text(), QString("Stairs"));
+            QCOMPARE(table->item(1, 0)->data(Qt::UserRole).toInt(), 2);
+        } else {
+            QCOMPARE(script.count(), 0);
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{typed});
+            QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "SourceId"), QStringList{"6"});
+            // Channel 2 of the server's text; channel 1 is as earlier tests left it.
+            const QStringList held = QString::fromStdString(
+                fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString()).split("!!!");
+            QCOMPARE(held.size(), 2);
+            QCOMPARE(held[1], typed + "#$%6");
+            QCOMPARE(table->item(1, 1)->text(), typed);
+        }
+    }
+
     void okSendsOnlyChanges()
     {
         ModalScript script;

@@ -780,6 +780,82 @@ private slots:
         }
     }
 
+    void renameAnswers_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fault");     // "answer": an error answer; "close": no answer
+        QTest::addColumn<QString>("refusal");   // the page's text of the service's refusal
+        const QString failed = QString::fromUtf8("重命名文件：\n    bell.mp3\n    失败。");
+        QTest::newRow("refused with a reason") << "bell.mp3" << "chime" << "answer" << failed + "refused";
+        QTest::newRow("closed without an answer") << "bell.mp3" << "chime" << "close"
+                                                  << failed + QString::fromUtf8("网络错误。请重试。");
+        QTest::newRow("folder refused") << "music" << "tunes" << "answer"
+                                        << QString::fromUtf8("重命名文件夹：\n    music\n    失败。refused");
+        QTest::newRow("file to its own name") << "bell.mp3" << "bell.mp3" << QString() << QString();
+        QTest::newRow("file to its own name without .mp3") << "bell.mp3" << "bell" << QString() << QString();
+        QTest::newRow("folder to its own name") << "music" << "music" << QString() << QString();
+    }
+
+    // The name dialog waits for the service's answer with the typed name. A refusal shows the
+    // service's reason and leaves the dialog open with that name, and OK sends it again; the
+    // entry's own name is no clash and sends nothing.
+    void renameAnswers()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, typed);
+        QFETCH(QString, fault);
+        QFETCH(QString, refusal);
+        const QString command = row == "music" ? "RenameDIR" : "RenameFile";
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        select(t, {row});
+        if (fault == "answer")
+            sim.setScriptedReply(command, "{\"Command\":\"Error\",\"Reason\":\"refused\"}\r\n\r\n");
+        else if (fault == "close")
+            sim.setRefusedCommands({command});
+        QStringList boxesWhileOpen;
+        QString kept;
+        int firstResult = -1;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            auto* ok = d->findChild<QPushButton*>("fOkBtn");
+            auto answered = [&] { return d->result() == QDialog::Accepted || ok->isEnabled(); };
+            edit->setText(typed);
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, 10000));
+            firstResult = d->result();
+            if (firstResult == QDialog::Accepted)
+                return;
+            boxesWhileOpen = modal.texts();
+            kept = edit->text();
+            sim.clearFaults();
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, 10000));
+        });
+        sim.clearRequests();
+        button(*page, "fRenameBtn")->click();
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        if (refusal.isEmpty()) {
+            QCOMPARE(firstResult, int(QDialog::Accepted));
+            QCOMPARE(modal.count(), 0);
+            QCOMPARE(commands(sim, command).size(), 0);
+            QCOMPARE(names(t), rootNames());
+            return;
+        }
+        QCOMPARE(firstResult, int(QDialog::Rejected));
+        QCOMPARE(boxesWhileOpen, QStringList{refusal});
+        QCOMPARE(modal.boxes[0].title, QString::fromUtf8("错误"));
+        QCOMPARE(kept, typed);
+        QCOMPARE(commands(sim, command).size(), 2);
+        const QString renamed = row == "music" ? typed : typed + ".mp3";
+        QTRY_VERIFY(names(t).contains(renamed));
+        QVERIFY(!names(t).contains(row));
+        QVERIFY(QFileInfo::exists(mediaDisk("/" + renamed)));
+    }
+
     // The operator chose a root file, then the listing of a folder entered just before lands
     // while the name dialog or the folder chooser is open: the rename and the download still
     // act on the chosen root file, not on a same-named path in the new folder, and the new

@@ -275,6 +275,55 @@ private slots:
                  "{\"Action\":\"Mod\",\"Name\":\"Vad_Ptt_Time_Out\",\"Value\":\"" + sent.toStdString() + "\"}\n");
     }
 
+    void untickedSilenceTimeOutShowsTheHeldValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("serverRefuses");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("server refuses") << "450" << true << "Setting Error!";
+        QTest::newRow("page refuses") << "299" << false << QString::fromUtf8("超时时间必须大于或者等于300秒");
+    }
+
+    // After a refused silence time-out, unticking its group gives back the value the server
+    // holds with its mark; ticking again and sending still works.
+    void untickedSilenceTimeOutShowsTheHeldValue()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, serverRefuses);
+        QFETCH(QString, message);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        const auto restore = qScopeGuard([this] {
+            fixture.clearFaults();
+            setParameter("Vad_Ptt_Time_Out", "30");
+        });
+        QGroupBox* box = child<QGroupBox>(*page, "fVadgroupBox");
+        QLineEdit* field = child<QLineEdit>(*page, "fVadlineEdit");
+        QLabel* mark = child<QLabel>(*page, "fVadlabel");
+        if (serverRefuses)
+            fixture.refuse("SystemParameter");
+        box->setChecked(true);
+        field->setText(typed);
+        child<QPushButton>(*page, "fVadpushButton")->click();
+        QCOMPARE(modal.texts(), QStringList{message});
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(mark->text(), QString("[未设置]"));
+
+        box->setChecked(false);
+        QCOMPARE(field->text(), QString("30"));
+        QCOMPARE(mark->text(), QString("[已设置]"));
+
+        fixture.clearFaults();
+        box->setChecked(true);
+        field->setText("600s");
+        child<QPushButton>(*page, "fVadpushButton")->click();
+        QVERIFY(!box->isChecked());
+        QCOMPARE(field->text(), QString("600"));
+        QCOMPARE(mark->text(), QString("[已设置]"));
+        QCOMPARE(modal.count(), 1);
+    }
+
     // A change the server refuses shows the error and marks nothing as set.
     void refusedChangesShowTheError()
     {

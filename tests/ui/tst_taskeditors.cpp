@@ -21,6 +21,7 @@
 #include "ui/tasks/NxTimerTaskEditDialog.h"
 
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -529,6 +530,28 @@ private slots:
         for (const char* name : {"a@#$%b.mp3", "c!!!d.mp3", "e#$%f.mp3"})
             QVERIFY2(modal.boxes[0].text.contains(name), name);
         QVERIFY(!modal.boxes[0].text.contains("fine.mp3"));
+    }
+
+    // The play list keeps whole paths joined by "@#$%": a plain file in a folder whose name holds
+    // a separator is refused as well, the path it would have named in the refusal.
+    void separatorFolderRefused()
+    {
+        const QString folder = files.folder() + kRoot + "/in@#$%side";
+        QVERIFY(nxWriteFile(folder + "/ok.mp3", nxPattern(10)));
+        const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        ModalScript modal;
+        NxSsTask task;
+        NxTimerTaskEditDialog d(&task);
+        d.show();
+        QTableWidget* media = table(&d, "fFileTableWidget");
+        QTRY_VERIFY(rowNamed(media, "in@#$%side") >= 0);
+        doubleClick(media, rowNamed(media, "in@#$%side"));
+        QTRY_COMPARE(columnTexts(media), (QStringList{"..", "ok.mp3"}));
+        media->selectAll();
+        click(&d, "fAddPlayListBtn");
+        QCOMPARE(columnTexts(table(&d, "fPlayTableWidget")), QStringList());
+        QCOMPARE(modal.texts(), QStringList{"The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n"
+                                            "/media/Mp3Root/in@#$%side/ok.mp3"});
     }
 
     void listingPendingLeavesTheEditorUsable_data()

@@ -53,6 +53,12 @@ int BaseSetNameDialog::checkName()
     return 0;
 }
 
+void BaseSetNameDialog::setWaiting(bool waiting)
+{
+    ui->fOkBtn->setEnabled(!waiting);
+    ui->fNameEdit->setEnabled(!waiting);
+}
+
 void BaseSetNameDialog::accept()
 {
     if (checkName() == 0 && committed())

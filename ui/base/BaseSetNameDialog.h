@@ -29,6 +29,9 @@ public:
 
     int checkName();
 
+    // While a sent name waits for its answer, OK and the field are disabled; the typed text stays.
+    void setWaiting(bool waiting);
+
 public slots:
     void accept() override;
     void reject() override;

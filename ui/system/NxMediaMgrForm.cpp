@@ -348,6 +348,22 @@ void NxMediaMgrForm::renameClicked()
     BaseSetNameDialog dialog;
     const QByteArray oldBytes = oldName.toLocal8Bit();
     dialog.setName(oldBytes.constData());
+    // The service answers on the file client's worker thread. The dialog waits for that answer
+    // with the typed name in its event loop: it closes once the service took the name and stays
+    // open after a refusal, whose reason the media view has shown (ftpError) just before.
+    bool sent = false;
+    bool waiting = false;
+    QString sentOld;
+    QString sentNew;
+    connect(TcpSocketClient::instance(), &TcpSocketClient::renameFinished, &dialog,
+            [&](const QString& from, const QString& to, bool done) {
+                if (!waiting || from != sentOld || to != sentNew)
+                    return;
+                waiting = false;
+                dialog.setWaiting(false);
+                if (done)
+                    dialog.done(QDialog::Accepted);
+            });
     // Checked and sent from inside the dialog, so a refused name stays there to be corrected.
     dialog.setCommit([&] {
         const QString typed = QString::fromLocal8Bit(dialog.getName());
@@ -359,18 +375,31 @@ void NxMediaMgrForm::renameClicked()
             NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
             return false;
         }
+        // The entry's own name is no clash and no change: nothing to send.
+        if (newName == oldName)
+            return true;
         // The listing tells only about the folder it shows: a browser that moved meanwhile leaves
         // the question to the service.
         if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
             return false;
-        NxFtpManage::instance()->rename(oldPath.toLocal8Bit().toStdString(),
-                                        QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString(),
-                                        isDir ? 1 : 0);
-        return true;
+        const std::string from = oldPath.toLocal8Bit().toStdString();
+        const std::string to = QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString();
+        if (NxFtpManage::instance()->rename(from, to, isDir ? 1 : 0) != 0) {
+            m_mediaView->slot_ftpError(7, oldName, isDir ? 1 : 0);
+            return false;
+        }
+        sent = true;
+        // As the file client queues them, so its answer is found by the paths.
+        sentOld = QString::fromStdString(from);
+        sentNew = QString::fromStdString(to);
+        waiting = true;
+        dialog.setWaiting(true);
+        return false;
     });
-    if (!NxModal::exec(dialog))
-        return;
-    m_mediaView->slot_updateCurrentPathList();
+    NxModal::exec(dialog);
+    // Also after a cancel while the answer was awaited: the listing shows what the service did.
+    if (sent)
+        m_mediaView->slot_updateCurrentPathList();
 }
 
 void NxMediaMgrForm::delMediaClicked()

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -115,6 +116,10 @@ NxSystemSettingForm::NxSystemSettingForm()
     connect(ui->fTalkLogButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setLogServerBtnClick);
     connect(ui->fUserPassButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setPasswordBtnClick);
     connect(ui->fVadpushButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setVadPttBtnClick);
+    connect(ui->fVadgroupBox, &QGroupBox::toggled, this, [this](bool on) {
+        if (!on)
+            showHeldVad();
+    });
     connect(ui->fRestoreDirBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_uploadRestoreDirClicked);
     connect(ui->fBackupDirBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_backupDownloadDirClicked);
     connect(ui->fRestoreStartBtn, &QPushButton::clicked, this, &NxSystemSettingForm::slot_uploadRestoreStartClicked);
@@ -182,8 +187,9 @@ void NxSystemSettingForm::slot_gotServerConfig()
             }
             break;
         case NxServerParam::VadPttTimeOut:
-            ui->fVadlineEdit->setText(QString::fromLocal8Bit(p.value.c_str()));
-            ui->fVadlabel->setText(u(kSetText));
+            m_heldVad = QString::fromLocal8Bit(p.value.c_str());
+            m_vadHeld = true;
+            showHeldVad();
             break;
         case NxServerParam::SystemName:
             named = true;
@@ -272,8 +278,16 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
         ui->fVadlabel->setText(u(kUnsetText));
         return;
     }
+    m_heldVad = QString::number(value);
+    m_vadHeld = true;
     ui->fVadlabel->setText(u(kSetText));
     ui->fVadgroupBox->setChecked(false);
+}
+
+void NxSystemSettingForm::showHeldVad()
+{
+    ui->fVadlineEdit->setText(m_heldVad);
+    ui->fVadlabel->setText(u(m_vadHeld ? kSetText : kUnsetText));
 }
 
 void NxSystemSettingForm::slot_saveTitleClicked()

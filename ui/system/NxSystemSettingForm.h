@@ -54,6 +54,9 @@ private:
     // Shows "Setting Error!" for a result other than 0; true for 0.
     bool checkResult(int result);
     void backupFailed(const QString& text);
+    // The silence time-out the server holds, and its mark: shown on loading and whenever its
+    // group is unticked, so a refused value never stays beside a mark of the held one.
+    void showHeldVad();
 
     QScopedPointer<Ui::settingSystemSetForm> ui;
     QByteArray m_backupLocalPath;   // the backup as fetched, before its check
@@ -64,6 +67,8 @@ private:
     QString m_backupName;           // file name of the backup being fetched
     QString m_backupMd5;            // its MD5 as the server gave it
     QString m_backupFolder;         // the folder chosen when the backup was asked for
+    QString m_heldVad;              // the silence time-out the server holds
+    bool m_vadHeld = false;         // the server has sent or taken one
     bool m_backupAsked = false;
     bool m_backupRunning = false;
     bool m_restoreRunning = false;

@@ -1,7 +1,7 @@
 #include "ui/tasks/NxExecTimeDialog.h"
 
 #include "model/services/NxSsTask.h"
-#include "ui/base/NxModal.h"
+#include "ui/base/NxJoinedText.h"
 #include "ui/tasks/NxExecTimeViewCtrl.h"
 #include "ui_fExectTimeDialog.h"
 
@@ -49,10 +49,8 @@ void NxExecTimeDialog::getExecTime(NxSsExecTime& entry) const
 
 void NxExecTimeDialog::accept()
 {
-    if (!nxHoldsNoTaskSeparator(ui->fNameEdit->text())) {
-        NxModal::message(tr("The name must not contain \"#$%\", \"!!!\" or \"@#$%\"!"));
+    if (NxJoinedText::refuse(ui->fNameEdit->text()))
         return;
-    }
     QDialog::accept();
 }
 

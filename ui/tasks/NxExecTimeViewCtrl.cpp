@@ -19,12 +19,6 @@ QByteArray nxCutUtf8(const QByteArray& text, int maxBytes)
     return text.left(n);
 }
 
-bool nxHoldsNoTaskSeparator(const QString& name)
-{
-    // "@#$%" holds "#$%", so two tests cover all three separators.
-    return !name.contains(QLatin1String("#$%")) && !name.contains(QLatin1String("!!!"));
-}
-
 std::string nxExecTimeText(const std::vector<NxSsExecTime>& list)
 {
     std::string text;

@@ -18,11 +18,6 @@ constexpr int NxExecTimeDialogNameBytes = 31;
 // The first maxBytes bytes of a UTF-8 text, shortened further so that no character is cut.
 QByteArray nxCutUtf8(const QByteArray& text, int maxBytes);
 
-// False for a name that holds a separator of the task texts: "#$%" or "!!!" of the execution
-// times, "@#$%" of a file task's content. Stored in either, the server would cut the text at the
-// wrong place when it reads it back. Execution-time names and play-list file names both pass it.
-bool nxHoldsNoTaskSeparator(const QString& name);
-
 // The text form of a task's execution times: name, "#$%", seconds in decimal; joined by "!!!".
 std::string nxExecTimeText(const std::vector<NxSsExecTime>& list);
 

@@ -5,11 +5,11 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxJoinedText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxMediaViewCtrl.h"
 #include "ui/tasks/NxBaseTaskMgrForm.h"
-#include "ui/tasks/NxExecTimeViewCtrl.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -250,11 +250,13 @@ QStringList NxTaskContent::addSelectedFiles()
         if (!m_browser->isFileRow(row))
             continue;
         const QString name = NxPeerText::sourceText(w.fileTable->item(row, 0));
-        if (!nxHoldsNoTaskSeparator(name)) {
-            refused << name;
+        const QString path = m_browser->getRemotePath(name);
+        // The whole path goes into the content, so a folder's name counts as well as the file's.
+        if (NxJoinedText::holdsSeparator(name) || NxJoinedText::holdsSeparator(path)) {
+            refused << (NxJoinedText::holdsSeparator(name) ? name : path);
             continue;
         }
-        appendEntry(name, m_browser->getRemotePath(name));
+        appendEntry(name, path);
     }
     return refused;
 }

@@ -3,6 +3,7 @@
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxTableStyle.h"
+#include "ui/base/NxJoinedText.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTipsInfo.h"
@@ -263,6 +264,10 @@ void NxFAlarmChannelDialog::slot_ok_clicked()
             break;
         }
     }
+    // The name is stored inside the interface's channel text, entries "name#$%taskId" joined by
+    // "!!!": refused here, before anything is sent, and kept in the field to be corrected.
+    if (NxJoinedText::refuse(name))
+        return;
     if (committed())
         accept();
 }

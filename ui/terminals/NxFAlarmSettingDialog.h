@@ -57,8 +57,9 @@ private:
 };
 
 // Name and task of one channel; the task is chosen from the offered manual tasks (none checked
-// means no task). OK runs the caller's send (NxCommitStep): a refused channel keeps the dialog
-// open with the name and task chosen.
+// means no task). OK refuses a name holding a separator of the channel text (NxJoinedText), then
+// runs the caller's send (NxCommitStep): a refused channel keeps the dialog open with the name and
+// task chosen.
 class NxFAlarmChannelDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
     Q_OBJECT
