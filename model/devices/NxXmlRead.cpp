@@ -1,5 +1,7 @@
 #include "model/devices/NxXmlRead.h"
 
+#include "model/devices/NxXmlDepth.h"
+
 #include "core/NxJsonText.h"
 #include "core/NxLog.h"
 #include "core/NxStringUtil.h"
@@ -16,33 +18,6 @@ namespace {
 // TinyXML parses nested elements recursively: a body nested deeper than this is refused, so that
 // a hostile document cannot exhaust the receive thread's stack.
 constexpr int MaxDepth = 256;
-
-bool nestedTooDeep(const std::string& body)
-{
-    int depth = 0;
-    for (size_t i = 0; i + 1 < body.size(); ++i) {
-        if (body[i] != '<')
-            continue;
-        const char next = body[i + 1];
-        if (next == '/') {
-            if (depth > 0)
-                --depth;
-            continue;
-        }
-        if (next == '?' || next == '!')
-            continue;
-        const size_t end = nxXmlTagEnd(body, i + 1);
-        if (end == std::string::npos)
-            return depth + 1 > MaxDepth; // an unterminated last tag
-        // Scanning goes on after the tag, so that every byte is looked at a bounded number of times.
-        i = end;
-        if (body[end - 1] == '/')
-            continue; // an empty element opens nothing
-        if (++depth > MaxDepth)
-            return true;
-    }
-    return false;
-}
 
 // The code point a character reference at body[at] ("&#digits;" or "&#xhex;") names, with `end`
 // after its ';', or -1 when no complete reference starts there. A value beyond U+10FFFF, however
@@ -150,14 +125,28 @@ std::string resolveReferences(const std::string& body)
     return out;
 }
 
-} // namespace
-
-bool nxXmlNestedTooDeep(const std::string& body)
+// The text TinyXML parses for body: its references resolved, followed by four more zeros (see
+// nxXmlParse).
+std::string parsedText(const std::string& body)
 {
-    if (!nestedTooDeep(body))
+    std::string text = resolveReferences(body);
+    text.append(4, '\0');
+    return text;
+}
+
+bool tooDeep(const std::string& body, const std::string& text, TiXmlEncoding encoding)
+{
+    if (nxXmlDepth(text.c_str(), encoding, MaxDepth) <= MaxDepth)
         return false;
     logUnreadableBody("XML body", body.size(), "nested more than " + std::to_string(MaxDepth) + " elements deep");
     return true;
+}
+
+} // namespace
+
+bool nxXmlNestedTooDeep(const std::string& body, TiXmlEncoding encoding)
+{
+    return tooDeep(body, parsedText(body), encoding);
 }
 
 size_t nxXmlTagEnd(const std::string& body, size_t from)
@@ -180,11 +169,10 @@ size_t nxXmlTagEnd(const std::string& body, size_t from)
 bool nxXmlParse(TiXmlDocument& doc, const std::string& body, TiXmlEncoding encoding)
 {
     doc.Clear();
-    if (nxXmlNestedTooDeep(body))
+    const std::string text = parsedText(body);
+    if (tooDeep(body, text, encoding))
         return false;
-    std::string padded = resolveReferences(body);
-    padded.append(4, '\0');
-    doc.Parse(padded.c_str(), nullptr, encoding);
+    doc.Parse(text.c_str(), nullptr, encoding);
     return true;
 }
 

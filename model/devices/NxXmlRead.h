@@ -8,10 +8,12 @@
 // Guarded readers of the server's XML bodies: a missing document, element or attribute is an
 // answer, never a null dereference.
 
-// True, with one log line naming the message and the body's length, when body is nested more
-// than 256 elements deep. TinyXML parses nested elements recursively, so such a body is read as
-// nothing: a hostile document cannot exhaust the receive thread's stack.
-bool nxXmlNestedTooDeep(const std::string& body);
+// True, with one log line naming the message and the body's length, when TinyXML, given body as
+// nxXmlParse gives it with this encoding, would build an element more than 256 elements deep
+// (the root is 1 deep; an empty element is a level; comments, CDATA sections, declarations and
+// DOCTYPEs are none, and nothing inside them is). TinyXML parses nested elements recursively, so
+// such a body is read as nothing: a hostile document cannot exhaust the receive thread's stack.
+bool nxXmlNestedTooDeep(const std::string& body, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 // Parses body into doc; false, doc empty, for a body nested too deep (doc.Error() tells a body
 // that is no well-formed XML).
 // A character reference in text or an attribute value reads as the character it names, in

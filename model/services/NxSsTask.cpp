@@ -53,10 +53,17 @@ void splitTerminalIds(const std::string &text, std::vector<int> &out)
 // The scheme of a task row. schemeId is the console's reading: -1 for a row without a name (its
 // reference is not read), else the number of the reference (0 when it is empty or missing). An
 // edit sends back the reference as the server sent it: a whole id as that id, an empty or
-// missing one as 0, any other text as received (schemeText), so no edit moves the task into a
-// scheme the server did not name.
+// missing one as 0, any other text as received (schemeText), a JSON object or array as that
+// value, so no edit moves the task into a scheme the server did not name.
 void readScheme(const Json::Value &row, NxSsTask &t)
 {
+    const Json::Value *member = row.isObject() ? row.find("timerPlanId", "timerPlanId" + strlen("timerPlanId")) : nullptr;
+    if (member && (member->isObject() || member->isArray())) {
+        t.schemeId = NxJson::text(row, "name").empty() ? -1 : 0;
+        t.schemeText = NxJson::write(*member);
+        t.schemeJson = true;
+        return;
+    }
     const std::string text = NxJson::text(row, "timerPlanId");
     int whole = 0;
     const std::string sent = text.empty() ? "0" : readId(text, whole) ? std::to_string(whole) : text;
@@ -137,7 +144,11 @@ std::string buildSsTaskBody(const NxSsTask &task, int op)
         body["SourceType"] = std::to_string(task.broadcastType);
         body["StartDate"] = dateText(task.startDate);
         body["TerminalId"] = task.terminalIdText;
-        body["TimerPlanId"] = task.schemeText.empty() ? std::to_string(task.schemeId) : task.schemeText;
+        Json::Value written;
+        if (task.schemeJson && NxJson::parse(task.schemeText, written))
+            body["TimerPlanId"] = written;
+        else
+            body["TimerPlanId"] = task.schemeText.empty() ? std::to_string(task.schemeId) : task.schemeText;
         body["Week"] = std::to_string(task.week);
     }
     return NxJson::write(body);

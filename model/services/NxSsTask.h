@@ -32,6 +32,9 @@ public:
     // one beyond the int range): the reference as the server wrote it, a missing or empty one as
     // "0". Empty for every other task, which sends schemeId.
     std::string schemeText;
+    // True when schemeText is a JSON object or array the server wrote as the reference, in JSON:
+    // a change sends that value back as it is.
+    bool schemeJson = false;
     std::string content;   // media paths joined by "@#$%", capture unit id, or the text
     int volume = 70;
     int duration = 0;

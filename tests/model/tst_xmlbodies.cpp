@@ -61,6 +61,43 @@ std::string planTaskBody(const std::string& name, const std::string& inside = st
            "\"><exec /><files /><terminals /><more>" + inside + "</more></PlanTask></PlanTaskList>";
 }
 
+// What a record holds in the rows of hostileDepth, for a record `base` elements deep.
+enum Inside {
+    CommentClosers, // 800 times: 250 elements opened, then a comment holding 250 end tags
+    CdataClosers,   // the same with the end tags in a CDATA section
+    EmptyAt257,     // nested to 256 deep, then an empty element
+    FlatComment,    // a comment holding 300 start tags
+    FlatCdata,      // a CDATA section holding 300 start tags
+    FlatMarkup,     // a processing instruction and DOCTYPEs, one with an internal subset
+};
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    out.reserve(text.size() * size_t(times));
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::string inside(int kind, int base)
+{
+    switch (kind) {
+    case CommentClosers:
+        return repeated(repeated("<a>", 250) + "<!--" + repeated("</a>", 250) + "-->", 800);
+    case CdataClosers:
+        return repeated(repeated("<a>", 250) + "<![CDATA[" + repeated("</a>", 250) + "]]>", 800);
+    case EmptyAt257:
+        return repeated("<a>", 256 - base) + "<a/>" + repeated("</a>", 256 - base);
+    case FlatComment:
+        return "<!--" + repeated("<a>", 300) + "-->";
+    case FlatCdata:
+        return "<![CDATA[" + repeated("<a>", 300) + "]]>";
+    default:
+        return "<?pi data?><!DOCTYPE a SYSTEM \"a.dtd\"><!DOCTYPE b [ <!ELEMENT b ANY> ]>";
+    }
+}
+
 } // namespace
 
 class TestXmlBodies : public QObject
@@ -217,6 +254,62 @@ private slots:
         fx.sim.push(SimText::set("", "", bodies[0]));
         fx.sim.push(SimText::set("", "", bodies[1]));
         fx.sim.push(SimText::set("", "", bodies[2]));
+        QCOMPARE(fetchPlanTasks(bodies[3]), 0);
+        QVERIFY(settle());
+        QCOMPARE(names(), everywhere(QString::fromStdString(read ? name : before)));
+        QCOMPARE(fx.center->state(), int(NxNetManage::StateOnline));
+    }
+
+    void hostileDepth_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("end tags in comments, 200,000 deep") << int(CommentClosers) << false;
+        QTest::newRow("end tags in CDATA, 200,000 deep") << int(CdataClosers) << false;
+        QTest::newRow("empty element at 257") << int(EmptyAt257) << false;
+        QTest::newRow("comment holding 300 start tags") << int(FlatComment) << true;
+        QTest::newRow("CDATA holding 300 start tags") << int(FlatCdata) << true;
+        QTest::newRow("processing instruction, DOCTYPE") << int(FlatMarkup) << true;
+    }
+
+    // Depth is counted as TinyXML reads the body: what a comment, a CDATA section or a DOCTYPE
+    // holds opens and closes nothing, and an empty element is a level. A body deeper than 256
+    // is refused with one log line and the next notice is read; a flat one is read.
+    void hostileDepth()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, read);
+        const std::string before = "before";
+        fx.sim.push(SimText::set("", "", schemeBody(before)));
+        fx.sim.push(SimText::set("", "", levelBody(before)));
+        fx.sim.push(SimText::set("", "", broadcastBody(before)));
+        QCOMPARE(fetchPlanTasks(planTaskBody(before)), 0);
+        QVERIFY(settle());
+
+        const std::string name = "hostile " + std::to_string(kind);
+        const std::vector<std::string> bodies = {schemeBody(name, inside(kind, 1)), levelBody(name, inside(kind, 1)),
+                                                 broadcastBody(name, inside(kind, 2)),
+                                                 planTaskBody(name, inside(kind, 3))};
+        // The level body is sent again as the rows of a SqlConfig SET to each list reader.
+        const char* const subtypes[] = {"LevelList", "BroadcastList", "PlanTaskList"};
+        if (!read) {
+            for (const std::string& body : bodies)
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression("^dropped XML body of message (SET )?OVP/1.0 .*\\[len = " +
+                                                        QString::number(body.size()) +
+                                                        "\\]: nested more than 256 elements deep$"));
+            for (const char* subtype : subtypes)
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression("^dropped XML body of message SET OVP/1.0  Packet-Type:SqlConfig  "
+                                                        "Packet-Subtype:" + QString(subtype) + "  .*\\[len = " +
+                                                        QString::number(bodies[1].size()) +
+                                                        "\\]: nested more than 256 elements deep$"));
+        }
+        fx.sim.push(SimText::set("", "", bodies[0]));
+        fx.sim.push(SimText::set("", "", bodies[1]));
+        fx.sim.push(SimText::set("", "", bodies[2]));
+        for (const char* subtype : subtypes)
+            fx.sim.push(SimText::set("SqlConfig", subtype, bodies[1]));
         QCOMPARE(fetchPlanTasks(bodies[3]), 0);
         QVERIFY(settle());
         QCOMPARE(names(), everywhere(QString::fromStdString(read ? name : before)));

@@ -18,6 +18,9 @@
 #include "ui/tasks/NxSsTaskMgrForm.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -103,6 +106,8 @@ const SchemeRef SchemeRefs[] = {
     {"2^31", "wide scheme", R"("2147483648")", 2147483647, "2147483648"},
     {"leading blank", "blank scheme", R"(" 2")", 2, "2"},
     {"JSON real", "real scheme", "2.0", 2, "2"},
+    {"JSON object", "object scheme", R"({"a":1,"b":[2]})", 0, R"({"a":1,"b":[2]})"},
+    {"JSON array", "array scheme", R"([3,"x"])", 0, R"([3,"x"])"},
 };
 constexpr int SchemeRefCount = int(sizeof SchemeRefs / sizeof SchemeRefs[0]);
 
@@ -302,7 +307,13 @@ private slots:
         const QJsonObject body = sentAfter(fx.sim, from, "SoundSource");
         QCOMPARE(body.value("Action").toString(), QStringLiteral("Mod"));
         QCOMPARE(body.value("Name").toString(), QStringLiteral("renamed"));
-        QCOMPARE(body.value("TimerPlanId").toString(), sent);
+        // A text as that text, an object or an array as its compact JSON.
+        const QJsonValue ref = body.value("TimerPlanId");
+        const QString got = ref.isString()   ? ref.toString()
+                            : ref.isObject() ? QString(QJsonDocument(ref.toObject()).toJson(QJsonDocument::Compact))
+                            : ref.isArray()  ? QString(QJsonDocument(ref.toArray()).toJson(QJsonDocument::Compact))
+                                             : QStringLiteral("<not a string, object or array>");
+        QCOMPARE(got, sent);
     }
 
     void numbersAsWritten_data()

@@ -21,6 +21,7 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -338,6 +339,37 @@ private slots:
         QCOMPARE(shownText(window), local(1700000003));
         tickAfter(window, 60000);
         QCOMPARE(shownText(window), local(1700000063));
+    }
+
+    // The last second the clock can show is taken; counted past 9999-12-31 23:59:59 the clock
+    // shows the local time, never a five-digit year.
+    void clockAtTheEndOfYear9999()
+    {
+        NxManualClock clock;
+        NxClock::setInstance(&clock);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "UTC");
+        tzset();
+        auto restore = qScopeGuard([zone] {
+            NxClock::setInstance(nullptr);
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+        });
+        serverTimeText = "253402300790";
+        InfoCenterMgr window(0);
+        auto* date = window.findChild<QLabel*>("mSrvDateLe");
+        auto* time = window.findChild<QLabel*>("mSrvTimeLe");
+        clock.advanceMs(9000);
+        window.clockTick();
+        QCOMPARE(date->text() + " " + time->text(), QStringLiteral("9999-12-31 23:59:59"));
+        clock.advanceMs(1000);
+        window.clockTick();
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime shown = QDateTime::fromString(date->text() + " " + time->text(), "yyyy-MM-dd hh:mm:ss");
+        QVERIFY2(shown.isValid() && qAbs(shown.secsTo(now)) <= 2, qPrintable(date->text() + " " + time->text()));
     }
 
     // The clock asks the logged-in centre for the server's time and counts from its answer.

@@ -497,7 +497,10 @@ void InfoCenterMgr::showClock(const QDateTime& moment)
 void InfoCenterMgr::clockTick()
 {
     if (serverTime != 0) {
-        showClock(QDateTime::fromSecsSinceEpoch(qint64(serverSeconds())));
+        // The clock shows four-digit years: once the counted time runs past 9999-12-31
+        // 23:59:59, the local time shows, as for a server time outside that range.
+        const QDateTime moment = QDateTime::fromSecsSinceEpoch(qint64(serverSeconds()));
+        showClock(moment.date().year() <= 9999 ? moment : QDateTime::currentDateTime());
         return;
     }
     const quint64 fetched = parseServerTime(readSystemTime());
