@@ -33,8 +33,9 @@ public:
     int nextClientId = 1;
     std::vector<std::shared_ptr<SimHandler>> handlers;
 
-    mutable std::mutex lock; // guards accounts, received and systemTime
+    mutable std::mutex lock; // guards accounts, received, systemTime and refusals
     std::map<std::string, std::string> accounts;
+    std::map<std::string, int> refusals; // name -> requests still to refuse
     std::vector<SimRequest> received;
     std::string systemTime;
 
@@ -232,6 +233,21 @@ public:
         return Json::writeString(writer, body) + "\n";
     }
 
+    // True, counting it, when the request is one of those to refuse.
+    bool takeRefusal(const SimRequest &request)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::string &name : {request.packetSubtype(), request.packetType()}) {
+            auto left = refusals.find(name);
+            if (name.empty() || left == refusals.end())
+                continue;
+            if (--left->second <= 0)
+                refusals.erase(left);
+            return true;
+        }
+        return false;
+    }
+
     void handle(const SimRequest &request)
     {
         if (neverAnswer.load())
@@ -259,6 +275,8 @@ public:
                 return;
             reply.status = client->loggedIn ? 200 : 400;
         } else if (!client->loggedIn) {
+            reply.status = 400;
+        } else if (takeRefusal(request)) {
             reply.status = 400;
         } else {
             bool taken = false;
@@ -368,6 +386,15 @@ void SimServer::setHoldBroadcasts(bool on)
 
 void SimServer::setAnswerDelayMs(int ms) { m_worker->answerDelayMs.store(ms); }
 void SimServer::setCloseMidMessage(int bytes) { m_worker->closeMidMessage.store(bytes); }
+
+void SimServer::refuseNext(const std::string &name, int times)
+{
+    std::lock_guard<std::mutex> guard(m_worker->lock);
+    if (times > 0)
+        m_worker->refusals[name] = times;
+    else
+        m_worker->refusals.erase(name);
+}
 
 void SimServer::setSystemTime(const std::string &text)
 {

@@ -44,6 +44,9 @@ public:
     // The next message the server sends goes out only up to `bytes` bytes (-1: half of it) and
     // the connection is then closed; 0 switches the mode off.
     void setCloseMidMessage(int bytes = -1);
+    // The next `times` requests whose Packet-Subtype or Packet-Type is `name` get "400 FAILED"
+    // (0 answers them again); later ones are answered as usual.
+    void refuseNext(const std::string &name, int times = 1);
     // Value of "SystemTime" in GetSystemTime answers; empty: the current time in seconds.
     void setSystemTime(const std::string &text);
 

@@ -33,6 +33,10 @@ int main(int argc, char *argv[])
     QCommandLineOption stallOption("stall-download",
         "File name whose downloads stop halfway with the connection held open (repeatable; "
         "default rec_0003.mp3, one of the demo recordings; an empty name stalls none).", "NAME");
+    QCommandLineOption refuseOption("refuse-first",
+        "Packet-Subtype or Packet-Type whose first request gets \"400 FAILED\" and later ones their "
+        "answer (repeatable; e.g. SoundSourceList).", "NAME");
+    parser.addOption(refuseOption);
     parser.addOption(filePortOption);
     parser.addOption(mediaRootOption);
     parser.addOption(stallOption);
@@ -67,6 +71,8 @@ int main(int argc, char *argv[])
         }
         server.addAccount(account.left(colon).toStdString(), account.mid(colon + 1).toStdString());
     }
+    for (const QString &name : parser.values(refuseOption))
+        server.refuseNext(name.toStdString());
     if (!server.start(static_cast<quint16>(port))) {
         std::fprintf(stderr, "ovp-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

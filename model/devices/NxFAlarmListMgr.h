@@ -16,7 +16,7 @@ public:
     static NxFAlarmListMgr* instance();
 
     // Stores the centre, registers the result callback and asks for the list, every 10 ms while
-    // busy; the last result.
+    // busy; the last result, recorded for listUnread.
     int requestFAlarmList();
 
     // The list with the mutex held (never null); unlock() after.

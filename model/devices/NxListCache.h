@@ -100,7 +100,7 @@ struct NxTerminalIdOf
 // (called after the mutex is released, so the signals cross to the GUI thread
 // queued without the lock held).
 //
-// Lock rule: `mutex` guards the list and whether one exists; lockList() returns
+// Lock rule: `mutex` guards the list, whether one exists and whether the last ask failed; lockList() returns
 // with it held and the caller calls unlock() after reading.
 //
 // A kind plugs in like this (see NxPlayTermListMgr):
@@ -188,6 +188,40 @@ public:
         m_hasList = true;
         sortLocked(m_rules.listSort);
         return 0;
+    }
+
+    // Whether the last ask for the full list went out and failed (refused, not answered in time,
+    // link closed): the records held are not the server's. A page showing the list asks again
+    // when it is visited.
+    bool listUnread() const
+    {
+        QMutexLocker lock(&mutex);
+        return m_unread;
+    }
+
+    // True once for each failed ask, so that one operator message is shown per refusal however
+    // many pages show the list.
+    bool takeUnreadNotice()
+    {
+        QMutexLocker lock(&mutex);
+        const bool untold = m_unreadUntold;
+        m_unreadUntold = false;
+        return untold;
+    }
+
+    // Records the result of an ask for the full list and returns it unchanged. A result below
+    // Done (nothing was sent) leaves the state as it was.
+    int noteListAsk(int result)
+    {
+        QMutexLocker lock(&mutex);
+        if (result == NxResult::Done) {
+            m_unread = false;
+            m_unreadUntold = false;
+        } else if (result > NxResult::Done) {
+            m_unread = true;
+            m_unreadUntold = true;
+        }
+        return result;
     }
 
     // Appends a copy; -1 without a list.
@@ -317,6 +351,8 @@ private:
 
     const NxListRules m_rules;
     bool m_hasList;
+    bool m_unread = false;
+    bool m_unreadUntold = false;
     QList<Record> m_list;
 };
 

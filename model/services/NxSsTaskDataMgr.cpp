@@ -46,10 +46,15 @@ NxSsTaskDataMgr *NxSsTaskDataMgr::instance()
     NxViewCtrCenter *view = NxViewCtrCenter::instance();
     cache->m_centre = view ? view->manageCenter() : nullptr;
     theTaskCache = cache;
-    NxManageCenter *centre = cache->m_centre;
-    centerSetSsTaskCallback(centre, &NxSsTaskDataMgr::onTaskResult);
-    NxRetry::whileBusy(0, [centre] { return centerGetSsTaskList(centre); });
+    centerSetSsTaskCallback(cache->m_centre, &NxSsTaskDataMgr::onTaskResult);
+    cache->requestTaskList();
     return cache;
+}
+
+int NxSsTaskDataMgr::requestTaskList()
+{
+    NxManageCenter *centre = m_centre;
+    return noteListAsk(NxRetry::whileBusy(0, [centre] { return centerGetSsTaskList(centre); }));
 }
 
 int NxSsTaskDataMgr::commitTask(const NxSsTask *task, int op)

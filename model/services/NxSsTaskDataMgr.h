@@ -21,8 +21,12 @@ class NxSsTaskDataMgr : public QObject, public NxListCache<NxSsTask, NxTaskIdOf>
 {
     Q_OBJECT
 public:
-    // On first use: registers the callback and asks for the list, again at once while busy.
+    // On first use: registers the callback and asks for the list (requestTaskList).
     static NxSsTaskDataMgr *instance();
+
+    // Asks for the list, again at once while busy, and records the outcome (listUnread); the
+    // last result.
+    int requestTaskList();
 
     // A copy taken under the mutex.
     QList<NxSsTask> getTaskList() const { return listCopy(); }

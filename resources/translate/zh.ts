@@ -337,6 +337,10 @@ Replace it?</source>
 <context>
     <name>NxFAlarmInfoForm</name>
     <message>
+        <source>The fire-alarm interface list could not be read from the server!</source>
+        <translation>消防联动列表读取失败！</translation>
+    </message>
+    <message>
         <source>Delete Error!</source>
         <translation>删除错误!</translation>
     </message>
@@ -651,6 +655,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxBaseTaskMgrForm</name>
+    <message>
+        <source>The task list could not be read from the server!</source>
+        <translation>任务列表读取失败！</translation>
+    </message>
     <message>
         <source>Edit</source>
         <translation>编辑</translation>
@@ -1475,6 +1483,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxTimerTaskEditDialog</name>
+    <message>
+        <source>The terminal list could not be read from the server!</source>
+        <translation>终端列表读取失败！</translation>
+    </message>
     <message>
         <source>ID</source>
         <translation>ID</translation>

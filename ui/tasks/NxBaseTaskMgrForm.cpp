@@ -2,6 +2,7 @@
 
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/tasks/NxTaskEditors.h"
@@ -69,6 +70,11 @@ NxBaseTaskMgrForm::NxBaseTaskMgrForm(QWidget* parent)
         connect(cache, &NxSsTaskDataMgr::taskChanged, this, &NxBaseTaskMgrForm::slot_updateTaskRow);
         connect(cache, &NxSsTaskDataMgr::taskDeleted, this, &NxBaseTaskMgrForm::slot_delTaskRow);
         connect(cache, &NxSsTaskDataMgr::taskDeleteFailed, this, &NxBaseTaskMgrForm::slot_delTaskFailed);
+        // A list the server refused is told of and asked for again on the page's next visit;
+        // its answer fills the page through the list signal.
+        nxOnVisit(this, [cache] {
+            nxVisitList(*cache, [cache] { cache->requestTaskList(); }, unreadText());
+        });
     }
     connect(ui->fDelBtn, &QPushButton::clicked, this, &NxBaseTaskMgrForm::slot_deleteClicked);
 }
@@ -85,6 +91,11 @@ void NxBaseTaskMgrForm::setupTexts()
 QTableWidget* NxBaseTaskMgrForm::tableWidget()
 {
     return ui->fTaskTableWidget;
+}
+
+QString NxBaseTaskMgrForm::unreadText()
+{
+    return tr("The task list could not be read from the server!");
 }
 
 NxSsTaskDataMgr* NxBaseTaskMgrForm::taskCache()

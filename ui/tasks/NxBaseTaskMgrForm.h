@@ -51,6 +51,8 @@ public:
 
     // The task cache, or null while no view centre exists (then the page sends nothing).
     static NxSsTaskDataMgr* taskCache();
+    // The message of a task list the server did not give.
+    static QString unreadText();
 
 public slots:
     virtual void slot_showTaskList() = 0;

@@ -7,6 +7,7 @@
 #include "model/devices/NxRegionListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxModal.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
@@ -147,7 +148,11 @@ void NxTimerTaskEditDialog::fillTerminalTable()
     NxRequestParam param;
     param.code = NxMicCode::AllPlayTerms;
     param.id = 0;
-    if (mics->requestMicSubList(param) != 0)
+    const int result = mics->requestMicSubList(param);
+    // A refused or unanswered ask is told; the next opening of the editor asks again.
+    if (result > NxResult::Done)
+        NxModal::message(tr("The terminal list could not be read from the server!"), 1, NxTipsInfo::tipsText());
+    if (result != NxResult::Done)
         return;
     std::vector<int> chosen = task->terminalIds;
     if (chosen.empty())

@@ -2,6 +2,7 @@
 
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxFAlarmSettingDialog.h"
@@ -46,9 +47,19 @@ NxFAlarmInfoForm::NxFAlarmInfoForm()
     connect(ui->fDelBtn, &QPushButton::clicked, this, &NxFAlarmInfoForm::slot_delMicClicked);
     connect(ui->fEditBtn, &QPushButton::clicked, this, &NxFAlarmInfoForm::slot_editClicked);
 
-    // Without a view-side centre (a main window built before any login) nothing is asked.
-    if (NxViewCtrCenter::instance())
+    // Without a view-side centre (a main window built before any login) nothing is asked. A
+    // list the server refused is told of and asked for again on the page's next visit.
+    if (NxViewCtrCenter::instance()) {
         cache->requestFAlarmList();
+        nxOnVisit(this, [cache] {
+            nxVisitList(*cache, [cache] { cache->requestFAlarmList(); }, unreadText());
+        });
+    }
+}
+
+QString NxFAlarmInfoForm::unreadText()
+{
+    return tr("The fire-alarm interface list could not be read from the server!");
 }
 
 NxFAlarmInfoForm::~NxFAlarmInfoForm() = default;
@@ -128,6 +139,9 @@ void NxFAlarmInfoForm::slot_editClicked()
     NxFAlarmSettingDialog dialog(&alarm);
     const int result = NxModal::exec(dialog);
     // Channels the server took while the dialog was open count even when it was closed.
-    if (result == QDialog::Accepted || dialog.isChanged())
-        NxFAlarmListMgr::instance()->requestFAlarmList();
+    if (result == QDialog::Accepted || dialog.isChanged()) {
+        NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
+        cache->requestFAlarmList();
+        nxTellUnread(*cache, unreadText());
+    }
 }

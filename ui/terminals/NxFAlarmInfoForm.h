@@ -28,6 +28,8 @@ public:
     // circuit on a normal trigger, or fire alarm (red).
     static QString stateText(const NxFAlarm& alarm);
     static QColor stateColor(const NxFAlarm& alarm);
+    // The message of an interface list the server did not give.
+    static QString unreadText();
 
 private slots:
     void slot_showFAlarmList();
