@@ -421,6 +421,12 @@ void TestRecords::taskLists_data()
     QTest::newRow("empty name") << "" << "#$%30" << QList<int>{} << QStringList{"=30"};
     QTest::newRow("three parts skipped") << "" << "A#$%1#$%2" << QList<int>{} << QStringList{};
     QTest::newRow("seconds not a number") << "" << "A#$%x" << QList<int>{} << QStringList{"A=0"};
+    // A time of day stays inside the day: 0..86399, the nearer end for any other number.
+    QTest::newRow("last second of the day") << "" << "A#$%86399" << QList<int>{} << QStringList{"A=86399"};
+    QTest::newRow("seconds of a whole day") << "" << "A#$%86400" << QList<int>{} << QStringList{"A=86399"};
+    QTest::newRow("seconds beyond 32 bits") << "" << "A#$%4294967346" << QList<int>{} << QStringList{"A=86399"};
+    QTest::newRow("negative seconds") << "" << "A#$%-5" << QList<int>{} << QStringList{"A=0"};
+    QTest::newRow("seconds below the int range") << "" << "A#$%-4294967296" << QList<int>{} << QStringList{"A=0"};
 }
 
 void TestRecords::taskLists()

@@ -3,6 +3,9 @@
 #include "ui/terminals/NxD54SettingDialog.h"
 
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -19,6 +22,8 @@ private slots:
     void ledShownAndKept();
     void colourBoxesExclusive();
     void switchTimeBounds();
+    void ledNumbersWithinRange_data();
+    void ledNumbersWithinRange();
     void keyPresets_data();
     void keyPresets();
     void unreadableAnswerShowsNoOtherRows();
@@ -138,6 +143,63 @@ void TestD54Dialog::switchTimeBounds()
     d.slot_ok_clicked();
     QCOMPARE(mic.displayTime, 255);
     QCOMPARE(mic.ledTxt, std::string("  出口 左 "));
+}
+
+void TestD54Dialog::ledNumbersWithinRange_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("heldColour");
+    QTest::addColumn<int>("heldTime");
+    QTest::newRow("inside") << "28" << "30" << 28 << 30;
+    QTest::newRow("the ends") << "255" << "1" << 255 << 1;
+    QTest::newRow("just beyond") << "256" << "0" << 255 << 1;
+    QTest::newRow("negative") << "-1" << "-5" << 0 << 1;
+    QTest::newRow("2^31") << "2147483648" << "2147483648" << 255 << 255;
+    QTest::newRow("2^32 + 28") << "4294967324" << "4294967301" << 255 << 255;
+    QTest::newRow("below the int range") << "-4294967296" << "-4294967296" << 0 << 1;
+}
+
+// The server's LED colour (an RGB332 byte, 0..255) and switch time (1..255 s) are held inside
+// their ranges, a number beyond one as its nearer end; the dialog shows the time held and the
+// LED change sends both as held.
+void TestD54Dialog::ledNumbersWithinRange()
+{
+    QFETCH(QString, colour);
+    QFETCH(QString, time);
+    QFETCH(int, heldColour);
+    QFETCH(int, heldTime);
+    const int id = 1312;
+    const Json::Value row = fx.installation->rowCopy("dsk54", id);
+    const std::string name = SimInstallation::text(row, "name");
+    auto restore = qScopeGuard([&] {
+        fx.installation->setValue("dsk54", id, "ledColor", SimInstallation::text(row, "ledColor"));
+        fx.installation->setValue("dsk54", id, "displayTime", SimInstallation::text(row, "displayTime"));
+        fx.installation->setValue("dsk54", id, "name", name);
+        if (!QTest::qWaitFor([&] { return cached(id).name == name && cached(id).displayTime == 5; }, 10000))
+            qWarning("the LED-microphone cache did not take the microphone back");
+    });
+    // The pushes come in order: the rename behind the numbers tells they have been read.
+    const std::string marker = std::string("led ") + QTest::currentDataTag();
+    QVERIFY(fx.installation->setValue("dsk54", id, "ledColor", colour.toStdString()));
+    QVERIFY(fx.installation->setValue("dsk54", id, "displayTime", time.toStdString()));
+    QVERIFY(fx.installation->setValue("dsk54", id, "name", marker));
+    QTRY_COMPARE(cached(id).name, marker);
+    NxMic mic = cached(id);
+    QCOMPARE(mic.ledColor, heldColour);
+    QCOMPARE(mic.displayTime, heldTime);
+    {
+        NxMic shown = mic;
+        NxD54SettingDialog d(&shown);
+        QCOMPARE(child<QSpinBox>(&d, "fSwitchTimeSpinBox")->value(), heldTime);
+    }
+    const size_t before = fx.sim.received("POST", "ModD54Led").size();
+    QCOMPARE(NxD54ListMgr::instance()->modD54(mic, 1), 0);
+    const std::vector<SimRequest> got = fx.sim.received("POST", "ModD54Led");
+    QCOMPARE(got.size(), before + 1);
+    const QJsonObject sent = QJsonDocument::fromJson(QByteArray::fromStdString(got.back().body)).object();
+    QCOMPARE(sent.value("LedColor").toString(), QString::number(heldColour));
+    QCOMPARE(sent.value("DisplayTime").toString(), QString::number(heldTime));
 }
 
 void TestD54Dialog::keyPresets_data()

@@ -71,7 +71,15 @@ private slots:
 
     void init() { QVERIFY2(GroupDb::reset(), "group fixture could not be loaded"); }
 
-    void cleanup() { GroupDb::exec("ALTER TABLE group_player DROP CONSTRAINT IF EXISTS refuse_999"); }
+    void cleanup()
+    {
+        GroupDb::exec("ALTER TABLE group_player DROP CONSTRAINT IF EXISTS refuse_999");
+        // The column types of the schema, after a test widened them.
+        GroupDb::exec("UPDATE group_player SET order_id = NULL WHERE order_id NOT BETWEEN -2147483648 AND 2147483647");
+        GroupDb::exec("ALTER TABLE group_player MODIFY order_id INT NULL");
+        GroupDb::exec("UPDATE set_server SET port = 0 WHERE port NOT BETWEEN -2147483648 AND 2147483647");
+        GroupDb::exec("ALTER TABLE set_server MODIFY port INT NOT NULL DEFAULT 0");
+    }
 
     void loadersReadTheFixture()
     {
@@ -120,6 +128,39 @@ private slots:
         QCOMPARE(int(channels.size()), 2);
         QCOMPARE(channels[1].name, std::string("Lift"));
         QCOMPARE(channels[1].alertId, 1);
+    }
+
+    // An installation whose columns are wider than int: a cell beyond the int range reads as the
+    // nearer end of it, never as a wrapped number.
+    void cellsBeyondTheIntRange_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("read");
+        QTest::newRow("2^31") << "2147483648" << 2147483647;
+        QTest::newRow("2^32 + 1") << "4294967297" << 2147483647;
+        QTest::newRow("beyond 64 bits") << "99999999999999999999999" << 2147483647;
+        QTest::newRow("-2^31 - 1") << "-2147483649" << int(-2147483647 - 1);
+        QTest::newRow("-2^32") << "-4294967296" << int(-2147483647 - 1);
+        QTest::newRow("inside") << "-7" << -7;
+    }
+
+    void cellsBeyondTheIntRange()
+    {
+        QFETCH(QString, cell);
+        QFETCH(int, read);
+        QCOMPARE(GroupDb::exec("ALTER TABLE group_player MODIFY order_id DECIMAL(30,0) NULL"), 0);
+        QCOMPARE(GroupDb::exec("ALTER TABLE set_server MODIFY port DECIMAL(30,0) NOT NULL DEFAULT 0"), 0);
+        QCOMPARE(GroupDb::exec("UPDATE group_player SET order_id = " + cell.toStdString() + " WHERE group_id = 2"), 0);
+        QCOMPARE(GroupDb::exec("UPDATE set_server SET port = " + cell.toStdString() + " WHERE id = 1"), 0);
+        std::vector<NxDbGroupLink> links;
+        QCOMPARE(NxGroupDb::loadGroupPlayers(links), 0);
+        QCOMPARE(int(links.size()), 4);
+        QCOMPARE(links[3].groupId, 2);
+        QCOMPARE(links[3].order, read);
+        std::vector<NxDbServer> servers;
+        QCOMPARE(NxGroupDb::loadServers(servers, 10), 0);
+        QCOMPARE(servers[0].id, 1);
+        QCOMPARE(servers[0].port, read);
     }
 
     void deleteGroupTakesEveryLinkedRow()

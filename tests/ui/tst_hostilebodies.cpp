@@ -8,6 +8,7 @@
 #include "common/SimInstallFixture.h"
 #include "common/TaskScreenSupport.h"
 #include "common/TerminalPageSupport.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
@@ -16,6 +17,7 @@
 #include "sim/SimMessage.h"
 #include "ui/system/NxUserLogInfoForm.h"
 #include "ui/tasks/NxSsTaskMgrForm.h"
+#include "ui/terminals/NxFAlarmChannels.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 
 #include <QJsonArray>
@@ -198,6 +200,24 @@ class TestHostileBodies : public QObject
         QTRY_COMPARE(playTermName(1001), marker);
     }
 
+    // The task cache holds the rows of hostileTaskList(), as the server's list answer gives them,
+    // whichever test ran before. The answer stays until cleanup, for a page that asks again.
+    bool listHostileTasks()
+    {
+        NxSsTaskDataMgr* tasks = NxSsTaskDataMgr::instance();
+        // Its first use asks for the list: that answer comes before the one asked for below.
+        if (!QTest::qWaitFor([tasks] { return tasks->count() > 0; }, 10000))
+            return false;
+        fx.answerPlain("SoundSourceList", hostileTaskList());
+        if (centerGetSsTaskList(fx.center) != 0)
+            return false;
+        const int rows = 1 + BadEscapeCount + SchemeRefCount + NumberTextCount;
+        return QTest::qWaitFor([tasks, rows] {
+            NxSsTask first;
+            return tasks->count() == rows && tasks->findTask(1, first) && first.name == "scheme two";
+        }, 10000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -286,6 +306,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, held);
         QFETCH(QString, sent);
+        QVERIFY(listHostileTasks());
         NxSsTask task;
         QVERIFY(NxSsTaskDataMgr::instance()->findTask(id, task));
         QCOMPARE(task.schemeId, held);
@@ -336,6 +357,7 @@ private slots:
         QFETCH(int, volume);
         QFETCH(int, week);
         QFETCH(int, date);
+        QVERIFY(listHostileTasks());
         NxSsTaskMgrForm page(1);
         QTableWidget* table = page.findChild<QTableWidget*>("fTaskTableWidget");
         QTRY_VERIFY(rowOf(table, id) >= 0);
@@ -357,6 +379,7 @@ private slots:
     // An edit of the timer task sends back the scheme it was listed in.
     void editKeepsTheScheme()
     {
+        QVERIFY(listHostileTasks());
         NxSsTask task;
         QVERIFY(NxSsTaskDataMgr::instance()->findTask(1, task));
         QCOMPARE(task.schemeId, 2);
@@ -439,23 +462,52 @@ private slots:
         QCOMPARE(int(terminalLevel().level), level);
     }
 
-    // The short-circuit mask of a fire-alarm interface holds 32 channels: the server's unsigned
-    // text keeps bit 31 (channel 32) and the others.
+    // The short-circuit mask of a fire-alarm interface holds 32 channels (channel n is bit n-1),
+    // written signed or unsigned: its 32 bits as the number gives them, a value beyond 32 bits the
+    // nearer end of -2^31..2^32-1, never wrapped.
+    void alarmMaskKeepsChannel32_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<quint32>("mask");
+        QTest::addColumn<QList<int>>("channels");
+        QTest::newRow("unsigned, bit 31") << QByteArray(R"("2147483650")") << quint32(0x80000002) << QList<int>{2, 32};
+        QTest::newRow("signed, bit 31") << QByteArray(R"("-2147483646")") << quint32(0x80000002) << QList<int>{2, 32};
+        QTest::newRow("minus one") << QByteArray(R"("-1")") << quint32(0xFFFFFFFF) << QList<int>{1, 2, 3, 31, 32};
+        QTest::newRow("2^32 - 1") << QByteArray(R"("4294967295")") << quint32(0xFFFFFFFF) << QList<int>{1, 2, 3, 31, 32};
+        QTest::newRow("2^32") << QByteArray(R"("4294967296")") << quint32(0xFFFFFFFF) << QList<int>{1, 2, 3, 31, 32};
+        QTest::newRow("beyond 64 bits") << QByteArray(R"("99999999999999999999999")") << quint32(0xFFFFFFFF)
+                                        << QList<int>{1, 2, 3, 31, 32};
+        QTest::newRow("below -2^31") << QByteArray(R"("-2147483649")") << quint32(0x80000000) << QList<int>{32};
+        QTest::newRow("JSON number, channel 3") << QByteArray("4") << quint32(4) << QList<int>{3};
+    }
+
     void alarmMaskKeepsChannel32()
     {
+        QFETCH(QByteArray, json);
+        QFETCH(quint32, mask);
+        QFETCH(QList<int>, channels);
         NxFAlarmListMgr* alarms = NxFAlarmListMgr::instance();
         alarms->requestFAlarmList();
         QTRY_VERIFY(alarms->count() > 0);
+        const std::string name = std::string("mask ") + QTest::currentDataTag();
         fx.sim.push(SimText::push("SqlConfig", "firealarm",
-                                  R"([{"terminalId":"5101","type":"FR","status":"1","name":"mask","shortCircuit":"2147483650"}])"));
-        const auto mask = [alarms] {
+                                  R"([{"terminalId":"5101","type":"FR","status":"1","name":")" + name +
+                                      R"(","shortCircuit":)" + json.toStdString() + "}]"));
+        const auto held = [alarms, &name] {
             for (const NxFAlarm& a : alarms->listCopy()) {
-                if (a.terminalId == 5101 && a.name == "mask")
-                    return quint32(a.shortCircuit);
+                if (a.terminalId == 5101 && a.name == name)
+                    return a;
             }
-            return quint32(0);
+            return NxFAlarm();
         };
-        QTRY_COMPARE(mask(), quint32(0x80000002));
+        QTRY_COMPARE(held().name, name);
+        QCOMPARE(quint32(held().shortCircuit), mask);
+        QList<int> triggered;
+        for (int channel : {1, 2, 3, 31, 32}) {
+            if (nxChannelInAlarm(held().shortCircuit, channel))
+                triggered << channel;
+        }
+        QCOMPARE(triggered, channels);
     }
 
     // The scheme cache keeps its own lists: there too one row per id, the last.

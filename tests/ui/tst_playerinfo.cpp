@@ -574,6 +574,64 @@ private slots:
         QCOMPARE(sent("Terminal").size(), before + listed);
     }
 
+    // A default volume of -1 (the terminal keeps its own volume) is read, shown in the
+    // default-setting dialog and sent back as -1, never as 0; a number beyond -1..100 as the
+    // nearer end of that range.
+    void defaultVolumeAsRead_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("held");
+        QTest::newRow("keeps its own volume") << "-1" << -1;
+        QTest::newRow("below -1") << "-5" << -1;
+        QTest::newRow("below the int range") << "-4294967296" << -1;
+        QTest::newRow("above 100") << "101" << 100;
+        QTest::newRow("2^31") << "2147483648" << 100;
+        QTest::newRow("inside") << "42" << 42;
+    }
+
+    void defaultVolumeAsRead()
+    {
+        QFETCH(QString, written);
+        QFETCH(int, held);
+        const int id = 1004;
+        const std::string name = SimInstallation::text(fx.installation->rowCopy("ipamp", id), "name");
+        auto restore = qScopeGuard([&] {
+            fx.installation->setValue("ipamp", id, "defaultVol", "0");
+            fx.installation->setValue("ipamp", id, "name", name);
+            if (!QTest::qWaitFor([&] { return cached(id).name == name && cached(id).defaultVolume == 0; }, 10000))
+                qWarning("the play-terminal cache did not take the terminal back");
+        });
+        // The pushes come in order: the rename behind the volume tells it has been read.
+        const std::string marker = std::string("default ") + QTest::currentDataTag();
+        QVERIFY(fx.installation->setValue("ipamp", id, "defaultVol", written.toStdString()));
+        QVERIFY(fx.installation->setValue("ipamp", id, "name", marker));
+        QTRY_COMPARE(cached(id).name, marker);
+        QCOMPARE(cached(id).defaultVolume, held);
+
+        ModalScript modal;
+        QString shown;
+        int spun = -100;
+        modal.onDialog<NxTerDefaultSetCtr>([&](NxTerDefaultSetCtr* d) {
+            QTableWidget* t = d->findChild<QTableWidget*>("fTerTableWidget");
+            QVERIFY(rowOf(t, id) >= 0);
+            shown = t->item(rowOf(t, id), 1)->text();
+            selectIds(t, {id});
+            spun = d->findChild<QSpinBox*>("fVolumnSpinBox")->value();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        const size_t before = sent("Terminal").size();
+        page->defaultSetClicked();
+        QVERIFY(modal.unhandled.isEmpty());
+        QCOMPARE(shown, QString::number(held));
+        QCOMPARE(spun, held);
+        QString sentVolume = QStringLiteral("<not sent>");
+        for (const QJsonObject& b : bodies(sent("Terminal"), before)) {
+            if (b["Id"].toString() == QString::number(id))
+                sentVolume = b["DefaultVol"].toString();
+        }
+        QCOMPARE(sentVolume, QString::number(held));
+    }
+
     void transportMode()
     {
         ModalScript modal;

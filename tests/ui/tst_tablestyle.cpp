@@ -320,6 +320,7 @@ private slots:
     void handSetWidthUntilRefill();
     void longTextCutAtHalfTheTable();
     void columnNarrowsWhenItsLongestRowGoes();
+    void shorterTextKeepsTheWidthUntilTheRowsChange();
     void columnsFitAfterEverySlice();
     void longFillInSlices_data();
     void longFillInSlices();
@@ -753,6 +754,59 @@ void TestTableStyle::columnNarrowsWhenItsLongestRowGoes()
     QTRY_COMPARE(rowsOfId(table, id), 0);
     QTRY_VERIFY2(header->sectionSize(1) < textNeed(table, name),
                  qPrintable(QString("%1 px stay for the removed %2").arg(header->sectionSize(1)).arg(textNeed(table, name))));
+}
+
+// A change that needs no more room than its column has does not fit the table again: a shorter
+// name pushed into the row that made the column wide leaves the width as it is, also through
+// resizes of the window, until the next change of the table's rows narrows it.
+void TestTableStyle::shorterTextKeepsTheWidthUntilTheRowsChange()
+{
+    const int id = 7104;
+    const int added = 7190;
+    const std::string name = SimInstallation::text(fixture.installation->rowCopy("tts71", id), "name");
+    auto restore = qScopeGuard([&] {
+        fixture.installation->removeRow("tts71", added);
+        fixture.installation->setValue("tts71", id, "name", name);
+        NxTts tts;
+        if (!QTest::qWaitFor([&] { return NxTtsListMgr::instance()->getTts(id, tts) && tts.name == name
+                                          && !NxTtsListMgr::instance()->getTts(added, tts); }, 10000))
+            qWarning("the text-to-speech cache did not take the units back");
+    });
+    NxTtsInfoForm page;
+    QTableWidget* table = page.tableWidget();
+    page.resize(pageArea);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_VERIFY(textOfId(table, id, 1) == QString::fromStdString(name));
+    QHeaderView* header = table->horizontalHeader();
+    const QString wide = "Wide " + wideName;
+    QVERIFY(fixture.installation->setValue("tts71", id, "name", wide.toStdString()));
+    QTRY_VERIFY(header->sectionSize(1) >= textNeed(table, wide));
+    const int width = header->sectionSize(1);
+
+    QVERIFY(fixture.installation->setValue("tts71", id, "name", "Short"));
+    QTRY_COMPARE(textOfId(table, id, 1), QStringLiteral("Short"));
+    // A fit would come in the event-loop turn after the change.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(header->sectionSize(1), width);
+    const int viewWidth = table->viewport()->width();
+    page.resize(pageArea + QSize(120, 0));
+    QTRY_COMPARE(table->viewport()->width(), viewWidth + 120);
+    QCoreApplication::processEvents();
+    QCOMPARE(header->sectionSize(1), width);
+    page.resize(pageArea);
+    QTRY_COMPARE(table->viewport()->width(), viewWidth);
+    QCoreApplication::processEvents();
+    QCOMPARE(header->sectionSize(1), width);
+
+    Json::Value unit = fixture.installation->rowCopy("tts71", id);
+    unit["terminalId"] = std::to_string(added);
+    unit["name"] = "Added";
+    QVERIFY(fixture.installation->addRow("tts71", unit));
+    QTRY_VERIFY(textOfId(table, added, 1) == QStringLiteral("Added"));
+    QTRY_VERIFY2(header->sectionSize(1) < textNeed(table, wide),
+                 qPrintable(QString("%1 px stay after the rows changed").arg(header->sectionSize(1))));
 }
 
 // A list drawn in several slices is fitted after each of them: the region page inserts each
