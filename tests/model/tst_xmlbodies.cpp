@@ -160,6 +160,25 @@ class TestXmlBodies : public QObject
 
     // Waits until the console has read everything the server sent before: a scheme notice
     // behind it names the marker scheme.
+    // The same name read by the scheme, level, broadcast-terminal and plan-task readers.
+    bool readEverywhere(const std::string& name)
+    {
+        fx.sim.push(SimText::set("", "", schemeBody(name)));
+        fx.sim.push(SimText::set("", "", levelBody(name)));
+        fx.sim.push(SimText::set("", "", broadcastBody(name)));
+        if (fetchPlanTasks(planTaskBody(name)) != 0 || !settle())
+            return false;
+        return names() == everywhere(QString::fromStdString(name));
+    }
+
+    // The one log line of a body refused as too deep, its header matching headerPattern.
+    static void expectTooDeep(const QString& headerPattern, const std::string& body)
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^dropped XML body of message " + headerPattern +
+                                                              "\\[len = " + QString::number(body.size()) +
+                                                              "\\]: nested more than 256 elements deep$"));
+    }
+
     bool settle()
     {
         const std::string name = "marker " + std::to_string(++m_marker);
@@ -231,12 +250,7 @@ private slots:
         QFETCH(int, depth);
         QFETCH(bool, read);
         const std::string before = "before";
-        fx.sim.push(SimText::set("", "", schemeBody(before)));
-        fx.sim.push(SimText::set("", "", levelBody(before)));
-        fx.sim.push(SimText::set("", "", broadcastBody(before)));
-        QCOMPARE(fetchPlanTasks(planTaskBody(before)), 0);
-        QVERIFY(settle());
-        QCOMPARE(names(), QStringLiteral("before | before | before | before"));
+        QVERIFY(readEverywhere(before));
 
         const std::string name = "deep " + std::to_string(depth);
         // Scheme and level elements are one deep, broadcast terminals two, plan tasks three
@@ -246,10 +260,7 @@ private slots:
                                                  planTaskBody(name, nested(depth - 3))};
         if (!read) {
             for (const std::string& body : bodies)
-                QTest::ignoreMessage(QtWarningMsg,
-                                     QRegularExpression("^dropped XML body of message (SET )?OVP/1.0 .*\\[len = " +
-                                                        QString::number(body.size()) +
-                                                        "\\]: nested more than 256 elements deep$"));
+                expectTooDeep("(SET )?OVP/1.0 .*", body);
         }
         fx.sim.push(SimText::set("", "", bodies[0]));
         fx.sim.push(SimText::set("", "", bodies[1]));
@@ -280,11 +291,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, read);
         const std::string before = "before";
-        fx.sim.push(SimText::set("", "", schemeBody(before)));
-        fx.sim.push(SimText::set("", "", levelBody(before)));
-        fx.sim.push(SimText::set("", "", broadcastBody(before)));
-        QCOMPARE(fetchPlanTasks(planTaskBody(before)), 0);
-        QVERIFY(settle());
+        QVERIFY(readEverywhere(before));
 
         const std::string name = "hostile " + std::to_string(kind);
         const std::vector<std::string> bodies = {schemeBody(name, inside(kind, 1)), levelBody(name, inside(kind, 1)),
@@ -294,16 +301,10 @@ private slots:
         const char* const subtypes[] = {"LevelList", "BroadcastList", "PlanTaskList"};
         if (!read) {
             for (const std::string& body : bodies)
-                QTest::ignoreMessage(QtWarningMsg,
-                                     QRegularExpression("^dropped XML body of message (SET )?OVP/1.0 .*\\[len = " +
-                                                        QString::number(body.size()) +
-                                                        "\\]: nested more than 256 elements deep$"));
+                expectTooDeep("(SET )?OVP/1.0 .*", body);
             for (const char* subtype : subtypes)
-                QTest::ignoreMessage(QtWarningMsg,
-                                     QRegularExpression("^dropped XML body of message SET OVP/1.0  Packet-Type:SqlConfig  "
-                                                        "Packet-Subtype:" + QString(subtype) + "  .*\\[len = " +
-                                                        QString::number(bodies[1].size()) +
-                                                        "\\]: nested more than 256 elements deep$"));
+                expectTooDeep("SET OVP/1.0  Packet-Type:SqlConfig  Packet-Subtype:" + QString(subtype) + "  .*",
+                              bodies[1]);
         }
         fx.sim.push(SimText::set("", "", bodies[0]));
         fx.sim.push(SimText::set("", "", bodies[1]));
