@@ -5,7 +5,6 @@
 #include "core/NxUserInfo.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QLoggingCategory>
@@ -15,6 +14,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
+
+#include <chrono>
 
 using Fixture = LinkFixture;
 
@@ -360,28 +361,57 @@ void tst_NxLink::largeBodySentWhole()
 
 static QMutex logLock;
 static QStringList logLines;
+static QList<qint64> logTimes; // monotonic milliseconds at which each line was logged
 static QtMessageHandler previousHandler = nullptr;
 
 static void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    // The machine's own steady clock: the fixture's test clock stands still.
+    const qint64 at = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()).count();
     {
         QMutexLocker guard(&logLock);
         logLines << text;
+        logTimes << at;
     }
     Q_UNUSED(type);
     Q_UNUSED(context);
 }
 
+// Collects the link's lines, its debug lines included, while it lives. Declared before the
+// fixture, so it is undone once the link's thread, which logs, has gone.
+struct LinkLogCapture
+{
+    LinkLogCapture()
+    {
+        QMutexLocker guard(&logLock);
+        logLines.clear();
+        logTimes.clear();
+        QLoggingCategory::setFilterRules("nx.link.debug=true");
+        previousHandler = qInstallMessageHandler(captureLog);
+    }
+    ~LinkLogCapture()
+    {
+        qInstallMessageHandler(previousHandler);
+        QLoggingCategory::setFilterRules(QString());
+    }
+
+    // When the first line holding `part` was logged; -1 if none was.
+    static qint64 loggedAt(const QString &part)
+    {
+        QMutexLocker guard(&logLock);
+        for (int i = 0; i < logLines.size(); ++i) {
+            if (logLines.at(i).contains(part))
+                return logTimes.at(i);
+        }
+        return -1;
+    }
+};
+
 void tst_NxLink::bodiesNeverLogged()
 {
-    QLoggingCategory::setFilterRules("nx.link.debug=true");
-    previousHandler = qInstallMessageHandler(captureLog);
     {
-        // Declared before the fixture, so it runs once the link's thread, which logs, has gone.
-        auto restoreLog = qScopeGuard([] {
-            qInstallMessageHandler(previousHandler);
-            QLoggingCategory::setFilterRules(QString());
-        });
+        LinkLogCapture capture;
         Fixture f;
         f.sim.addHandler(std::make_shared<SimFunctionHandler>([](const SimRequest &r, SimReply &reply) {
             if (r.packetType() != "Secret")
@@ -430,6 +460,7 @@ void tst_NxLink::peerStopsReading()
     // at its deadline, the request reports the failed send and the link ends.
     QTcpServer mute;
     QVERIFY(mute.listen(QHostAddress::LocalHost));
+    LinkLogCapture capture;
     Fixture f;
     f.center->setServer("127.0.0.1", mute.serverPort());
     QVERIFY(f.startLogin());
@@ -438,13 +469,19 @@ void tst_NxLink::peerStopsReading()
     QTcpSocket *peer = mute.nextPendingConnection();
     peer->setReadBufferSize(1); // Qt stops reading from the socket once this is full
 
-    QElapsedTimer timer;
-    timer.start();
     QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); }); // lets the pending login go
     QCOMPARE(f.post("Big", std::string(64 * 1024 * 1024, 'x')), 4);
-    // Well within the ctest limit: the send gave up at its deadline instead of blocking, with
-    // room for a loaded machine's slow scheduling.
-    QVERIFY2(timer.elapsed() < 6 * NxNetManage::SendTimeoutMs, qPrintable(QString::number(timer.elapsed())));
+    // The send is timed from its own start to its giving up, as the link logs them, so building
+    // and copying the text before it does not count. It gives up at its deadline, not before
+    // (the buffers filled at once), and not much after: the slack is room for a loaded machine
+    // to run the woken thread.
+    const qint64 started = capture.loggedAt("Packet-Type:Big");
+    const qint64 gaveUp = capture.loggedAt("send not taken within 3000 ms; closing the link");
+    QVERIFY(started >= 0);
+    QVERIFY(gaveUp >= 0);
+    const qint64 took = gaveUp - started;
+    QVERIFY2(took >= NxNetManage::SendTimeoutMs - 20 && took < 2 * NxNetManage::SendTimeoutMs,
+             qPrintable(QString::number(took)));
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
     QCOMPARE(f.post("Ok"), 4);
 }

@@ -344,7 +344,10 @@ private slots:
         client->addUploadTask(source.filePath("up.mp3"), kRoot + "/news/up.wav", 9);
         QTRY_COMPARE(listCount(), before + 1);
         QCOMPARE(nxReadFile(disk(kRoot + "/news/up.mp3")), content);
-        QCOMPARE(rec->progress.last(), (QVariantList{9, content.size(), 0}));
+        // The listing comes by a direct call, the progress by a queued signal that may still be
+        // on its way.
+        QTRY_COMPARE(rec->progress.isEmpty() ? QVariantList() : rec->progress.last(),
+                     (QVariantList{9, content.size(), 0}));
         for (const QVariantList &p : rec->progress)
             QCOMPARE(p.at(2).toInt(), 0);
         QCOMPARE(sentCommands(), (QStringList{"PostFile", "GetFileList"}));

@@ -461,15 +461,20 @@ private slots:
         MsgTips tip(&parent, QRect(10, 10, 250, 65));
         QSignalSpy hidden(&tip, &MsgTips::updateMsgTipsGroup);
 
-        // An update while the timer runs restarts it with the same time-out.
+        // An update while the timer runs restarts it with the same time-out: the tip goes a
+        // whole time-out (a coarse timer: 5 % early at most) after the update, timed from when
+        // the update came, however late a loaded machine let it come.
         QElapsedTimer clock;
         clock.start();
-        tip.showTips(600);
-        QTest::qWait(400);
+        tip.showTips(1000);
+        QTest::qWait(200);
+        const qint64 updatedAt = clock.elapsed();
+        QVERIFY2(hidden.isEmpty(), "the update came after the time-out");
         tip.updateText("50%");
         QCOMPARE(tip.text(), QString("50%"));
-        QVERIFY(hidden.wait(2000));
-        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(hidden.wait(5000));
+        QVERIFY2(clock.elapsed() >= updatedAt + 950,
+                 qPrintable(QString("%1 after the update at %2").arg(clock.elapsed()).arg(updatedAt)));
         QCOMPARE(tip.isShown(), 0);
         QVERIFY(!tip.box()->isVisible());
 

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -300,15 +301,17 @@ private slots:
         LoginDialog dialog{QString()};
         dialog.show();
         fill(dialog, "127.0.0.1", "admin", "admin123");
-        // The link is ended from another thread, so a wait that blocked the event loop would
-        // fail the check below instead of hanging.
+        // The link is ended from another thread once the timer below has run a few times while
+        // the login waits (or after 5 s without), so a wait that blocked the event loop would
+        // fail the check below instead of hanging, and a loaded machine only takes longer.
+        std::atomic<int> ticksAfterLogin{0};
         std::thread closer([&] {
             for (int i = 0; i < 500 && link.sim.received().empty(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            for (int i = 0; i < 500 && ticksAfterLogin.load() < 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             link.sim.closeClients();
         });
-        int ticksAfterLogin = 0;
         QTimer timer;
         connect(&timer, &QTimer::timeout, this, [&] {
             if (!link.sim.received().empty())
@@ -318,7 +321,7 @@ private slots:
         ModalScript script;
         dialog.on_login_clicked();
         closer.join();
-        QVERIFY2(ticksAfterLogin >= 3, "no timer ran while the login waited");
+        QVERIFY2(ticksAfterLogin.load() >= 3, "no timer ran while the login waited");
         QVERIFY(!dialog.isAccepted());
         QVERIFY(dialog.isVisible());
         QCOMPARE(script.count(), 0);

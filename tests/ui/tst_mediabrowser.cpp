@@ -369,11 +369,15 @@ private slots:
         QTRY_COMPARE(names(taskTable), rootNames());
         QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
         sim.setTrickleReplies(100, stopAfter);
-        QElapsedTimer clock;
-        clock.start();
+        const int asked = sim.requests().size();
         doubleClick(taskTable, "empty");
         QCOMPARE(modal.count(), 0);
         QCOMPARE(TcpSocketClient::instance()->runningListings(), 1);
+        // Timed from the service holding the request, where the answer wait starts: connecting
+        // on a loaded machine is no part of it. Seen late, the wait looks shorter, never longer.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requests().size() > asked, 10000);
+        QElapsedTimer clock;
+        clock.start();
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 1, 10000);
         const qint64 took = clock.elapsed();
         sim.clearFaults();
