@@ -22,7 +22,7 @@ public:
     void registerCallbacks(NxManageCenter* centre) override;
     // Registers the callbacks and asks for the list, every 100 ms while busy.
     int requestCapList();
-    // Asks again, every 100 ms while busy; the last result.
+    // Asks again, every 100 ms while busy; the last result, recorded for listUnread.
     int refreshCapList(NxManageCenter* centre);
     int requestList() override;
 

@@ -21,8 +21,13 @@ NxD52ListMgr *NxD52ListMgr::instance()
     NxD52ListMgr *cache = new NxD52ListMgr(view ? view->manageCenter() : nullptr);
     s_instance = cache;
     centerSetD52Callback(cache->center, &NxD52ListMgr::onD52Result);
-    NxRetry::whileBusy(0, [cache] { return centerGetD52List(cache->center); });
+    cache->requestList();
     return cache;
+}
+
+int NxD52ListMgr::requestList()
+{
+    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetD52List(center); }));
 }
 
 int NxD52ListMgr::modD52(const NxMic &mic)

@@ -22,6 +22,7 @@ public:
     // Created on first use (GUI thread): registers the result callback and
     // asks for the list, again at once while the link is busy.
     static NxD52ListMgr *instance();
+    int requestList() override;
 
     QList<NxMic> getD52List() const { return listCopy(); }
     bool getD52(int id, NxMic &out) const { return getRecord(id, out); }

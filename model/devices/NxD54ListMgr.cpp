@@ -21,8 +21,13 @@ NxD54ListMgr *NxD54ListMgr::instance()
     NxD54ListMgr *cache = new NxD54ListMgr(view ? view->manageCenter() : nullptr);
     s_instance = cache;
     centerSetD54Callback(cache->center, &NxD54ListMgr::onD54Result);
-    NxRetry::whileBusy(0, [cache] { return centerGetD54List(cache->center); });
+    cache->requestList();
     return cache;
+}
+
+int NxD54ListMgr::requestList()
+{
+    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetD54List(center); }));
 }
 
 int NxD54ListMgr::modD54(const NxMic &mic, int mode)

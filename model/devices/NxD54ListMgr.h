@@ -20,6 +20,7 @@ public:
     // Created on first use (GUI thread): registers the result callback and
     // asks for the list, again at once while the link is busy.
     static NxD54ListMgr *instance();
+    int requestList() override;
 
     QList<NxMic> getD54List() const { return listCopy(); }
     bool getD54(int id, NxMic &out) const { return getRecord(id, out); }

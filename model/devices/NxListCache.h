@@ -51,6 +51,57 @@ int once(int pauseMs, Call call)
 
 } // namespace NxRetry
 
+// Whether the last ask for a full list failed, and whether the operator was told of it. Each
+// list cache has one; a holder of several lists has one per list.
+//
+// Lock rule: its own mutex, taken alone and never held across a call out.
+class NxListAskState
+{
+public:
+    NxListAskState() = default;
+    NxListAskState(const NxListAskState &) = delete;
+    NxListAskState &operator=(const NxListAskState &) = delete;
+
+    // Whether the last ask for the full list went out and failed (refused, not answered in time,
+    // link closed): the records held are not the server's. A page showing the list asks again
+    // when it is visited.
+    bool listUnread() const
+    {
+        QMutexLocker lock(&m_askMutex);
+        return m_unread;
+    }
+
+    // True once for each failed ask, so that one operator message is shown per refusal however
+    // many pages show the list.
+    bool takeUnreadNotice()
+    {
+        QMutexLocker lock(&m_askMutex);
+        const bool untold = m_unreadUntold;
+        m_unreadUntold = false;
+        return untold;
+    }
+
+    // Records the result of an ask for the full list and returns it unchanged. A result below
+    // Done (nothing was sent) leaves the state as it was.
+    int noteListAsk(int result)
+    {
+        QMutexLocker lock(&m_askMutex);
+        if (result == NxResult::Done) {
+            m_unread = false;
+            m_unreadUntold = false;
+        } else if (result > NxResult::Done) {
+            m_unread = true;
+            m_unreadUntold = true;
+        }
+        return result;
+    }
+
+private:
+    mutable QMutex m_askMutex;
+    bool m_unread = false;
+    bool m_unreadUntold = false;
+};
+
 // How a list cache orders its records.
 enum class NxListSort { None, IdAscending, IdDescending };
 // Where a changed record goes: over the old one, or to the end (then sorted by changeSort).
@@ -100,8 +151,8 @@ struct NxTerminalIdOf
 // (called after the mutex is released, so the signals cross to the GUI thread
 // queued without the lock held).
 //
-// Lock rule: `mutex` guards the list, whether one exists and whether the last ask failed; lockList() returns
-// with it held and the caller calls unlock() after reading.
+// Lock rule: `mutex` guards the list and whether one exists; lockList() returns with it held and
+// the caller calls unlock() after reading. The ask state (NxListAskState) has its own lock.
 //
 // A kind plugs in like this (see NxPlayTermListMgr):
 //   class NxFooListMgr : public QObject, public NxListCache<NxFoo> {
@@ -115,7 +166,7 @@ struct NxTerminalIdOf
 //   int r = NxRetry::whileBusy(100, [&] { return centerModFoo(c, &foo); });
 //   return applyIfDone(r, [&] { if (updateRecord(foo) == 0) notifyChanged(foo.terminalId); });
 template <typename Record, typename IdOf = NxTerminalIdOf>
-class NxListCache
+class NxListCache : public NxListAskState
 {
 public:
     enum PushResult { PushDropped, PushReplaced, PushAppended };
@@ -188,40 +239,6 @@ public:
         m_hasList = true;
         sortLocked(m_rules.listSort);
         return 0;
-    }
-
-    // Whether the last ask for the full list went out and failed (refused, not answered in time,
-    // link closed): the records held are not the server's. A page showing the list asks again
-    // when it is visited.
-    bool listUnread() const
-    {
-        QMutexLocker lock(&mutex);
-        return m_unread;
-    }
-
-    // True once for each failed ask, so that one operator message is shown per refusal however
-    // many pages show the list.
-    bool takeUnreadNotice()
-    {
-        QMutexLocker lock(&mutex);
-        const bool untold = m_unreadUntold;
-        m_unreadUntold = false;
-        return untold;
-    }
-
-    // Records the result of an ask for the full list and returns it unchanged. A result below
-    // Done (nothing was sent) leaves the state as it was.
-    int noteListAsk(int result)
-    {
-        QMutexLocker lock(&mutex);
-        if (result == NxResult::Done) {
-            m_unread = false;
-            m_unreadUntold = false;
-        } else if (result > NxResult::Done) {
-            m_unread = true;
-            m_unreadUntold = true;
-        }
-        return result;
     }
 
     // Appends a copy; -1 without a list.
@@ -351,8 +368,6 @@ private:
 
     const NxListRules m_rules;
     bool m_hasList;
-    bool m_unread = false;
-    bool m_unreadUntold = false;
     QList<Record> m_list;
 };
 

@@ -21,8 +21,13 @@ NxMicGroupListMgr *NxMicGroupListMgr::instance()
     NxViewCtrCenter *view = NxViewCtrCenter::instance();
     cache->center = view ? view->manageCenter() : nullptr;
     centerSetMicGroupCallback(cache->center, &NxMicGroupListMgr::onGroupResult);
-    NxRetry::whileBusy(0, [cache] { return centerGetMicGroupList(cache->center); });
+    cache->requestGroupList();
     return cache;
+}
+
+int NxMicGroupListMgr::requestGroupList()
+{
+    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetMicGroupList(center); }));
 }
 
 int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)

@@ -19,6 +19,9 @@ class NxMicGroupListMgr : public QObject, public NxGroupListCache<NxMicGroup, Nx
 public:
     // Creates the cache on first use and asks for the list (repeated at once while busy).
     static NxMicGroupListMgr *instance();
+    // Asks for the list, again at once while busy, and records the outcome (listUnread); the
+    // last result.
+    int requestGroupList();
 
     QList<NxMicGroup> getGroupList() const { return listCopy(); }
     bool getGroup(int id, NxMicGroup &out) const { return getRecord(id, out); }

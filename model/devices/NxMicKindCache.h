@@ -17,6 +17,11 @@ class NxManageCenter;
 // step holds both or holds one while it waits for a request.
 class NxMicKindCache : public NxListCache<NxMic>
 {
+public:
+    // Asks for the kind's list, again at once while busy, and records the outcome
+    // (listUnread); the last result.
+    virtual int requestList() = 0;
+
 protected:
     // The result codes of the kind's manager.
     struct Codes

@@ -39,7 +39,7 @@ void NxMicListMgr::takeCentre()
 int NxMicListMgr::requestMicList()
 {
     takeCentre();
-    return NxRetry::whileBusy(10, [this] { return centerGetMicList(center); });
+    return noteListAsk(NxRetry::whileBusy(10, [this] { return centerGetMicList(center); }));
 }
 
 NxAnswerList<NxBookItem> *NxMicListMgr::bookOf(int code)

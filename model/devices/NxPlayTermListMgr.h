@@ -20,7 +20,8 @@ public:
     // Created on first use, with no list; creating it sends nothing.
     static NxPlayTermListMgr *instance();
 
-    // Registers the result callback, then asks for the list (10 ms pause, again while busy).
+    // Registers the result callback, then asks for the list (10 ms pause, again while busy); the
+    // last result, recorded for listUnread.
     int requestPlayTermList();
     // The list with the mutex held, or null (not locked) while there is none; the caller unlocks().
     QList<NxTerminal> *lockPlayTermList() { return lockList(); }

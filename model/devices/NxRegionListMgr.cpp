@@ -21,8 +21,13 @@ NxRegionListMgr *NxRegionListMgr::instance()
     NxViewCtrCenter *view = NxViewCtrCenter::instance();
     cache->center = view ? view->manageCenter() : nullptr;
     centerSetRegionCallback(cache->center, &NxRegionListMgr::onRegionResult);
-    NxRetry::whileBusy(0, [cache] { return centerGetRegionList(cache->center); });
+    cache->requestRegionList();
     return cache;
+}
+
+int NxRegionListMgr::requestRegionList()
+{
+    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetRegionList(center); }));
 }
 
 int NxRegionListMgr::commitRegion(const NxRegion &region, int action)

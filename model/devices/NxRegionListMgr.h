@@ -19,6 +19,9 @@ class NxRegionListMgr : public QObject, public NxGroupListCache<NxRegion, NxRegi
 public:
     // Creates the cache on first use and asks for the list (repeated at once while busy).
     static NxRegionListMgr *instance();
+    // Asks for the list, again at once while busy, and records the outcome (listUnread); the
+    // last result.
+    int requestRegionList();
 
     QList<NxRegion> getRegionList() const { return listCopy(); }
     bool getRegion(int id, NxRegion &out) const { return getRecord(id, out); }

@@ -31,11 +31,16 @@ NxTtsListMgr* NxTtsListMgr::instance()
         theCache.store(cache);
         NxViewCtrCenter* view = NxViewCtrCenter::instance();
         cache->m_centre = view ? view->manageCenter() : nullptr;
-        NxManageCenter* centre = cache->m_centre;
-        centerSetTtsCallback(centre, &NxTtsListMgr::onTtsResult);
-        NxRetry::whileBusy(0, [centre] { return centerGetTtsList(centre); });
+        centerSetTtsCallback(cache->m_centre, &NxTtsListMgr::onTtsResult);
+        cache->requestTtsList();
     }
     return cache;
+}
+
+int NxTtsListMgr::requestTtsList()
+{
+    NxManageCenter* centre = m_centre;
+    return noteListAsk(NxRetry::whileBusy(0, [centre] { return centerGetTtsList(centre); }));
 }
 
 QList<NxTts>& NxTtsListMgr::getTtsList(QList<NxTts>& out) const

@@ -15,6 +15,9 @@ public:
     // Created and filled on first use: stores the centre, registers the result callback and
     // asks for the list, again at once while busy.
     static NxTtsListMgr* instance();
+    // Asks for the list, again at once while busy, and records the outcome (listUnread); the
+    // last result.
+    int requestTtsList();
 
     QList<NxTts>& getTtsList(QList<NxTts>& out) const;
     bool getTts(int id, NxTts& out) const { return getRecord(id, out); }

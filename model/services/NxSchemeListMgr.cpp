@@ -39,7 +39,20 @@ void NxSchemeListMgr::registerCallbacks(NxManageCenter *centre)
 
 int NxSchemeListMgr::requestList()
 {
-    return NxRetry::whileBusy(10, [this] { return centerGetSchemeList(centre(), 0); });
+    return requestSchemeList(0);
+}
+
+int NxSchemeListMgr::requestSchemeList(int kind)
+{
+    if (!validKind(kind))
+        return -1;
+    return m_asks[kind].noteListAsk(
+        NxRetry::whileBusy(10, [this, kind] { return centerGetSchemeList(centre(), kind); }));
+}
+
+NxListAskState *NxSchemeListMgr::askState(int kind)
+{
+    return validKind(kind) ? &m_asks[kind] : nullptr;
 }
 
 NxManageCenter *NxSchemeListMgr::centre() const
@@ -63,7 +76,7 @@ QList<NxScheme> *NxSchemeListMgr::getSchemeList(int kind)
     if (m_lists[kind] && m_listReceived[kind])
         return m_lists[kind];
     m_mutex.unlock();
-    NxRetry::whileBusy(10, [this, kind] { return centerGetSchemeList(centre(), kind); });
+    requestSchemeList(kind);
     return nullptr;
 }
 

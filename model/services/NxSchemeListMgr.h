@@ -1,6 +1,7 @@
 #ifndef NXSCHEMELISTMGR_H
 #define NXSCHEMELISTMGR_H
 
+#include "model/devices/NxListCache.h"
 #include "model/devices/NxRecordCache.h"
 #include "model/services/NxScheme.h"
 
@@ -25,6 +26,12 @@ public:
     // The list of that kind with the mutex held (release with unlock()), or null. While the kind
     // has no list yet, requests it (retried every 10 ms while busy) and returns null unlocked.
     QList<NxScheme> *getSchemeList(int kind);
+    // Asks for the list of that kind (every 10 ms while busy) and records the outcome in its
+    // askState; the last result, -1 for a kind outside 0..3 (nothing sent).
+    int requestSchemeList(int kind);
+    // Whether the last ask of that kind's list failed, and whether that was told; null for a
+    // kind outside 0..3.
+    NxListAskState *askState(int kind);
     // Copies the cached scheme; false when absent or for a kind outside 0..3.
     bool findScheme(int id, int kind, NxScheme &out);
     NxQtViewCtrl *getViewCtrl(int kind) const;
@@ -58,6 +65,7 @@ private:
     QList<NxScheme> *m_lists[4] = {};
     NxQtViewCtrl *m_ctrls[4] = {};
     bool m_listReceived[4] = {};
+    NxListAskState m_asks[4];
     NxScheme m_current;
     // Counts deliveries, so a request can tell whether one came while it waited.
     unsigned m_deliveries = 0;

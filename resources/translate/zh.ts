@@ -240,6 +240,10 @@ Replace it?</source>
 <context>
     <name>NxCapInfoForm</name>
     <message>
+        <source>The capture unit list could not be read from the server!</source>
+        <translation>采集列表读取失败！</translation>
+    </message>
+    <message>
         <source>CaptureList</source>
         <translation>采集列表</translation>
     </message>
@@ -326,6 +330,10 @@ Replace it?</source>
 <context>
     <name>NxD62InfoForm</name>
     <message>
+        <source>The mobile terminal list could not be read from the server!</source>
+        <translation>移动设备列表读取失败！</translation>
+    </message>
+    <message>
         <source>Call Config</source>
         <translation>通话配置</translation>
     </message>
@@ -372,6 +380,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxD52InfoForm</name>
+    <message>
+        <source>The call microphone list could not be read from the server!</source>
+        <translation>呼叫话筒列表读取失败！</translation>
+    </message>
     <message>
         <source>Call Mic</source>
         <translation>呼叫话筒</translation>
@@ -450,6 +462,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxD54InfoForm</name>
+    <message>
+        <source>The LED microphone list could not be read from the server!</source>
+        <translation>紧急话筒列表读取失败！</translation>
+    </message>
     <message>
         <source>Emergency Phone</source>
         <translation>紧急话筒</translation>
@@ -576,6 +592,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxPlayerInfoForm</name>
+    <message>
+        <source>The play terminal list could not be read from the server!</source>
+        <translation>广播终端列表读取失败！</translation>
+    </message>
     <message>
         <source>Off Line</source>
         <translation>离线</translation>
@@ -1101,6 +1121,10 @@ Replace it?</source>
 <context>
     <name>NxMicGroupInfoForm</name>
     <message>
+        <source>The call group list could not be read from the server!</source>
+        <translation>服务话筒组列表读取失败！</translation>
+    </message>
+    <message>
         <source>Edit</source>
         <translation>编辑</translation>
     </message>
@@ -1167,6 +1191,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxMicInfoForm</name>
+    <message>
+        <source>The server microphone list could not be read from the server!</source>
+        <translation>服务话筒列表读取失败！</translation>
+    </message>
     <message>
         <source>Server Mic</source>
         <translation>服务器话筒</translation>
@@ -1244,6 +1272,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxRegionMgrForm</name>
+    <message>
+        <source>The region list could not be read from the server!</source>
+        <translation>分区列表读取失败！</translation>
+    </message>
     <message>
         <source>Edit</source>
         <translation>编辑</translation>
@@ -1449,6 +1481,10 @@ Replace it?</source>
 <context>
     <name>NxTtsInfoForm</name>
     <message>
+        <source>The TTS list could not be read from the server!</source>
+        <translation>TTS列表读取失败！</translation>
+    </message>
+    <message>
         <source>TTS List</source>
         <translation>TTS列表</translation>
     </message>
@@ -1527,6 +1563,10 @@ Replace it?</source>
 </context>
 <context>
     <name>QtSchemeInfo</name>
+    <message>
+        <source>The scheme list could not be read from the server!</source>
+        <translation>方案列表读取失败！</translation>
+    </message>
     <message>
         <source>Play Task</source>
         <translation>播放任务</translation>

@@ -3,7 +3,17 @@
 #include "ui/tasks/NxSsTaskMgrForm.h"
 #include "ui/tasks/NxTimerTaskEditDialog.h"
 #include "ui/tasks/NxTimerTaskMgrForm.h"
+#include "ui/tasks/QtSchemeInfo.h"
+#include "ui/terminals/NxCapInfoForm.h"
+#include "ui/terminals/NxD52InfoForm.h"
+#include "ui/terminals/NxD54InfoForm.h"
+#include "ui/terminals/NxD62InfoForm.h"
 #include "ui/terminals/NxFAlarmInfoForm.h"
+#include "ui/terminals/NxMicGroupInfoForm.h"
+#include "ui/terminals/NxMicInfoForm.h"
+#include "ui/terminals/NxPlayerInfoForm.h"
+#include "ui/terminals/NxRegionMgrForm.h"
+#include "ui/terminals/NxTtsInfoForm.h"
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 #include "common/TaskScreenSupport.h"
@@ -26,6 +36,41 @@ QString u(const char* text)
 QTableWidget* tableOf(QWidget* w, const char* name)
 {
     return w->findChild<QTableWidget*>(QString::fromLatin1(name));
+}
+
+// A page that shows one list: how it is made and the table that draws the list.
+struct ListPage
+{
+    std::function<QWidget*()> make;
+    const char* table;
+};
+
+// The pages made on their first visit, by the name of the list they ask for.
+ListPage pageOf(const QString& list)
+{
+    if (list == "FAlarmList")
+        return {[] { return new NxFAlarmInfoForm; }, "fCommonTableWidget"};
+    if (list == "schemelist")
+        return {[] { return new QtSchemeInfo(nullptr, 0); }, "fTblSchemeList"};
+    if (list == "TerminalList")
+        return {[] { return new NxPlayerInfoForm; }, "fTerListViewWidget"};
+    if (list == "CapList")
+        return {[] { return new NxCapInfoForm; }, "fCommonTableWidget"};
+    if (list == "TtsList")
+        return {[] { return new NxTtsInfoForm; }, "fCommonTableWidget"};
+    if (list == "D52List")
+        return {[] { return new NxD52InfoForm(nullptr); }, "fCommonTableWidget"};
+    if (list == "D54List")
+        return {[] { return new NxD54InfoForm(nullptr); }, "fCommonTableWidget"};
+    if (list == "MicList")
+        return {[] { return new NxMicInfoForm; }, "fTermTableWidget"};
+    if (list == "D62List")
+        return {[] { return new NxD62InfoForm; }, "fCommonTableWidget"};
+    if (list == "MicGroupList")
+        return {[] { return new NxMicGroupInfoForm; }, "fGroupTableWidget"};
+    if (list == "RegionList")
+        return {[] { return new NxRegionMgrForm; }, "fGroupTableWidget"};
+    return {};
 }
 
 } // namespace
@@ -63,9 +108,22 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("asksWhileRead");
+        // Each list is first asked when the first page showing it is made, so a row comes before
+        // any row whose pages read its list: the timer-task page reads the schemes, the region
+        // page the microphones, the timer editor the regions.
+        QTest::newRow("scheme pane") << "schemelist" << u("方案列表读取失败！") << false;
         // The task list is first asked when the first task page is made, as at login.
         QTest::newRow("tasks on their pages") << "SoundSourceList" << u("任务列表读取失败！") << false;
         QTest::newRow("fire-alarm page") << "FAlarmList" << u("消防联动列表读取失败！") << false;
+        QTest::newRow("play-terminal page") << "TerminalList" << u("广播终端列表读取失败！") << false;
+        QTest::newRow("capture-unit page") << "CapList" << u("采集列表读取失败！") << false;
+        QTest::newRow("TTS page") << "TtsList" << u("TTS列表读取失败！") << false;
+        QTest::newRow("call-microphone page") << "D52List" << u("呼叫话筒列表读取失败！") << false;
+        QTest::newRow("LED-microphone page") << "D54List" << u("紧急话筒列表读取失败！") << false;
+        QTest::newRow("server-microphone page") << "MicList" << u("服务话筒列表读取失败！") << false;
+        QTest::newRow("mobile-terminal page") << "D62List" << u("移动设备列表读取失败！") << false;
+        QTest::newRow("call-group page") << "MicGroupList" << u("服务话筒组列表读取失败！") << false;
+        QTest::newRow("region page") << "RegionList" << u("分区列表读取失败！") << false;
         // The timer editor reads the terminals afresh each time it opens.
         QTest::newRow("timer editor terminals") << "AllPlayTerminalList" << u("终端列表读取失败！") << true;
     }
@@ -106,19 +164,20 @@ private slots:
                 return tableOf(plan, "fTaskTableWidget")->rowCount() + tableOf(timer, "fTaskTableWidget")->rowCount()
                     + tableOf(manual, "fTaskTableWidget")->rowCount();
             };
-        } else if (list == "FAlarmList") {
+        } else if (list != "AllPlayTerminalList") {
+            // Another page, then the list's page (made on its first visit).
+            const ListPage page = pageOf(list);
+            QVERIFY2(page.make, "no page for that list");
             auto* other = new QWidget;
             stack.addWidget(other);
-            visit = [&stack, other](int) {
+            visit = [&stack, other, page](int) {
                 if (stack.count() == 1)
-                    stack.addWidget(new NxFAlarmInfoForm);
+                    stack.addWidget(page.make());
                 stack.setCurrentWidget(other);
                 stack.show();
                 stack.setCurrentIndex(1);
             };
-            rows = [&stack] {
-                return stack.count() < 2 ? 0 : tableOf(stack.widget(1), "fCommonTableWidget")->rowCount();
-            };
+            rows = [&stack, page] { return stack.count() < 2 ? 0 : tableOf(stack.widget(1), page.table)->rowCount(); };
         } else {
             visit = [&editor, &newTask](int) {
                 editor.reset();

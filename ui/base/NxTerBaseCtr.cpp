@@ -1,6 +1,8 @@
 #include "ui/base/NxTerBaseCtr.h"
 
 #include "model/devices/NxLevelListMgr.h"
+#include "model/devices/NxListCache.h"
+#include "ui/base/NxListVisit.h"
 
 #include <QTableWidget>
 
@@ -91,4 +93,10 @@ int NxTerBaseCtr::clearTable()
 int NxAdvancedCtr::getLevel(NxLevelListMgr* holder, NxLevel& out)
 {
     return m_advancedLevel.getLevel(holder, out);
+}
+
+void NxTerBaseCtr::visitList(NxListAskState& state, std::function<void()> ask, const QString& unreadText)
+{
+    NxListAskState* asked = &state;
+    nxOnVisit(widget(), [asked, ask, unreadText] { nxVisitList(*asked, ask, unreadText); });
 }

@@ -3,6 +3,11 @@
 #include "ui/base/NxBaseLevelCtr.h"
 #include "ui/base/NxTableHelper.h"
 
+#include <QString>
+
+#include <functional>
+
+class NxListAskState;
 class QRect;
 class QTableWidget;
 class QTableWidgetItem;
@@ -22,6 +27,10 @@ public:
 
     // NxTableHelper::initTable on the table, which is then kept fitted (NxTableHelper::keepFitted).
     void initTable();
+    // A list the server refused, whose ask state is `state`, is told with unreadText on a visit
+    // of widget() and asked for again through `ask` (nxVisitList); its answer fills the page
+    // through the cache's list notice. Called by the page once widget() is the page.
+    void visitList(NxListAskState& state, std::function<void()> ask, const QString& unreadText);
     // Row 0: the pages insert row 0 first, so new rows appear at the top.
     QTableWidgetItem* setTopItem(const char* localText, int col, int id);
     QTableWidgetItem* setItem(const char* localText, int row, int col, int id);

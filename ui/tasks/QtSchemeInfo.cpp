@@ -3,6 +3,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
+#include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
@@ -103,6 +104,17 @@ QtSchemeInfo::QtSchemeInfo(QWidget* parent, int kind)
         cache->unlock();
         showScheme();
     }
+    // A list the server refused is told of and asked for again on the pane's next visit.
+    if (NxListAskState* asked = cache->askState(kind)) {
+        nxOnVisit(this, [cache, asked, kind] {
+            nxVisitList(*asked, [cache, kind] { cache->requestSchemeList(kind); }, unreadText());
+        });
+    }
+}
+
+QString QtSchemeInfo::unreadText()
+{
+    return tr("The scheme list could not be read from the server!");
 }
 
 QtSchemeInfo::~QtSchemeInfo() = default;

@@ -40,6 +40,8 @@ public:
     int currentSchemeId();
     // The hidden tip text of a scheme kind.
     static QString kindTipText(int kind);
+    // The message of a scheme list the server did not give.
+    static QString unreadText();
 
 signals:
     void showTaskInfo(int scheme_id);

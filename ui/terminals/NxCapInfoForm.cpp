@@ -69,6 +69,8 @@ NxCapInfoForm::NxCapInfoForm()
     NxViewCtrCenter* view = NxViewCtrCenter::instance();
     if (view && !cache->hasList())
         view->requestCapList();
+    visitList(*cache, [cache] { cache->requestList(); },
+              tr("The capture unit list could not be read from the server!"));
     showCaps();
 }
 

@@ -65,7 +65,8 @@ void NxD52InfoForm::initWindow()
     // A change rewrites name, state and IP; code and flags keep what the row was drawn with.
     rows.follow(
         NxD52ListMgr::instance(), StateColumn, {NameColumn, StateColumn, IpColumn},
-        [](const NxMic& m) { return NxD52ListMgr::instance()->delD52(m); }, tr("Delete Error!"));
+        [](const NxMic& m) { return NxD52ListMgr::instance()->delD52(m); }, tr("Delete Error!"),
+        tr("The call microphone list could not be read from the server!"));
 }
 
 void NxD52InfoForm::initConnect()

@@ -95,7 +95,8 @@ void NxD54InfoForm::initWindow()
     rows.follow(
         NxD54ListMgr::instance(), StateColumn,
         {NameColumn, StateColumn, VolumeColumn, IpColumn, ModeColumn, ColorColumn, TextColumn},
-        [](const NxMic& m) { return NxD54ListMgr::instance()->delD54(m); }, tr("Delete Error!"));
+        [](const NxMic& m) { return NxD54ListMgr::instance()->delD54(m); }, tr("Delete Error!"),
+        tr("The LED microphone list could not be read from the server!"));
 }
 
 void NxD54InfoForm::initConnect()

@@ -18,8 +18,11 @@ NxD62InfoForm::NxD62InfoForm()
     initWindow();
     initConnect();
     // Without a view-side centre (a main window built before any login) nothing is asked.
+    NxD62ListMgr* cache = NxD62ListMgr::instance();
     if (NxViewCtrCenter::instance())
-        NxD62ListMgr::instance()->requestD62List();
+        cache->requestD62List();
+    visitList(*cache, [cache] { cache->requestD62List(); },
+              tr("The mobile terminal list could not be read from the server!"));
     ui->fCommonTableWidget->setColumnHidden(0, true);
 }
 

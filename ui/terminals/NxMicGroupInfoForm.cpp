@@ -44,6 +44,8 @@ NxMicGroupInfoForm::NxMicGroupInfoForm(QWidget* parent)
     connect(cache, &NxMicGroupListMgr::gotGroupList, this, &NxMicGroupInfoForm::slot_showMicGroupList);
     connect(cache, &NxMicGroupListMgr::groupChanged, this, &NxMicGroupInfoForm::slot_updateMicGroupRow);
     connect(cache, &NxMicGroupListMgr::groupDeleted, this, &NxMicGroupInfoForm::slot_delMicGroupRow);
+    visitList(*cache, [cache] { cache->requestGroupList(); },
+              tr("The call group list could not be read from the server!"));
     slot_showMicGroupList();
 }
 

@@ -19,8 +19,11 @@ NxMicInfoForm::NxMicInfoForm()
     NxTerBaseCtr::initTable();
     initConnect();
     // Without a view-side centre (a main window built before any login) nothing is asked.
+    NxMicListMgr* cache = NxMicListMgr::instance();
     if (NxViewCtrCenter::instance())
-        NxMicListMgr::instance()->requestMicList();
+        cache->requestMicList();
+    visitList(*cache, [cache] { cache->requestMicList(); },
+              tr("The server microphone list could not be read from the server!"));
 }
 
 NxMicInfoForm::~NxMicInfoForm() = default;

@@ -6,7 +6,8 @@
 #include <utility>
 
 void NxMicPageTable::follow(NxMicKindCache* cache, int stateColumn, const QList<int>& rewritten,
-                            std::function<int(const NxMic&)> removeRequest, const QString& errorText)
+                            std::function<int(const NxMic&)> removeRequest, const QString& errorText,
+                            const QString& unreadText)
 {
     m_stateColumn = stateColumn;
     m_rewritten = rewritten;
@@ -18,6 +19,7 @@ void NxMicPageTable::follow(NxMicKindCache* cache, int stateColumn, const QList<
     remove = std::move(removeRequest);
     removeRowWhenDone = false;
     deleteErrorText = errorText;
+    m_page.visitList(*cache, [cache] { cache->requestList(); }, unreadText);
 }
 
 void NxMicPageTable::setRow(int row, const NxMic& mic)

@@ -23,10 +23,12 @@ public:
 
     // Binds the rows to the cache: records and lookups from it, the state colour in
     // `stateColumn`, `rewritten` the columns a change rewrites (the others keep what the row was
-    // drawn with), removal through `removeRequest`, and `errorText` (the page's own translation)
-    // shown for a removal that failed.
+    // drawn with), removal through `removeRequest`, `errorText` (the page's own translation)
+    // shown for a removal that failed, and `unreadText` told on a visit of the page after the
+    // cache's list was refused, when the list is asked for again.
     void follow(NxMicKindCache* cache, int stateColumn, const QList<int>& rewritten,
-                std::function<int(const NxMic&)> removeRequest, const QString& errorText);
+                std::function<int(const NxMic&)> removeRequest, const QString& errorText,
+                const QString& unreadText);
 
     // Rewrites the row's changing cells from the record (column 0 with the record's id).
     void setRow(int row, const NxMic& mic);

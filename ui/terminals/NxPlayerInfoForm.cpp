@@ -130,6 +130,8 @@ NxPlayerInfoForm::NxPlayerInfoForm()
         showTerminals();
     else if (NxViewCtrCenter::instance())
         cache->requestPlayTermList();
+    visitList(*cache, [cache] { cache->requestPlayTermList(); },
+              tr("The play terminal list could not be read from the server!"));
 }
 
 NxPlayerInfoForm::~NxPlayerInfoForm() = default;

@@ -22,6 +22,7 @@ NxRegionMgrForm::NxRegionMgrForm(QWidget* parent)
     connect(cache, &NxRegionListMgr::gotRegionList, this, &NxRegionMgrForm::slot_showRegionList);
     connect(cache, &NxRegionListMgr::regionChanged, this, &NxRegionMgrForm::slot_updateRegionRow);
     connect(cache, &NxRegionListMgr::regionDeleted, this, &NxRegionMgrForm::slot_delRegionRow);
+    visitList(*cache, [cache] { cache->requestRegionList(); }, tr("The region list could not be read from the server!"));
     slot_showRegionList();
 }
 

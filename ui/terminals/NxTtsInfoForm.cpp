@@ -58,6 +58,7 @@ NxTtsInfoForm::NxTtsInfoForm()
     connect(ui->fDelBtn, &QPushButton::clicked, this, &NxTtsInfoForm::delTtsClicked);
     connect(ui->fCommonTableWidget, &QTableWidget::cellDoubleClicked, this, &NxTtsInfoForm::slot_editTtsClicked);
     connect(ui->fEditBtn, &QPushButton::clicked, this, &NxTtsInfoForm::slot_editTtsClicked);
+    visitList(*cache, [cache] { cache->requestTtsList(); }, tr("The TTS list could not be read from the server!"));
     showTtsList();
 }
 
