@@ -35,7 +35,7 @@ public:
     // file takes there.
     static QString uploadTarget(const NxTransferJob &job);
     // True while an upload of the queue that has not ended (waiting for its encode, encoding,
-    // sending, paused) writes this server path; a done or failed one no longer counts.
+    // sending, paused) writes this server path; a done or failed one does not.
     bool uploadQueuedTo(const QString &serverPath) const;
 
     NxTransferTableView *tableWidget() const { return mTable; }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextCodec>
+#include <QThread>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QtTest>
@@ -462,17 +463,18 @@ private slots:
         QSignalSpy hidden(&tip, &MsgTips::updateMsgTipsGroup);
 
         // An update while the timer runs restarts it with the same time-out: the tip goes a
-        // whole time-out (a coarse timer: 5 % early at most) after the update, timed from when
-        // the update came, however late a loaded machine let it come.
+        // whole time-out (a coarse timer: 5 % early at most) after the update. The wait before
+        // the update runs no event loop, so the first timer cannot fire before the update
+        // however long a loaded machine makes the wait; without the restart it fires within a
+        // time-out of the show, which is sooner.
         QElapsedTimer clock;
         clock.start();
         tip.showTips(1000);
-        QTest::qWait(200);
+        QThread::msleep(300);
         const qint64 updatedAt = clock.elapsed();
-        QVERIFY2(hidden.isEmpty(), "the update came after the time-out");
         tip.updateText("50%");
         QCOMPARE(tip.text(), QString("50%"));
-        QVERIFY(hidden.wait(5000));
+        QVERIFY(hidden.wait(30000));
         QVERIFY2(clock.elapsed() >= updatedAt + 950,
                  qPrintable(QString("%1 after the update at %2").arg(clock.elapsed()).arg(updatedAt)));
         QCOMPARE(tip.isShown(), 0);
