@@ -1,5 +1,9 @@
 #include "ui/base/NxListVisit.h"
 
+#include "model/devices/NxListCache.h"
+#include "ui/base/NxModal.h"
+#include "ui/base/NxTipsInfo.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
@@ -45,4 +49,20 @@ void nxOnVisit(QWidget* page, std::function<void()> visit)
 {
     if (page && visit)
         new NxVisitFilter(page, std::move(visit));
+}
+
+bool nxTellUnread(NxListAskState& state, const QString& unreadText)
+{
+    if (!state.takeUnreadNotice())
+        return false;
+    NxModal::message(unreadText, 1, NxTipsInfo::tipsText());
+    return true;
+}
+
+void nxVisitList(NxListAskState& state, const std::function<void()>& ask, const QString& unreadText)
+{
+    if (nxTellUnread(state, unreadText) || !state.listUnread())
+        return;
+    ask();
+    nxTellUnread(state, unreadText);
 }

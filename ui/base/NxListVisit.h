@@ -1,12 +1,10 @@
 #pragma once
 
-#include "ui/base/NxModal.h"
-#include "ui/base/NxTipsInfo.h"
-
 #include <QString>
 
 #include <functional>
 
+class NxListAskState;
 class QWidget;
 
 // Runs `visit` each time the page is shown by the console (a page switch, a dialog opening), not
@@ -15,27 +13,12 @@ class QWidget;
 // hidden again before then is not visited.
 void nxOnVisit(QWidget* page, std::function<void()> visit);
 
-// Tells the operator, with unreadText, of a failed ask of the cache's list not told of yet.
-template <typename Cache>
-void nxTellUnread(Cache& cache, const QString& unreadText)
-{
-    if (cache.takeUnreadNotice())
-        NxModal::message(unreadText, 1, NxTipsInfo::tipsText());
-}
+// Tells the operator, with unreadText, of a failed ask of the list not told of yet; true when it
+// did.
+bool nxTellUnread(NxListAskState& state, const QString& unreadText);
 
-// A visit of a page that shows a list the server may refuse, held by a cache with listUnread()
-// and takeUnreadNotice() (NxListCache). A failed ask the operator was not told of yet is told
-// now; a list whose failure was told is asked for again through `ask`, and a new failure is
-// told. One message per failed ask, however many pages show the list.
-template <typename Cache, typename Ask>
-void nxVisitList(Cache& cache, Ask ask, const QString& unreadText)
-{
-    if (cache.takeUnreadNotice()) {
-        NxModal::message(unreadText, 1, NxTipsInfo::tipsText());
-        return;
-    }
-    if (!cache.listUnread())
-        return;
-    ask();
-    nxTellUnread(cache, unreadText);
-}
+// A visit of a page that shows a list the server may refuse (its ask state, NxListAskState). A
+// failed ask the operator was not told of yet is told now; a list whose failure was told is
+// asked for again through `ask`, and a new failure is told. One message per failed ask, however
+// many pages show the list.
+void nxVisitList(NxListAskState& state, const std::function<void()>& ask, const QString& unreadText);
