@@ -52,20 +52,23 @@ bool parseArray(const std::string &body, Json::Value &out)
     return parse(body, out) && out.isArray();
 }
 
+const Json::Value *member(const Json::Value &row, const char *key)
+{
+    return row.isObject() ? row.find(key, key + strlen(key)) : nullptr;
+}
+
 std::string text(const Json::Value &row, const char *key)
 {
-    if (!row.isObject())
+    const Json::Value *value = member(row, key);
+    if (!value)
         return std::string();
-    const Json::Value *member = row.find(key, key + strlen(key));
-    if (!member)
-        return std::string();
-    switch (member->type()) {
+    switch (value->type()) {
     case Json::stringValue:
     case Json::intValue:
     case Json::uintValue:
     case Json::realValue:
     case Json::booleanValue:
-        return member->asString();
+        return value->asString();
     default:
         return std::string();
     }

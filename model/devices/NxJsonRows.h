@@ -19,6 +19,9 @@ bool parse(const std::string &body, Json::Value &out, std::string *errors = null
 // As parse, but true only when the body is a JSON array.
 bool parseArray(const std::string &body, Json::Value &out);
 
+// The member, or null when it is missing or row is not an object.
+const Json::Value *member(const Json::Value &row, const char *key);
+
 // The member as text: strings as they are, numbers and booleans in their JSON
 // spelling, "" for anything else or when row is not an object.
 std::string text(const Json::Value &row, const char *key);

@@ -57,7 +57,7 @@ void splitTerminalIds(const std::string &text, std::vector<int> &out)
 // value, so no edit moves the task into a scheme the server did not name.
 void readScheme(const Json::Value &row, NxSsTask &t)
 {
-    const Json::Value *member = row.isObject() ? row.find("timerPlanId", "timerPlanId" + strlen("timerPlanId")) : nullptr;
+    const Json::Value *member = NxJson::member(row, "timerPlanId");
     if (member && (member->isObject() || member->isArray())) {
         t.schemeId = NxJson::text(row, "name").empty() ? -1 : 0;
         t.schemeText = NxJson::write(*member);

@@ -251,8 +251,9 @@ QStringList NxTaskContent::addSelectedFiles()
             continue;
         const QString name = NxPeerText::sourceText(w.fileTable->item(row, 0));
         const QString path = m_browser->getRemotePath(name);
-        // The whole path goes into the content, so a folder's name counts as well as the file's.
-        if (NxJoinedText::holdsSeparator(name) || NxJoinedText::holdsSeparator(path)) {
+        // The whole path goes into the content, so a folder's name counts as well as the file's
+        // (the path ends in "/" and the name, so it holds every separator the name holds).
+        if (NxJoinedText::holdsSeparator(path)) {
             refused << (NxJoinedText::holdsSeparator(name) ? name : path);
             continue;
         }
