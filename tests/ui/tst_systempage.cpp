@@ -104,6 +104,16 @@ class TestSystemPage : public QObject
         }
     }
 
+    // No fault left, and the parameters the settings tests change as the other tests expect them.
+    void putBackParameters()
+    {
+        fixture.clearFaults();
+        setParameter("Vad_Ptt_Time_Out", "30");
+        setParameter("System_Name", "Campus broadcast centre");
+        setParameter("Record_Server", "127.0.0.1:8906");
+        setParameter("Talk_Log_Server", "127.0.0.1:0");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -294,10 +304,7 @@ private slots:
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
-        const auto restore = qScopeGuard([this] {
-            fixture.clearFaults();
-            setParameter("Vad_Ptt_Time_Out", "30");
-        });
+        const auto restore = qScopeGuard([this] { putBackParameters(); });
         QGroupBox* box = child<QGroupBox>(*page, "fVadgroupBox");
         QLineEdit* field = child<QLineEdit>(*page, "fVadlineEdit");
         QLabel* mark = child<QLabel>(*page, "fVadlabel");
@@ -408,13 +415,7 @@ private slots:
         auto page = openPage();
         QVERIFY(page);
         // The server's values as the other tests expect them, also when a check fails.
-        const auto restore = qScopeGuard([this] {
-            fixture.clearFaults();
-            setParameter("Vad_Ptt_Time_Out", "30");
-            setParameter("System_Name", "Campus broadcast centre");
-            setParameter("Record_Server", "127.0.0.1:8906");
-            setParameter("Talk_Log_Server", "127.0.0.1:0");
-        });
+        const auto restore = qScopeGuard([this] { putBackParameters(); });
         QLabel* label = mark.isEmpty() ? nullptr : child<QLabel>(*page, mark.toLatin1().constData());
         if (label)
             QCOMPARE(label->text(), QString("[已设置]"));
