@@ -756,6 +756,17 @@ Replace it?</source>
     </message>
 </context>
 <context>
+    <name>NxUnanswered</name>
+    <message>
+        <source>No answer came in time. The change may have been made: the page shows what the server holds now.</source>
+        <translation>服务器未及时应答。更改可能已经生效：页面显示的是服务器现在保存的内容。</translation>
+    </message>
+    <message>
+        <source>No answer came in time. The list is shown as soon as it comes.</source>
+        <translation>服务器未及时应答。列表一到即会显示。</translation>
+    </message>
+</context>
+<context>
     <name>NxSetCapDialog</name>
     <message>
         <source>The name cannot be empty！</source>

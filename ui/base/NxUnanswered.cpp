@@ -1,0 +1,43 @@
+#include "ui/base/NxUnanswered.h"
+
+#include "ui/base/NxModal.h"
+
+QString NxUnanswered::changeText()
+{
+    return tr("No answer came in time. The change may have been made: the page shows what the server holds now.");
+}
+
+QString NxUnanswered::listText()
+{
+    return tr("No answer came in time. The list is shown as soon as it comes.");
+}
+
+void NxUnanswered::tellChange()
+{
+    NxModal::message(changeText());
+}
+
+int NxUnanswered::tell(int result, const QString& refusedText, const std::function<void()>& reread)
+{
+    if (result == 0)
+        return result;
+    if (result == NoAnswer) {
+        tellChange();
+        if (reread)
+            reread();
+        return result;
+    }
+    NxModal::message(refusedText);
+    return result;
+}
+
+int NxDialogChange::run(const std::function<int()>& send, const std::function<bool()>& settled)
+{
+    if (m_unanswered && settled && settled()) {
+        m_unanswered = false;
+        return 0;
+    }
+    const int result = send ? send() : -1;
+    m_unanswered = result == NxUnanswered::NoAnswer;
+    return result;
+}
