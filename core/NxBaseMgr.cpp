@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+namespace {
+thread_local int t_answeredCSeq = -1;
+}
+
 NxBaseMgr::NxBaseMgr() = default;
+
+int NxBaseMgr::answeredCSeq()
+{
+    return t_answeredCSeq;
+}
+
+void NxBaseMgr::setAnsweredCSeq(int cseq)
+{
+    t_answeredCSeq = cseq;
+}
 
 NxBaseMgr::~NxBaseMgr() = default;
 

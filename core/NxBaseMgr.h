@@ -34,6 +34,14 @@ public:
     virtual void onDelete(std::string typeName, int id);
     virtual void onRemoved(int id) = 0;
 
+    // The CSeq of the answer being dispatched on this thread (inside onResponse and onFailure),
+    // -1 elsewhere. An answer may come after its request's wait ran out, when another request
+    // of the same code may have been built since: a manager that keeps what a request was about
+    // keys it by the request's CSeq and reads it back with this.
+    static int answeredCSeq();
+    // Sets it for the dispatch of one answer (the centre's dispatcher); -1 after it.
+    static void setAnsweredCSeq(int cseq);
+
     // 0 when `code` is one of the handled codes, -1 otherwise.
     int handlesCode(int code) const;
 

@@ -273,9 +273,20 @@ int NxManageCenter::sendLogin()
     return m_login ? m_login->sendLogin() : -1;
 }
 
+namespace {
+// Names the answer being dispatched for the managers (NxBaseMgr::answeredCSeq), also when a
+// manager throws.
+struct AnsweredScope
+{
+    explicit AnsweredScope(int cseq) { NxBaseMgr::setAnsweredCSeq(cseq); }
+    ~AnsweredScope() { NxBaseMgr::setAnsweredCSeq(-1); }
+};
+} // namespace
+
 void NxManageCenter::dispatchSuccess(int code)
 {
     const std::string body = m_current.body();
+    const AnsweredScope scope(m_current.cseq());
     m_login->onResponse(code, body);
     for (NxBaseMgr *m : managers())
         m->onResponse(code, body);
@@ -284,6 +295,7 @@ void NxManageCenter::dispatchSuccess(int code)
 void NxManageCenter::dispatchFailure(int code)
 {
     const std::string body = m_current.body();
+    const AnsweredScope scope(m_current.cseq());
     m_login->onFailure(code, body);
     for (NxBaseMgr *m : managers())
         m->onFailure(code, body);

@@ -46,6 +46,7 @@ NxNetManage::NxNetManage()
     : m_addressValid(false)
     , m_cseq(1)
     , m_pendingCount(0)
+    , m_lateCount(0)
     , m_splitState(0)
     , m_bodyLength(0)
     , m_scanned(0)
@@ -303,12 +304,22 @@ int NxNetManage::sendText(const std::string &text)
 int NxNetManage::sendRequest(const std::string &text, int code)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    if (sendText(text) != 0)
-        return ResultClosed;
     NxServerRequest parsed;
     parsed.parse(text);
-    m_pending.push_back(Pending{parsed.cseq(), code});
-    m_pendingCount.store(static_cast<int>(m_pending.size()));
+    const int cseq = parsed.cseq();
+    // Recorded before the text goes out, so whoever sees the request sent sees it pending.
+    m_pending.push_back(Pending{cseq, code, false});
+    recountLocked();
+    if (sendText(text) != 0) {
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+            if (it->cseq == cseq && !it->late) {
+                m_pending.erase(it);
+                break;
+            }
+        }
+        recountLocked();
+        return ResultClosed;
+    }
     return 0;
 }
 
@@ -361,8 +372,9 @@ int NxNetManage::request(const std::string &text, int code)
         if (state() == StateClosed)
             return ResultClosed;
         if (NxClock::nowSeconds() - waitStart > AnswerWaitSeconds) {
-            // Entries nobody answered in time (a lost heartbeat or login) must not block us.
-            clearPending();
+            // Entries nobody answered in time (a lost heartbeat or login) must not block us;
+            // their answers, should they come, are still dispatched.
+            markPendingLate();
             break;
         }
         waitForProgress(PassSleepMs);
@@ -411,7 +423,9 @@ int NxNetManage::waitResult(int cseq)
         break;
     }
     if (timedOut) {
-        clearPending();
+        // No refusal: the server may still answer, and its answer then reaches the managers as
+        // a prompt one does (a list fills its cache, an added record is stored).
+        markLate(cseq);
         return ResultTimeout;
     }
     return ended;
@@ -442,22 +456,58 @@ int NxNetManage::matchResponse(int cseq, bool ok)
         std::lock_guard<std::recursive_mutex> guard(m_mutex);
         for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
             if (it->cseq == cseq) {
+                if (it->late)
+                    qCInfo(nxLink, "late answer to CSeq %d (request code %d) dispatched", cseq, code);
                 m_pending.erase(it);
                 break;
             }
         }
-        m_pendingCount.store(static_cast<int>(m_pending.size()));
+        recountLocked();
     }
     wakeWaiters();
     return 0;
 }
 
-void NxNetManage::clearPending()
+void NxNetManage::markLate(int cseq)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_mutex);
-    m_pending.clear();
-    m_pendingCount.store(0);
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        for (Pending &p : m_pending) {
+            if (p.cseq == cseq)
+                p.late = true;
+        }
+        recountLocked();
+    }
     wakeWaiters();
+}
+
+void NxNetManage::markPendingLate()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        for (Pending &p : m_pending)
+            p.late = true;
+        recountLocked();
+    }
+    wakeWaiters();
+}
+
+void NxNetManage::recountLocked()
+{
+    int late = 0;
+    for (const Pending &p : m_pending)
+        late += p.late ? 1 : 0;
+    for (auto it = m_pending.begin(); late > MaxLateEntries && it != m_pending.end();) {
+        if (it->late) {
+            qCInfo(nxLink, "no answer to CSeq %d (request code %d); no longer awaited", it->cseq, it->code);
+            it = m_pending.erase(it);
+            --late;
+        } else {
+            ++it;
+        }
+    }
+    m_lateCount.store(late);
+    m_pendingCount.store(static_cast<int>(m_pending.size()) - late);
 }
 
 void NxNetManage::closeSocket()
@@ -483,11 +533,16 @@ int NxNetManage::pendingCount() const
     return m_pendingCount.load();
 }
 
+int NxNetManage::lateCount() const
+{
+    return m_lateCount.load();
+}
+
 bool NxNetManage::isPending(int cseq) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     for (const Pending &p : m_pending) {
-        if (p.cseq == cseq)
+        if (p.cseq == cseq && !p.late)
             return true;
     }
     return false;

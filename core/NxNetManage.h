@@ -60,6 +60,8 @@ public:
     static const int AnswerWaitSeconds = 2;
     // A send the server has not taken within this limit fails and ends the link.
     static const int SendTimeoutMs = 3000;
+    // Late entries kept at most; a server that never answers must not grow the list without end.
+    static const int MaxLateEntries = 256;
 
     NxNetManage();
     virtual ~NxNetManage();
@@ -109,7 +111,11 @@ public:
 
     int state() const { return m_state.load(); }
     bool stopRequested() const { return m_stop.load(); }
+    // Entries still awaited: a request's wait or the next request's send waits for them. An
+    // entry whose wait ran out is no longer counted, but stays until its answer or the link's end.
     int pendingCount() const;
+    // Entries whose wait ran out and whose answer has not come yet.
+    int lateCount() const;
     bool isPending(int cseq) const;
     std::string serverAddress() const;
     int serverPort() const;
@@ -127,8 +133,9 @@ protected:
     void clearStop() { m_stop.store(false); }
     // Runs the connection-lost callback when one is set.
     void notifyNetLost();
-    // Drops every pending entry (answer time-out).
-    void clearPending();
+    // Every entry still awaited stops being awaited (its wait ran out): it no longer holds up a
+    // request, and a late answer to it is still dispatched.
+    void markPendingLate();
 
     NxServerRequest m_current;
 
@@ -136,7 +143,14 @@ private:
     struct Pending {
         int cseq;
         int code;
+        bool late; // its wait ran out; kept for the answer that may still come
     };
+
+    // Marks the entry of `cseq` late. Takes m_mutex.
+    void markLate(int cseq);
+    // Recounts the awaited entries and drops the oldest late ones beyond MaxLateEntries. Called
+    // with m_mutex held.
+    void recountLocked();
 
     void processEventsWhileWaiting();
     // Ends a waitForProgress of the GUI thread early: an entry left the pending list or the
@@ -152,7 +166,8 @@ private:
     NxSocket m_socket;
     int m_cseq;
     std::list<Pending> m_pending;
-    std::atomic<int> m_pendingCount;
+    std::atomic<int> m_pendingCount; // entries not late
+    std::atomic<int> m_lateCount;
     std::string m_buffer;
     std::string m_message;
     int m_splitState;

@@ -36,6 +36,11 @@ public:
     mutable std::mutex lock; // guards accounts, received, systemTime and refusals
     std::map<std::string, std::string> accounts;
     std::map<std::string, int> refusals; // name -> requests still to refuse
+    struct Hold {
+        int ms = 0;
+        int times = 0;
+    };
+    std::map<std::string, Hold> holds; // name -> answers still to hold back, and for how long
     std::vector<SimRequest> received;
     std::string systemTime;
 
@@ -155,9 +160,37 @@ public:
             write(id, bytes);
     }
 
-    // Sends the reply parts in order, later when answers are delayed.
-    void deliver(int id, int cseq, SimReply reply, std::vector<std::string> afterLogin)
+    // How long the answer to this request is held back (0: not), counting it.
+    int takeHold(const SimRequest &request)
     {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::string &name : {request.packetSubtype(), request.packetType()}) {
+            auto held = holds.find(name);
+            if (name.empty() || held == holds.end())
+                continue;
+            const int ms = held->second.ms;
+            if (--held->second.times <= 0)
+                holds.erase(held);
+            return ms;
+        }
+        return 0;
+    }
+
+    // Sends the reply parts in order, later when answers are delayed. A held answer goes out
+    // `holdMs` after the notices, which go at once.
+    void deliver(int id, int cseq, SimReply reply, std::vector<std::string> afterLogin, int holdMs = 0)
+    {
+        if (holdMs > 0 && reply.status != 0) {
+            SimReply notices = reply;
+            notices.status = 0;
+            deliver(id, cseq, notices, std::vector<std::string>());
+            QTimer::singleShot(holdMs, this, [this, id, cseq, reply, afterLogin] {
+                write(id, SimText::answer(cseq, reply.status == 200, reply.body));
+                for (const std::string &m : afterLogin)
+                    write(id, m);
+            });
+            return;
+        }
         auto send = [this, id, cseq, reply, afterLogin] {
             for (const std::string &m : reply.pushBefore)
                 write(id, m);
@@ -296,7 +329,7 @@ public:
                 reply.status = 400;
             }
         }
-        deliver(request.clientId, cseq, reply, afterLogin);
+        deliver(request.clientId, cseq, reply, afterLogin, request.method == "LOGIN" ? 0 : takeHold(request));
     }
 };
 
@@ -394,6 +427,15 @@ void SimServer::refuseNext(const std::string &name, int times)
         m_worker->refusals[name] = times;
     else
         m_worker->refusals.erase(name);
+}
+
+void SimServer::holdAnswer(const std::string &name, int ms, int times)
+{
+    std::lock_guard<std::mutex> guard(m_worker->lock);
+    if (times > 0 && ms > 0)
+        m_worker->holds[name] = SimWorker::Hold{ms, times};
+    else
+        m_worker->holds.erase(name);
 }
 
 void SimServer::setSystemTime(const std::string &text)

@@ -37,6 +37,11 @@ int main(int argc, char *argv[])
         "Packet-Subtype or Packet-Type whose first request gets \"400 FAILED\" and later ones their "
         "answer (repeatable; e.g. SoundSourceList).", "NAME");
     parser.addOption(refuseOption);
+    QCommandLineOption holdOption("hold-answer",
+        "NAME:MS: the answer to the first request whose Packet-Subtype or Packet-Type is NAME goes "
+        "out MS milliseconds late; the request is carried out and its notices sent at once "
+        "(repeatable; e.g. TimerPlan:6000).", "NAME:MS");
+    parser.addOption(holdOption);
     parser.addOption(filePortOption);
     parser.addOption(mediaRootOption);
     parser.addOption(stallOption);
@@ -73,6 +78,16 @@ int main(int argc, char *argv[])
     }
     for (const QString &name : parser.values(refuseOption))
         server.refuseNext(name.toStdString());
+    for (const QString &hold : parser.values(holdOption)) {
+        const int colon = hold.lastIndexOf(':');
+        bool msOk = false;
+        const int ms = colon > 0 ? hold.mid(colon + 1).toInt(&msOk) : 0;
+        if (!msOk || ms <= 0) {
+            std::fprintf(stderr, "ovp-sim: --hold-answer wants NAME:MS\n");
+            return 2;
+        }
+        server.holdAnswer(hold.left(colon).toStdString(), ms);
+    }
     if (!server.start(static_cast<quint16>(port))) {
         std::fprintf(stderr, "ovp-sim: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

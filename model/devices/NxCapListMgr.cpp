@@ -57,7 +57,7 @@ int NxCapListMgr::requestCapList()
 
 int NxCapListMgr::refreshCapList(NxManageCenter* centre)
 {
-    return noteListAsk(NxRetry::whileBusy(100, [centre] { return centerGetCapList(centre); }));
+    return askList([centre] { return NxRetry::whileBusy(100, [centre] { return centerGetCapList(centre); }); });
 }
 
 int NxCapListMgr::requestList()

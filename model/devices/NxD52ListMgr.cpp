@@ -27,7 +27,7 @@ NxD52ListMgr *NxD52ListMgr::instance()
 
 int NxD52ListMgr::requestList()
 {
-    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetD52List(center); }));
+    return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetD52List(center); }); });
 }
 
 int NxD52ListMgr::modD52(const NxMic &mic)

@@ -27,7 +27,7 @@ NxD54ListMgr *NxD54ListMgr::instance()
 
 int NxD54ListMgr::requestList()
 {
-    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetD54List(center); }));
+    return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetD54List(center); }); });
 }
 
 int NxD54ListMgr::modD54(const NxMic &mic, int mode)

@@ -55,7 +55,7 @@ int NxD62ListMgr::requestD62List()
     takeCenter();
     NxManageCenter *c = center;
     centerSetD62Callback(c, &NxD62ListMgr::onD62Result);
-    return noteListAsk(NxRetry::whileBusy(ListPauseMs, [c] { return centerGetD62List(c); }));
+    return askList([c] { return NxRetry::whileBusy(ListPauseMs, [c] { return centerGetD62List(c); }); });
 }
 
 int NxD62ListMgr::requestD62SubList(const NxRequestParam &param)

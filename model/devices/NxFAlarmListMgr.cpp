@@ -28,7 +28,7 @@ int NxFAlarmListMgr::requestFAlarmList()
     m_centre = view ? view->manageCenter() : nullptr;
     centerSetFAlarmCallback(m_centre, &NxFAlarmListMgr::onFAlarmResult);
     NxManageCenter* centre = m_centre;
-    return noteListAsk(NxRetry::whileBusy(10, [centre] { return centerGetFAlarmList(centre); }));
+    return askList([centre] { return NxRetry::whileBusy(10, [centre] { return centerGetFAlarmList(centre); }); });
 }
 
 int NxFAlarmListMgr::delFAlarm(const NxFAlarm& alarm)

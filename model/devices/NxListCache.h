@@ -81,25 +81,72 @@ public:
         return untold;
     }
 
+    // Whether the last failed ask failed for want of an answer in time (its answer may still
+    // come) rather than by a refusal or a closed link.
+    bool listUnanswered() const
+    {
+        QMutexLocker lock(&m_askMutex);
+        return m_unread && m_unanswered;
+    }
+
     // Records the result of an ask for the full list and returns it unchanged. A result below
     // Done (nothing was sent) leaves the state as it was.
     int noteListAsk(int result)
     {
         QMutexLocker lock(&m_askMutex);
-        if (result == NxResult::Done) {
-            m_unread = false;
-            m_unreadUntold = false;
-        } else if (result > NxResult::Done) {
-            m_unread = true;
-            m_unreadUntold = true;
-        }
+        noteLocked(result);
         return result;
     }
 
+    // Runs an ask for the full list and records its result. A list answer that came after the
+    // ask's wait ran out but before its result is recorded here counts as read.
+    template <typename Ask>
+    int askList(Ask ask)
+    {
+        unsigned before;
+        {
+            QMutexLocker lock(&m_askMutex);
+            before = m_answers;
+        }
+        const int result = ask();
+        QMutexLocker lock(&m_askMutex);
+        if (result == NxResult::NoAnswer && m_answers != before)
+            noteLocked(NxResult::Done);
+        else
+            noteLocked(result);
+        return result;
+    }
+
+    // A full list arrived from the server, also one answered after its ask's wait ran out: the
+    // records held are the server's again, and an untold failure is no longer to be told.
+    void noteListAnswered()
+    {
+        QMutexLocker lock(&m_askMutex);
+        ++m_answers;
+        m_unread = false;
+        m_unreadUntold = false;
+        m_unanswered = false;
+    }
+
 private:
+    void noteLocked(int result)
+    {
+        if (result == NxResult::Done) {
+            m_unread = false;
+            m_unreadUntold = false;
+            m_unanswered = false;
+        } else if (result > NxResult::Done) {
+            m_unread = true;
+            m_unreadUntold = true;
+            m_unanswered = result == NxResult::NoAnswer;
+        }
+    }
+
     mutable QMutex m_askMutex;
     bool m_unread = false;
     bool m_unreadUntold = false;
+    bool m_unanswered = false;
+    unsigned m_answers = 0; // full lists received, counted to see one arrive during an ask
 };
 
 // How a list cache orders its records.
@@ -297,6 +344,7 @@ public:
     void receiveList(const Container &records)
     {
         storeList(records);
+        noteListAnswered();
         notifyList();
     }
     void receivePush(const Record &record)

@@ -27,7 +27,7 @@ NxMicGroupListMgr *NxMicGroupListMgr::instance()
 
 int NxMicGroupListMgr::requestGroupList()
 {
-    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetMicGroupList(center); }));
+    return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetMicGroupList(center); }); });
 }
 
 int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)

@@ -39,7 +39,7 @@ void NxMicListMgr::takeCentre()
 int NxMicListMgr::requestMicList()
 {
     takeCentre();
-    return noteListAsk(NxRetry::whileBusy(10, [this] { return centerGetMicList(center); }));
+    return askList([this] { return NxRetry::whileBusy(10, [this] { return centerGetMicList(center); }); });
 }
 
 NxAnswerList<NxBookItem> *NxMicListMgr::bookOf(int code)
@@ -194,10 +194,13 @@ int NxMicListMgr::onMicResult(unsigned int code, void *record)
         cache->receiveDelete(*static_cast<const int *>(record));
         break;
     default:
-        if (NxAnswerList<NxBookItem> *book = cache->bookOf(c))
+        if (NxAnswerList<NxBookItem> *book = cache->bookOf(c)) {
             book->store(*static_cast<const std::vector<NxBookItem> *>(record));
-        else if (NxAnswerList<NxMic> *list = cache->candidatesOf(c))
+            emit cache->gotSubList(c);
+        } else if (NxAnswerList<NxMic> *list = cache->candidatesOf(c)) {
             list->store(*static_cast<const std::vector<NxMic> *>(record));
+            emit cache->gotSubList(c);
+        }
         break;
     }
     return 0;

@@ -65,6 +65,9 @@ public:
 
 signals:
     void gotMicList();
+    // A book or candidate list of request code `code` arrived (also one answered after its
+    // request's wait ran out).
+    void gotSubList(int code);
     void micChanged(int id);
     void micDeleted(int id);
 

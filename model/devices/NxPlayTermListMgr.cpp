@@ -44,7 +44,7 @@ int NxPlayTermListMgr::requestPlayTermList()
         if (NxTerminalManage *m = c->findManager<NxTerminalManage>())
             m->setDeleteCallback(&NxPlayTermListMgr::onPlayTermRemoved);
     }
-    return noteListAsk(NxRetry::whileBusy(10, [c] { return centerGetPlayTermList(c); }));
+    return askList([c] { return NxRetry::whileBusy(10, [c] { return centerGetPlayTermList(c); }); });
 }
 
 int NxPlayTermListMgr::delPlayTerm(const NxTerminal &terminal)

@@ -27,7 +27,7 @@ NxRegionListMgr *NxRegionListMgr::instance()
 
 int NxRegionListMgr::requestRegionList()
 {
-    return noteListAsk(NxRetry::whileBusy(0, [this] { return centerGetRegionList(center); }));
+    return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetRegionList(center); }); });
 }
 
 int NxRegionListMgr::commitRegion(const NxRegion &region, int action)

@@ -40,7 +40,7 @@ NxTtsListMgr* NxTtsListMgr::instance()
 int NxTtsListMgr::requestTtsList()
 {
     NxManageCenter* centre = m_centre;
-    return noteListAsk(NxRetry::whileBusy(0, [centre] { return centerGetTtsList(centre); }));
+    return askList([centre] { return NxRetry::whileBusy(0, [centre] { return centerGetTtsList(centre); }); });
 }
 
 QList<NxTts>& NxTtsListMgr::getTtsList(QList<NxTts>& out) const

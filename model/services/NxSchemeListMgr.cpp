@@ -46,8 +46,8 @@ int NxSchemeListMgr::requestSchemeList(int kind)
 {
     if (!validKind(kind))
         return -1;
-    return m_asks[kind].noteListAsk(
-        NxRetry::whileBusy(10, [this, kind] { return centerGetSchemeList(centre(), kind); }));
+    return m_asks[kind].askList(
+        [this, kind] { return NxRetry::whileBusy(10, [this, kind] { return centerGetSchemeList(centre(), kind); }); });
 }
 
 NxListAskState *NxSchemeListMgr::askState(int kind)
@@ -172,6 +172,7 @@ int NxSchemeListMgr::onSchemeList(std::vector<NxScheme> *list, int kind)
     nxAppendUnique(*target, *list, [](const NxScheme &s) { return s.id; });
     m_listReceived[kind] = true;
     m_count = target->size();
+    m_asks[kind].noteListAnswered();
     m_ctrls[kind]->haveTerminals();
     return 0;
 }

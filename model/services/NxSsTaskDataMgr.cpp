@@ -54,7 +54,7 @@ NxSsTaskDataMgr *NxSsTaskDataMgr::instance()
 int NxSsTaskDataMgr::requestTaskList()
 {
     NxManageCenter *centre = m_centre;
-    return noteListAsk(NxRetry::whileBusy(0, [centre] { return centerGetSsTaskList(centre); }));
+    return askList([centre] { return NxRetry::whileBusy(0, [centre] { return centerGetSsTaskList(centre); }); });
 }
 
 int NxSsTaskDataMgr::commitTask(const NxSsTask *task, int op)

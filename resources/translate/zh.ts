@@ -749,6 +749,17 @@ Replace it?</source>
     </message>
 </context>
 <context>
+    <name>NxDeletedWatch</name>
+    <message>
+        <source>This record was deleted on the server meanwhile. Nothing was sent for it.</source>
+        <translation>该记录已在服务器上被删除，未发送任何更改。</translation>
+    </message>
+    <message>
+        <source>%1 was deleted on the server meanwhile and is left out.</source>
+        <translation>%1 已在服务器上被删除，已将其移除。</translation>
+    </message>
+</context>
+<context>
     <name>NxJoinedText</name>
     <message>
         <source>The name must not contain "#$%", "!!!" or "@#$%"!</source>

@@ -33,7 +33,7 @@ private slots:
     void connectFailure_data();
     void connectFailure();
     void requestResults();
-    void lateAnswerIsDropped();
+    void lateAnswerReachesManagers();
     void closedMidAnswer();
     void nestedRequestsKeepOwnOutcome();
     void answerDuringNestedLoopWins_data();
@@ -200,7 +200,9 @@ void tst_NxLink::requestResults()
     QVERIFY(f.settleHeartbeat());
     QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
     QCOMPARE(f.post("Never"), 3);
+    // No longer awaited, but kept for an answer that may still come.
     QCOMPARE(f.center->pendingCount(), 0);
+    QCOMPARE(f.center->lateCount(), 1);
 
     f.sim.closeClients();
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
@@ -213,12 +215,51 @@ void tst_NxLink::requestResults()
         QCOMPARE(all[i].cseq(), all[i - 1].cseq() + 1);
 }
 
-void tst_NxLink::lateAnswerIsDropped()
+namespace {
+
+// Records the answers the centre dispatches to requests (not logins and heartbeats), as
+// "ok <code>" and "failed <code>".
+class AnswerRecorder : public NxBaseMgr
 {
-    // The answer to a timed-out request arrives while the next request is pending: it is dropped
-    // and the next request gets its own outcome.
+public:
+    void onResponse(int code, std::string) override { add("ok " + std::to_string(code)); }
+    int onFailure(int code, std::string) override
+    {
+        add("failed " + std::to_string(code));
+        return 0;
+    }
+    bool onXmlPush(std::string) override { return false; }
+    void onRemoved(int) override {}
+
+    std::vector<std::string> seen() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_seen;
+    }
+
+private:
+    void add(const std::string &text)
+    {
+        if (text == "ok 1" || text == "ok 2" || text == "failed 1" || text == "failed 2")
+            return;
+        QMutexLocker lock(&m_lock);
+        m_seen.push_back(text);
+    }
+    mutable QMutex m_lock;
+    std::vector<std::string> m_seen;
+};
+
+} // namespace
+
+void tst_NxLink::lateAnswerReachesManagers()
+{
+    // The answer to a timed-out request arrives while the next request is pending: it reaches
+    // the managers with its own request code, as a prompt answer does, and the next request
+    // still gets its own outcome.
     Fixture f;
     f.addScriptHandler();
+    auto *recorder = new AnswerRecorder;
+    f.center->addManager(recorder);
     std::atomic<int> held{-1};
     f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
         if (r.packetType() == "Hold") {
@@ -235,10 +276,14 @@ void tst_NxLink::lateAnswerIsDropped()
     QVERIFY(f.loginOnline());
     QVERIFY(f.settleHeartbeat());
     QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
-    QCOMPARE(f.post("Hold"), 3);
-    QCOMPARE(f.post("AfterLate"), 1);
-    QCOMPARE(f.post("Ok"), 0);
+    QCOMPARE(f.post("Hold", std::string(), 501), 3);
+    QCOMPARE(f.center->lateCount(), 1);
+    QCOMPARE(f.post("AfterLate", std::string(), 502), 1);
+    QCOMPARE(f.post("Ok", std::string(), 503), 0);
     QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+    QCOMPARE(f.center->lateCount(), 0);
+    const std::vector<std::string> expected{"ok 501", "failed 502", "ok 503"};
+    QCOMPARE(recorder->seen(), expected);
 }
 
 void tst_NxLink::closedMidAnswer()

@@ -2,6 +2,7 @@
 
 #include "model/devices/NxListCache.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxTipsInfo.h"
 
 #include <QEvent>
@@ -53,9 +54,13 @@ void nxOnVisit(QWidget* page, std::function<void()> visit)
 
 bool nxTellUnread(NxListAskState& state, const QString& unreadText)
 {
+    // Read before the notice is taken: a list that arrives in between is then told as late,
+    // never as refused.
+    const bool unanswered = state.listUnanswered();
     if (!state.takeUnreadNotice())
         return false;
-    NxModal::message(unreadText, 1, NxTipsInfo::tipsText());
+    // An ask whose wait ran out was no refusal: its answer may still come and fill the page.
+    NxModal::message(unanswered ? NxUnanswered::listText() : unreadText, 1, NxTipsInfo::tipsText());
     return true;
 }
 

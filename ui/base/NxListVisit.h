@@ -13,8 +13,9 @@ class QWidget;
 // hidden again before then is not visited.
 void nxOnVisit(QWidget* page, std::function<void()> visit);
 
-// Tells the operator, with unreadText, of a failed ask of the list not told of yet; true when it
-// did.
+// Tells the operator, with unreadText, of a failed ask of the list not told of yet (an ask whose
+// wait ran out with NxUnanswered::listText instead, since its answer may still come); true when
+// it did.
 bool nxTellUnread(NxListAskState& state, const QString& unreadText);
 
 // A visit of a page that shows a list the server may refuse (its ask state, NxListAskState). A

@@ -8,6 +8,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
@@ -149,11 +150,31 @@ void NxTimerTaskEditDialog::fillTerminalTable()
     param.code = NxMicCode::AllPlayTerms;
     param.id = 0;
     const int result = mics->requestMicSubList(param);
-    // A refused or unanswered ask is told; the next opening of the editor asks again.
+    if (result == NxResult::NoAnswer) {
+        // No refusal: the list is drawn when its answer comes, while the editor is open.
+        if (!m_terminalsAwaited) {
+            m_terminalsAwaited = true;
+            connect(mics, &NxMicListMgr::gotSubList, this, [this](int code) {
+                if (code != NxMicCode::AllPlayTerms || !m_terminalsAwaited)
+                    return;
+                m_terminalsAwaited = false;
+                addTerminalRows();
+            });
+        }
+        NxModal::message(NxUnanswered::listText(), 1, NxTipsInfo::tipsText());
+        return;
+    }
+    // A refused ask is told; the next opening of the editor asks again.
     if (result > NxResult::Done)
         NxModal::message(tr("The terminal list could not be read from the server!"), 1, NxTipsInfo::tipsText());
     if (result != NxResult::Done)
         return;
+    addTerminalRows();
+}
+
+void NxTimerTaskEditDialog::addTerminalRows()
+{
+    NxMicListMgr* mics = NxMicListMgr::instance();
     std::vector<int> chosen = task->terminalIds;
     if (chosen.empty())
         splitInts(task->terminalIdText, chosen, " ");

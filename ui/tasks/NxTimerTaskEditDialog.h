@@ -47,7 +47,10 @@ private:
     void initSchedule();
     void loadSchedule();
     void initTerminals();
+    // Asks for the play-terminal list and draws it; a list whose wait ran out is drawn when it
+    // comes.
     void fillTerminalTable();
+    void addTerminalRows();
     void fillRegionTable();
     void connectSignals();
 
@@ -58,5 +61,6 @@ private:
     QScopedPointer<Ui::fTimerTaskEditDialog> ui;
     NxSelectTableCtrl* m_terminalList = nullptr;
     NxSelectTableCtrl* m_regionList = nullptr;
+    bool m_terminalsAwaited = false; // the terminal list's wait ran out; its late answer is drawn
     std::unique_ptr<NxExecTimeViewCtrl> m_execTimes;
 };
