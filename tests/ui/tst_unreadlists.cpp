@@ -1,3 +1,14 @@
+#include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxD52ListMgr.h"
+#include "model/devices/NxD54ListMgr.h"
+#include "model/devices/NxD62ListMgr.h"
+#include "model/devices/NxFAlarmListMgr.h"
+#include "model/devices/NxMicGroupListMgr.h"
+#include "model/devices/NxMicListMgr.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxRegionListMgr.h"
+#include "model/devices/NxTtsListMgr.h"
+#include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/tasks/NxPlanTaskMgrForm.h"
 #include "ui/tasks/NxSsTaskMgrForm.h"
@@ -73,6 +84,95 @@ ListPage pageOf(const QString& list)
     return {};
 }
 
+// Builds the page (or editor) that shows `list`: visit(n) makes its n-th visit (0-based),
+// rows() counts the rows it draws from the list.
+struct Visits
+{
+    std::function<void(int)> visit;
+    std::function<int()> rows;
+    QStackedWidget stack;
+    std::unique_ptr<NxTimerTaskEditDialog> editor;
+    NxSsTask newTask;
+};
+
+bool makeVisits(const QString& list, Visits& v)
+{
+    v.newTask.kind = 3;
+    v.newTask.schemeId = 1;
+    QStackedWidget& stack = v.stack;
+    if (list == "SoundSourceList") {
+        // 预案管理 as the console opens on it, then 定时任务 and 人工任务.
+        auto* plan = new NxPlanTaskMgrForm;
+        auto* timer = new NxTimerTaskMgrForm(3);
+        auto* manual = new NxSsTaskMgrForm(2);
+        stack.addWidget(plan);
+        stack.addWidget(timer);
+        stack.addWidget(manual);
+        const QList<QWidget*> order{plan, timer, manual, plan};
+        v.visit = [&stack, order](int n) {
+            stack.setCurrentWidget(order.at(n));
+            stack.show();
+        };
+        v.rows = [plan, timer, manual] {
+            return tableOf(plan, "fTaskTableWidget")->rowCount() + tableOf(timer, "fTaskTableWidget")->rowCount()
+                + tableOf(manual, "fTaskTableWidget")->rowCount();
+        };
+    } else if (list != "AllPlayTerminalList") {
+        // Another page, then the list's page (made on its first visit).
+        const ListPage page = pageOf(list);
+        if (!page.make)
+            return false;
+        auto* other = new QWidget;
+        stack.addWidget(other);
+        v.visit = [&stack, other, page](int) {
+            if (stack.count() == 1)
+                stack.addWidget(page.make());
+            stack.setCurrentWidget(other);
+            stack.show();
+            stack.setCurrentIndex(1);
+        };
+        v.rows = [&stack, page] { return stack.count() < 2 ? 0 : tableOf(stack.widget(1), page.table)->rowCount(); };
+    } else {
+        v.visit = [&v](int) {
+            v.editor.reset();
+            v.editor.reset(new NxTimerTaskEditDialog(&v.newTask));
+        };
+        v.rows = [&v] { return tableOf(v.editor.get(), "fTerminalTable")->rowCount(); };
+    }
+    return true;
+}
+
+// An ask for the list straight through its cache, as a page that is shown asks for it; null
+// for the timer editor, which asks each time it opens.
+std::function<int()> askOf(const QString& list)
+{
+    if (list == "schemelist")
+        return [] { return NxSchemeListMgr::instance()->requestSchemeList(0); };
+    if (list == "SoundSourceList")
+        return [] { return NxSsTaskDataMgr::instance()->requestTaskList(); };
+    if (list == "FAlarmList")
+        return [] { return NxFAlarmListMgr::instance()->requestFAlarmList(); };
+    if (list == "TerminalList")
+        return [] { return NxPlayTermListMgr::instance()->requestPlayTermList(); };
+    if (list == "CapList")
+        return [] { return NxCapListMgr::instance()->requestCapList(); };
+    if (list == "TtsList")
+        return [] { return NxTtsListMgr::instance()->requestTtsList(); };
+    if (list == "D52List")
+        return [] { return NxD52ListMgr::instance()->requestList(); };
+    if (list == "D54List")
+        return [] { return NxD54ListMgr::instance()->requestList(); };
+    if (list == "MicList")
+        return [] { return NxMicListMgr::instance()->requestMicList(); };
+    if (list == "D62List")
+        return [] { return NxD62ListMgr::instance()->requestD62List(); };
+    if (list == "MicGroupList")
+        return [] { return NxMicGroupListMgr::instance()->requestGroupList(); };
+    if (list == "RegionList")
+        return [] { return NxRegionListMgr::instance()->requestRegionList(); };
+    return {};
+}
+
 } // namespace
 
 // Lists the server refuses: the operator is told once per refusal, the page stays empty, and the
@@ -137,78 +237,106 @@ private slots:
         ModalScript modal;
         fx.sim.clearReceived();
         fx.sim.refuseNext(subtype, 2);
-
-        // visit(n) makes the n-th visit (0-based) of a page showing the list; rows() counts the
-        // rows that page draws from it.
-        std::function<void(int)> visit;
-        std::function<int()> rows;
-        QStackedWidget stack;
-        std::unique_ptr<NxTimerTaskEditDialog> editor;
-        NxSsTask newTask;
-        newTask.kind = 3;
-        newTask.schemeId = 1;
-        if (list == "SoundSourceList") {
-            // 预案管理 as the console opens on it, then 定时任务 and 人工任务.
-            auto* plan = new NxPlanTaskMgrForm;
-            auto* timer = new NxTimerTaskMgrForm(3);
-            auto* manual = new NxSsTaskMgrForm(2);
-            stack.addWidget(plan);
-            stack.addWidget(timer);
-            stack.addWidget(manual);
-            const QList<QWidget*> order{plan, timer, manual, plan};
-            visit = [&stack, order](int n) {
-                stack.setCurrentWidget(order.at(n));
-                stack.show();
-            };
-            rows = [plan, timer, manual] {
-                return tableOf(plan, "fTaskTableWidget")->rowCount() + tableOf(timer, "fTaskTableWidget")->rowCount()
-                    + tableOf(manual, "fTaskTableWidget")->rowCount();
-            };
-        } else if (list != "AllPlayTerminalList") {
-            // Another page, then the list's page (made on its first visit).
-            const ListPage page = pageOf(list);
-            QVERIFY2(page.make, "no page for that list");
-            auto* other = new QWidget;
-            stack.addWidget(other);
-            visit = [&stack, other, page](int) {
-                if (stack.count() == 1)
-                    stack.addWidget(page.make());
-                stack.setCurrentWidget(other);
-                stack.show();
-                stack.setCurrentIndex(1);
-            };
-            rows = [&stack, page] { return stack.count() < 2 ? 0 : tableOf(stack.widget(1), page.table)->rowCount(); };
-        } else {
-            visit = [&editor, &newTask](int) {
-                editor.reset();
-                editor.reset(new NxTimerTaskEditDialog(&newTask));
-            };
-            rows = [&editor] { return tableOf(editor.get(), "fTerminalTable")->rowCount(); };
-        }
+        Visits v;
+        QVERIFY2(makeVisits(list, v), "no page for that list");
 
         // Two refusals: each is told once and leaves the page empty; the visit after the first
         // asks again. (The editor also says that no file service answers its media listing.)
         for (int n = 0; n < 2; ++n) {
-            visit(n);
+            v.visit(n);
             QTRY_COMPARE(modal.texts().count(message), n + 1);
             QCOMPARE(modal.boxes.at(modal.texts().lastIndexOf(message)).title, u("提示"));
             QCOMPARE(asked(subtype), n + 1);
-            QCOMPARE(rows(), 0);
+            QCOMPARE(v.rows(), 0);
         }
         // The third ask is answered and fills the page, without a message.
-        visit(2);
+        v.visit(2);
         QTRY_COMPARE(asked(subtype), 3);
-        QTRY_VERIFY2(rows() > 0, "the page did not fill from the answered list");
-        const int filled = rows();
+        QTRY_VERIFY2(v.rows() > 0, "the page did not fill from the answered list");
+        const int filled = v.rows();
         // A later visit asks again only where the page reads the list afresh each time.
-        visit(3);
+        v.visit(3);
         // A zero timer armed after the visit's runs after it.
         bool passed = false;
         QTimer::singleShot(0, [&passed] { passed = true; });
         QTRY_VERIFY(passed);
         QTRY_COMPARE(asked(subtype), asksWhileRead ? 4 : 3);
-        QCOMPARE(rows(), filled);
+        QCOMPARE(v.rows(), filled);
         QCOMPARE(modal.texts().count(message), 2);
+        QVERIFY(modal.unhandled.isEmpty());
+    }
+
+    void answeredLate_data() { refusedThenAskedAgain_data(); }
+
+    // A list whose answer comes after the ask's wait ran out: the operator is told that no
+    // answer came in time, never that the list could not be read, and the answer that comes
+    // fills the page and reads the list: the next visit does not ask again.
+    void answeredLate()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, message);
+        QFETCH(bool, asksWhileRead);
+        const std::string subtype = list.toStdString();
+        const QString late = u("服务器未及时应答。列表一到即会显示。");
+        ModalScript modal;
+        Visits v;
+        QVERIFY2(makeVisits(list, v), "no page for that list");
+        const std::function<int()> ask = askOf(list);
+        v.visit(0);
+        if (ask)
+            QCOMPARE(ask(), 0);
+        fx.sim.clearReceived();
+        fx.sim.holdAnswer(subtype, 5000);
+        // Asked again as a shown page asks for it; the timer editor asks when it opens.
+        if (ask)
+            QCOMPARE(ask(), 3);
+        v.visit(1);
+        QTRY_COMPARE_WITH_TIMEOUT(modal.texts().count(late), 1, 20000);
+        QCOMPARE(asked(subtype), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(fx.center->lateCount() == 0, 20000);
+        QTRY_VERIFY2(v.rows() > 0, "the late answer did not fill the page");
+
+        v.visit(2);
+        bool passed = false;
+        QTimer::singleShot(0, [&passed] { passed = true; });
+        QTRY_VERIFY(passed);
+        QTRY_COMPARE(asked(subtype), asksWhileRead ? 2 : 1);
+        QVERIFY(v.rows() > 0);
+        QCOMPARE(modal.texts().count(message), 0);
+        QCOMPARE(modal.texts().count(late), 1);
+        QVERIFY(modal.unhandled.isEmpty());
+    }
+
+    void neverAnswered_data() { refusedThenAskedAgain_data(); }
+
+    // A list asked and not answered is unread as a refused one is: told, and asked again at the
+    // next visit, whose answer fills the page.
+    void neverAnswered()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, message);
+        const std::string subtype = list.toStdString();
+        const QString late = u("服务器未及时应答。列表一到即会显示。");
+        ModalScript modal;
+        Visits v;
+        QVERIFY2(makeVisits(list, v), "no page for that list");
+        const std::function<int()> ask = askOf(list);
+        v.visit(0);
+        if (ask)
+            QCOMPARE(ask(), 0);
+        fx.sim.clearReceived();
+        // Held past the test: whenever it comes, it only reads the same list again.
+        fx.sim.holdAnswer(subtype, 60000);
+        if (ask)
+            QCOMPARE(ask(), 3);
+        v.visit(1);
+        QTRY_COMPARE_WITH_TIMEOUT(modal.texts().count(late), 1, 20000);
+        QCOMPARE(asked(subtype), 1);
+        v.visit(2);
+        QTRY_COMPARE(asked(subtype), 2);
+        QTRY_VERIFY2(v.rows() > 0, "the ask after the unanswered one did not fill the page");
+        QCOMPARE(modal.texts().count(late), 1);
+        QCOMPARE(modal.texts().count(message), 0);
         QVERIFY(modal.unhandled.isEmpty());
     }
 };
