@@ -387,7 +387,8 @@ private slots:
         QTest::newRow("earlier choice encoding, Yes") << "encoding" << true;
         QTest::newRow("earlier choice encoding, No") << "encoding" << false;
         QTest::newRow("earlier upload failed: no question") << "failed" << true;
-        // A minute of sound: the service's refusal stops the upload before its last byte.
+        // Ten minutes of sound (7 MB encoded), more than the loopback link holds in its buffers
+        // when the service refuses at the request: the upload stops before its last byte.
         QTest::newRow("earlier upload failed before its last byte: no question") << "failed midway" << true;
     }
 
@@ -405,7 +406,7 @@ private slots:
         auto page = openPage();
         QVERIFY(page);
         QTemporaryDir source;
-        QVERIFY(nxWriteToneWav(source.filePath("chime.wav"), first == "failed midway" ? 60.0 : 1.0));
+        QVERIFY(nxWriteToneWav(source.filePath("chime.wav"), first == "failed midway" ? 600.0 : 1.0));
         QVERIFY(nxWriteToneWav(source.filePath("short.wav"), 0.3));
         QCOMPARE(QProcess::execute(NxTranscodeProcess::encoderProgram(),
                                    {"--quiet", source.filePath("short.wav"), source.filePath("chime.mp3")}),
