@@ -8,10 +8,11 @@ bool parseBookRows(const std::string &body, const char *list, const char *itemKe
     Json::Value rows;
     if (!NxJson::parseArray(body, rows))
         return false;
+    NxLeftOutRows badOwners(list, "terminalId");
     NxJson::forEachIdRow(rows, list, itemKey, [&](const Json::Value &row, int id) {
         NxBookItem item;
         if (!NxJson::readId(row, "terminalId", item.terminalId)) {
-            NxJson::logBadId(list, "terminalId", row);
+            badOwners.add(NxJson::text(row, "terminalId"));
             return;
         }
         item.itemId = id;

@@ -1,6 +1,7 @@
 #include "model/devices/NxBroadcastManage.h"
 
 #include "core/NxMsgCheck.h"
+#include "model/devices/NxRowTally.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
@@ -85,9 +86,10 @@ std::unique_ptr<NxBroadcastList> NxBroadcastManage::parseBroadcastList(const std
     if (!root)
         return nullptr;
     auto list = std::make_unique<NxBroadcastList>();
+    NxLeftOutRows leftOut("BroadcastList", "id");
     for (const TiXmlElement* e = nxXmlFirstChild(root); e; e = nxXmlNextSibling(e)) {
         int id = 0;
-        if (nxXmlId(e, "id", id))
+        if (nxXmlId(e, "id", id, &leftOut))
             list->push_back(parseBroadcast(e));
     }
     std::stable_sort(list->begin(), list->end(),

@@ -94,13 +94,6 @@ bool readId(const Json::Value &row, const char *key, int &out)
     return ::readId(text(row, key), out);
 }
 
-void logBadId(const char *list, const char *key, const Json::Value &row)
-{
-    // The text may be anything the peer sent: only its start goes to the log.
-    const std::string value = text(row, key).substr(0, 32);
-    qCWarning(nxLink, "%s: row left out, %s \"%s\" is no id", list, key, value.c_str());
-}
-
 std::string write(const Json::Value &value)
 {
     Json::StreamWriterBuilder builder;

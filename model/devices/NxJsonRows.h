@@ -1,6 +1,8 @@
 #ifndef NXJSONROWS_H
 #define NXJSONROWS_H
 
+#include "model/devices/NxRowTally.h"
+
 #include <json/json.h>
 
 #include <string>
@@ -41,10 +43,6 @@ int volume(const Json::Value &row, const char *key);
 // member, a text that is not a whole number, or one beyond the int range.
 bool readId(const Json::Value &row, const char *key, int &out);
 
-// One log line for a row left out of a list because its id cannot be read: the list, the key
-// and (the start of) the id text.
-void logBadId(const char *list, const char *key, const Json::Value &row);
-
 // Calls fn(row) for every element of an array that is an object, in order.
 template <typename Fn>
 void forEachRow(const Json::Value &array, Fn fn)
@@ -59,17 +57,19 @@ void forEachRow(const Json::Value &array, Fn fn)
 }
 
 // Calls fn(row, id) for every element that is an object whose member idKey is a readable id
-// (readId), in order. Any other row is left out with a log line naming it: a wrapped or
-// invented id would make the console change or remove some other record.
+// (readId), in order. Any other row is left out, all of them with one log line naming the first
+// and their count: a wrapped or invented id would make the console change or remove some other
+// record.
 template <typename Fn>
 void forEachIdRow(const Json::Value &array, const char *list, const char *idKey, Fn fn)
 {
+    NxLeftOutRows leftOut(list, idKey);
     forEachRow(array, [&](const Json::Value &row) {
         int id = 0;
         if (readId(row, idKey, id))
             fn(row, id);
         else
-            logBadId(list, idKey, row);
+            leftOut.add(text(row, idKey));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/NxMsgCheck.h"
 #include "core/NxStringUtil.h"
 #include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxRowTally.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
@@ -72,9 +73,15 @@ std::unique_ptr<NxLevelList> NxLevelManage::parseLevelList(const std::string& bo
     if (!root)
         return nullptr;
     auto list = std::make_unique<NxLevelList>();
+    // A level whose id cannot be read is no level: a made-up id would stand for a level the server
+    // never named (and every such row would be the same one).
+    NxLeftOutRows leftOut("LevelList", "id");
     for (const TiXmlElement* e = nxXmlFirstChild(root); e; e = nxXmlNextSibling(e)) {
+        int id = 0;
+        if (!nxXmlId(e, "id", id, &leftOut))
+            continue;
         NxLevel level;
-        level.id = read16(e, "id", level.id);
+        level.id = static_cast<uint16_t>(id);
         std::string name;
         if (nxXmlText(e, "name", name))
             level.name = nxUtf8Prefix(name, NxLevel::NameLimit);

@@ -2,6 +2,7 @@
 #define NXLISTCACHE_H
 
 #include "core/NxLog.h"
+#include "model/devices/NxRowTally.h"
 
 #include <QHash>
 #include <QList>
@@ -163,14 +164,17 @@ struct NxListRules
 };
 
 // Appends records to list keeping one record per id: a record whose id the list already holds
-// replaces that one in its place, with a log line, so the last row of an id wins. A second row
-// of one id would be one that no change or removal reaches (a DELETE removes only one of them).
+// replaces that one in its place, so the last row of an id wins. A second row of one id would be
+// one that no change or removal reaches (a DELETE removes only one of them). The repeats of one
+// call cost one log line with their count, however many there are.
 template <typename Record, typename IdOf, typename Container>
 void nxAppendUnique(QList<Record> &list, const Container &records, IdOf idOf)
 {
     QHash<int, int> at;
+    at.reserve(list.size() + int(records.size()));
     for (int i = 0; i < list.size(); ++i)
         at.insert(idOf(list.at(i)), i);
+    NxRepeatedIds repeats;
     for (const Record &r : records) {
         const int id = idOf(r);
         const auto held = at.constFind(id);
@@ -178,7 +182,7 @@ void nxAppendUnique(QList<Record> &list, const Container &records, IdOf idOf)
             at.insert(id, list.size());
             list.append(r);
         } else {
-            qCWarning(nxLink, "list: id %d is listed twice, its last row kept", id);
+            repeats.add(id);
             list[held.value()] = r;
         }
     }

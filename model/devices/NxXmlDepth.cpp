@@ -21,6 +21,11 @@ enum class Node { Declaration, Comment, Cdata, Unknown, Element };
 
 Node identify(const char *p, TiXmlEncoding encoding)
 {
+    // Every other node needs '?' or '!' after the '<': a start tag (the most frequent markup by
+    // far) is told at once by its first character.
+    const char first = p[1];
+    if ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_')
+        return Node::Element;
     if (TiXmlReaders::StringEqual(p, "<?xml", true, encoding))
         return Node::Declaration;
     if (TiXmlReaders::StringEqual(p, "<!--", false, encoding))
@@ -59,7 +64,7 @@ public:
                 p = m_text.Parse(p, nullptr, m_encoding);
                 p = skip(p);
                 continue;
-            } else if (TiXmlReaders::StringEqual(p, "</", false, m_encoding)) {
+            } else if (p[1] == '/') {
                 p = close(p);
                 p = skip(p);
                 continue;

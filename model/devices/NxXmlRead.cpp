@@ -1,5 +1,6 @@
 #include "model/devices/NxXmlRead.h"
 
+#include "model/devices/NxRowTally.h"
 #include "model/devices/NxXmlDepth.h"
 
 #include "core/NxJsonText.h"
@@ -129,7 +130,9 @@ std::string resolveReferences(const std::string& body)
 // nxXmlParse).
 std::string parsedText(const std::string& body)
 {
-    std::string text = resolveReferences(body);
+    // Most bodies hold no character reference: they are copied as they are, not rewritten byte
+    // by byte.
+    std::string text = body.find("&#") == std::string::npos ? body : resolveReferences(body);
     text.append(4, '\0');
     return text;
 }
@@ -213,11 +216,15 @@ int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def)
     return value ? readInt(value) : def;
 }
 
-bool nxXmlId(const TiXmlElement* element, const char* name, int& out)
+bool nxXmlId(const TiXmlElement* element, const char* name, int& out, NxLeftOutRows* leftOut)
 {
     std::string text;
     if (nxXmlText(element, name, text) && readId(text, out))
         return true;
+    if (leftOut) {
+        leftOut->add(text);
+        return false;
+    }
     qCWarning(nxLink, "%s: element left out, %s \"%s\" is no id", element ? element->Value() : "",
               name, text.substr(0, 32).c_str());
     return false;

@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+class NxLeftOutRows;
+
 // Guarded readers of the server's XML bodies: a missing document, element or attribute is an
 // answer, never a null dereference.
 
@@ -41,10 +43,10 @@ bool nxXmlText(const TiXmlElement* element, const char* name, std::string& out);
 int32_t nxXmlInt(const TiXmlElement* element, const char* name, int32_t def);
 
 // The attribute read as a record id (readId of core/NxStringUtil.h). False for a missing
-// attribute, a text that is not a whole decimal number, or one beyond the int range; it then
-// logs one line naming the element and (the start of) the text, since the caller leaves the
-// element out.
-bool nxXmlId(const TiXmlElement* element, const char* name, int& out);
+// attribute, a text that is not a whole decimal number, or one beyond the int range; the caller
+// then leaves the element out, and it is counted in leftOut (one line for the whole body) or,
+// without one, logged in one line naming the element and (the start of) the text.
+bool nxXmlId(const TiXmlElement* element, const char* name, int& out, NxLeftOutRows* leftOut = nullptr);
 
 // The longest prefix of text of at most maxBytes bytes that does not split a UTF-8 character.
 std::string nxUtf8Prefix(const std::string& text, size_t maxBytes);

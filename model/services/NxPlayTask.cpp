@@ -1,6 +1,7 @@
 #include "model/services/NxPlayTask.h"
 
 #include "core/NxStringUtil.h"
+#include "model/devices/NxRowTally.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
@@ -37,10 +38,10 @@ void readName(const char *text, char *field, size_t size)
 
 } // namespace
 
-bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t)
+bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t, NxLeftOutRows *tasksLeftOut, NxLeftOutRows *membersLeftOut)
 {
     *t = NxPlayTask();
-    if (!nxXmlId(e, "id", t->id))
+    if (!nxXmlId(e, "id", t->id, tasksLeftOut))
         return false;
     readNumber(e, "type", &t->type);
     readName(e->Attribute("name"), t->name, sizeof(t->name));
@@ -107,10 +108,12 @@ bool nxParsePlayTask(const TiXmlElement *e, NxPlayTask *t)
     const TiXmlElement *terminals = e->FirstChildElement("terminals");
     if (terminals) {
         readNumber(terminals, "vol", &t->volume);
+        NxLeftOutRows ownLeftOut("terminals", "i");
+        NxLeftOutRows *leftOut = membersLeftOut ? membersLeftOut : &ownLeftOut;
         for (const TiXmlElement *x = terminals->FirstChildElement("t"); x; x = x->NextSiblingElement("t")) {
             // A terminal whose id is no whole id is left out, as a missing one (0) always was.
             int id = 0;
-            if (x->Attribute("i") && nxXmlId(x, "i", id) && id != 0)
+            if (x->Attribute("i") && nxXmlId(x, "i", id, leftOut) && id != 0)
                 t->terminalIds.push_back(id);
             if (const char *vol = x->Attribute("vol"))
                 t->terminalVolumes.push_back(readInt(vol));

@@ -67,7 +67,11 @@ public:
 };
 
 class TiXmlElement;
+class NxLeftOutRows;
 
 // Reads one task element; false when it lacks one of exec, files and terminals
-// (the task is filled as far as it goes either way).
-bool nxParsePlayTask(const TiXmlElement *element, NxPlayTask *task);
+// (the task is filled as far as it goes either way), or has no readable id. A task or member
+// terminal left out for its id is counted in tasksLeftOut or membersLeftOut, which a list reader
+// holds for its whole body (one log line each); without them the task logs its own.
+bool nxParsePlayTask(const TiXmlElement *element, NxPlayTask *task, NxLeftOutRows *tasksLeftOut = nullptr,
+                     NxLeftOutRows *membersLeftOut = nullptr);

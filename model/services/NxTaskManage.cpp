@@ -1,6 +1,7 @@
 #include "model/services/NxTaskManage.h"
 
 #include "core/NxMsgCheck.h"
+#include "model/devices/NxRowTally.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <QMutexLocker>
@@ -61,12 +62,14 @@ void NxTaskBaseManage::parseSingle(const std::string &body)
         return;
     NxPlayTask last;
     bool any = false;
+    NxLeftOutRows tasksLeftOut(mSingleElement, "id");
+    NxLeftOutRows membersLeftOut(mSingleElement + " terminals", "i");
     for (const TiXmlElement *e = first; e; e = e->NextSiblingElement()) {
         // A task whose id cannot be read is no task: nothing may be changed under a made-up id.
         int id = 0;
-        if (!nxXmlId(e, "id", id))
+        if (!nxXmlId(e, "id", id, &tasksLeftOut))
             continue;
-        nxParsePlayTask(e, &last);
+        nxParsePlayTask(e, &last, nullptr, &membersLeftOut);
         any = true;
     }
     if (any) {
@@ -86,9 +89,11 @@ void NxTaskBaseManage::onResponse(int code, std::string body)
             return;
         std::list<NxPlayTask> tasks;
         if (const TiXmlElement *list = doc.FirstChildElement(mListElement.c_str())) {
+            NxLeftOutRows tasksLeftOut(mListElement, "id");
+            NxLeftOutRows membersLeftOut(mListElement + " terminals", "i");
             for (const TiXmlElement *e = list->FirstChildElement(); e; e = e->NextSiblingElement()) {
                 NxPlayTask t;
-                if (nxParsePlayTask(e, &t))
+                if (nxParsePlayTask(e, &t, &tasksLeftOut, &membersLeftOut))
                     tasks.push_back(t);
             }
         }

@@ -508,8 +508,10 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
         emit updateTransferLength(task.jobId, length);
 
     // Written under a temporary name and renamed on completion, so a failed
-    // download never replaces an existing file.
+    // download never replaces an existing file; written in place only in a folder where no
+    // file can be made beside it but the file itself may be replaced.
     QSaveFile out(local);
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) {
         fail();
         return;

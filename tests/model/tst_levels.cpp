@@ -56,19 +56,23 @@ void TstLevels::parse_data()
     QTest::newRow("full") << QByteArray::fromStdString(levelList(
         "<Level id=\"3\" name=\"Ops\" lv=\"20\" type=\"5\"/><Level id=\"7\" lv=\"30\" type=\"5\"/>"))
                           << 2 << 3 << QByteArray("Ops") << 20 << 5;
-    QTest::newRow("no attributes") << QByteArray::fromStdString(levelList("<Level/>")) << 1
-                                   << 0xFFFF << QByteArray() << 10 << 1;
+    QTest::newRow("only an id") << QByteArray::fromStdString(levelList("<Level id=\"4\"/>")) << 1
+                                << 4 << QByteArray() << 10 << 1;
+    // A row whose id cannot be read is no level; the rows after it are read.
+    QTest::newRow("rows without an id") << QByteArray::fromStdString(levelList(
+        "<Level/><b/><Level id=\"\" lv=\"5\"/><Level id=\"1x\"/><Level id=\"4294967297\"/>"
+        "<Level id=\"6\" lv=\"7\"/>")) << 1 << 6 << QByteArray() << 7 << 1;
     // The id and the level are kept in 16 bits (-1 is 65535).
     QTest::newRow("any element name, 16 bits")
         << QByteArray::fromStdString(levelList("<X id=\"70000\" lv=\"-1\"/>")) << 1 << 4464
         << QByteArray() << 65535 << 1;
     QTest::newRow("40 characters") << QByteArray::fromStdString(levelList(
-        "<Level name=\"" + std::string(40, 'n') + "\"/>"))
-                                   << 1 << 0xFFFF << QByteArray(32, 'n') << 10 << 1;
+        "<Level id=\"1\" name=\"" + std::string(40, 'n') + "\"/>"))
+                                   << 1 << 1 << QByteArray(32, 'n') << 10 << 1;
     // 11 three-byte characters: 32 bytes would split the eleventh.
     QTest::newRow("cut at a character") << QByteArray::fromStdString(levelList(
-        "<Level name=\"" + QString(11, QChar(0x7EA7)).toStdString() + "\"/>"))
-                                        << 1 << 0xFFFF
+        "<Level id=\"1\" name=\"" + QString(11, QChar(0x7EA7)).toStdString() + "\"/>"))
+                                        << 1 << 1
                                         << QString(10, QChar(0x7EA7)).toUtf8() << 10 << 1;
     QTest::newRow("empty list") << QByteArray::fromStdString(levelList("")) << 0 << 0
                                 << QByteArray() << 0 << 0;
@@ -127,10 +131,10 @@ void TstLevels::managerTakesItsRoots()
 
     // A list answer arrives only under code 144.
     delivered = 0;
-    manager.onResponse(145, levelList("<Level/>"));
-    manager.onResponse(75, levelList("<Level/>"));
+    manager.onResponse(145, levelList("<Level id=\"1\"/>"));
+    manager.onResponse(75, levelList("<Level id=\"1\"/>"));
     QCOMPARE(delivered, 0);
-    manager.onResponse(144, levelList("<Level/>"));
+    manager.onResponse(144, levelList("<Level id=\"1\"/>"));
     QCOMPARE(delivered, 1);
     // A DELETE with the manager's empty type name finds no delete callback: nothing happens.
     manager.onDelete("", 3);

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -277,9 +278,14 @@ private slots:
         QFETCH(bool, refused);
         ModalScript script;
         NxFAlarm alarm = record("Hall#$%1!!!Stairs#$%2", 0);
+        // Each row starts from the channel text of the dialog's record and puts back what the
+        // server held before, so one row's change never reaches the next.
+        const std::string earlier = fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString();
+        const std::string before = "Hall#$%1!!!Stairs#$%2";
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "broadcast", before));
+        const auto putBack = qScopeGuard([&] { fixture.installation->setValue("firealarm", 5101, "broadcast", earlier); });
         NxFAlarmSettingDialog dialog(&alarm);
         auto* table = child<QTableWidget>(&dialog, "fChannelTb");
-        const std::string before = fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString();
         int result = -1;
         QString kept;
         script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
@@ -307,11 +313,9 @@ private slots:
             QCOMPARE(result, int(QDialog::Accepted));
             QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{typed});
             QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "SourceId"), QStringList{"6"});
-            // Channel 2 of the server's text; channel 1 is as earlier tests left it.
-            const QStringList held = QString::fromStdString(
-                fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString()).split("!!!");
-            QCOMPARE(held.size(), 2);
-            QCOMPARE(held[1], typed + "#$%6");
+            // Channel 2 of the server's text, channel 1 kept.
+            QCOMPARE(fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString(),
+                     "Hall#$%1!!!" + typed.toStdString() + "#$%6");
             QCOMPARE(table->item(1, 1)->text(), typed);
         }
     }
@@ -438,12 +442,26 @@ private slots:
         QCOMPARE(listRequests(), 2);
         QTRY_COMPARE(table->item(rowWithId(table, 5102), 0)->text(), QString("Building B east"));
         QVERIFY(script.texts().isEmpty());
+        // The reload after a change is refused: the operator is told, and the next one reads it.
+        QTRY_COMPARE(table->currentRow(), -1);
+        table->setCurrentCell(rowWithId(table, 5102), 0);
+        script.onDialog<NxFAlarmSettingDialog>([](NxFAlarmSettingDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Building B west");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fixture.refuse("FAlarmList");
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        fixture.clearFaults();
+        QCOMPARE(listRequests(), 3);
+        QCOMPARE(script.texts(), QStringList{"The fire-alarm interface list could not be read from the server!"});
+        QCOMPARE(NxFAlarmListMgr::instance()->requestFAlarmList(), 0);
+        QTRY_COMPARE(table->item(rowWithId(table, 5102), 0)->text(), QString("Building B west"));
 
         // Delete: the on-line interface is refused, the off-line one removed at once.
         selectIds(table, {5101, 5103});
         fixture.sim.clearReceived();
         page.findChild<QPushButton*>("fDelBtn")->click();
-        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
+        QCOMPARE(script.texts().mid(1), (QStringList{"Delete current record?", "Terminal can not be removed without offline!"}));
         QCOMPARE(postedField(fixture.sim, "RemoveDevice", "Id"), QStringList{"5103"});
         QCOMPARE(columnIds(table), (QList<int>{5100, 5101, 5102}));
         // A deletion notice for an id without a row changes nothing.

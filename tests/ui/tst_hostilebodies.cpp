@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMutex>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -182,6 +183,41 @@ std::string userLogPage()
     return rows + "]";
 }
 
+// The nx.link warnings of every thread while it lives, in order; the handler before it is put
+// back at its end.
+class LinkWarnings
+{
+public:
+    LinkWarnings()
+    {
+        QMutexLocker lock(&s_mutex);
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&LinkWarnings::keep);
+    }
+    ~LinkWarnings() { qInstallMessageHandler(s_previous); }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "nx.link") == 0) {
+            QMutexLocker lock(&s_mutex);
+            s_lines << message;
+        }
+        s_previous(type, context, message);
+    }
+    static QMutex s_mutex;
+    static QStringList s_lines;
+    static QtMessageHandler s_previous;
+};
+QMutex LinkWarnings::s_mutex;
+QStringList LinkWarnings::s_lines;
+QtMessageHandler LinkWarnings::s_previous = nullptr;
+
 } // namespace
 
 class TestHostileBodies : public QObject
@@ -328,13 +364,12 @@ private slots:
         const QJsonObject body = sentAfter(fx.sim, from, "SoundSource");
         QCOMPARE(body.value("Action").toString(), QStringLiteral("Mod"));
         QCOMPARE(body.value("Name").toString(), QStringLiteral("renamed"));
-        // A text as that text, an object or an array as its compact JSON.
-        const QJsonValue ref = body.value("TimerPlanId");
-        const QString got = ref.isString()   ? ref.toString()
-                            : ref.isObject() ? QString(QJsonDocument(ref.toObject()).toJson(QJsonDocument::Compact))
-                            : ref.isArray()  ? QString(QJsonDocument(ref.toArray()).toJson(QJsonDocument::Compact))
-                                             : QStringLiteral("<not a string, object or array>");
-        QCOMPARE(got, sent);
+        // A text as that text, an object or an array as that JSON value (not as a text of it).
+        const QJsonDocument sentJson = QJsonDocument::fromJson(sent.toUtf8());
+        const QJsonValue want = sentJson.isObject()  ? QJsonValue(sentJson.object())
+                                : sentJson.isArray() ? QJsonValue(sentJson.array())
+                                                     : QJsonValue(sent);
+        QCOMPARE(body.value("TimerPlanId"), want);
     }
 
     void numbersAsWritten_data()
@@ -433,6 +468,35 @@ private slots:
         QTRY_VERIFY(rowOf(table, 200) < 0);
         NxTerminal gone;
         QVERIFY(!NxPlayTermListMgr::instance()->getPlayTerm(200, gone));
+    }
+
+    // A level notice of 20,000 rows without an id, 20,000 rows of one id and a level after them:
+    // a row without an id is no level, the rows of one id are one level, the last; each kind
+    // costs one log line with its count, not one per row. The link stays up and reads the
+    // notice behind it.
+    void manyBadLevelRowsCostOneLineEach()
+    {
+        std::string rows;
+        for (int i = 0; i < 20000; ++i)
+            rows += "<b/>";
+        for (int i = 0; i < 20000; ++i)
+            rows += "<b id=\"7\" lv=\"" + std::to_string(i) + "\" type=\"4\"/>";
+        const std::string levels = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><LevelList>" + rows +
+                                   "<Level id=\"3\" name=\"after the rows\" lv=\"20\" type=\"5\" /></LevelList>";
+        LinkWarnings warnings;
+        fx.sim.push(SimText::set("", "", levels));
+        settle("after the level rows");
+        QCOMPARE(fx.center->state(), NxNetManage::StateOnline);
+        NxLevel held;
+        QCOMPARE(NxLevelListMgr::instance()->getTerminalLevel(held), 0);
+        QCOMPARE(held.name, std::string("after the rows"));
+        QCOMPARE(NxLevelListMgr::instance()->getAdvancedLevel(held), 0);
+        QCOMPARE(int(held.id), 7);
+        QCOMPARE(int(held.level), 19999);
+        QCOMPARE(NxLevelListMgr::instance()->count(), 2);
+        QCOMPARE(warnings.lines(),
+                 (QStringList{"LevelList: 20000 rows left out, their id is no id (the first \"\")",
+                              "list: 19999 rows repeat an id held before, the last row of each kept (the first id 7)"}));
     }
 
     // A level's lv keeps the 16 bits of the number the server wrote (-1 is 65535); a type

@@ -39,7 +39,39 @@
 
 #include <memory>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
+
+// While it lives, the calling thread (and every thread it starts meanwhile) is held to the file
+// permissions as any other user is: a root test process drops the capabilities that override
+// them from its effective set and takes them back at the end. Without root nothing changes.
+class PermissionsBind
+{
+public:
+    PermissionsBind()
+    {
+        if (geteuid() != 0 || syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct bound[2] = {m_saved[0], m_saved[1]};
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_dropped = syscall(SYS_capset, &m_header, bound) == 0;
+    }
+    ~PermissionsBind()
+    {
+        if (m_dropped)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_dropped = false;
+};
 
 QLabel* pageLabel(QWidget* page) { return page->findChild<QLabel*>("fPageLabel"); }
 QLabel* sourceLabel(QWidget* page) { return page->findChild<QLabel*>("fDataSourceLabel"); }
@@ -943,11 +975,14 @@ private slots:
             QCOMPARE(run.message, "无法在 " + out.filePath("gone") + " 中创建文件：No such file or directory");
         }
 
+        // An empty log is a whole export: its file is there, empty, in place of an earlier one.
         QVERIFY(nxFillLog("userlog", 0));
+        QVERIFY(nxWriteFile(out.filePath("empty.csv"), "an earlier export"));
         run = runExport(page, modal, out.path(), "empty");
         QCOMPARE(run.message, QString("日志空！"));
         QCOMPARE(run.cancelText, QString("确定"));
         QVERIFY(!run.exportVisible);
+        QVERIFY2(QFileInfo::exists(out.filePath("empty.csv")), "an empty log's export leaves its file");
         QCOMPARE(QFileInfo(out.filePath("empty.csv")).size(), 0);
 
         db.writeConfig(unusedPort());
@@ -1046,6 +1081,39 @@ private slots:
         QCOMPARE(left, earlier ? QStringList{"nx_user_log.csv"} : QStringList{});
         if (earlier)
             QCOMPARE(nxReadFile(file), QByteArray("an earlier export\n"));
+    }
+
+    // A folder where the operator may replace the file but not create one (read-only, the file
+    // inside writable): no file can be made beside it, so the export is written in place, and the
+    // file holds the new export.
+    void exportReplacesWhereNothingCanBeCreated()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("userlog", 3));
+        NxUserLogInfoForm page;
+        QTemporaryDir out;
+        const QString file = out.filePath("report.csv");
+        QVERIFY(nxWriteFile(file, "an earlier export"));
+        const QFile::Permissions open = QFile(out.path()).permissions();
+        QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const auto reopen = qScopeGuard([&] { QFile::setPermissions(out.path(), open); });
+        PermissionsBind bind;
+        {
+            QFile probe(out.filePath("probe"));
+            QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder refuses a new file");
+            QFile existing(file);
+            QVERIFY2(existing.open(QIODevice::ReadWrite), "the file in it may be written");
+        }
+        ModalScript modal;
+        modal.boxAnswer = 1;
+        runExport(page, modal, out.path(), "report");
+        QCOMPARE(modal.texts(), (QStringList{file + " already exists.\nReplace it?", "日志下载完成！"}));
+        bool ok = false;
+        QCOMPARE(nxReadGbkCsv(file, &ok).size(), 4);
+        QVERIFY(ok);
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"report.csv"});
     }
 
     // A recording of the same name in the chosen folder is replaced only after a question naming

@@ -387,6 +387,9 @@ private slots:
         QTest::newRow("earlier choice encoding, Yes") << "encoding" << true;
         QTest::newRow("earlier choice encoding, No") << "encoding" << false;
         QTest::newRow("earlier upload failed: no question") << "failed" << true;
+        // Ten minutes of sound (7 MB encoded), more than the loopback link holds in its buffers
+        // when the service refuses at the request: the upload stops before its last byte.
+        QTest::newRow("earlier upload failed before its last byte: no question") << "failed midway" << true;
     }
 
     // chime.wav and chime.mp3 both take the name chime.mp3 on the server, in one choice or in two:
@@ -403,7 +406,7 @@ private slots:
         auto page = openPage();
         QVERIFY(page);
         QTemporaryDir source;
-        QVERIFY(nxWriteToneWav(source.filePath("chime.wav"), 1.0));
+        QVERIFY(nxWriteToneWav(source.filePath("chime.wav"), first == "failed midway" ? 600.0 : 1.0));
         QVERIFY(nxWriteToneWav(source.filePath("short.wav"), 0.3));
         QCOMPARE(QProcess::execute(NxTranscodeProcess::encoderProgram(),
                                    {"--quiet", source.filePath("short.wav"), source.filePath("chime.mp3")}),
@@ -411,7 +414,7 @@ private slots:
         QVERIFY(nxWriteToneWav(source.filePath("tone.wav"), 0.3));
         NxTranscodeProcess::encodeTimeLimitMs = 60000;
         modal.boxAnswer = yes ? 1 : 0;
-        if (first == "failed")
+        if (first.startsWith("failed"))
             sim.setRefusedCommands({"PostFile"});
         if (first == "same choice") {
             modal.fileAnswers << QStringList{source.filePath("chime.wav"), source.filePath("chime.mp3"),
@@ -420,10 +423,15 @@ private slots:
         } else {
             modal.fileAnswers << QStringList{source.filePath("chime.wav")};
             button(*page, "fUploadBtn")->click();
-            if (first == "failed") {
+            if (first.startsWith("failed")) {
                 QTRY_VERIFY_WITH_TIMEOUT(!page->transferQueue()->jobs().empty()
                                              && page->transferQueue()->jobs().front().state == NxTransferJob::Failed,
                                          30000);
+                const NxTransferJob failed = page->transferQueue()->jobs().front();
+                if (first == "failed midway")
+                    QVERIFY2(failed.doneBytes < failed.totalBytes, "the upload stopped before its last byte");
+                else
+                    QCOMPARE(failed.doneBytes, failed.totalBytes);
                 sim.clearFaults();
             } else {
                 QCOMPARE(queueTable(*page)->item(0, 0)->text(), QString::fromUtf8("正在转码"));
@@ -431,8 +439,8 @@ private slots:
             modal.fileAnswers << QStringList{source.filePath("chime.mp3"), source.filePath("tone.wav")};
             button(*page, "fUploadBtn")->click();
         }
-        QCOMPARE(modal.texts(), first == "failed" ? QStringList{} : QStringList{"chime.mp3 already exists.\nReplace it?"});
-        const bool both = yes || first == "failed";
+        QCOMPARE(modal.texts(), first.startsWith("failed") ? QStringList{} : QStringList{"chime.mp3 already exists.\nReplace it?"});
+        const bool both = yes || first.startsWith("failed");
 
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/tone.mp3")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(

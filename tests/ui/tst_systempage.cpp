@@ -290,21 +290,28 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("serverRefuses");
         QTest::addColumn<QString>("message");
-        QTest::newRow("server refuses") << "450" << true << "Setting Error!";
-        QTest::newRow("page refuses") << "299" << false << QString::fromUtf8("超时时间必须大于或者等于300秒");
+        QTest::addColumn<QString>("held");      // the server's Vad_Ptt_Time_Out; empty: it holds none
+        QTest::newRow("server refuses") << "450" << true << "Setting Error!" << "30";
+        QTest::newRow("page refuses") << "299" << false << QString::fromUtf8("超时时间必须大于或者等于300秒") << "30";
+        QTest::newRow("server holds none, server refuses") << "450" << true << "Setting Error!" << "";
+        QTest::newRow("server holds none, page refuses")
+            << "299" << false << QString::fromUtf8("超时时间必须大于或者等于300秒") << "";
     }
 
     // After a refused silence time-out, unticking its group gives back the value the server
-    // holds with its mark; ticking again and sending still works.
+    // holds with its mark (none: an empty field, not set); ticking again and sending still works.
     void untickedSilenceTimeOutShowsTheHeldValue()
     {
         QFETCH(QString, typed);
         QFETCH(bool, serverRefuses);
         QFETCH(QString, message);
+        QFETCH(QString, held);
         ModalScript modal;
-        auto page = openPage();
-        QVERIFY(page);
         const auto restore = qScopeGuard([this] { putBackParameters(); });
+        setParameter("Vad_Ptt_Time_Out", held.toStdString());
+        auto page = std::make_unique<NxSystemSettingForm>();
+        // The server's list is shown once its name is.
+        QTRY_COMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("Campus broadcast centre"));
         QGroupBox* box = child<QGroupBox>(*page, "fVadgroupBox");
         QLineEdit* field = child<QLineEdit>(*page, "fVadlineEdit");
         QLabel* mark = child<QLabel>(*page, "fVadlabel");
@@ -318,8 +325,8 @@ private slots:
         QCOMPARE(mark->text(), QString("[未设置]"));
 
         box->setChecked(false);
-        QCOMPARE(field->text(), QString("30"));
-        QCOMPARE(mark->text(), QString("[已设置]"));
+        QCOMPARE(field->text(), held);
+        QCOMPARE(mark->text(), held.isEmpty() ? QString("[未设置]") : QString("[已设置]"));
 
         fixture.clearFaults();
         box->setChecked(true);

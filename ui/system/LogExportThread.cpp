@@ -170,8 +170,11 @@ void LogExportThread::run()
         return;
     // Written aside in the same folder and put in place only when complete: an export that
     // fails or is stopped leaves an earlier file of the name as it was, and no file where there
-    // was none. Going out of scope uncommitted removes what was written.
+    // was none. Going out of scope uncommitted removes what was written. In a folder where no
+    // file can be made beside it, but the operator may replace the file itself, it is written in
+    // place instead: there the export works as it did before it was written aside.
     QSaveFile file(m_path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         emit open_failed(file.errorString());
         emit finish_signal(FileError);
