@@ -3,6 +3,7 @@
 #include "core/NxRequestParam.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "model/services/NxSsTaskManage.h"
 
 #include <QCoreApplication>
 
@@ -105,6 +106,9 @@ int NxSsTaskDataMgr::onTaskResult(unsigned int code, void *record)
         break;
     case NxCode::SsTaskMod:
         cache->receivePush(*static_cast<NxSsTask *>(record));
+        break;
+    case NxSsTaskManage::RemovedNotice:
+        cache->receiveDelete(*static_cast<int *>(record));
         break;
     case NxCode::SsTaskDel: {
         const NxRequestParam *answer = static_cast<NxRequestParam *>(record);

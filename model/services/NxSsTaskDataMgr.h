@@ -15,8 +15,9 @@ struct NxTaskIdOf
 };
 
 // Process-wide cache of the sound-source tasks in server order: a pushed task
-// replaces its namesake in place or is appended. A delete is confirmed by the
-// answer to the delete request itself.
+// replaces its namesake in place or is appended. This console's delete is confirmed by the
+// answer to the delete request itself; a task another console deleted goes with the server's
+// DELETE notice (taskDeleted either way).
 class NxSsTaskDataMgr : public QObject, public NxListCache<NxSsTask, NxTaskIdOf>
 {
     Q_OBJECT
@@ -37,7 +38,8 @@ public:
     // outcome reaches the cache only through the server's answer or push.
     int commitTask(const NxSsTask *task, int op);
 
-    // The receive-thread side: 247 list, 250 pushed task, 251 answer to a delete.
+    // The receive-thread side: 247 list, 250 pushed task, 251 answer to a delete, and a DELETE
+    // notice (NxSsTaskManage::RemovedNotice).
     static int onTaskResult(unsigned int code, void *record);
 
     // Shown when a refused delete carries no text.

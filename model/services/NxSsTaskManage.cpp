@@ -65,9 +65,14 @@ int NxSsTaskManage::onFailure(int code, std::string body)
     return 0;
 }
 
-void NxSsTaskManage::onDelete(std::string, int)
+void NxSsTaskManage::onDelete(std::string typeName, int id)
 {
-    // A removal is confirmed by the answer to the delete itself.
+    // This console's own delete is confirmed by its answer; the notice also tells of a task
+    // another console deleted, which leaves the cache (and any editor holding it) here.
+    if (typeName != "SoundSource")
+        return;
+    int removed = id;
+    report(RemovedNotice, &removed);
 }
 
 void NxSsTaskManage::onRemoved(int)

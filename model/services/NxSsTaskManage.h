@@ -13,10 +13,14 @@
 // Callback codes: 247 with a std::vector<NxSsTask> (a list answer with rows),
 // 250 with one NxSsTask per row of a "SqlConfig_soundsource" push, 251 with an
 // NxRequestParam for every answer to a delete: id 0 for "200 OK", 1 for
-// "400 FAILED", text the answer's body.
+// "400 FAILED", text the answer's body; RemovedNotice with an int of the id for a DELETE notice
+// of type name "SoundSource".
 class NxSsTaskManage : public NxTermBaseManage, public NxBaseMgr
 {
 public:
+    // Callback code of a DELETE notice; no request code.
+    enum : unsigned { RemovedNotice = 0x10000 + 251 };
+
     NxSsTaskManage() = default;
 
     std::string buildListRequest(int cseq);

@@ -52,6 +52,18 @@ inline void setText(QObject* parent, const char* name, const QString& text)
         e->setText(text);
 }
 
+// The message of a change whose answer did not come in time.
+inline QString unanswered()
+{
+    return QStringLiteral("No answer came in time. The change may have been made: the page shows what the server holds now.");
+}
+
+// The message of an edited record the server deleted meanwhile.
+inline QString deletedMeanwhile()
+{
+    return QStringLiteral("This record was deleted on the server meanwhile. Nothing was sent for it.");
+}
+
 inline QString cell(const QTableWidget* table, int row, int col)
 {
     const QTableWidgetItem* it = table->item(row, col);

@@ -7,6 +7,7 @@
 #include "common/SimInstallFixture.h"
 #include "common/TaskScreenSupport.h"
 #include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
 #include "model/services/NxFtpClient.h"
 #include "model/services/NxSsTaskDataMgr.h"
@@ -44,6 +45,9 @@
 using namespace MediaLibrary;
 using TaskScreen::child;
 using TaskScreen::click;
+
+using TaskScreen::deletedMeanwhile;
+using TaskScreen::unanswered;
 
 namespace {
 
@@ -1044,6 +1048,143 @@ private slots:
         for (const Json::Value& row : fx.installation->rowsCopy("soundsource"))
             stored += row["name"].asString() == "Held box" ? 1 : 0;
         QCOMPARE(stored, 1);
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // A task add or change whose answer the server holds 6 s, past the 2 s wait, while it makes
+    // the change and pushes it at once: the first OK tells that no answer came and the list is
+    // read again; the editor stays open, and the next OK finds the change made there and closes
+    // without a second send. The late answer adds nothing: the task is listed once.
+    void lateTaskChange_data()
+    {
+        QTest::addColumn<int>("kind"); // of the page: 1 sound-source editor, 2 task editor
+        QTest::addColumn<int>("id");   // the task edited; 0 a new one
+        QTest::newRow("sound-source add") << 1 << 0;
+        QTest::newRow("sound-source change") << 1 << 3;
+        QTest::newRow("manual task change") << 2 << 5;
+    }
+
+    void lateTaskChange()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        std::unique_ptr<NxBaseTaskMgrForm> page(kind == 1 ? static_cast<NxBaseTaskMgrForm*>(new NxPlanTaskMgrForm)
+                                                          : new NxSsTaskMgrForm(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(list->rowCount() > 0);
+        const int rows = list->rowCount();
+        const QString name = QStringLiteral("Late answer");
+        ModalScript modal;
+        QList<int> results;
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        const auto answer = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", name);
+            if (id == 0) {
+                setType(d, 3);
+                child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Hello hall");
+            }
+            fx.sim.holdAnswer("SoundSource", 6000);
+            click(d, "fOkBtn");
+            results << d->result();
+            QTRY_VERIFY(rowNamed(list, name) >= 0);
+            click(d, "fOkBtn");
+            results << d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(answer);
+        modal.onDialog<NxTimerTaskEditDialog>(answer);
+        if (id != 0)
+            list->setCurrentCell(rowWithId(list, id), 0);
+        click(page.get(), id == 0 ? "fNewBtn" : "fEditBtn");
+        QCOMPARE(modal.texts(), QStringList{unanswered()});
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
+        QCOMPARE(fx.center->lateCount(), late + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
+        QTest::qWait(50);
+        QCOMPARE(list->rowCount(), rows + (id == 0 ? 1 : 0));
+        int stored = 0;
+        for (const Json::Value& row : fx.installation->rowsCopy("soundsource"))
+            stored += row["name"].asString() == name.toStdString() ? 1 : 0;
+        QCOMPARE(stored, 1);
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // An editor open on a task another console deletes: the server's DELETE takes the row from
+    // the page, and OK tells that the task was deleted, closes the editor and sends nothing, so
+    // the task is not brought back.
+    void taskDeletedUnderItsEditor_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::newRow("sound-source editor") << 1 << 3;
+        QTest::newRow("task editor") << 2 << 5;
+    }
+
+    void taskDeletedUnderItsEditor()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        std::unique_ptr<NxBaseTaskMgrForm> page(kind == 1 ? static_cast<NxBaseTaskMgrForm*>(new NxPlanTaskMgrForm)
+                                                          : new NxSsTaskMgrForm(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(rowWithId(list, id) >= 0);
+        ModalScript modal;
+        int result = -1;
+        const auto answer = [&](NxBaseTaskEditDialog* d) {
+            QVERIFY(fx.installation->removeRow("soundsource", id));
+            QTRY_COMPARE(rowWithId(list, id), -1);
+            TaskScreen::setText(d, "fNameEdit", "Brought back");
+            click(d, "fOkBtn");
+            result = d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(answer);
+        modal.onDialog<NxTimerTaskEditDialog>(answer);
+        list->setCurrentCell(rowWithId(list, id), 0);
+        click(page.get(), "fEditBtn");
+        QCOMPARE(modal.texts(), QStringList{deletedMeanwhile()});
+        QCOMPARE(result, int(QDialog::Rejected));
+        QVERIFY(fx.sim.received("POST", "SoundSource").empty());
+        QVERIFY(fx.installation->rowCopy("soundsource", id).isNull());
+        NxSsTask gone;
+        QVERIFY(!NxSsTaskDataMgr::instance()->findTask(id, gone));
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // A play terminal another console deletes while it is ticked in the task editor leaves the
+    // list; OK names it and sends the task without it.
+    void terminalDeletedWhileTicked()
+    {
+        NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
+        terminals->requestPlayTermList();
+        QTRY_VERIFY(terminals->hasList());
+        const Json::Value removed = fx.installation->rowCopy("ipamp", 1002);
+        QVERIFY(!removed.isNull());
+        auto restore = qScopeGuard([&] {
+            fx.installation->addRow("ipamp", removed);
+            NxTerminal back;
+            QTRY_VERIFY(terminals->getPlayTerm(1002, back));
+        });
+        NxSsTaskMgrForm page(2);
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_VERIFY(rowWithId(list, 5) >= 0);
+        ModalScript modal;
+        int result = -1;
+        modal.onDialog<NxTimerTaskEditDialog>([&](NxTimerTaskEditDialog* d) {
+            QTableWidget* terms = table(d, "fTerminalTable");
+            QTRY_VERIFY(rowWithId(terms, 1002) >= 0);
+            QCOMPARE(terms->item(rowWithId(terms, 1002), 0)->checkState(), Qt::Checked);
+            QVERIFY(fx.installation->removeRow("ipamp", 1002));
+            QTRY_COMPARE(rowWithId(terms, 1002), -1);
+            click(d, "fOkBtn");
+            result = d->result();
+        });
+        list->setCurrentCell(rowWithId(list, 5), 0);
+        click(&page, "fEditBtn");
+        QCOMPARE(modal.texts(), QStringList{"Gate 1 was deleted on the server meanwhile and is left out."});
+        QCOMPARE(result, int(QDialog::Accepted));
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        QVERIFY2(body.find("\"TerminalId\":\"1001 1003 1004 1005 1006\"") != std::string::npos, body.c_str());
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
     }
 

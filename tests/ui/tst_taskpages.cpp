@@ -16,6 +16,9 @@
 using TaskScreen::cell;
 using TaskScreen::rowOf;
 
+using TaskScreen::deletedMeanwhile;
+using TaskScreen::unanswered;
+
 namespace {
 
 QTableWidget* tableOf(QWidget* page)
@@ -320,10 +323,12 @@ private slots:
         ModalScript script;
         TaskScreen::selectIds(tableOf(manual.get()), {5});
         buttonOf(manual.get(), "fStartTask")->click();
-        QCOMPARE(script.texts(), QStringList{"Start Error!"});
+        const QString failed = mute ? unanswered() : QString("Start Error!");
+        QCOMPARE(script.texts(), QStringList{failed});
         TaskScreen::selectIds(tableOf(plan.get()), {2});
         buttonOf(plan.get(), "fStopTask")->click();
-        QCOMPARE(script.texts(), (QStringList{"Start Error!", "停止选择任务？", "Stop Error!"}));
+        QCOMPARE(script.texts(),
+                 (QStringList{failed, "停止选择任务？", mute ? unanswered() : QString("Stop Error!")}));
         QCOMPARE(cell(tableOf(plan.get()), rowOf(tableOf(plan.get()), 2), 4), QString("Running"));
     }
 
@@ -364,7 +369,7 @@ private slots:
         QTest::newRow("refusal read for 2.5 s: only the refusal") << "gone" << false << 2500 << "Task 5 does not exist";
         QTest::newRow("refused without a text") << "plain" << false << 0 << "Delete failed";
         QTest::newRow("refused without a text, translated") << "plain" << true << 0 << "删除失败";
-        QTest::newRow("no answer") << "mute" << false << 0 << "Delete Error!";
+        QTest::newRow("no answer") << "mute" << false << 0 << unanswered();
     }
 
     void deleteFailures()
@@ -504,11 +509,12 @@ private slots:
             return true;
         });
         buttonOf(plan.get(), "fNewBtn")->click();
-        QCOMPARE(script.texts(), QStringList{"Add Error!"});
+        const QString addFailed = mute ? unanswered() : QString("Add Error!");
+        QCOMPARE(script.texts(), QStringList{addFailed});
         QTableWidget* table = tableOf(manual.get());
         table->setCurrentCell(rowOf(table, 5), 0);
         buttonOf(manual.get(), "fEditBtn")->click();
-        QCOMPARE(script.texts(), (QStringList{"Add Error!", "Edit Error!"}));
+        QCOMPARE(script.texts(), (QStringList{addFailed, mute ? unanswered() : QString("Edit Error!")}));
         QCOMPARE(cell(table, rowOf(table, 5), 0), QString("Fire evacuation"));
     }
 

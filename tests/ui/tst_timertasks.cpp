@@ -22,6 +22,9 @@
 using TaskScreen::cell;
 using TaskScreen::rowOf;
 
+using TaskScreen::deletedMeanwhile;
+using TaskScreen::unanswered;
+
 namespace {
 
 // Fills the property dialog and presses OK.
@@ -295,10 +298,86 @@ private slots:
             QCOMPARE(d->result(), int(QDialog::Accepted));
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
-        QCOMPARE(script.texts(), (QStringList{"方案添加失败!", "方案添加失败!"}));
+        QCOMPARE(script.texts(), (QStringList{"方案添加失败!", unanswered()}));
         QCOMPARE(shown, (QStringList{"Exam week 2", "July"}));
         QTRY_COMPARE(schemes->rowCount(), 5);
         QCOMPARE(cell(schemes, 4, 0), QString("Exam week 2"));
+    }
+
+    // A scheme change whose answer the server holds 6 s, past the 2 s wait, while it makes the
+    // change and pushes it at once: the first OK tells that no answer came and the list is read
+    // again; the dialog stays open with what was typed, and the next OK finds the change made
+    // there and closes without a second send. The late answer adds nothing.
+    void lateSchemeChange_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("add") << true;
+        QTest::newRow("rename") << false;
+    }
+
+    void lateSchemeChange()
+    {
+        QFETCH(bool, add);
+        const QString name = QStringLiteral("考试周方案 Exam week");
+        const auto rowsNamed = [&] {
+            int n = 0;
+            for (int row = 0; row < schemes->rowCount(); ++row)
+                n += cell(schemes, row, 0) == name ? 1 : 0;
+            return n;
+        };
+        if (!add)
+            chooseScheme(2);
+        ModalScript script;
+        QList<int> results;
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            fx.sim.holdAnswer("TimerPlan", 6000);
+            answerScheme(d, name, "June");
+            results << d->result();
+            QTRY_COMPARE(rowsNamed(), 1);
+            TaskScreen::click(d, "fOkButton");
+            results << d->result();
+        });
+        TaskScreen::click(page->schemePane(), add ? "fSchNewBtn" : "fSchEditBtn");
+        QCOMPARE(script.texts(), QStringList{unanswered()});
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(schemePosts().size(), 1);
+        QVERIFY(schemePosts().last().body.find(add ? "\"Action\":\"Add\"" : "\"Action\":\"Mod\"") != std::string::npos);
+        QCOMPARE(fx.center->lateCount(), late + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
+        flushSchemeNotices();
+        if (!add)
+            QCOMPARE(page->currentSchemeId(), 2); // the list read again keeps the chosen scheme
+        QCOMPARE(rowsNamed(), 1);
+        QCOMPARE(schemes->rowCount(), add ? 4 : 3);
+        int stored = 0;
+        for (const Json::Value& row : fx.installation->rowsCopy("timerplan"))
+            stored += row["name"].asString() == name.toStdString() ? 1 : 0;
+        QCOMPARE(stored, 1);
+        QCOMPARE(schemePosts().size(), 1);
+    }
+
+    // 方案属性 of a scheme another console deletes while the dialog is open: OK tells so and
+    // sends nothing, so the scheme is not brought back.
+    void schemeDeletedUnderItsDialog()
+    {
+        chooseScheme(3);
+        ModalScript script;
+        int result = -1;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            QVERIFY(fx.installation->removeRow("timerplan", 3));
+            QTRY_COMPARE(rowOf(schemes, 3), -1);
+            answerScheme(d, "Summer", "back again");
+            result = d->result();
+        });
+        TaskScreen::click(page->schemePane(), "fSchEditBtn");
+        QCOMPARE(script.texts(), QStringList{deletedMeanwhile()});
+        QVERIFY(result != 0);
+        QVERIFY(schemePosts().isEmpty());
+        flushSchemeNotices();
+        QCOMPARE(rowOf(schemes, 3), -1);
+        QCOMPARE(cachedScheme(3).id, -100);
+        QVERIFY(fx.installation->rowCopy("timerplan", 3).isNull());
     }
 
     void propertyDialogRules()
@@ -437,7 +516,7 @@ private slots:
         QTest::addColumn<QString>("fault"); // "", "refuse", "mute"
         QTest::newRow("accepted") << "";
         QTest::newRow("refused keeps the flag") << "refuse";
-        QTest::newRow("unanswered keeps the flag") << "mute";
+        QTest::newRow("unanswered keeps the flag, told as such") << "mute";
     }
 
     void enableAndDisable()
@@ -450,7 +529,9 @@ private slots:
         chooseScheme(3);
         ModalScript script;
         TaskScreen::click(page->schemePane(), "fSchEnableBtn");
-        QCOMPARE(script.texts(), fault.isEmpty() ? QStringList() : QStringList{"Setting Error!"});
+        QCOMPARE(script.texts(), fault.isEmpty()    ? QStringList()
+                                 : fault == "mute" ? QStringList{unanswered()}
+                                                   : QStringList{"Setting Error!"});
         QCOMPARE(schemePosts().size(), 1);
         QVERIFY(schemePosts().last().body.find("\"Enable\":\"1\"") != std::string::npos);
         const int expected = fault.isEmpty() ? 1 : 0;
@@ -482,7 +563,7 @@ private slots:
         QVERIFY(rowOf(schemes, 2) >= 0);
         fx.mute("TimerPlan");
         TaskScreen::click(page->schemePane(), "fSchDelBtn");
-        QCOMPARE(script.texts().last(), QString("等待超时!"));
+        QCOMPARE(script.texts().last(), unanswered());
         QVERIFY(rowOf(schemes, 2) >= 0);
         fx.clearFaults();
 

@@ -1,6 +1,9 @@
 #include "ui/tasks/NxBaseTaskEditDialog.h"
 
+#include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
+#include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 
@@ -56,6 +59,12 @@ void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)
     }
     content.reset(new NxTaskContent(w.content, {NxTipsInfo::nameText(), texts().idHeader, texts().ipHeader}));
     content->load(*task);
+    // An existing task the server deletes while the editor is open is not sent again: a change
+    // would bring it back.
+    if (task->id != 0 && NxViewCtrCenter::instance()) {
+        m_deleted = new NxDeletedWatch(this, task->id);
+        m_deleted->watchRecord(NxSsTaskDataMgr::instance(), &NxSsTaskDataMgr::taskDeleted);
+    }
 
     connect(w.okBtn, &QPushButton::clicked, this, &NxBaseTaskEditDialog::slot_okClicked);
     connect(w.cancelBtn, &QPushButton::clicked, this, &NxBaseTaskEditDialog::reject);
@@ -138,6 +147,10 @@ bool NxBaseTaskEditDialog::checkContent()
 
 void NxBaseTaskEditDialog::acceptIfCommitted()
 {
+    if (m_deleted && m_deleted->refuseDeleted()) {
+        reject();
+        return;
+    }
     if (m_commit && !m_commit(*task))
         return;
     accept();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class NxDeletedWatch;
 class NxSsTask;
 class NxTaskMediaListViewCtrl;
 class QLabel;
@@ -120,7 +121,8 @@ protected:
     bool checkPlayMode();
     // The chosen type's content: play files, a capture unit or a text to speak.
     bool checkContent();
-    // The commit step, when set, and then accept(); a refused step keeps the dialog open.
+    // The commit step, when set, and then accept(); a refused step keeps the dialog open. A task
+    // the server deleted meanwhile is told of and the editor closes without any send.
     void acceptIfCommitted();
 
     bool fail(const QString& text);
@@ -133,6 +135,7 @@ private:
     NxDragMove drag;
     NxTaskEditWidgets w;
     Commit m_commit;
+    NxDeletedWatch* m_deleted = nullptr; // an existing task's removal by the server
     // A stored duration of a day or more, which the time field can only show within the day,
     // and the time it shows for it: kept at OK while the time is left as shown.
     int m_longDuration = 0;

@@ -5,13 +5,16 @@
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
-#include "ui/tasks/NxTaskEditors.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui_fTaskInfoForm.h"
 
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace {
 
@@ -263,18 +266,60 @@ bool NxBaseTaskMgrForm::notRunning(const NxSsTask& task, const QString& runningT
     return false;
 }
 
+void NxBaseTaskMgrForm::rereadTasks()
+{
+    if (NxSsTaskDataMgr* cache = taskCache())
+        cache->requestTaskList();
+}
+
+NxTaskEditors::Commit NxBaseTaskMgrForm::commitStep(int op, const QString& errorText, int* lastResult)
+{
+    struct State
+    {
+        NxDialogChange change;
+        QSet<int> before; // the tasks held before the first send
+        bool counted = false;
+    };
+    auto state = std::make_shared<State>();
+    return [state, op, errorText, lastResult](NxSsTask& edited) {
+        NxSsTaskDataMgr* cache = taskCache();
+        if (!state->counted && cache) {
+            for (const NxSsTask& t : cache->getTaskList())
+                state->before.insert(t.id);
+            state->counted = true;
+        }
+        // After a send whose answer did not come, what was read again shows whether the change
+        // stands: an added task of the typed name and kind that was not held before, or the
+        // changed task holding every field that was typed.
+        const auto settled = [&] {
+            if (!cache)
+                return false;
+            if (op == NxSsTask::OpAdd) {
+                for (const NxSsTask& t : cache->getTaskList()) {
+                    if (t.name == edited.name && t.kind == edited.kind && !state->before.contains(t.id))
+                        return true;
+                }
+                return false;
+            }
+            NxSsTask now;
+            return cache->findTask(edited.id, now) && buildSsTaskBody(now, op) == buildSsTaskBody(edited, op);
+        };
+        const int result = state->change.run([&] { return commit(edited, op); }, settled);
+        if (lastResult)
+            *lastResult = result;
+        if (result == 0 || errorText.isEmpty())
+            return true;
+        NxUnanswered::tell(result, errorText, &NxBaseTaskMgrForm::rereadTasks);
+        return false;
+    };
+}
+
 int NxBaseTaskMgrForm::execTimerEditor(NxSsTask* task, int op, QWidget* parent, const QString& errorText)
 {
     if (!task)
         return 0;
     int result = 0;
-    NxTaskEditors::editTimerTask(*task, parent, [&](NxSsTask& edited) {
-        result = commit(edited, op);
-        if (result == 0 || errorText.isEmpty())
-            return true;
-        NxModal::message(errorText, 1, NxTipsInfo::tipsText());
-        return false;
-    });
+    NxTaskEditors::editTimerTask(*task, parent, commitStep(op, errorText, &result));
     return result;
 }
 
@@ -357,6 +402,7 @@ void NxBaseTaskMgrForm::slot_deleteClicked()
     NxSsTaskDataMgr* cache = taskCache();
     if (!cache)
         return;
+    bool unanswered = false;
     for (int id : ids) {
         NxSsTask task;
         if (!cache->findTask(id, task))
@@ -365,10 +411,17 @@ void NxBaseTaskMgrForm::slot_deleteClicked()
             continue;
         deleteOwner = this;
         const int result = cache->commitTask(&task, NxSsTask::OpDel);
-        // A refusal (1) comes back as taskDeleteFailed with the server's text; any other
-        // failure (no link, no answer in time, link closed) would otherwise pass in silence.
-        if (result != 0 && result != 1)
+        // A refusal (1) comes back as taskDeleteFailed with the server's text; a delete whose
+        // answer did not come may have been made: the list is read again. Any other failure
+        // (no link, link closed) would otherwise pass in silence.
+        if (result == NxUnanswered::NoAnswer)
+            unanswered = true;
+        else if (result != 0 && result != 1)
             NxModal::message(tr("Delete Error!"), 1, NxTipsInfo::tipsText());
+    }
+    if (unanswered) {
+        NxUnanswered::tellChange();
+        rereadTasks();
     }
 }
 
@@ -402,14 +455,23 @@ void NxBaseTaskMgrForm::startOrStopTask(bool start)
         rows << qMakePair(item->data(Qt::UserRole).toInt(), NxTableHelper::itemId(table, row, ColState));
     }
     int failed = 0;
+    bool unanswered = false;
     for (const auto& idState : rows) {
         if ((start && idState.second == 1) || (!start && idState.second == 2))
             continue;
         NxSsTask task;
         task.id = idState.first;
-        if (commit(task, start ? NxSsTask::OpStart : NxSsTask::OpStop) != 0)
+        const int result = commit(task, start ? NxSsTask::OpStart : NxSsTask::OpStop);
+        if (result == NxUnanswered::NoAnswer)
+            unanswered = true;
+        else if (result != 0)
             ++failed;
     }
     if (failed > 0)
         NxModal::message(start ? tr("Start Error!") : tr("Stop Error!"), 1, NxTipsInfo::tipsText());
+    // A start or stop whose answer did not come may have been made: the states are read again.
+    if (unanswered) {
+        NxUnanswered::tellChange();
+        rereadTasks();
+    }
 }

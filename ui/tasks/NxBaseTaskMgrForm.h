@@ -3,6 +3,7 @@
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
+#include "ui/tasks/NxTaskEditors.h"
 
 #include <QList>
 #include <QScopedPointer>
@@ -82,6 +83,14 @@ protected:
     // runs. The texts are the page's own.
     void addInTimerEditor(const QString& errorText);
     void editInTimerEditor(const QString& runningText, const QString& errorText);
+    // The editor's commit step of one add or change (`op`): sends it, and with an error text a
+    // refusal shows it and keeps the editor open with what was typed (without one the editor
+    // closes on any answer). A send whose answer did not come is told as such, the list is read
+    // again, and the next OK first looks there whether the change now stands: then it is done
+    // and nothing is sent again. `lastResult`, when given, takes each send's result.
+    static NxTaskEditors::Commit commitStep(int op, const QString& errorText, int* lastResult = nullptr);
+    // Asks for the task list again, after a change whose answer did not come in time.
+    static void rereadTasks();
     // Runs the timer-task editor on `task`, which commits it with `op` once its checks passed. With
     // an error text a refused request shows it and keeps the editor open with what was typed;
     // without one the editor closes on any answer. The last request's result (0 done), 0 when the

@@ -44,13 +44,11 @@ void NxPlanTaskMgrForm::slot_addClicked()
     NxSsTask task;
     task.id = 0;
     // Saved from inside the editor, so a refusal keeps it open with what was typed.
-    NxTaskEditors::editSoundSourceTask(task, this, [this](NxSsTask& edited) {
+    const NxTaskEditors::Commit step = commitStep(NxSsTask::OpAdd, tr("Add Error!"));
+    NxTaskEditors::editSoundSourceTask(task, this, [step](NxSsTask& edited) {
         edited.state = 2;
         edited.kind = 1;
-        if (commit(edited, NxSsTask::OpAdd) == 0)
-            return true;
-        NxModal::message(tr("Add Error!"), 1, NxTipsInfo::tipsText());
-        return false;
+        return step(edited);
     });
 }
 
@@ -65,12 +63,7 @@ void NxPlanTaskMgrForm::slot_editClicked()
     }
     if (!notRunning(task, tr("Task is runnig, it is not editable!")))
         return;
-    NxTaskEditors::editSoundSourceTask(task, this, [this](NxSsTask& edited) {
-        if (commit(edited, NxSsTask::OpMod) == 0)
-            return true;
-        NxModal::message(tr("Edit Error!"), 1, NxTipsInfo::tipsText());
-        return false;
-    });
+    NxTaskEditors::editSoundSourceTask(task, this, commitStep(NxSsTask::OpMod, tr("Edit Error!")));
 }
 
 void NxPlanTaskMgrForm::slot_widgetItemClicked(QTableWidgetItem* widget_item)

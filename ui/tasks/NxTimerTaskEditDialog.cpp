@@ -4,9 +4,11 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxMicManage.h"
+#include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/base/NxSelectTableCtrl.h"
@@ -123,6 +125,7 @@ void NxTimerTaskEditDialog::loadSchedule()
 
 void NxTimerTaskEditDialog::initTerminals()
 {
+    watchMembers();
     m_terminalList = new NxSelectTableCtrl(this);
     m_terminalList->initMultiSelect(ui->fTerminalTable, ui->fTerminalCb, 4);
     fillTerminalTable();
@@ -182,11 +185,41 @@ void NxTimerTaskEditDialog::addTerminalRows()
     QList<NxMic>* list = mics->lockAllPlayTermList();
     if (list) {
         for (const NxMic& t : *list) {
+            if (m_deletedTerminals && m_deletedTerminals->deletedMembers().contains(t.terminalId))
+                continue;
             const bool checked = existing && std::find(chosen.begin(), chosen.end(), t.terminalId) != chosen.end();
             m_terminalList->addRow(checked ? Qt::Checked : Qt::Unchecked, t.name, t.terminalId, t.type);
         }
     }
     mics->unlockAllPlayTermList();
+}
+
+void NxTimerTaskEditDialog::watchMembers()
+{
+    const auto deletedSignal = static_cast<void (NxDeletedWatch::*)(int)>(&NxDeletedWatch::memberDeleted);
+    if (!NxViewCtrCenter::instance())
+        return;
+    m_deletedTerminals = new NxDeletedWatch(this);
+    m_deletedTerminals->watchMembers(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermDeleted);
+    connect(m_deletedTerminals, deletedSignal, this,
+            [this](int id) { dropMember(ui->fTerminalTable, id); });
+    NxDeletedWatch* regions = new NxDeletedWatch(this);
+    regions->watchMembers(NxRegionListMgr::instance(), &NxRegionListMgr::regionDeleted);
+    connect(regions, deletedSignal, this, [this](int id) { dropMember(ui->fRegionTable, id); });
+}
+
+void NxTimerTaskEditDialog::dropMember(QTableWidget* table, int id)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        if (!item || item->data(kIdRole).toInt() != id)
+            continue;
+        // A ticked member is named at the next OK, which no longer sends it.
+        if (item->checkState() == Qt::Checked)
+            m_droppedNames << item->text();
+        table->removeRow(row);
+        return;
+    }
 }
 
 void NxTimerTaskEditDialog::fillRegionTable()
@@ -256,6 +289,11 @@ bool NxTimerTaskEditDialog::checkSchedule()
 
 bool NxTimerTaskEditDialog::checkTerminals()
 {
+    if (!m_droppedNames.isEmpty()) {
+        NxModal::message(NxDeletedWatch::memberDeletedText(m_droppedNames.join(QStringLiteral(", "))), 1,
+                         NxTipsInfo::tipsText());
+        m_droppedNames.clear();
+    }
     std::string ids;
     QTableWidget* t = ui->fTerminalTable;
     for (int row = 0; row < t->rowCount(); ++row) {

@@ -3,10 +3,13 @@
 #include "ui/tasks/NxBaseTaskEditDialog.h"
 
 #include <QScopedPointer>
+#include <QStringList>
 
 #include <memory>
 
+class NxDeletedWatch;
 class NxExecTimeViewCtrl;
+class QTableWidget;
 class NxSelectTableCtrl;
 class QCheckBox;
 
@@ -52,6 +55,10 @@ private:
     void fillTerminalTable();
     void addTerminalRows();
     void fillRegionTable();
+    // Follows the server's removals of play terminals and regions: a removed one leaves its
+    // list, so it is not sent as a member.
+    void watchMembers();
+    void dropMember(QTableWidget* table, int id);
     void connectSignals();
 
     bool checkSchedule();
@@ -61,6 +68,9 @@ private:
     QScopedPointer<Ui::fTimerTaskEditDialog> ui;
     NxSelectTableCtrl* m_terminalList = nullptr;
     NxSelectTableCtrl* m_regionList = nullptr;
+    NxDeletedWatch* m_deletedTerminals = nullptr;
+    // Ticked members the server removed since the last OK, named at the next one.
+    QStringList m_droppedNames;
     bool m_terminalsAwaited = false; // the terminal list's wait ran out; its late answer is drawn
     std::unique_ptr<NxExecTimeViewCtrl> m_execTimes;
 };

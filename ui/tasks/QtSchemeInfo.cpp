@@ -3,14 +3,17 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/tasks/QtSchemePropertyDialog.h"
 #include "ui_QtSchemeInfo.h"
 
 #include <QHeaderView>
+#include <QSet>
 #include <QTableWidget>
 
 namespace {
@@ -36,6 +39,20 @@ void message(const QString& text)
 void message(const char* text)
 {
     message(QString::fromUtf8(text));
+}
+
+// A copy of the held list of that kind; empty while the cache has none.
+QList<NxScheme> schemesOf(NxSchemeListMgr* cache, int kind)
+{
+    QList<NxScheme> list;
+    if (!cache)
+        return list;
+    // Copied under the lock; nothing of the cache's list is used after unlock().
+    if (QList<NxScheme>* held = cache->getSchemeList(kind)) {
+        list = *held;
+        cache->unlock();
+    }
+    return list;
 }
 
 } // namespace
@@ -174,6 +191,16 @@ void QtSchemeInfo::showScheme()
         return;
     }
     m_view->showSchemeList(list);
+    // A list read again after an unanswered change keeps the scheme the operator had chosen.
+    const int kept = m_keepId;
+    m_keepId = -1;
+    const int keptRow = kept >= 0 ? m_view->rowOfId(kept) : -1;
+    if (keptRow >= 0) {
+        ui->fTblSchemeList->setCurrentCell(keptRow, 0);
+        ui->fTblSchemeList->selectRow(keptRow);
+        emit showTaskInfo(kept);
+        return;
+    }
     emit showTaskInfo(list.first().id);
     ui->fTblSchemeList->selectRow(0);
 }
@@ -210,20 +237,47 @@ void QtSchemeInfo::deleteScheme(int id)
     m_view->delSchemeRow(id);
 }
 
+void QtSchemeInfo::rereadSchemes()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    if (!cache)
+        return;
+    m_keepId = currentSchemeId();
+    cache->requestSchemeList(m_kind);
+}
+
 void QtSchemeInfo::addSchemeClicked()
 {
     NxSchemeListMgr* cache = schemeCache();
     QtSchemePropertyDialog dialog(this);
     dialog.initNew();
+    // The schemes held before the first send: after an add whose answer did not come, a scheme
+    // of the typed name that is not among them is the one the server added.
+    QSet<int> before;
+    bool counted = false;
+    NxDialogChange change;
     // Sent from inside the dialog, so a refusal leaves it open with what was typed.
     dialog.setCommit([&] {
         NxScheme scheme;
         scheme.name = dialog.getSchemeName();
         scheme.comment = dialog.getSchemeComment();
         scheme.id = -1;
-        if (cache && cache->addScheme(scheme, m_kind) == 0)
+        if (!counted) {
+            for (const NxScheme& s : schemesOf(cache, m_kind))
+                before.insert(s.id);
+            counted = true;
+        }
+        const int result = change.run([&] { return cache ? cache->addScheme(scheme, m_kind) : -1; },
+                                      [&] {
+                                          for (const NxScheme& s : schemesOf(cache, m_kind)) {
+                                              if (s.name == scheme.name && !before.contains(s.id))
+                                                  return true;
+                                          }
+                                          return false;
+                                      });
+        if (result == 0)
             return true;
-        message("方案添加失败!");
+        NxUnanswered::tell(result, QStringLiteral("方案添加失败!"), [this] { rereadSchemes(); });
         return false;
     });
     NxModal::exec(dialog);
@@ -237,14 +291,32 @@ void QtSchemeInfo::editSchemeClicked()
         return;
     QtSchemePropertyDialog dialog(this);
     dialog.setSchemeText(QString::fromLocal8Bit(scheme.name.c_str()), QString::fromLocal8Bit(scheme.comment.c_str()));
+    // A scheme the server deletes while the dialog is open is not sent again: that would bring
+    // it back.
+    NxDeletedWatch* deleted = new NxDeletedWatch(&dialog, scheme.id);
+    if (NxQtViewCtrl* ctrl = cache->getViewCtrl(m_kind)) {
+        if (NxQtViewSignal* sig = ctrl->signalObject())
+            deleted->watchRecord(sig, &NxQtViewSignal::delTerminal);
+    }
+    NxDialogChange change;
     dialog.setCommit([&] {
+        if (deleted->refuseDeleted())
+            return true;
         NxScheme changed = scheme;
         changed.name = dialog.getSchemeName();
         changed.comment = dialog.getSchemeComment();
         // Unchanged texts send nothing.
-        if ((changed.name == scheme.name && changed.comment == scheme.comment) || cache->modScheme(changed, m_kind) == 0)
+        if (changed.name == scheme.name && changed.comment == scheme.comment)
             return true;
-        message(tr("Setting Error!"));
+        const int result = change.run([&] { return cache->modScheme(changed, m_kind); },
+                                      [&] {
+                                          NxScheme now;
+                                          return cache->findScheme(scheme.id, m_kind, now) && now.name == changed.name
+                                                 && now.comment == changed.comment;
+                                      });
+        if (result == 0)
+            return true;
+        NxUnanswered::tell(result, tr("Setting Error!"), [this] { rereadSchemes(); });
         return false;
     });
     NxModal::exec(dialog);
@@ -272,8 +344,9 @@ void QtSchemeInfo::delSchemeClicked()
     case 1:
         message("删除方案失败，如有任务请先删除!");
         break;
-    case 3:
-        message("等待超时!");
+    case NxUnanswered::NoAnswer:
+        NxUnanswered::tellChange();
+        rereadSchemes();
         break;
     default:
         break;
@@ -286,6 +359,6 @@ void QtSchemeInfo::startOrStopSchemeClicked()
     NxScheme scheme;
     // The cache sends the copy with its flag inverted and stores the new flag only once the
     // server has agreed; a refusal leaves the cached scheme as it was.
-    if (currentScheme(scheme) && cache->switchScheme(scheme, m_kind) != 0)
-        message(tr("Setting Error!"));
+    if (currentScheme(scheme))
+        NxUnanswered::tell(cache->switchScheme(scheme, m_kind), tr("Setting Error!"), [this] { rereadSchemes(); });
 }

@@ -59,10 +59,14 @@ public slots:
 
 private:
     void connectSignals();
+    // Asks for this kind's list again, after a change whose answer did not come in time.
+    void rereadSchemes();
     // A copy of the cached scheme of this kind with the current id.
     bool currentScheme(NxScheme& out);
 
     QScopedPointer<Ui::QtSchemeInfo> ui;
     int m_kind;
     QScopedPointer<NxSchemeViewCtrl> m_view;
+    // The scheme chosen when the list was asked for again, chosen again when it comes.
+    int m_keepId = -1;
 };
