@@ -64,7 +64,7 @@ void TestLateAnswers::cleanup()
 void TestLateAnswers::waitForLateAnswer()
 {
     QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), 0, 15000);
-    QCOMPARE(centerGetSchemeList(fx.center, 0), 0);
+    QCOMPARE(centerGetSystemTime(fx.center), 0);
 }
 
 using Hazard = std::function<void(SimInstallFixture &, const std::function<void()> &)>;
