@@ -2,6 +2,8 @@
 
 #include "core/NxRequestParam.h"
 #include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxD62ListMgr.h"
+#include "model/devices/NxD62Manage.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxMicManage.h"
@@ -43,6 +45,7 @@ void TestLateAnswers::initTestCase()
     QVERIFY2(fx.start(), "the console did not log in to the simulated installation");
     QCOMPARE(NxSchemeListMgr::instance()->requestSchemeList(0), 0);
     QCOMPARE(NxMicListMgr::instance()->requestMicList(), 0);
+    QCOMPARE(NxD62ListMgr::instance()->requestD62List(), 0);
     NxSsTaskDataMgr *tasks = NxSsTaskDataMgr::instance();
     QTRY_VERIFY_WITH_TIMEOUT(tasks->count() >= 2, 10000);
 }
@@ -58,6 +61,7 @@ void TestLateAnswers::cleanup()
     fx.sim.holdAnswer("MicCallList", 0, 0);
     fx.sim.holdAnswer("SoundSource", 0, 0);
     fx.sim.holdAnswer("SqlLog", 0, 0);
+    fx.sim.holdAnswer("D62CallList", 0, 0);
     fx.clearFaults();
 }
 
@@ -112,6 +116,22 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(book.size(), 1);
         QCOMPARE(book.at(0).terminalId, 1602);
         QCOMPARE(book.at(0).itemId, 1601);
+    });
+
+    // Phone 1401's call book (four contacts) answers late, after the empty book of phone 1403
+    // has been read: the book stays empty.
+    QTest::newRow("mobile call book") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
+        NxD62ListMgr *cache = NxD62ListMgr::instance();
+        NxRequestParam param;
+        param.code = NxD62Code::CallBook;
+        param.id = 1401;
+        f.sim.holdAnswer("D62CallList", 6000);
+        QCOMPARE(cache->requestD62SubList(param), 3);
+        param.id = 1403;
+        QCOMPARE(cache->requestD62SubList(param), 0);
+        QCOMPARE(cache->getCallBook().size(), 0);
+        waitLate();
+        QCOMPARE(cache->getCallBook().size(), 0);
     });
 
     // Task A's delete answers late, after task B's delete was refused: A leaves the cache with its
