@@ -2,6 +2,7 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxRequestCodes.h"
+#include "core/NxRequestContexts.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxBookItem.h"
 #include "model/devices/NxD62.h"
@@ -60,6 +61,10 @@ public:
 
 private:
     void onD62List(const std::string &body);
+
+    // The newest book request of each book code: the cache holds the book of the terminal last
+    // asked for, so a late answer for an earlier terminal is not reported.
+    NxNewestRequests m_newestBooks;
 };
 
 // The flat calls of the kind are declared in NxCenterCalls.h; centerGetD62SubList

@@ -64,11 +64,11 @@ void NxSchemeManage::onResponse(int code, std::string body)
     case NxSchemeCode::Add:
     case NxSchemeCode::Mod: {
         // The answer body is not read; the scheme it concerns is the one a SET message delivered
-        // during the request, if any. A scheme reported once is not reported again.
-        if (body.empty() || !m_currentFresh)
+        // while this request waited, if any.
+        Context context;
+        if (!m_contexts.take(answeredCSeq(), context) || body.empty() || !context.fresh)
             return;
-        m_currentFresh = false;
-        NxScheme scheme = m_current;
+        NxScheme scheme = context.delivered;
         NxSchemeCallback callback = operation == NxSchemeCode::Add ? m_added : m_changed;
         lock.unlock();
         if (callback)
@@ -76,7 +76,9 @@ void NxSchemeManage::onResponse(int code, std::string body)
         return;
     }
     default: {
-        const int id = m_pendingDeleteId;
+        // A delete answer whose request is unknown names no scheme.
+        Context context;
+        const int id = m_contexts.take(answeredCSeq(), context) ? context.id : 0;
         NxSchemeDeletedCallback callback = m_deleted;
         lock.unlock();
         if (callback && id > 0)
@@ -84,6 +86,15 @@ void NxSchemeManage::onResponse(int code, std::string body)
         return;
     }
     }
+}
+
+int NxSchemeManage::onFailure(int code, std::string)
+{
+    if (code >= NxSchemeCode::First && code <= NxSchemeCode::Last) {
+        Context context;
+        m_contexts.take(answeredCSeq(), context);
+    }
+    return 0;
 }
 
 bool NxSchemeManage::onPush(std::string key, std::string body)
@@ -133,7 +144,18 @@ bool NxSchemeManage::onXmlPush(std::string body)
             m_current.level = readInt(text);
         if ((text = root->Attribute("type")))
             m_current.type = readInt(text);
-        m_currentFresh = true;
+        // It belongs to the newest add or change still waiting: a change only when it names
+        // that change's scheme.
+        const NxScheme delivered = m_current;
+        m_contexts.updateNewest(
+            [&delivered](const Context &c) {
+                return c.operation == NxSchemeCode::Add ||
+                       (c.operation == NxSchemeCode::Mod && c.id == delivered.id);
+            },
+            [&delivered](Context &c) {
+                c.fresh = true;
+                c.delivered = delivered;
+            });
     }
     NxScheme scheme = m_current;
     NxSchemeCallback callback = m_changed;
@@ -187,14 +209,19 @@ std::string NxSchemeManage::buildPostBody(int cseq, const char *action, const Nx
 std::string NxSchemeManage::buildAddRequest(int cseq, const NxScheme &scheme)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_currentFresh = false;
+    Context context;
+    context.operation = NxSchemeCode::Add;
+    m_contexts.put(cseq, context);
     return buildPostBody(cseq, "Add", scheme, true);
 }
 
 std::string NxSchemeManage::buildModRequest(int cseq, const NxScheme &scheme)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_currentFresh = false;
+    Context context;
+    context.operation = NxSchemeCode::Mod;
+    context.id = scheme.id;
+    m_contexts.put(cseq, context);
     return buildPostBody(cseq, "Mod", scheme, false);
 }
 
@@ -207,7 +234,10 @@ std::string NxSchemeManage::buildDelRequest(int cseq, const NxScheme &scheme)
             break;
         }
     }
-    m_pendingDeleteId = scheme.id;
+    Context context;
+    context.operation = NxSchemeCode::Del;
+    context.id = scheme.id;
+    m_contexts.put(cseq, context);
     return buildPostBody(cseq, "Del", scheme, false);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
+#include "core/NxRequestContexts.h"
 #include "model/services/NxScheme.h"
 
 #include <functional>
@@ -29,6 +30,7 @@ public:
     NxSchemeManage();
 
     void onResponse(int code, std::string body) override;
+    int onFailure(int code, std::string body) override;
     bool onPush(std::string key, std::string body) override;
     bool onXmlPush(std::string body) override;
     void onDelete(std::string typeName, int id) override;
@@ -64,10 +66,17 @@ private:
     NxSchemeDeletedCallback m_deleted;
     std::vector<NxScheme> m_schemes;
     NxScheme m_current;
-    // The current scheme came from a SET message and has not been reported with an answer yet.
-    bool m_currentFresh = false;
-    // Id of the last delete request built, reported with its answer.
-    int m_pendingDeleteId = 0;
+
+    // What an add, change or delete request was about, by its CSeq.
+    struct Context
+    {
+        int operation = 0;
+        int id = 0; // the scheme a change or delete names
+        // The scheme a SET message delivered while the request waited, reported with its answer.
+        bool fresh = false;
+        NxScheme delivered;
+    };
+    NxRequestContexts<Context> m_contexts;
 };
 
 // Flat calls (kind 0..3): -1 without a centre or manager or for another kind, else the request result.

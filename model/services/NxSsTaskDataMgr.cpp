@@ -62,10 +62,6 @@ int NxSsTaskDataMgr::commitTask(const NxSsTask *task, int op)
 {
     if (!task)
         return -1;
-    if (op == NxSsTask::OpDel) {
-        QMutexLocker lock(&mutex);
-        m_pendingDelete = *task;
-    }
     return centerModSsTask(m_centre, task, op);
 }
 
@@ -75,16 +71,14 @@ QString NxSsTaskDataMgr::defaultDeleteFailedText()
     return QCoreApplication::translate("NxTipsInfo", "Delete failed");
 }
 
-void NxSsTaskDataMgr::onDeleteAnswer(bool ok, const std::string &text)
+void NxSsTaskDataMgr::onDeleteAnswer(int id, bool ok, const std::string &text)
 {
     int removedId = -1;
     {
         QMutexLocker lock(&mutex);
-        const int id = m_pendingDelete.id;
-        // Only an accepted delete without a refusal text removes the task.
-        if (ok && text.empty() && removeRecord(id) == 0)
+        // Only an accepted delete without a refusal text removes the task it named.
+        if (ok && text.empty() && id > 0 && removeRecord(id) == 0)
             removedId = id;
-        m_pendingDelete.id = 0;
     }
     if (removedId >= 0) {
         emit taskDeleted(removedId);
@@ -111,8 +105,9 @@ int NxSsTaskDataMgr::onTaskResult(unsigned int code, void *record)
         cache->receiveDelete(*static_cast<int *>(record));
         break;
     case NxCode::SsTaskDel: {
-        const NxRequestParam *answer = static_cast<NxRequestParam *>(record);
-        cache->onDeleteAnswer(answer->id == 0, answer->text);
+        // The manager reports an NxSsTaskDelAnswer through its NxRequestParam part.
+        const auto *answer = static_cast<const NxSsTaskDelAnswer *>(static_cast<NxRequestParam *>(record));
+        cache->onDeleteAnswer(answer->taskId, answer->id == 0, answer->text);
         break;
     }
     default:

@@ -58,9 +58,9 @@ protected:
 
 private:
     NxSsTaskDataMgr();
-    void onDeleteAnswer(bool ok, const std::string &text);
+    // `id` is the task the answered delete named (0: unknown).
+    void onDeleteAnswer(int id, bool ok, const std::string &text);
 
-    NxSsTask m_pendingDelete; // guarded by mutex
     NxManageCenter *m_centre = nullptr;
 };
 

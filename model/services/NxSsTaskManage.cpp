@@ -10,6 +10,8 @@ std::string NxSsTaskManage::buildListRequest(int cseq)
 
 std::string NxSsTaskManage::buildTaskRequest(int cseq, int op, const NxSsTask &task)
 {
+    if (op == NxSsTask::OpDel)
+        m_deletes.put(cseq, task.id);
     return m_request.buildPost(cseq, ssTaskPacketType(op), buildSsTaskBody(task, op));
 }
 
@@ -21,11 +23,12 @@ bool NxSsTaskManage::parseTaskList(const std::string &body, std::vector<NxSsTask
 
 void NxSsTaskManage::reportDelete(bool ok, const std::string &body)
 {
-    NxRequestParam answer;
+    NxSsTaskDelAnswer answer;
     answer.code = NxCode::SsTaskDel;
     answer.id = ok ? 0 : 1;
     answer.text = body;
-    report(NxCode::SsTaskDel, &answer);
+    m_deletes.take(answeredCSeq(), answer.taskId);
+    report(NxCode::SsTaskDel, static_cast<NxRequestParam *>(&answer));
 }
 
 void NxSsTaskManage::onResponse(int code, std::string body)

@@ -2,6 +2,8 @@
 #define NXSSTASKMANAGE_H
 
 #include "core/NxBaseMgr.h"
+#include "core/NxRequestContexts.h"
+#include "core/NxRequestParam.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
 #include "model/services/NxSsTask.h"
@@ -13,8 +15,13 @@
 // Callback codes: 247 with a std::vector<NxSsTask> (a list answer with rows),
 // 250 with one NxSsTask per row of a "SqlConfig_soundsource" push, 251 with an
 // NxRequestParam for every answer to a delete: id 0 for "200 OK", 1 for
-// "400 FAILED", text the answer's body; RemovedNotice with an int of the id for a DELETE notice
-// of type name "SoundSource".
+// "400 FAILED", text the answer's body (an NxSsTaskDelAnswer, which also names the task);
+// RemovedNotice with an int of the id for a DELETE notice of type name "SoundSource".
+struct NxSsTaskDelAnswer : NxRequestParam
+{
+    int taskId = 0; // the task the delete was built for; 0 when its request is unknown
+};
+
 class NxSsTaskManage : public NxTermBaseManage, public NxBaseMgr
 {
 public:
@@ -42,6 +49,8 @@ private:
     void reportDelete(bool ok, const std::string &body);
 
     NxResultSlot m_callback;
+    // The task each delete request names, by CSeq.
+    NxRequestContexts<int> m_deletes;
 };
 
 #endif

@@ -287,11 +287,12 @@ void TestPlayTerm::taskDeleteAnswers()
     SignalLog deleted(cache, &NxSsTaskDataMgr::taskDeleted);
     SignalLog failed(cache, &NxSsTaskDataMgr::taskDeleteFailed);
 
-    QCOMPARE(cache->commitTask(&list[1], NxSsTask::OpDel), -1); // records the pending task; no centre
-    NxRequestParam answer;
+    QCOMPARE(cache->commitTask(&list[1], NxSsTask::OpDel), -1); // no centre: nothing sent
+    NxSsTaskDelAnswer answer; // as the manager reports the answer to a delete of task 6
     answer.id = ok ? 0 : 1;
     answer.text = text.toStdString();
-    NxSsTaskDataMgr::onTaskResult(251, &answer);
+    answer.taskId = 6;
+    NxSsTaskDataMgr::onTaskResult(251, static_cast<NxRequestParam *>(&answer));
 
     NxSsTask out;
     QCOMPARE(cache->findTask(6, out), !removed);

@@ -432,23 +432,31 @@ void TestServerServices::schemeManagerReports()
     // Add and change answers carry no scheme of their own: nothing is reported for them.
     m.onResponse(80, "{\"Id\":\"3\"}");
     m.onResponse(81, "{\"Id\":\"3\"}");
-    // A SET fills the current scheme and reports it; the next add or change answer reports it
-    // once more, later ones do not.
+    // A SET fills the current scheme and reports it; the answer to the add or change that waited
+    // for it reports it once more, an answer naming no such request does not.
+    NxScheme asked;
+    m.buildAddRequest(2, asked);
     QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><PowerScheme Id=\"8\" SchemeName=\"P\" Status=\"1\" level=\"4\"/>"));
     QCOMPARE(m.currentScheme().level, 4);
     QCOMPARE(m.currentScheme().type, 0);
+    NxBaseMgr::setAnsweredCSeq(2);
     m.onResponse(88, "{}");
     m.onResponse(89, "{}");
+    asked.id = 9;
+    m.buildModRequest(3, asked);
     QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"9\"/>"));
     QCOMPARE(m.currentScheme().level, 4); // kept when absent
     QCOMPARE(m.currentScheme().enable, 0);
+    NxBaseMgr::setAnsweredCSeq(3);
     m.onResponse(81, "{}");
     // A delete answer reports the id the delete was built for.
     NxScheme gone;
     gone.id = 2;
     m.buildDelRequest(1, gone);
     QCOMPARE(int(m.schemeList().size()), 1); // scheme 5 of the 87 answer; 2 was not held
+    NxBaseMgr::setAnsweredCSeq(1);
     m.onResponse(82, "");
+    NxBaseMgr::setAnsweredCSeq(-1);
     QVERIFY(!m.onXmlPush("<?xml version=\"1.0\"?><Other Id=\"1\"/>"));
     // A SET of a scheme root that is no well-formed XML is taken and reports nothing.
     QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"4"));
