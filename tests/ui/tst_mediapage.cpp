@@ -1255,7 +1255,7 @@ private slots:
             button(*page, "fDelBtn")->click();
         }
         QTRY_VERIFY_WITH_TIMEOUT(modal.texts().contains(noAnswer), 10000);
-        QCOMPARE(modal.boxes.last().title, QString::fromUtf8("提示"));
+        QCOMPARE(modal.boxes.last().title, QString("Tips"));
         QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
         QTRY_COMPARE(names(t), after);
         QCOMPARE(commands(sim, command).size(), 1);
