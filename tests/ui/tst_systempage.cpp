@@ -497,7 +497,7 @@ private slots:
         if (!mark.isEmpty())
             QCOMPARE(child<QLabel>(*page, mark.toLatin1().constData())->text(), QString("[已设置]"));
         if (group == "fTitleNameGb") {
-            QCOMPARE(page->systemName(), held);
+            QTRY_COMPARE(page->systemName(), held);
             QCOMPARE(titles.last().value(0).toString(), held);
         }
 
@@ -662,7 +662,11 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::newRow("done") << QString() << "数据恢复完成！" << 4;
         QTest::newRow("refused") << "refuse" << "数据恢复失败！" << 1;
-        QTest::newRow("not answered") << "mute" << "数据恢复失败！" << 1;
+        // No refusal: the server may be restoring, and the restore is not offered again.
+        QTest::newRow("not answered") << "mute"
+                                      << "No answer came in time. The change may have been made: the page shows what "
+                                         "the server holds now."
+                                      << 1;
     }
 
     // A backup the server made goes back to it and is then restored.
@@ -697,7 +701,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 10000);
         QCOMPARE(modal.texts().at(1), message);
         QCOMPARE(modal.boxes[1].type, type);
-        QCOMPARE(start->isEnabled(), type != 4);
+        QCOMPARE(start->isEnabled(), fault == "refuse");
         QCOMPARE(nxReadFile(served.path() + NxBackupPaths::kRecoveryDir + "/" + backupName()), nxReadFile(file));
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));
