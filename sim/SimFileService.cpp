@@ -42,6 +42,7 @@ struct Faults
     qint64 stallAfter = -1;
     bool unconfirmedUploads = false;
     QMap<QString, int> listingDelays;   // disk path of a folder -> ms its listing waits
+    QMap<QString, int> commandDelays;   // command -> ms its answers wait
 };
 
 // A plain file or folder name: no "/", not "", "." or "..". A backslash is an
@@ -454,7 +455,8 @@ private:
     void send(const QByteArray &bytes, int extraDelayMs = 0)
     {
         out = bytes;
-        const int delay = faults.delayMs + extraDelayMs;
+        const int delay = faults.delayMs + extraDelayMs
+            + faults.commandDelays.value(req.value(QLatin1String("Command")).toString());
         if (delay > 0)
             QTimer::singleShot(delay, this, [this] { started = true; pump(); });
         else {
@@ -631,6 +633,15 @@ void SimFileService::setListingDelayMs(const QString &serverPath, int ms)
         m_worker->faults.listingDelays.insert(disk, ms);
     else
         m_worker->faults.listingDelays.remove(disk);
+}
+
+void SimFileService::setCommandDelayMs(const QString &command, int ms)
+{
+    QMutexLocker lock(&m_worker->mutex);
+    if (ms > 0)
+        m_worker->faults.commandDelays.insert(command, ms);
+    else
+        m_worker->faults.commandDelays.remove(command);
 }
 
 void SimFileService::setTruncateDownloads(qint64 bytes)

@@ -44,6 +44,9 @@ public:
     // Listings of the folder at serverPath wait ms more before their answer (0 off), so a listing
     // asked for first can answer after one asked for later.
     void setListingDelayMs(const QString &serverPath, int ms);
+    // Answers to requests of this command wait ms more (0 off); the request is carried out at
+    // once, as by a service that is slow to answer but not to act.
+    void setCommandDelayMs(const QString &command, int ms);
     void setSplitReplies(int pieceBytes);       // answers go out in pieces of this size, 0 off
     int splitPieces() const;                    // pieces written so far while split, a count
     // Answers go out one byte every intervalMs (0 off); with stopAfterBytes >= 0 nothing more

@@ -1,5 +1,6 @@
 #include "model/services/TcpSocketClient.h"
 
+#include "model/devices/NxListCache.h"
 #include "model/services/NxFileProtocol.h"
 
 #include <QCoreApplication>
@@ -36,9 +37,14 @@ const int kStopSliceMs = 100;
 
 // Reads until the terminator. With perWait each wait may last waitMs,
 // otherwise the whole answer must arrive within waitMs. On success *end is
-// the terminator's position; bytes behind it stay in *buf.
-bool readToTerminator(QTcpSocket &s, int waitMs, bool perWait, int cap, QByteArray *buf, int *end)
+// the terminator's position; bytes behind it stay in *buf. *timedOut (when
+// given) tells a wait that ran out on an open connection from a peer that
+// closed it, an answer over the cap and the end of the application.
+bool readToTerminator(QTcpSocket &s, int waitMs, bool perWait, int cap, QByteArray *buf, int *end,
+                      bool *timedOut = nullptr)
 {
+    if (timedOut)
+        *timedOut = false;
     QElapsedTimer timer;
     timer.start();
     QElapsedTimer sinceBytes;
@@ -52,8 +58,11 @@ bool readToTerminator(QTcpSocket &s, int waitMs, bool perWait, int cap, QByteArr
         if (buf->size() > cap || clientStopping.load())
             return false;
         const qint64 left = perWait ? waitMs - sinceBytes.elapsed() : waitMs - timer.elapsed();
-        if (left <= 0)
+        if (left <= 0) {
+            if (timedOut)
+                *timedOut = true;
             return false;
+        }
         if (s.bytesAvailable() == 0) {
             if (!s.waitForReadyRead(int(qMin<qint64>(left, kStopSliceMs)))) {
                 if (s.state() != QAbstractSocket::ConnectedState)
@@ -318,12 +327,16 @@ int TcpSocketClient::exchange(const Endpoint &ep, int connectMs, const QByteArra
     s.flush();
     QByteArray buf;
     int end = 0;
-    const bool ok = readToTerminator(s, waitMs, perWait, cap, &buf, &end);
+    bool timedOut = false;
+    const bool ok = readToTerminator(s, waitMs, perWait, cap, &buf, &end, &timedOut);
     s.abort();
-    if (!ok)
-        return buf.isEmpty() ? -1 : -2;
+    if (!ok) {
+        if (timedOut)
+            return TimedOut;
+        return buf.isEmpty() ? NoConnection : Broken;
+    }
     *json = buf.left(end);
-    return 0;
+    return Answered;
 }
 
 int TcpSocketClient::exchangeAnswer(const QByteArray &request, QByteArray *json)
@@ -655,8 +668,9 @@ void TcpSocketClient::doDelete(const NxFtpTask &task)
     const QString leaf = leafName(path);
     QByteArray json;
     if (task.flag != 1) {
-        if (exchangeAnswer(delFile(parentPath(path), leaf, nextCSeq()), &json) != 0) {
-            emit ftpError(2, leaf, -1);
+        const int got = exchangeAnswer(delFile(parentPath(path), leaf, nextCSeq()), &json);
+        if (got != Answered) {
+            emit ftpError(2, leaf, -1, QString(), got == TimedOut);
             return;
         }
     } else {
@@ -671,8 +685,9 @@ void TcpSocketClient::doDelete(const NxFtpTask &task)
             emit ftpError(3, leaf, sub == 1 ? 1 : -1);
             return;
         }
-        if (exchangeAnswer(deleteDir(relative, nextCSeq()), &json) != 0) {
-            emit ftpError(3, leaf, -1);
+        const int got = exchangeAnswer(deleteDir(relative, nextCSeq()), &json);
+        if (got != Answered) {
+            emit ftpError(3, leaf, -1, QString(), got == TimedOut);
             return;
         }
     }
@@ -690,7 +705,7 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
     if (!renameDirPart(task.secondPath, getMediaRoot(), &dir)) {
         qWarning() << "rename refused, path not below the media root" << task.secondPath;
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
-        emit renameFinished(task.firstPath, task.secondPath, false);
+        emit renameFinished(task.firstPath, task.secondPath, NxResult::Refused);
         return;
     }
     const int cseq = nextCSeq();
@@ -699,14 +714,19 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
         : renameFile(cseq, dir, oldLeaf, newLeaf);
     QByteArray json;
     QJsonObject o;
-    bool done = false;
-    if (exchangeAnswer(request, &json) != 0)
+    int result = NxResult::Done;
+    const int got = exchangeAnswer(request, &json);
+    if (got == TimedOut) {
+        result = NxResult::NoAnswer;
+        emit ftpError(7, oldLeaf, isDir ? 1 : 0, QString(), true);
+    } else if (got != Answered) {
+        result = NxResult::Closed;
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
-    else if (readAnswer(json, &o) && isRefusal(o))
+    } else if (readAnswer(json, &o) && isRefusal(o)) {
+        result = NxResult::Refused;
         emit ftpError(7, oldLeaf, isDir ? 1 : 0, refusalReason(json));
-    else
-        done = true;
-    emit renameFinished(task.firstPath, task.secondPath, done);
+    }
+    emit renameFinished(task.firstPath, task.secondPath, result);
 }
 
 void TcpSocketClient::doCreateDir(const NxFtpTask &task)
@@ -719,8 +739,9 @@ void TcpSocketClient::doCreateDir(const NxFtpTask &task)
         return;
     }
     QByteArray json;
-    if (exchangeAnswer(createDir(relative, nextCSeq()), &json) != 0) {
-        emit ftpError(6, leafName(path), -1);
+    const int got = exchangeAnswer(createDir(relative, nextCSeq()), &json);
+    if (got != Answered) {
+        emit ftpError(6, leafName(path), -1, QString(), got == TimedOut);
         return;
     }
     // Only the service's confirmation counts; any other answer is a folder not made.

@@ -106,11 +106,15 @@ signals:
     void socketGetMediaPath(QString path);
     // A failed request of the media page (code, the name it concerned, a status). reason: the file
     // service's refusal text of a rename or a new folder (bounded, see refusalReason); empty when
-    // the network failed or the service gave none.
-    void ftpError(int code, QString path, int status, QString reason = QString());
-    // The end of a rename, with the paths it was queued with: done when the service took it;
-    // otherwise ftpError (code 7) has said why, just before.
-    void renameFinished(QString oldPath, QString newPath, bool done);
+    // the network failed or the service gave none. unanswered: a delete, rename or new folder was
+    // sent and its answer did not come within the answer limit, on a connection that stayed
+    // open; the service may have carried it out.
+    void ftpError(int code, QString path, int status, QString reason = QString(), bool unanswered = false);
+    // The end of a rename, with the paths it was queued with, as a request result (NxResult):
+    // Done when the service took it, Refused when it said no (or the paths were refused before
+    // sending), NoAnswer when its answer did not come in time, Closed when the connection failed
+    // or ended first. For all but Done ftpError (code 7) has said why, just before.
+    void renameFinished(QString oldPath, QString newPath, int result);
     void startUploadFile();
     void startGetFileList();
     void startDoFtpWork();
@@ -134,10 +138,15 @@ private:
     Endpoint mediaEndpoint() const;
     NxFtpTimeLimits limits() const;
 
+    // Results of exchange.
+    enum Exchange {
+        Answered = 0,       // the answer is in *json
+        NoConnection = -1,  // no connection, or the peer closed it before any byte of an answer
+        Broken = -2,        // the answer did not end properly (closed early or too large)
+        TimedOut = -3,      // the wait ran out with the connection still open
+    };
     // Connects, sends the request and reads the answer (at most cap bytes) up to
     // the terminator, each wait up to waitMs (perWait) or all of it within waitMs.
-    // 0: answer in *json; -1: no answer in time (or no connection); -2: the
-    // answer did not end properly (closed early or too large).
     int exchange(const Endpoint &ep, int connectMs, const QByteArray &request, int waitMs,
                  bool perWait, int cap, QByteArray *json);
     // exchange with the media service: a single-answer request within the

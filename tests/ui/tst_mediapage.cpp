@@ -1196,6 +1196,82 @@ private slots:
             QCOMPARE(nxReadFile(mediaDisk("/chime.mp3")), QByteArray("the other bytes"));
     }
 
+    void lateAnswers_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("row");       // the chosen row, or the typed folder name
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("after"); // the listing read again
+        QTest::newRow("rename") << "rename" << "bell.mp3" << "RenameFile"
+                                << QStringList{"empty", "music", "news", "big.mp3", "chime.mp3", "odd.mp3"};
+        QTest::newRow("folder rename") << "rename" << "music" << "RenameDIR"
+                                       << QStringList{"chime", "empty", "news", "bell.mp3", "big.mp3", "odd.mp3"};
+        QTest::newRow("new folder") << "mkdir" << "2020" << "CreatDIR"
+                                    << QStringList{"2020", "empty", "music", "news", "bell.mp3", "big.mp3", "odd.mp3"};
+        QTest::newRow("file delete") << "delete" << "bell.mp3" << "DelFile"
+                                     << QStringList{"empty", "music", "news", "big.mp3", "odd.mp3"};
+        QTest::newRow("folder delete") << "delete" << "empty" << "DeleteDIR"
+                                       << QStringList{"music", "news", "bell.mp3", "big.mp3", "odd.mp3"};
+    }
+
+    // The service carries a change out at once and answers after the client's wait: the page
+    // says no answer came in time (no network error), lists the folder again, which shows the
+    // change once, and sends nothing twice. The rename dialog stays open with the typed name; its
+    // next OK finds the new name standing and the old one gone, and closes without sending.
+    void lateAnswers()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, row);
+        QFETCH(QString, command);
+        QFETCH(QStringList, after);
+        const QString noAnswer = "No answer came in time. The change may have been made: the page shows what the "
+                                 "server holds now.";
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        // Longer than the answer limit of this test (3000 ms).
+        sim.setCommandDelayMs(command, 6000);
+        sim.clearRequests();
+        QStringList boxesWhileOpen;
+        QString kept;
+        int secondResult = -1;
+        if (action == "rename") {
+            select(t, {row});
+            modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+                auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+                auto* ok = d->findChild<QPushButton*>("fOkBtn");
+                edit->setText("chime");
+                ok->click();
+                QVERIFY(QTest::qWaitFor([&] { return d->result() == QDialog::Accepted || ok->isEnabled(); }, 10000));
+                QVERIFY(d->isVisible());
+                QVERIFY(QTest::qWaitFor([&] { return names(t) == after; }, 10000));
+                boxesWhileOpen = modal.texts();
+                kept = edit->text();
+                ok->click();
+                secondResult = d->result();
+            });
+            button(*page, "fRenameBtn")->click();
+            QCOMPARE(boxesWhileOpen, QStringList{noAnswer});
+            QCOMPARE(kept, QString("chime"));
+            QCOMPARE(secondResult, int(QDialog::Accepted));
+        } else if (action == "mkdir") {
+            answerName(modal, row);
+            button(*page, "fNewDirBtn")->click();
+        } else {
+            select(t, {row});
+            button(*page, "fDelBtn")->click();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(modal.texts().contains(noAnswer), 10000);
+        QCOMPARE(modal.boxes.last().title, QString("Tips"));
+        QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+        QTRY_COMPARE(names(t), after);
+        QCOMPARE(commands(sim, command).size(), 1);
+        QCOMPARE(modal.texts().count(noAnswer), 1);
+        for (const QString& text : modal.texts())
+            QVERIFY2(!text.contains(QString::fromUtf8("网络错误")), qPrintable(text));
+    }
+
     void grabWithTransferInQueue()
     {
         ModalScript modal;

@@ -451,6 +451,71 @@ private slots:
         QCOMPARE(fixture.sim.received("GET", "SqlConfig").size(), std::size_t(0));
     }
 
+    void lateChangeIsReadAgain_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("held");     // the field once the parameters are read again
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("silence time-out") << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "450s" << "450"
+                                          << "fVadlabel";
+        QTest::newRow("system name") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "North" << "North" << QString();
+        QTest::newRow("recording server") << "fRecordServerGb" << "fTbRecordIp" << "fRecordButton" << "10.0.0.5"
+                                          << "10.0.0.5" << "kRecordNoteLabel";
+    }
+
+    // A change the server makes but answers after the wait: the page says no answer came in
+    // time, reads the parameters again and shows what the server holds; the group closes, so
+    // nothing is sent again, and the late answer changes nothing.
+    void lateChangeIsReadAgain()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, held);
+        QFETCH(QString, mark);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        const auto restore = qScopeGuard([this] {
+            fixture.sim.holdAnswer("SystemParameter", 0, 0);
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.center->lateCount(), 0, 15000);
+            putBackParameters();
+        });
+        QSignalSpy titles(page.get(), &NxSystemSettingForm::sendTitleString);
+        const auto listReads = [this] { return fixture.sim.received("GET", "SqlConfig").size(); };
+        fixture.sim.clearReceived();
+        fixture.sim.holdAnswer("SystemParameter", 6000);
+        QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
+        QLineEdit* field = child<QLineEdit>(*page, edit.toLatin1().constData());
+        box->setChecked(true);
+        field->setText(typed);
+        QPushButton* set = child<QPushButton>(*page, button.toLatin1().constData());
+        set->click();
+        QCOMPARE(modal.texts(), QStringList{"No answer came in time. The change may have been made: the page shows "
+                                            "what the server holds now."});
+        QCOMPARE(posts("SystemParameter"), 1);
+        QTRY_COMPARE(listReads(), std::size_t(1));
+        QVERIFY(!box->isChecked());
+        QTRY_COMPARE(field->text(), held);
+        if (!mark.isEmpty())
+            QCOMPARE(child<QLabel>(*page, mark.toLatin1().constData())->text(), QString("[已设置]"));
+        if (group == "fTitleNameGb") {
+            QTRY_COMPARE(page->systemName(), held);
+            QCOMPARE(titles.last().value(0).toString(), held);
+        }
+
+        // A click on the closed group sends nothing; the late answer comes and changes nothing.
+        set->click();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.center->lateCount(), 0, 15000);
+        QCOMPARE(posts("SystemParameter"), 1);
+        QCOMPARE(field->text(), held);
+        QCOMPARE(modal.count(), 1);
+    }
+
     void localRefusalKeepsWhatWasTyped_data()
     {
         QTest::addColumn<QString>("group");
@@ -604,7 +669,11 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::newRow("done") << QString() << "数据恢复完成！" << 4;
         QTest::newRow("refused") << "refuse" << "数据恢复失败！" << 1;
-        QTest::newRow("not answered") << "mute" << "数据恢复失败！" << 1;
+        // No refusal: the server may be restoring, and the restore is not offered again.
+        QTest::newRow("not answered") << "mute"
+                                      << "No answer came in time. The change may have been made: the page shows what "
+                                         "the server holds now."
+                                      << 1;
     }
 
     // A backup the server made goes back to it and is then restored.
@@ -639,7 +708,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 10000);
         QCOMPARE(modal.texts().at(1), message);
         QCOMPARE(modal.boxes[1].type, type);
-        QCOMPARE(start->isEnabled(), type != 4);
+        QCOMPARE(start->isEnabled(), fault == "refuse");
         QCOMPARE(nxReadFile(served.path() + NxBackupPaths::kRecoveryDir + "/" + backupName()), nxReadFile(file));
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));

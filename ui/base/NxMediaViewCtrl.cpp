@@ -5,6 +5,8 @@
 #include "model/services/TcpSocketClient.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
+#include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxUnanswered.h"
 
 #include <QDir>
 #include <QMutexLocker>
@@ -299,10 +301,16 @@ void NxMediaViewCtrl::slot_setMediaRoot(QString root)
     emit updateMediaPath(m_separator);
 }
 
-void NxMediaViewCtrl::slot_ftpError(int code, QString path, int status, QString reason)
+void NxMediaViewCtrl::slot_ftpError(int code, QString path, int status, QString reason, bool unanswered)
 {
     if (code == 1 && m_hasPending && leafOf(fullPath(m_pendingDir)) == path)
         m_hasPending = false;
+    if (unanswered && code != 1) {
+        // Asked for before the message shows, so the folder is drawn again behind it.
+        slot_updateCurrentPathList();
+        NxModal::message(NxUnanswered::changeText(), 1, NxTipsInfo::tipsText());
+        return;
+    }
     ErrorText text;
     if (!errorText(code, status, &text))
         return;

@@ -71,8 +71,10 @@ public slots:
     void slot_updateCurrentPathList();
     void slot_setMediaRoot(QString root);
     // Shows the message of a failed request; with the service's reason, that text stands where
-    // the network error would.
-    void slot_ftpError(int code, QString path, int status, QString reason = QString());
+    // the network error would. A change whose answer did not come in time (unanswered) is no
+    // failure: the service may have made it, so the folder is listed again and the operator hears
+    // that no answer came in time.
+    void slot_ftpError(int code, QString path, int status, QString reason = QString(), bool unanswered = false);
 
 protected:
     // Full cleaned server path of a folder relative to the root.

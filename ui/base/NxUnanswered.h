@@ -45,6 +45,9 @@ public:
 
     // Whether the last send's wait ran out.
     bool unanswered() const { return m_unanswered; }
+    // For a send whose result comes later, by a signal (the file client answers on its worker):
+    // records that result as run() records what send() returns.
+    void answered(int result) { m_unanswered = result == NxUnanswered::NoAnswer; }
 
 private:
     bool m_unanswered = false;

@@ -15,6 +15,7 @@
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxMediaViewCtrl.h"
 #include "ui/system/NxLocalTarget.h"
 #include "ui/system/NxTransferTableCtrl.h"
@@ -350,20 +351,30 @@ void NxMediaMgrForm::renameClicked()
     dialog.setName(oldBytes.constData());
     // The service answers on the file client's worker thread. The dialog waits for that answer
     // with the typed name in its event loop: it closes once the service took the name and stays
-    // open after a refusal, whose reason the media view has shown (ftpError) just before.
+    // open after a refusal, whose reason the media view has shown (ftpError) just before. After
+    // an answer that did not come in time the media view has listed the folder again, and the
+    // next OK first looks there: the sent name standing where the old one is gone is the rename
+    // done, and nothing more goes out.
+    NxDialogChange change;
     bool sent = false;
     bool waiting = false;
     QString sentOld;
     QString sentNew;
+    QString sentLeaf;
     connect(TcpSocketClient::instance(), &TcpSocketClient::renameFinished, &dialog,
-            [&](const QString& from, const QString& to, bool done) {
+            [&](const QString& from, const QString& to, int result) {
                 if (!waiting || from != sentOld || to != sentNew)
                     return;
                 waiting = false;
+                change.answered(result);
                 dialog.setWaiting(false);
-                if (done)
+                if (result == 0)
                     dialog.done(QDialog::Accepted);
             });
+    const auto renameStands = [&] {
+        return m_mediaView->getRemotePath(QString()) == folder && m_mediaView->holdsName(sentLeaf)
+            && !m_mediaView->holdsName(oldName);
+    };
     // Checked and sent from inside the dialog, so a refused name stays there to be corrected.
     dialog.setCommit([&] {
         const QString typed = QString::fromLocal8Bit(dialog.getName());
@@ -378,23 +389,33 @@ void NxMediaMgrForm::renameClicked()
         // The entry's own name is no clash and no change: nothing to send.
         if (newName == oldName)
             return true;
-        // The listing tells only about the folder it shows: a browser that moved meanwhile leaves
-        // the question to the service.
-        if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
-            return false;
-        const std::string from = oldPath.toLocal8Bit().toStdString();
-        const std::string to = QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString();
-        if (NxFtpManage::instance()->rename(from, to, isDir ? 1 : 0) != 0) {
-            m_mediaView->slot_ftpError(7, oldName, isDir ? 1 : 0);
-            return false;
-        }
-        sent = true;
-        // As the file client queues them, so its answer is found by the paths.
-        sentOld = QString::fromStdString(from);
-        sentNew = QString::fromStdString(to);
-        waiting = true;
-        dialog.setWaiting(true);
-        return false;
+        // Queued: the answer comes by renameFinished, while the dialog waits.
+        const int queued = 1;
+        const int result = change.run(
+            [&] {
+                // The listing tells only about the folder it shows: a browser that moved
+                // meanwhile leaves the question to the service.
+                if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
+                    return -1;
+                const std::string from = oldPath.toLocal8Bit().toStdString();
+                const std::string to =
+                    QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString();
+                if (NxFtpManage::instance()->rename(from, to, isDir ? 1 : 0) != 0) {
+                    m_mediaView->slot_ftpError(7, oldName, isDir ? 1 : 0);
+                    return -1;
+                }
+                sent = true;
+                // As the file client queues them, so its answer is found by the paths.
+                sentOld = QString::fromStdString(from);
+                sentNew = QString::fromStdString(to);
+                sentLeaf = newName;
+                waiting = true;
+                dialog.setWaiting(true);
+                return queued;
+            },
+            renameStands);
+        // 0 only when the listing read again shows the unanswered rename made.
+        return result == 0;
     });
     NxModal::exec(dialog);
     // Also after a cancel while the answer was awaited: the listing shows what the service did.

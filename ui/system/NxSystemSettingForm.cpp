@@ -11,6 +11,7 @@
 #include "model/services/NxServerParam.h"
 #include "model/services/TcpSocketClient.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -156,12 +157,24 @@ void NxSystemSettingForm::setting_btn_click()
 {
 }
 
-bool NxSystemSettingForm::checkResult(int result)
+int NxSystemSettingForm::tellResult(int result)
 {
-    if (result == 0)
-        return true;
-    NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
-    return false;
+    if (result != NxUnanswered::NoAnswer && result != 0) {
+        NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
+        return result;
+    }
+    return NxUnanswered::tell(result, QString(), [] { NxServerConfigMgr::instance()->requestSystemParameter(); });
+}
+
+bool NxSystemSettingForm::checkResult(int result, QGroupBox* group)
+{
+    result = tellResult(result);
+    // The server may have taken the change: the group closes, so a click sends nothing again
+    // until the operator opens it, and its fields get the server's values from the list read
+    // again.
+    if (result == NxUnanswered::NoAnswer && group)
+        group->setChecked(false);
+    return result == 0;
 }
 
 void NxSystemSettingForm::slot_gotServerConfig()
@@ -216,8 +229,10 @@ void NxSystemSettingForm::slot_setRecordServerBtnClick()
         const QString text = ip + QLatin1Char(':') + ui->fTbRecordPort->text();
         // Refused: the typed address stays in its open group, so the next click sends it again;
         // the mark says it is not set.
-        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176))) {
-            ui->kRecordNoteLabel->setText(u(kUnsetText));
+        const int result = NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176);
+        if (!checkResult(result, ui->fRecordServerGb)) {
+            if (result != NxUnanswered::NoAnswer)
+                ui->kRecordNoteLabel->setText(u(kUnsetText));
             return;
         }
         TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
@@ -231,8 +246,10 @@ void NxSystemSettingForm::slot_setLogServerBtnClick()
     if (ui->fTalkLogGb->isChecked()) {
         const QString text = ui->fTbLogIp->text() + QLatin1Char(':') + ui->fTbLogPort->text();
         // Refused: as for the recording server, the open group keeps what was typed.
-        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179))) {
-            ui->kTalkLogNoteLabel->setText(u(kUnsetText));
+        const int result = NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179);
+        if (!checkResult(result, ui->fTalkLogGb)) {
+            if (result != NxUnanswered::NoAnswer)
+                ui->kTalkLogNoteLabel->setText(u(kUnsetText));
             return;
         }
         ui->kTalkLogNoteLabel->setText(u(kSetText));
@@ -254,7 +271,10 @@ void NxSystemSettingForm::slot_setPasswordBtnClick()
             NxModal::message(tr("The new password must be 1 to 6 letters or digits!"), 1, u(kTipTitle));
             return;
         }
-        if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180)))
+        const int result = NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180);
+        // No list shows the password: after a wait that ran out the field is emptied as after
+        // a change the server took, and the group closes.
+        if (!checkResult(result, ui->fUserPassGb) && result != NxUnanswered::NoAnswer)
             return;
     }
     ui->fPassLe->clear();
@@ -274,8 +294,12 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
         return;
     }
     // The number as typed, digits only: "300s" goes out as 300.
-    if (!checkResult(NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString()))) {
-        ui->fVadlabel->setText(u(kUnsetText));
+    const int result = NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString());
+    // A wait that ran out closes the group, which shows the held value until the list read
+    // again brings the server's.
+    if (!checkResult(result, ui->fVadgroupBox)) {
+        if (result != NxUnanswered::NoAnswer)
+            ui->fVadlabel->setText(u(kUnsetText));
         return;
     }
     m_heldVad = QString::number(value);
@@ -299,7 +323,10 @@ void NxSystemSettingForm::slot_saveTitleClicked()
     }
     // The name becomes the title (and config.ini's Setting/Title) only once the server has it.
     // Refused: the typed name stays in its open group, so the next click sends it again.
-    if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 173)))
+    // A wait that ran out: the list read again brings the name the server holds (and with it
+    // the title).
+    if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 173),
+                     ui->fTitleNameGb))
         return;
     ui->fTitleNameGb->setChecked(false);
     m_title = name;
@@ -327,6 +354,12 @@ void NxSystemSettingForm::slot_backupDownloadStartClicked()
     // The answer may be handled while the request still waits, so the page expects it first.
     m_backupAsked = true;
     const int result = NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 181);
+    // A wait that ran out: the server may be making the backup, and its late answer starts the
+    // download as a prompt one would; the request is not sent again.
+    if (result == NxUnanswered::NoAnswer) {
+        NxUnanswered::tellChange();
+        return;
+    }
     if (result != 0) {
         m_backupAsked = false;
         NxModal::message(u("数据备份失败！"), 1, u(kTipTitle));
@@ -467,6 +500,13 @@ void NxSystemSettingForm::slot_uplaodFinish()
 {
     const int result = NxServerConfigMgr::instance()->sendRecoveryRequest(m_restoreFileName.toStdString(),
                                                                           m_restoreMd5.toStdString(), 182);
+    // A wait that ran out: the server may be restoring; the restore is not offered again for
+    // this file.
+    if (result == NxUnanswered::NoAnswer) {
+        ui->fRestoreStartBtn->setEnabled(false);
+        NxUnanswered::tellChange();
+        return;
+    }
     if (result != 0) {
         NxModal::message(u("数据恢复失败！"), 1, u(kTipTitle));
         return;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QGroupBox;
+
 namespace Ui { class settingSystemSetForm; }
 
 // System-parameter page: record and talk-log servers (hidden), administrator password, silence
@@ -51,8 +53,13 @@ private slots:
     void slot_transferProgress(int id, qint64 bytes, int status);
 
 private:
-    // Shows "Setting Error!" for a result other than 0; true for 0.
-    bool checkResult(int result);
+    // Tells the result of a change: nothing for 0, "Setting Error!" for a refusal, and for a wait
+    // that ran out the no-answer text, after which the parameters are read again so that the
+    // fields show what the server holds. Returns the result.
+    int tellResult(int result);
+    // tellResult, and after a wait that ran out the change's group is unticked (null: none).
+    // True for 0.
+    bool checkResult(int result, QGroupBox* group);
     void backupFailed(const QString& text);
     // The silence time-out the server holds, and its mark: shown on loading and whenever its
     // group is unticked, so a refused value never stays beside a mark of the held one.
