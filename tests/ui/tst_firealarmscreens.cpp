@@ -463,8 +463,12 @@ private slots:
             fixture.installation->setValue("firealarm", 5101, "broadcast", before);
             cache->requestFAlarmList();
         });
+        // The channels as the demo has them, the cache reading them.
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "broadcast", "Hall#$%1!!!Stairs#$%2"));
+        QCOMPARE(cache->requestFAlarmList(), 0);
         NxFAlarm alarm;
         QVERIFY(cache->getFAlarm(5101, alarm));
+        QCOMPARE(alarm.broadcast, std::string("Hall#$%1!!!Stairs#$%2"));
         NxFAlarmSettingDialog dialog(&alarm);
         auto* table = child<QTableWidget>(&dialog, "fChannelTb");
         ModalScript script;
@@ -487,6 +491,7 @@ private slots:
                                          "what the server holds now."});
         QCOMPARE(script.texts(), afterFirst);
         QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{"Stairs east"});
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "SourceId"), QStringList{"6"});
         QCOMPARE(table->item(1, 1)->text(), QString("Stairs east"));
         QCOMPARE(table->item(1, 3)->text(), QString("Manual bell"));
         QVERIFY(dialog.isChanged());

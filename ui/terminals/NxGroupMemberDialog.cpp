@@ -18,7 +18,8 @@ NxGroupMemberDialog::NxGroupMemberDialog(int id)
     : drag(this)
     , m_watch(new NxDeletedWatch(this, id != 0 ? id : -1))
 {
-    connect(m_watch, &NxDeletedWatch::memberDeleted, this, &NxGroupMemberDialog::dropDeletedMember);
+    connect(m_watch, static_cast<void (NxDeletedWatch::*)(int)>(&NxDeletedWatch::memberDeleted), this,
+            &NxGroupMemberDialog::dropDeletedMember);
 }
 
 void NxGroupMemberDialog::dropDeletedMember(int id)

@@ -353,9 +353,31 @@ void NxPlayerInfoForm::showTerminals()
                    [this] { fillFinished(); });
 }
 
+void NxPlayerInfoForm::rereadKeepingSelection()
+{
+    m_reselect = selectedIds(IdColumn);
+    m_reselectCurrent = currentTerminalId();
+    NxPlayTermListMgr::instance()->requestPlayTermList();
+}
+
 void NxPlayerInfoForm::fillFinished()
 {
     m_fill.clear();
+    // A list read again after a change the server did not answer in time: the operator's rows
+    // stay selected, so the next change goes to them again.
+    const QList<int> reselect = m_reselect;
+    m_reselect.clear();
+    QTableWidget* table = ui->fTerListViewWidget;
+    const int current = findRowById(m_reselectCurrent);
+    if (current >= 0)
+        table->setCurrentCell(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (int id : reselect) {
+        const int row = findRowById(id);
+        if (row >= 0 && id != m_reselectCurrent)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_reselectCurrent = -1;
     // Changes and removals that came while the rows were being added were drawn from the older
     // copy: a terminal the cache no longer holds loses its row.
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
@@ -468,7 +490,7 @@ void NxPlayerInfoForm::slot_setTermClicked()
                                           return cache->getPlayTerm(id, held) && held.name == terminal.name;
                                       });
         if (result == NxUnanswered::NoAnswer)
-            cache->requestPlayTermList();
+            rereadKeepingSelection();
         return result == 0;
     });
     if (!NxModal::exec(dialog))
@@ -522,7 +544,7 @@ void NxPlayerInfoForm::setAmpPower(int on)
         }
     }
     if (unanswered)
-        NxPlayTermListMgr::instance()->requestPlayTermList();
+        rereadKeepingSelection();
 }
 
 void NxPlayerInfoForm::openAmpClicked()
@@ -582,7 +604,7 @@ void NxPlayerInfoForm::progressVolumnChange(int volumn)
     // The server may have set the volumes it did not answer for in time: the list read again
     // shows what it holds.
     if (unanswered)
-        NxPlayTermListMgr::instance()->requestPlayTermList();
+        rereadKeepingSelection();
     // After a failure the slider shows again what the server holds, not the value refused.
     if (failed)
         showHeldVolume(shown);
@@ -705,7 +727,7 @@ void NxPlayerInfoForm::sendEach(const QList<NxTerminal>& terminals, const std::f
     if (!deleted.isEmpty())
         NxModal::message(NxDeletedWatch::memberDeletedText(deleted.join(QStringLiteral(", "))), 1);
     if (unanswered)
-        NxUnanswered::tell(NxUnanswered::NoAnswer, QString(), [cache] { cache->requestPlayTermList(); });
+        NxUnanswered::tell(NxUnanswered::NoAnswer, QString(), [this] { rereadKeepingSelection(); });
 }
 
 void NxPlayerInfoForm::setSpeakerEn()

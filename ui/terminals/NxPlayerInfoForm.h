@@ -49,6 +49,9 @@ public:
     // Sends each terminal a settings dialog returned, leaving out those the server deleted
     // meanwhile (told by name); no answer in time is told once and the list read again.
     void sendEach(const QList<NxTerminal>& terminals, const std::function<int(const NxTerminal&)>& send);
+    // Asks for the list again (after a change whose answer did not come in time); the rows
+    // selected now are selected again once it is drawn.
+    void rereadKeepingSelection();
     // The id of the selected current row, -1 for none.
     int currentTerminalId();
     // Writes every cell of the row from the terminal.
@@ -112,5 +115,8 @@ private:
     // The refill in progress: a (shared) copy of the cache's list; ids changed or removed meanwhile
     // are redrawn or removed when it ends.
     QList<NxTerminal> m_fill;
+    // Selected when the next fill ends (rereadKeepingSelection); the current row's id.
+    QList<int> m_reselect;
+    int m_reselectCurrent = -1;
     NxSlicedFill m_slices;
 };
