@@ -330,15 +330,13 @@ private slots:
         QFETCH(bool, deleted);
         ModalScript script;
         NxD62ListMgr* cache = NxD62ListMgr::instance();
-        int id = 1402;
-        if (deleted) {
-            Json::Value row = fixture.installation->rowCopy("d62", 1402);
-            row["terminalId"] = "1450";
-            QVERIFY(fixture.installation->addRow("d62", row));
-            NxD62 held;
-            QTRY_VERIFY(cache->getD62(1450, held));
-            id = 1450;
-        }
+        // A terminal of its own, made from the first one the server holds.
+        const int id = deleted ? 1450 : 1451;
+        Json::Value row = fixture.installation->rowsCopy("d62")[0];
+        row["terminalId"] = std::to_string(id);
+        QVERIFY(fixture.installation->addRow("d62", row));
+        NxD62 held;
+        QTRY_VERIFY(cache->getD62(id, held));
         NxD62 d62 = cached(id);
         NxD62SettingDialog dialog(&d62);
         child<QLineEdit>(&dialog, "fNameEdit")->setText("Night porter");
@@ -364,7 +362,8 @@ private slots:
         QCOMPARE(script.count(), 1);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), QStringList{"Night porter"});
-        QCOMPARE(cached(1402).name, std::string("Night porter"));
+        QCOMPARE(cached(id).name, std::string("Night porter"));
+        QVERIFY(fixture.installation->removeRow("d62", id));
     }
 };
 
