@@ -33,7 +33,10 @@ int NxMicGroupListMgr::requestGroupList()
 int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)
 {
     const int result = centerModMicGroup(center, &group, action);
-    // Any failure is -1 (callers tell only done from failed); the cache changes only when done.
+    // No answer in time is told apart (the server may have made the change); any other failure
+    // is -1. The cache changes only when done.
+    if (result == NxResult::NoAnswer)
+        return result;
     if (result != NxResult::Done)
         return -1;
     applyGroupChange(group, action);

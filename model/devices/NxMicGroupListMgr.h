@@ -28,8 +28,8 @@ public:
     // The largest group id, 0 when there is none above 0.
     int getMaxGroupId() const { return maxId(); }
     // Sends the change (4 add, 5 change, 6 delete) once and applies it to the cache only when
-    // the server accepted it. 0 done; -1 for any failure (no centre, refused, no answer, busy,
-    // closed), which leaves the cache unchanged.
+    // the server accepted it. 0 done; 3 (NxResult::NoAnswer) when no answer came in time; -1 for
+    // any other failure (no centre, refused, busy, closed). A failure leaves the cache unchanged.
     int commitGroup(const NxMicGroup &group, int action);
     // Applies a change to the cache: 5 overwrites a held group in place, 6 removes it, and a
     // group not held is appended for any action but 6.

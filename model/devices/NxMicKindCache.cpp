@@ -63,6 +63,9 @@ int NxMicKindCache::setBtnCalls(const std::vector<NxMicBtnCall> *rows)
 
 int NxMicKindCache::takeIfDone(int result, const NxMic &mic)
 {
+    // No answer in time is told apart: the server may have made the change.
+    if (result == NxResult::NoAnswer)
+        return result;
     if (result != NxResult::Done)
         return -1;
     updateMic(mic);
@@ -71,7 +74,11 @@ int NxMicKindCache::takeIfDone(int result, const NxMic &mic)
 
 int NxMicKindCache::removeOnServer(const NxMic &mic)
 {
-    if (centerRemoveDevice(center, mic.terminalId, mic.type) != NxResult::Done)
+    const int result = centerRemoveDevice(center, mic.terminalId, mic.type);
+    // No answer in time is told apart: the server may have removed it.
+    if (result == NxResult::NoAnswer)
+        return result;
+    if (result != NxResult::Done)
         return -1;
     removeMic(mic.terminalId);
     return 0;

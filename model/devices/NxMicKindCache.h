@@ -46,11 +46,11 @@ protected:
     // Replaces the key rows; -1 for null.
     int setBtnCalls(const std::vector<NxMicBtnCall> *rows);
 
-    // After a change request: on result 0 the cache takes the record and 0 is returned,
-    // else -1 and nothing changed.
+    // After a change request: on result 0 the cache takes the record and 0 is returned; 3
+    // (NxResult::NoAnswer) when no answer came in time; else -1. Nothing changed but for 0.
     int takeIfDone(int result, const NxMic &mic);
-    // Removes the microphone on the server and, when that is done, from the cache; 0 done,
-    // -1 any failure.
+    // Removes the microphone on the server and, when that is done, from the cache; 0 done, 3
+    // when no answer came in time, -1 any other failure.
     int removeOnServer(const NxMic &mic);
     // Empties the key rows and runs get(); 0 only when a readable answer replaced them,
     // -1 otherwise (and for a null microphone, without a request).

@@ -142,7 +142,7 @@ void TestD52Cache::changeAppliedOnlyWhenDone_data()
     QTest::addColumn<int>("result");
     QTest::newRow("done") << 0 << 0;
     QTest::newRow("refused") << 1 << -1;
-    QTest::newRow("no answer") << 2 << -1;
+    QTest::newRow("no answer") << 2 << 3;
 }
 
 void TestD52Cache::changeAppliedOnlyWhenDone()

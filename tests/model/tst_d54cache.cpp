@@ -159,7 +159,8 @@ void TestD54Cache::refusedChangeKeepsRecord()
         f->stopAnswering();
         f->expireWhileWaiting();
     }
-    QCOMPARE(cache->modD54(mic, mode), -1);
+    // No answer in time is told apart from a refusal.
+    QCOMPARE(cache->modD54(mic, mode), fault == 2 ? 3 : -1);
     if (fault == 2)
         QVERIFY(f->answerAgain());
     NxMic after;

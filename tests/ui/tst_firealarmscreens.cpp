@@ -468,6 +468,103 @@ private slots:
         emit NxFAlarmListMgr::instance()->d62Deleted(5199);
         QCOMPARE(table->rowCount(), 3);
     }
+
+    // A channel whose answer comes after the wait (held 6 s) is no refusal: the dialog says no
+    // answer came in time, shows the channels read again, and its second OK finds the channel
+    // set there and closes without sending it again.
+    void lateChannelAnswerNotSentTwice()
+    {
+        NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
+        const std::string before = fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString();
+        const auto restore = qScopeGuard([&] {
+            fixture.installation->setValue("firealarm", 5101, "broadcast", before);
+            cache->requestFAlarmList();
+        });
+        // The channels as the demo has them, the cache reading them.
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "broadcast", "Hall#$%1!!!Stairs#$%2"));
+        QCOMPARE(cache->requestFAlarmList(), 0);
+        NxFAlarm alarm;
+        QVERIFY(cache->getFAlarm(5101, alarm));
+        QCOMPARE(alarm.broadcast, std::string("Hall#$%1!!!Stairs#$%2"));
+        NxFAlarmSettingDialog dialog(&alarm);
+        auto* table = child<QTableWidget>(&dialog, "fChannelTb");
+        ModalScript script;
+        QStringList afterFirst;
+        int firstResult = -1;
+        script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
+            clickRow(d->findChild<QTableWidget*>("fChannelTb"), 1);
+            d->findChild<QLineEdit*>("fChannelNameLe")->setText("Stairs east");
+            fixture.sim.holdAnswer("SetFRTrigger", 6000);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+            firstResult = d->result();
+            afterFirst = script.texts();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fixture.sim.clearReceived();
+        table->setCurrentCell(1, 0);
+        child<QPushButton>(&dialog, "fEditChannelBtn")->click();
+        QCOMPARE(firstResult, int(QDialog::Rejected));
+        QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made: the page shows "
+                                         "what the server holds now."});
+        QCOMPARE(script.texts(), afterFirst);
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{"Stairs east"});
+        QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "SourceId"), QStringList{"6"});
+        QCOMPARE(table->item(1, 1)->text(), QString("Stairs east"));
+        QCOMPARE(table->item(1, 3)->text(), QString("Manual bell"));
+        QVERIFY(dialog.isChanged());
+    }
+
+    // The server deletes the interface while its settings are open: whatever the operator then
+    // changes, the dialog says the interface was deleted, sends nothing for it and closes.
+    void deletedInterfaceSendsNothing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("channel edited") << "edit";
+        QTest::newRow("channel reset") << "reset";
+        QTest::newRow("name changed") << "name";
+    }
+    void deletedInterfaceSendsNothing()
+    {
+        QFETCH(QString, action);
+        NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
+        Json::Value row = fixture.installation->rowCopy("firealarm", 5101);
+        row["terminalId"] = "5150";
+        row["shortCircuit"] = "0";
+        QVERIFY(fixture.installation->addRow("firealarm", row));
+        NxFAlarm alarm;
+        QTRY_VERIFY(cache->getFAlarm(5150, alarm));
+        NxFAlarmSettingDialog dialog(&alarm);
+        // Heard after the dialog's own watch, which was connected first.
+        bool heard = false;
+        connect(cache, &NxFAlarmListMgr::d62Deleted, &dialog, [&heard](int id) { heard = heard || id == 5150; });
+        QVERIFY(fixture.installation->removeRow("firealarm", 5150));
+        QTRY_VERIFY(heard);
+
+        ModalScript script;
+        bool channelShown = false;
+        script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
+            channelShown = true;
+            d->findChild<QLineEdit*>("fChannelNameLe")->setText("Stairs east");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fixture.sim.clearReceived();
+        auto* table = child<QTableWidget>(&dialog, "fChannelTb");
+        table->setCurrentCell(0, 0);
+        if (action == "edit") {
+            child<QPushButton>(&dialog, "fEditChannelBtn")->click();
+            QVERIFY(channelShown);
+        } else if (action == "reset") {
+            child<QPushButton>(&dialog, "fDelChannelBtn")->click();
+        } else {
+            child<QLineEdit>(&dialog, "fNameEdit")->setText("Panel gone");
+            child<QPushButton>(&dialog, "fOkBtn")->click();
+        }
+        QCOMPARE(script.texts(), QStringList{"This record was deleted on the server meanwhile. Nothing was sent for it."});
+        QVERIFY(fixture.sim.received("POST", "SetFRTrigger").empty());
+        QVERIFY(fixture.sim.received("POST", "SetFRName").empty());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isChanged());
+    }
 };
 
 QTEST_MAIN(TestFireAlarmScreens)

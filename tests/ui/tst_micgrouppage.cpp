@@ -417,6 +417,43 @@ private slots:
         QVERIFY(!cache()->getGroup(2, g));
         QVERIFY(cache()->getGroup(40, g));
     }
+
+    // A ticked microphone the server deletes while the editor is open is left out of the new
+    // group's members, and the editor says so by its name.
+    void deletedMicLeftOut()
+    {
+        const Json::Value mic = fx.installation->rowCopy("dsk61", 1610);
+        QVERIFY(!mic.isNull());
+        const auto restore = qScopeGuard([&] {
+            if (fx.installation->rowCopy("dsk61", 1610).isNull()) {
+                fx.installation->addRow("dsk61", mic);
+                NxMicListMgr::instance()->requestMicList();
+            }
+        });
+        ModalScript modal;
+        QList<int> ticked;
+        modal.onDialog<NxMicGroupEditDialog>([&](NxMicGroupEditDialog* d) {
+            auto* table = d->findChild<QTableWidget*>("fMicTableWidget");
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Workshop pair");
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const int id = table->item(row, 0)->data(Qt::UserRole).toInt();
+                table->item(row, 0)->setCheckState(id == 1609 || id == 1610 ? Qt::Checked : Qt::Unchecked);
+            }
+            bool heard = false;
+            connect(NxMicListMgr::instance(), &NxMicListMgr::micDeleted, d,
+                    [&heard](int id) { heard = heard || id == 1610; });
+            QVERIFY(fx.installation->removeRow("dsk61", 1610));
+            QTRY_VERIFY(heard);
+            ticked = GroupPage::checkedIds(table);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        const size_t before = commits().size();
+        button("fNewBtn")->click();
+        QCOMPARE(ticked, QList<int>{1609});
+        QCOMPARE(modal.texts(), QStringList{"Workshop was deleted on the server meanwhile and is left out."});
+        QCOMPARE(commits().size(), before + 1);
+        QCOMPARE(body(commits().back()).value("Dsk61Id").toString(), QStringLiteral("1609"));
+    }
 };
 
 QTEST_MAIN(TestMicGroupPage)

@@ -314,6 +314,57 @@ private slots:
         QVERIFY(rowWithId(table, 1401) >= 0);
         QVERIFY(!fixture.installation->rowCopy("d62", 1402).isMember("terminalId"));
     }
+
+    // The name's answer after the wait (held 6 s): no answer in time is said, the dialog stays
+    // with the name, and its second OK finds the name on the terminal read again and closes
+    // without sending it again. A terminal the server deleted while its dialog is open gets
+    // nothing from OK but the word that it was deleted.
+    void lateOrDeletedTerminal_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("name answered after the wait") << false;
+        QTest::newRow("terminal deleted meanwhile") << true;
+    }
+    void lateOrDeletedTerminal()
+    {
+        QFETCH(bool, deleted);
+        ModalScript script;
+        NxD62ListMgr* cache = NxD62ListMgr::instance();
+        // A terminal of its own, made from the first one the server holds.
+        const int id = deleted ? 1450 : 1451;
+        Json::Value row = fixture.installation->rowsCopy("d62")[0];
+        row["terminalId"] = std::to_string(id);
+        QVERIFY(fixture.installation->addRow("d62", row));
+        NxD62 held;
+        QTRY_VERIFY(cache->getD62(id, held));
+        NxD62 d62 = cached(id);
+        NxD62SettingDialog dialog(&d62);
+        child<QLineEdit>(&dialog, "fNameEdit")->setText("Night porter");
+        fixture.sim.clearReceived();
+        if (deleted) {
+            bool heard = false;
+            connect(cache, &NxD62ListMgr::d62Deleted, &dialog, [&heard](int gone) { heard = heard || gone == 1450; });
+            QVERIFY(fixture.installation->removeRow("d62", 1450));
+            QTRY_VERIFY(heard);
+            pressOk(&dialog);
+            QCOMPARE(script.texts(), QStringList{"This record was deleted on the server meanwhile. Nothing was sent for it."});
+            QVERIFY(fixture.sim.received("POST").empty());
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            return;
+        }
+        fixture.sim.holdAnswer("ModTalkTerminal", 6000);
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList{"No answer came in time. The change may have been made: the page shows "
+                                             "what the server holds now."});
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(child<QLineEdit>(&dialog, "fNameEdit")->text(), QString("Night porter"));
+        pressOk(&dialog);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), QStringList{"Night porter"});
+        QCOMPARE(cached(id).name, std::string("Night porter"));
+        QVERIFY(fixture.installation->removeRow("d62", id));
+    }
 };
 
 QTEST_MAIN(TestMobileScreens)

@@ -301,10 +301,50 @@ private slots:
             QTest::mouseRelease(slider, Qt::LeftButton);
         }
         QCOMPARE(sent(type).size(), before + 1);
-        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(modal.texts(), QStringList{unanswered ? "No answer came in time. The change may have been made: the "
+                                                         "page shows what the server holds now."
+                                                       : "Setting Error!"});
         QCOMPARE(cellText(1010, col), shown);
         QCOMPARE(cached(1010).broVol, 80);
         QVERIFY(cached(1010).power);
+        if (!power)
+            QCOMPARE(slider->value(), 80);
+    }
+
+    void sliderShowsTheServersVolume_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::newRow("refused") << false;
+        QTest::newRow("answered after the wait") << true;
+    }
+
+    // "+" once whose change the server refuses, or answers after the wait (having made it): the
+    // slider shows the volume the server holds, and the next "+" asks for that volume + 1.
+    void sliderShowsTheServersVolume()
+    {
+        QFETCH(bool, late);
+        ModalScript modal;
+        selectIds(table, {1008});
+        const int start = cached(1008).broVol;
+        QCOMPARE(slider->value(), start);
+        if (late)
+            fx.sim.holdAnswer("IpAmpSet", 6000);
+        else
+            fx.sim.refuseNext("IpAmpSet");
+        const size_t before = sent("IpAmpSet").size();
+        QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(modal.count() == 1 && volumeIdle(), 20000);
+        QCOMPARE(modal.texts(), QStringList{late ? "No answer came in time. The change may have been made: the "
+                                                   "page shows what the server holds now."
+                                                 : "Setting Error!"});
+        const int held = late ? start + 1 : start;
+        QTRY_COMPARE(cached(1008).broVol, held);
+        QCOMPARE(slider->value(), held);
+        QCOMPARE(cellText(1008, 3), QString::number(held));
+        QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() == before + 2 && volumeIdle(), 20000);
+        QCOMPARE(bodies(sent("IpAmpSet"), before)[1]["BroVol"].toString(), QString::number(held + 1));
+        QCOMPARE(modal.count(), 1);
     }
 
     // 开启功放 and 关闭功放 refused as the server refuses them, "400 FAILED" with its text (here the

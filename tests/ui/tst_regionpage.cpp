@@ -435,6 +435,116 @@ private slots:
             QCOMPARE(regions->selectionModel()->selectedIndexes().size(), 0);
     }
 
+    // A commit answered after the wait (held 6 s): the editor says no answer came in time, the
+    // list is read again, and the second OK finds the change made there: the editor closes, and
+    // the server got the commit once and holds the region once.
+    void lateCommitNotSentTwice_data()
+    {
+        QTest::addColumn<bool>("isNew");
+        QTest::newRow("late add") << true;
+        QTest::newRow("late edit") << false;
+    }
+    void lateCommitNotSentTwice()
+    {
+        QFETCH(bool, isNew);
+        const QString name = isNew ? QStringLiteral("Exam hall") : QStringLiteral("Whole campus east");
+        ModalScript modal;
+        int firstResult = -1;
+        QStringList afterFirst;
+        modal.onDialog<NxRegionEditDialog>([&](NxRegionEditDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText(name);
+            fx.sim.holdAnswer("BroadRegion", 6000);
+            d->findChild<QPushButton*>("fOkBtn")->click();
+            firstResult = d->result();
+            afterFirst = modal.texts();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        const size_t before = commits().size();
+        if (!isNew)
+            clickRegion(7);
+        button(isNew ? "fNewBtn" : "fEditBtn")->click();
+        QCOMPARE(firstResult, int(QDialog::Rejected));
+        QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made: the page shows "
+                                         "what the server holds now."});
+        QCOMPARE(modal.texts(), afterFirst);
+        QCOMPARE(commits().size(), before + 1);
+        QCOMPARE(body(commits().back()).value("Action").toString(), isNew ? QStringLiteral("Add") : QStringLiteral("Mod"));
+        int held = 0;
+        for (const NxRegion& r : cache()->getRegionList())
+            held += QString::fromStdString(r.name) == name ? 1 : 0;
+        QCOMPARE(held, 1);
+        int shown = 0;
+        QTRY_VERIFY((shown = int(regions->findItems(name, Qt::MatchExactly).size())) > 0);
+        QCOMPARE(shown, 1);
+    }
+
+    // The server deletes the edited region, or a ticked terminal, while the editor is open: OK
+    // sends nothing for a deleted region, and leaves a deleted terminal out of the members,
+    // saying so.
+    void deletedUnderTheEditor_data()
+    {
+        QTest::addColumn<bool>("regionGoes");
+        QTest::newRow("edited region deleted") << true;
+        QTest::newRow("ticked terminal deleted") << false;
+    }
+    void deletedUnderTheEditor()
+    {
+        QFETCH(bool, regionGoes);
+        Json::Value row(Json::objectValue);
+        row["regionId"] = "30";
+        row["name"] = "Temporary";
+        row["terminalId"] = "1002 1003";
+        QVERIFY(fx.installation->addRow("region", row));
+        QCOMPARE(cache()->requestRegionList(), 0);
+        QTRY_VERIFY(rowOf(regions, 30) >= 0);
+        const Json::Value terminal = fx.installation->rowCopy("ipamp", 1003);
+        QVERIFY(!terminal.isNull());
+        const auto restore = qScopeGuard([&] {
+            fx.installation->removeRow("region", 30);
+            if (fx.installation->rowCopy("ipamp", 1003).isNull()) {
+                fx.installation->addRow("ipamp", terminal);
+                NxPlayTermListMgr::instance()->requestPlayTermList();
+            }
+        });
+        NxTerminal deleted;
+        QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1003, deleted));
+
+        ModalScript modal;
+        int result = -1;
+        QList<int> ticked;
+        modal.onDialog<NxRegionEditDialog>([&](NxRegionEditDialog* d) {
+            bool heard = false;
+            if (regionGoes) {
+                connect(cache(), &NxRegionListMgr::regionDeleted, d, [&heard](int id) { heard = heard || id == 30; });
+                QVERIFY(fx.installation->removeRow("region", 30));
+            } else {
+                connect(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermDeleted, d,
+                        [&heard](int id) { heard = heard || id == 1003; });
+                QVERIFY(fx.installation->removeRow("ipamp", 1003));
+            }
+            QTRY_VERIFY(heard);
+            ticked = GroupPage::checkedIds(d->findChild<QTableWidget*>("fTableWidget"));
+            d->findChild<QPushButton*>("fOkBtn")->click();
+            result = d->result();
+        });
+        const size_t before = commits().size();
+        clickRegion(30);
+        button("fEditBtn")->click();
+        if (regionGoes) {
+            QCOMPARE(modal.texts(),
+                     QStringList{"This record was deleted on the server meanwhile. Nothing was sent for it."});
+            QCOMPARE(commits().size(), before);
+            QCOMPARE(result, int(QDialog::Rejected));
+            return;
+        }
+        QCOMPARE(ticked, QList<int>{1002});
+        QCOMPARE(modal.texts(), QStringList{QString::fromLocal8Bit(deleted.name.c_str())
+                                            + " was deleted on the server meanwhile and is left out."});
+        QCOMPARE(commits().size(), before + 1);
+        QCOMPARE(body(commits().back()).value("TerminalId").toString(), QStringLiteral("1002"));
+        QCOMPARE(result, int(QDialog::Accepted));
+    }
+
     void emptyCacheStartsAtOneToTen_data()
     {
         GroupPage::newIdSteps();

@@ -301,7 +301,11 @@ private slots:
         const int count = rows->rowCount();
         choose(rows, id);
         child<QPushButton>(p, "fDelBtn")->click();
-        QCOMPARE(script.texts(), (QStringList{"Delete current record?", "Delete Error!"}));
+        // No answer in time is no refusal: said so, and the list read again shows the row.
+        QCOMPARE(script.texts(), (QStringList{"Delete current record?",
+                                              closed ? "Delete Error!"
+                                                     : "No answer came in time. The change may have been made: the "
+                                                       "page shows what the server holds now."}));
         QCOMPARE(rows->rowCount(), count);
         QVERIFY(rowWithId(rows, id) >= 0);
     }

@@ -3,6 +3,7 @@
 #include "model/devices/NxListCache.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
+#include "ui/base/NxUnanswered.h"
 
 #include <QList>
 #include <QString>
@@ -215,6 +216,7 @@ public:
             return;
         // Taken after the confirmation: the rows may have been redrawn while it was open.
         const QList<int> ids = selectedIds();
+        bool unanswered = false;
         for (int id : ids) {
             Record record;
             if (!find || !find(id, record))
@@ -227,13 +229,21 @@ public:
             if (result == 0) {
                 if (removeRowWhenDone)
                     m_page.removeRowById(id);
+            } else if (result == NxResult::NoAnswer) {
+                unanswered = true;
             } else if (refusalShownByNotice && result == NxResult::Refused) {
                 // One box for one refusal: the notice shows the server's text.
             } else if (!deleteErrorText.isEmpty()) {
                 NxCommonTableDetail::showError(deleteErrorText);
             }
         }
+        // No refusal: the server may have removed them. Told once; the list read again shows.
+        if (unanswered)
+            NxUnanswered::tell(NxResult::NoAnswer, QString(), reread);
     }
+
+    // Asks the cache for its list again, after a removal whose answer did not come in time.
+    std::function<void()> reread;
 
 protected:
     // A record changed or removed while the rows were drawn from the older copy: drawn again as a

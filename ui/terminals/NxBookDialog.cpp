@@ -8,6 +8,7 @@
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 
 #include <QLabel>
@@ -18,7 +19,16 @@ NxBookDialog::NxBookDialog(int terminalId, const QString& unreadTip)
     : drag(this)
     , terminalId(terminalId)
     , unreadTip(unreadTip)
+    , watch(new NxDeletedWatch(this, terminalId))
 {
+}
+
+bool NxBookDialog::refuseDeleted()
+{
+    if (!watch->refuseDeleted())
+        return false;
+    reject();
+    return true;
 }
 
 NxBookDialog::~NxBookDialog() = default;
@@ -56,7 +66,12 @@ bool NxBookDialog::storeBook(int code, const std::string& text, const QString& e
     param.code = code;
     param.id = terminalId;
     param.text = text;
-    if (sendBook(param) != 0) {
+    const int result = sendBook(param);
+    if (result == NxUnanswered::NoAnswer) {
+        NxUnanswered::tellChange();
+        return false;
+    }
+    if (result != 0) {
         NxModal::message(error, 1, NxTipsInfo::tipsText());
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 
@@ -46,8 +47,14 @@ protected:
     // since its empty table would replace the server's list: its page is disabled and carries
     // the unread tip.
     bool readBook(int code, QWidget* page);
-    // Stores one book as text; a result other than 0 shows `error` (Tips, OK) and gives false.
+    // Stores one book as text; a result other than 0 shows `error` (Tips, OK), or for no answer
+    // in time that the change may have been made, and gives false.
     bool storeBook(int code, const std::string& text, const QString& error);
+
+    // Watches the server's removal of the edited terminal; the dialog connects its cache.
+    NxDeletedWatch& deletedWatch() { return *watch; }
+    // True, after telling so and closing the dialog, when the server deleted the terminal.
+    bool refuseDeleted();
 
     // The talk and monitor candidates both dialogs offer first, in this order: every call
     // microphone, every LED microphone, every server microphone but `exceptMic` (read under the
@@ -73,4 +80,5 @@ private:
     NxDragMove drag;
     int terminalId;
     QString unreadTip;
+    NxDeletedWatch* watch;
 };

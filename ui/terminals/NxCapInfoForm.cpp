@@ -3,7 +3,10 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxCapListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
+#include "model/devices/NxViewCtrl.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxSetCapDialog.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
@@ -57,6 +60,7 @@ NxCapInfoForm::NxCapInfoForm()
     };
     m_table.remove = [cache](const NxCap& cap) { return cache->delCap(manageCenter(), cap); };
     m_table.removeRowWhenDone = true;
+    m_table.reread = [cache] { cache->requestList(); };
     m_table.offLine = [](const NxCap& cap) { return nxDrawnOffLine(&stateText, cap.status); };
     m_table.deleteErrorText = tr("Delete Error!");
 
@@ -156,12 +160,26 @@ void NxCapInfoForm::slot_setNameClicked()
         return;
     NxSetCapDialog dialog;
     dialog.setCap(&cap);
-    // A refused change leaves the row as it was and keeps the dialog open as it was typed.
+    NxCapListMgr* cache = NxCapListMgr::instance();
+    auto* watch = new NxDeletedWatch(&dialog, id);
+    // The capture cache announces a removal through its view signals.
+    if (NxQtViewSignal* signal = cache->viewCtrl() ? cache->viewCtrl()->signalObject() : nullptr)
+        watch->watchRecord(signal, &NxQtViewSignal::delTerminal);
+    NxDialogChange change;
+    // A refused change leaves the row as it was and keeps the dialog open as it was typed; after
+    // a send whose answer did not come in time, the list read again decides first.
     dialog.setCommit([&] {
-        if (NxCapListMgr::instance()->modCap(manageCenter(), cap) == 0)
-            return true;
-        NxModal::message(tr("Setting Error!"), 1);
-        return false;
+        if (watch->refuseDeleted()) {
+            dialog.reject();
+            return false;
+        }
+        const int result = change.run([&] { return cache->modCap(manageCenter(), cap); },
+                                      [&] {
+                                          NxCap held;
+                                          return cache->getCap(id, held) && held.name == cap.name && held.capVol == cap.capVol
+                                                 && held.capSamplerate == cap.capSamplerate;
+                                      });
+        return NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestCapList(); }) == 0;
     });
     if (NxModal::exec(dialog))
         updateRowById(id);

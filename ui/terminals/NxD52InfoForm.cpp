@@ -3,6 +3,7 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxD52ListMgr.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD52SettingDialog.h"
 #include "ui/terminals/NxMicPageCells.h"
@@ -113,16 +114,18 @@ void NxD52InfoForm::slot_delD52Row(int id)
 
 void NxD52InfoForm::slot_edit_clicked()
 {
-    rows.editCurrent<NxD52SettingDialog>([](NxD52SettingDialog& dialog, NxMic& mic, const NxMic&) {
-        NxD52ListMgr* cache = NxD52ListMgr::instance();
-        if (cache->modD52(mic) != 0) {
-            NxModal::message(tr("Setting Error!"), 1);
+    NxD52ListMgr* cache = NxD52ListMgr::instance();
+    rows.editCurrent<NxD52SettingDialog>(cache, &NxD52ListMgr::d52Deleted,
+                                         [cache, change = NxDialogChange()](NxD52SettingDialog& dialog, NxMic& mic,
+                                                                            const NxMic&) mutable {
+        // After a send whose answer did not come in time, the list read again decides first.
+        const int result = change.run([&] { return cache->modD52(mic); }, [&] { return nxMicHolds(*cache, mic); });
+        if (NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestList(); }) != 0)
             return false;
-        }
-        if (dialog.callConfigChecked() && cache->modD52BtnCall(dialog.btnCallRows()) != 0) {
-            NxModal::message(tr("Button Call Config Setting Error!"), 1);
+        if (dialog.callConfigChecked()
+            && NxUnanswered::tell(cache->modD52BtnCall(dialog.btnCallRows()), tr("Button Call Config Setting Error!"))
+                   != 0)
             return false;
-        }
         return true;
     });
 }

@@ -3,6 +3,7 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxD54ListMgr.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxD54SettingDialog.h"
@@ -141,6 +142,23 @@ void NxD54InfoForm::slot_showD54List()
 void NxD54InfoForm::slot_updateD54Row(int id)
 {
     rows.changed(id);
+    // The slider follows what the server holds for the microphone it shows (a late answer, the
+    // list read again), unless the operator is working it.
+    if (volume && !volume->settling() && !volume->repeating() && id == currentMicId())
+        showHeldVolume();
+}
+
+int NxD54InfoForm::currentMicId()
+{
+    return itemId(tableWidget()->currentRow(), NameColumn);
+}
+
+void NxD54InfoForm::showHeldVolume()
+{
+    NxMic mic;
+    const int id = currentMicId();
+    if (id != -1 && NxD54ListMgr::instance()->getD54(id, mic))
+        ui->fVolumeSlider->setValue(mic.broVol);
 }
 
 void NxD54InfoForm::slot_delD54Row(int id)
@@ -150,8 +168,10 @@ void NxD54InfoForm::slot_delD54Row(int id)
 
 void NxD54InfoForm::slot_edit_clicked()
 {
-    rows.editCurrent<NxD54SettingDialog>([](NxD54SettingDialog& dialog, NxMic& mic, const NxMic& before) {
-        NxD54ListMgr* cache = NxD54ListMgr::instance();
+    NxD54ListMgr* cache = NxD54ListMgr::instance();
+    rows.editCurrent<NxD54SettingDialog>(cache, &NxD54ListMgr::d54Deleted,
+                                         [cache, change = NxDialogChange()](NxD54SettingDialog& dialog, NxMic& mic,
+                                                                            const NxMic& before) mutable {
         // The cache takes the whole record a request sends, so the settings request carries the
         // LED fields as they were: a refused LED request then leaves the cache with the old ones.
         NxMic settings = mic;
@@ -159,18 +179,21 @@ void NxD54InfoForm::slot_edit_clicked()
         settings.displayTime = before.displayTime;
         settings.ledColor = before.ledColor;
         settings.ledTxt = before.ledTxt;
-        if (cache->modD54(settings, 0) != 0) {
-            NxModal::message(tr("Setting Error!"), 1);
+        // After a send whose answer did not come in time, the list read again decides first.
+        const int result =
+            change.run([&] { return cache->modD54(settings, 0); }, [&] { return nxMicHolds(*cache, settings); });
+        if (NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestList(); }) != 0)
             return false;
-        }
-        if (dialog.callConfigChecked() && cache->modD54BtnCall(NxMicBtnCall(dialog.btnCallRow())) != 0) {
-            NxModal::message(tr("Button Call Config Setting Error!"), 1);
+        if (dialog.callConfigChecked()
+            && NxUnanswered::tell(cache->modD54BtnCall(NxMicBtnCall(dialog.btnCallRow())),
+                                  tr("Button Call Config Setting Error!"))
+                   != 0)
             return false;
-        }
-        if (ledChanged(mic, before) && cache->modD54(mic, 1) != 0) {
-            NxModal::message(tr("Led Config Setting Error!"), 1);
+        if (ledChanged(mic, before)
+            && NxUnanswered::tell(cache->modD54(mic, 1), tr("Led Config Setting Error!"),
+                                  [cache] { cache->requestList(); })
+                   != 0)
             return false;
-        }
         return true;
     });
 }
@@ -245,8 +268,11 @@ void NxD54InfoForm::setRowVolume(int id, int v)
     if (!cache->getD54(id, mic))
         return;
     mic.broVol = v;
-    if (cache->modD54(mic, 2) != 0) {
-        NxModal::message(tr("Setting Error!"), 1);
+    const int result = cache->modD54(mic, 2);
+    if (result != 0) {
+        // The slider shows again what the server holds (after a time-out: as read again).
+        NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestList(); });
+        showHeldVolume();
         return;
     }
     const int row = findRowById(id);

@@ -58,6 +58,10 @@ private:
     // Sends the volume of the microphone of that id (broadcast volume only).
     void setRowVolume(int id, int volume);
     void applyVolumeToSelection(int volume);
+    // The id of the current row, -1 for none.
+    int currentMicId();
+    // The slider shows the volume the cache holds for the current row's microphone.
+    void showHeldVolume();
 
     QScopedPointer<Ui_fD54TableForm> ui;
     NxMicPageTable rows;

@@ -28,6 +28,7 @@ NxD61SettingDialog::NxD61SettingDialog(NxMic* edited)
     ui->setupUi(this);
     initWindow();
     initConnect();
+    deletedWatch().watchRecord(NxMicListMgr::instance(), &NxMicListMgr::micDeleted);
 }
 
 NxD61SettingDialog::~NxD61SettingDialog() = default;
@@ -256,7 +257,21 @@ bool NxD61SettingDialog::saveBasic()
         return true;
     // The caller's copy keeps the values loaded at opening until the server took the new ones, so
     // a second OK after a refusal sends them again instead of finding nothing changed.
-    if (NxMicListMgr::instance()->modMic(changed) != 0) {
+    NxMicListMgr* cache = NxMicListMgr::instance();
+    // After a send whose answer did not come in time, the list read again decides first.
+    const int result = basicChange.run([&] { return cache->modMic(changed); },
+                                       [&] {
+                                           NxMic held;
+                                           return cache->getMic(changed.terminalId, held) && held.name == changed.name
+                                                  && held.capVol == changed.capVol && held.callVol == changed.callVol
+                                                  && held.bellVol == changed.bellVol && held.broVol == changed.broVol
+                                                  && held.pttMode == changed.pttMode;
+                                       });
+    if (result == NxUnanswered::NoAnswer) {
+        NxUnanswered::tell(result, QString(), [cache] { cache->requestMicList(); });
+        return false;
+    }
+    if (result != 0) {
         NxModal::message(tr("Setting Error!"), 1, NxTipsInfo::tipsText());
         return false;
     }
@@ -294,7 +309,7 @@ bool NxD61SettingDialog::submitRegionList()
 
 void NxD61SettingDialog::slot_ok_clicked()
 {
-    if (!saveBasic())
+    if (refuseDeleted() || !saveBasic())
         return;
     // Each list reports its own failure and the others are still stored. After a refusal the
     // dialog stays open with everything chosen, so the next OK sends again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/base/NxSelectTableCtrl.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxBookDialog.h"
 
 #include <QScopedPointer>
@@ -46,6 +47,7 @@ private:
 
     QScopedPointer<Ui::fD61SettingForm> ui;
     NxMic* mic;
+    NxDialogChange basicChange;
     NxSelectTableCtrl monitorCtrl;
     NxSelectTableCtrl regionCtrl;
     // A book whose read failed is never stored: its empty table would replace the server's list.

@@ -65,6 +65,7 @@ void NxD62InfoForm::initWindow()
     };
     table->remove = [](const NxD62& t) { return NxD62ListMgr::instance()->delD62(t); };
     table->removeRowWhenDone = true;
+    table->reread = [] { NxD62ListMgr::instance()->requestD62List(); };
     // The row stays and the operator is told: a refusal by the play-terminal page, with the
     // server's text in one box; no answer or a closed link by this page.
     table->deleteErrorText = tr("Delete Error!");

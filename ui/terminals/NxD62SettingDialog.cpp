@@ -19,6 +19,7 @@ NxD62SettingDialog::NxD62SettingDialog(NxD62* edited)
     ui->setupUi(this);
     initWindow();
     initConnect();
+    deletedWatch().watchRecord(NxD62ListMgr::instance(), &NxD62ListMgr::d62Deleted);
 }
 
 NxD62SettingDialog::~NxD62SettingDialog() = default;
@@ -140,7 +141,18 @@ bool NxD62SettingDialog::saveName()
     // after a refusal sends it again.
     NxD62 changed = *d62;
     changed.name = name;
-    if (NxD62ListMgr::instance()->modD62(changed) != 0) {
+    NxD62ListMgr* cache = NxD62ListMgr::instance();
+    // After a send whose answer did not come in time, the list read again decides first.
+    const int result = nameChange.run([&] { return cache->modD62(changed); },
+                                      [&] {
+                                          NxD62 held;
+                                          return cache->getRecord(changed.terminalId, held) && held.name == name;
+                                      });
+    if (result == NxUnanswered::NoAnswer) {
+        NxUnanswered::tell(result, QString(), [cache] { cache->requestD62List(); });
+        return false;
+    }
+    if (result != 0) {
         NxModal::message(QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
         return false;
     }
@@ -173,7 +185,7 @@ bool NxD62SettingDialog::submitRegionList()
 
 void NxD62SettingDialog::slot_ok_clicked()
 {
-    if (!saveName())
+    if (refuseDeleted() || !saveName())
         return;
     // Each list reports its own failure and the others are still stored. After a refusal the
     // dialog stays open with everything chosen, so the next OK sends again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/base/NxSelectTableCtrl.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxBookDialog.h"
 
 #include <QScopedPointer>
@@ -49,6 +50,7 @@ private:
 
     QScopedPointer<Ui::fD62SettingForm> ui;
     NxD62* d62;
+    NxDialogChange nameChange;
     NxSelectTableCtrl talkCtrl;
     NxSelectTableCtrl taskCtrl;
     NxSelectTableCtrl regionCtrl;

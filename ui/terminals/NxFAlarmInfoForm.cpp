@@ -37,6 +37,7 @@ NxFAlarmInfoForm::NxFAlarmInfoForm()
     // The row stays and the operator is told: a refusal by the play-terminal page, with the
     // server's text in one box; no answer or a closed link by this page.
     table->deleteErrorText = tr("Delete Error!");
+    table->reread = [] { NxFAlarmListMgr::instance()->requestFAlarmList(); };
     table->refusalShownByNotice = true;
 
     NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();

@@ -2,6 +2,7 @@
 
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxTableStyle.h"
 #include "ui/base/NxJoinedText.h"
 #include "ui/base/NxModal.h"
@@ -33,7 +34,9 @@ NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
     , ui(new Ui::fFAlarmSettingForm)
     , record(edited)
     , triggerGroup(new QButtonGroup(this))
+    , watch(new NxDeletedWatch(this, edited->terminalId))
 {
+    watch->watchRecord(NxFAlarmListMgr::instance(), &NxFAlarmListMgr::d62Deleted);
     ui->setupUi(this);
     setMouseTracking(true);
     ui->iconLabel->setPixmap(QPixmap(":/images/edit20x20.png"));
@@ -135,7 +138,39 @@ bool NxFAlarmSettingDialog::refuseTriggered(int row)
     return true;
 }
 
-bool NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& name)
+bool NxFAlarmSettingDialog::refuseDeleted()
+{
+    if (!watch->refuseDeleted())
+        return false;
+    reject();
+    return true;
+}
+
+bool NxFAlarmSettingDialog::channelHolds(int row, int taskId, const std::string& name) const
+{
+    NxFAlarm held;
+    if (!NxFAlarmListMgr::instance()->getFAlarm(record->terminalId, held))
+        return false;
+    const std::vector<NxFAlarmChannelText> channels = nxParseFAlarmChannels(held.broadcast);
+    const std::size_t at = static_cast<std::size_t>(row);
+    return at < channels.size() && channels[at].taskId == taskId && channels[at].name == name;
+}
+
+void NxFAlarmSettingDialog::rereadChannels()
+{
+    NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
+    cache->requestFAlarmList();
+    NxFAlarm held;
+    if (!cache->getFAlarm(record->terminalId, held))
+        return;
+    record->broadcast = held.broadcast;
+    record->shortCircuit = held.shortCircuit;
+    const int current = ui->fChannelTb->currentRow();
+    loadChannels();
+    ui->fChannelTb->setCurrentCell(current, 0);
+}
+
+int NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& name)
 {
     NxFAlarmTrigger trigger;
     trigger.terminalId = record->terminalId;
@@ -144,11 +179,15 @@ bool NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& 
     trigger.sourceId = taskId;
     trigger.triggerSwitch = 1;
     trigger.stopPlay = 0;
-    if (NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger) != 0) {
+    const int result = NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger);
+    if (result == NxUnanswered::NoAnswer) {
+        // The server may have set the channel: the table shows what it holds now.
+        NxUnanswered::tell(result, QString(), [this] { rereadChannels(); });
+        changed = true;
+    } else if (result != 0) {
         NxModal::message(channelWord(row) + QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
-        return false;
     }
-    return true;
+    return result;
 }
 
 void NxFAlarmSettingDialog::slot_editChannelClicked()
@@ -162,9 +201,18 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     if (refuseTriggered(row))
         return;
     NxFAlarmChannelDialog dialog(tasks, taskId, name);
-    // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen.
+    NxDialogChange change;
+    // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen; after a
+    // send whose answer did not come in time, the channels read again decide first.
     dialog.setCommit([&] {
-        return saveChannel(row, dialog.taskId(), dialog.channelName().toLocal8Bit().toStdString());
+        if (refuseDeleted()) {
+            dialog.reject();
+            return false;
+        }
+        const std::string chosen = dialog.channelName().toLocal8Bit().toStdString();
+        return change.run([&] { return saveChannel(row, dialog.taskId(), chosen); },
+                          [&] { return channelHolds(row, dialog.taskId(), chosen); })
+               == 0;
     });
     if (NxModal::exec(dialog) != QDialog::Accepted)
         return;
@@ -177,10 +225,10 @@ void NxFAlarmSettingDialog::slot_delChannelClicked()
     const int row = ui->fChannelTb->currentRow();
     if (row < 0 || row >= ui->fChannelTb->rowCount())
         return;
-    if (refuseTriggered(row))
+    if (refuseTriggered(row) || refuseDeleted())
         return;
     const std::string name = nxDefaultChannelName(row + 1);
-    if (saveChannel(row, 0, name)) {
+    if (saveChannel(row, 0, name) == 0) {
         changed = true;
         setChannelRow(row, 0, name);
     }
@@ -193,6 +241,8 @@ void NxFAlarmSettingDialog::slot_ok_clicked()
         NxModal::message(QStringLiteral("名称不能为空！"), 1, NxTipsInfo::tipsText());
         return;
     }
+    if (refuseDeleted())
+        return;
     const int triggerType = ui->fNormalCb->isChecked() ? 1 : 2;
     const std::string name = text.toLocal8Bit().toStdString();
     if (name != record->name || triggerType != record->triggerType) {
@@ -201,7 +251,20 @@ void NxFAlarmSettingDialog::slot_ok_clicked()
         NxFAlarm edited = *record;
         edited.name = name;
         edited.triggerType = triggerType;
-        if (NxFAlarmListMgr::instance()->modFAlarm(&edited) != 0) {
+        NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
+        const int result = nameChange.run([&] { return cache->modFAlarm(&edited); },
+                                          [&] {
+                                              NxFAlarm held;
+                                              return cache->getFAlarm(edited.terminalId, held) && held.name == name
+                                                     && held.triggerType == triggerType;
+                                          });
+        if (result == NxUnanswered::NoAnswer) {
+            // Kept open with what was typed; the next OK looks at the list read again first.
+            changed = true;
+            NxUnanswered::tell(result, QString(), [cache] { cache->requestFAlarmList(); });
+            return;
+        }
+        if (result != 0) {
             NxModal::message(QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
             return;
         }

@@ -5,19 +5,22 @@
 #include "ui/base/NxDragMove.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTableHelper.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/ShadowWidget.h"
 
 #include <QList>
 #include <QScopedPointer>
 #include <QString>
 
+class NxDeletedWatch;
 class NxFAlarm;
 class QButtonGroup;
 namespace Ui { class fFAlarmSettingForm; class fFAlarmChannelDialog; }
 
 // Name and trigger type of one fire-alarm interface, and its channels: each with its name, alarm
 // state and the manual task the interface starts when the channel triggers. Changes one channel
-// at a time; every change is sent from here.
+// at a time; every change is sent from here. When the server deletes the interface meanwhile, the
+// dialog says so at the next change, sends nothing and closes.
 class NxFAlarmSettingDialog : public ShadowWidget<QDialog>
 {
     Q_OBJECT
@@ -44,7 +47,14 @@ private:
     void loadChannels();
     QString taskName(int taskId) const;
     bool refuseTriggered(int row);
-    bool saveChannel(int row, int taskId, const std::string& name);
+    // 0 when the server took the channel; otherwise the request's result, told here.
+    int saveChannel(int row, int taskId, const std::string& name);
+    // Whether the cached interface holds that channel (read again after a time-out).
+    bool channelHolds(int row, int taskId, const std::string& name) const;
+    // Asks for the interface list again and shows the channels the cache then holds.
+    void rereadChannels();
+    // True, after telling so and closing, when the server deleted the interface.
+    bool refuseDeleted();
     void setChannelRow(int row, int taskId, const std::string& name);
 
     NxDragMove drag;
@@ -54,6 +64,8 @@ private:
     NxFAlarm* record;
     bool changed = false;
     QButtonGroup* triggerGroup;
+    NxDeletedWatch* watch;
+    NxDialogChange nameChange;
 };
 
 // Name and task of one channel; the task is chosen from the offered manual tasks (none checked

@@ -37,10 +37,14 @@ void NxGroupListPageBase::tip(const char* source) const
     NxModal::message(pageText(source), 1, NxTipsInfo::tipsText());
 }
 
-bool NxGroupListPageBase::commitResult(int result, int kind) const
+bool NxGroupListPageBase::commitResult(int result, int kind)
 {
     if (result == 0)
         return true;
+    if (result == NxUnanswered::NoAnswer) {
+        NxUnanswered::tell(result, QString(), [this] { rereadList(); });
+        return false;
+    }
     tip("Setting Error!");
     tip(kind == 4 ? "Add Error!" : "Edit Error!");
     return false;
@@ -179,8 +183,15 @@ void NxGroupListPageBase::slot_delete_clicked()
         return;
     // Every accepted delete removes its row at once, so the ids are taken before the first one.
     const QList<int> ids = NxTableHelper::selectedIds(table);
+    bool unanswered = false;
     for (int id : ids) {
-        if (deleteRecord(id) != 0)
+        const int result = deleteRecord(id);
+        if (result == NxUnanswered::NoAnswer)
+            unanswered = true;
+        else if (result != 0)
             tip("Delete Error!");
     }
+    // Once for the whole selection: the list read again shows which sets are gone.
+    if (unanswered)
+        NxUnanswered::tell(NxUnanswered::NoAnswer, QString(), [this] { rereadList(); });
 }

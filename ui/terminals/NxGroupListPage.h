@@ -3,10 +3,12 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxNewIdStep.h"
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -71,9 +73,13 @@ protected:
     void addMemberRow(int id, const std::string& name);
     // "Tips" with the text of the page's context, OK only.
     void tip(const char* source) const;
-    // A commit's result for an add (kind 4) or an edit (5): true for 0; anything else shows
-    // "Setting Error!" and then "Add Error!" or "Edit Error!", and gives false.
-    bool commitResult(int result, int kind) const;
+    // A commit's result for an add (kind 4) or an edit (5): true for 0; no answer in time tells
+    // so and reads the list again; anything else shows "Setting Error!" and then "Add Error!" or
+    // "Edit Error!". False for any failure.
+    bool commitResult(int result, int kind);
+
+    // Asks the cache for the list again (after a change whose answer did not come in time).
+    virtual void rereadList() = 0;
 
     // Adds the top row of every cached set, in the cache's order.
     virtual void addListRows() = 0;
@@ -86,7 +92,8 @@ protected:
     virtual bool showCachedMembers(int id) = 0;
     // Kind 4: a new set; kind 5: the cached set of the id (nothing when it is not cached).
     virtual void editRecord(int id, int kind) = 0;
-    // Sends the removal of the cached set of the id. 0 when done or not cached; -1 when it failed.
+    // Sends the removal of the cached set of the id. 0 when done or not cached; otherwise the
+    // commit's result (NxUnanswered::NoAnswer when no answer came in time).
     virtual int deleteRecord(int id) = 0;
 
 private slots:
@@ -134,8 +141,11 @@ protected:
     virtual bool cachedRecord(int id, Record& out) const = 0;
     // The largest cached id, 0 for none.
     virtual int largestCachedId() const = 0;
-    // Action 4 add, 5 change, 6 delete; 0 done, -1 failed (the cache then is unchanged).
+    // Action 4 add, 5 change, 6 delete; 0 done, NxUnanswered::NoAnswer when no answer came in
+    // time, -1 failed (the cache then is unchanged).
     virtual int commit(const Record& record, int action) = 0;
+    // Whether the cached set holds what the editor wrote (name and the kind's other fields).
+    virtual bool holdsEdit(const Record& cached, const Record& typed) const = 0;
     // A new top row for the set.
     virtual void addRow(const Record& record) = 0;
     // Rewrites the cells of an existing row; the id column stays.
@@ -182,16 +192,45 @@ protected:
         record.id = 0;
         if (kind != 4 && !cachedRecord(id, record))
             return;
+        QSet<int> idsBefore;
+        for (const Record& held : cachedList())
+            idsBefore.insert(held.id);
         Editor editor(&record);
+        NxDialogChange change;
         // The send runs inside the editor's OK: a refusal shows its errors and gives the operator
-        // the editor back with what was typed, and a second OK sends again.
+        // the editor back with what was typed, and a second OK sends again. After a send whose
+        // answer did not come in time, the list read again decides first whether it was made.
         editor.setCommit([&] {
-            // A new set's id is taken at each OK, from the cache as it is then.
-            if (kind == 4)
-                record.id = NxNewIdStep::newId(largestCachedId());
-            return commitResult(commit(record, kind), kind);
+            if (editor.deletedWatch().refuseDeleted()) {
+                editor.reject();
+                return false;
+            }
+            const int result = change.run(
+                [&] {
+                    // A new set's id is taken at each send, from the cache as it is then.
+                    if (kind == 4)
+                        record.id = NxNewIdStep::newId(largestCachedId());
+                    return commit(record, kind);
+                },
+                [&] { return editSettled(record, kind, idsBefore); });
+            return commitResult(result, kind);
         });
         NxModal::exec(editor);
+    }
+
+    // An add stands when a set of the typed name that was not cached before the editor opened
+    // is cached now; an edit when the cached set holds what was typed.
+    bool editSettled(const Record& typed, int kind, const QSet<int>& idsBefore) const
+    {
+        if (kind == 4) {
+            for (const Record& held : cachedList()) {
+                if (!idsBefore.contains(held.id) && held.name == typed.name)
+                    return true;
+            }
+            return false;
+        }
+        Record held;
+        return cachedRecord(typed.id, held) && holdsEdit(held, typed);
     }
 
     int deleteRecord(int id) override
@@ -199,7 +238,7 @@ protected:
         Record record;
         if (!cachedRecord(id, record))
             return 0;
-        return commit(record, 6) != 0 ? -1 : 0;
+        return commit(record, 6);
     }
 
 private:

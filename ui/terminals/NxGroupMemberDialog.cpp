@@ -1,6 +1,7 @@
 #include "ui/terminals/NxGroupMemberDialog.h"
 
 #include "ui/base/NxModal.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 
@@ -13,9 +14,27 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-NxGroupMemberDialog::NxGroupMemberDialog()
+NxGroupMemberDialog::NxGroupMemberDialog(int id)
     : drag(this)
+    , m_watch(new NxDeletedWatch(this, id != 0 ? id : -1))
 {
+    connect(m_watch, static_cast<void (NxDeletedWatch::*)(int)>(&NxDeletedWatch::memberDeleted), this,
+            &NxGroupMemberDialog::dropDeletedMember);
+}
+
+void NxGroupMemberDialog::dropDeletedMember(int id)
+{
+    QTableWidget* table = m_form.table;
+    if (!table)
+        return;
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        if (!item || item->data(Qt::UserRole).toInt() != id)
+            continue;
+        if (item->checkState() == Qt::Checked)
+            m_droppedTicked << NxPeerText::sourceText(item);
+        table->removeRow(row);
+    }
 }
 
 NxGroupMemberDialog::~NxGroupMemberDialog() = default;
@@ -88,6 +107,11 @@ void NxGroupMemberDialog::slot_ok_clicked()
         NxModal::message(QCoreApplication::translate(metaObject()->className(), "The name cannot be empty!"), 1,
                          NxTipsInfo::tipsText());
         return;
+    }
+    if (!m_droppedTicked.isEmpty()) {
+        const QString names = m_droppedTicked.join(QStringLiteral(", "));
+        m_droppedTicked.clear();
+        NxModal::message(NxDeletedWatch::memberDeletedText(names), 1, NxTipsInfo::tipsText());
     }
     writeRecord(name);
     if (!committed())

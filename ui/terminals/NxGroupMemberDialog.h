@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/base/NxCommitStep.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 
@@ -38,6 +39,10 @@ struct NxGroupEditForm
 // editor writes the caller's record and runs the caller's commit step (NxCommitStep), and the
 // dialog closes accepted unless the step was refused. It sends nothing itself.
 //
+// The editor watches (deletedWatch) whether the server deletes the edited set or a candidate
+// member meanwhile: a deleted candidate leaves the table, and when it was ticked the next OK
+// says it is left out before the record is written.
+//
 // "The name cannot be empty!" is translated in the context of the editor's own class.
 class NxGroupMemberDialog : public ShadowWidget<QDialog>, public NxCommitStep
 {
@@ -45,12 +50,15 @@ class NxGroupMemberDialog : public ShadowWidget<QDialog>, public NxCommitStep
 public:
     ~NxGroupMemberDialog() override;
 
+    NxDeletedWatch& deletedWatch() { return *m_watch; }
+
 public slots:
     void slot_ok_clicked();
     void slot_stateChanged(int state);
 
 protected:
-    NxGroupMemberDialog();
+    // `id` is the edited set's id, 0 for a new set.
+    explicit NxGroupMemberDialog(int id);
 
     // Called by the editor once its form is built: icons, the name's limit, the table's columns
     // (column 0 headed "Name") and look, the close button's size and the connections.
@@ -71,6 +79,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void dropDeletedMember(int id);
+
     NxDragMove drag;
     NxGroupEditForm m_form;
+    NxDeletedWatch* m_watch;
+    // Names of ticked candidates the server deleted, not told yet.
+    QStringList m_droppedTicked;
 };

@@ -1,6 +1,7 @@
 #include "ui/terminals/NxMicGroupEditDialog.h"
 
 #include "model/devices/NxMicGroup.h"
+#include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 #include "ui_fMicGroupEditDialog.h"
@@ -8,7 +9,8 @@
 #include <algorithm>
 
 NxMicGroupEditDialog::NxMicGroupEditDialog(NxMicGroup* group)
-    : group(group)
+    : NxGroupMemberDialog(group->id)
+    , group(group)
     , ui(new Ui::fMicGroupEditDialog)
 {
     ui->setupUi(this);
@@ -31,6 +33,8 @@ NxMicGroupEditDialog::NxMicGroupEditDialog(NxMicGroup* group)
         ui->timeSpinBox->setValue(60);
     }
     fillMicTable();
+    deletedWatch().watchRecord(NxMicGroupListMgr::instance(), &NxMicGroupListMgr::groupDeleted);
+    deletedWatch().watchMembers(NxMicListMgr::instance(), &NxMicListMgr::micDeleted);
 }
 
 NxMicGroupEditDialog::~NxMicGroupEditDialog() = default;

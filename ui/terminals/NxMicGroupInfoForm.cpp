@@ -71,6 +71,17 @@ int NxMicGroupInfoForm::commit(const NxMicGroup& group, int action)
     return NxMicGroupListMgr::instance()->commitGroup(group, action);
 }
 
+bool NxMicGroupInfoForm::holdsEdit(const NxMicGroup& cached, const NxMicGroup& typed) const
+{
+    return cached.name == typed.name && cached.ringTime == typed.ringTime
+           && cached.callWaitRule == typed.callWaitRule && cached.members == typed.members;
+}
+
+void NxMicGroupInfoForm::rereadList()
+{
+    NxMicGroupListMgr::instance()->requestGroupList();
+}
+
 void NxMicGroupInfoForm::addRow(const NxMicGroup& group)
 {
     ui->fGroupTableWidget->insertRow(0);

@@ -36,6 +36,8 @@ private:
     bool cachedRecord(int id, NxMicGroup& out) const override;
     int largestCachedId() const override;
     int commit(const NxMicGroup& group, int action) override;
+    bool holdsEdit(const NxMicGroup& cached, const NxMicGroup& typed) const override;
+    void rereadList() override;
     void addRow(const NxMicGroup& group) override;
     void setRow(int row, const NxMicGroup& group) override;
     void showMembers(const NxMicGroup& group) override;

@@ -74,6 +74,7 @@ void NxMicInfoForm::initWindow()
     rows.remove = [cache](const NxMic& mic) { return cache->delMic(mic); };
     // The cache drops a removed microphone without a notice: the page takes the row out.
     rows.removeRowWhenDone = true;
+    rows.reread = [cache] { cache->requestMicList(); };
     rows.offLine = [](const NxMic& mic) { return nxDrawnOffLine(&stateText, mic.status); };
     // The row stays and the operator is told: a refusal by the play-terminal page, with the
     // server's text in one box; no answer or a closed link by this page.

@@ -17,6 +17,7 @@ void NxMicPageTable::follow(NxMicKindCache* cache, int stateColumn, const QList<
     };
     offLine = [](const NxMic& mic) { return NxMicPageCells::drawnOffLine(mic.status); };
     remove = std::move(removeRequest);
+    reread = [cache] { cache->requestList(); };
     removeRowWhenDone = false;
     deleteErrorText = errorText;
     m_page.visitList(*cache, [cache] { cache->requestList(); }, unreadText);
@@ -61,4 +62,11 @@ bool NxMicPageTable::currentRecord(NxMic& mic) const
 {
     const int id = selectedId();
     return id != -1 && find(id, mic);
+}
+
+bool nxMicHolds(const NxMicKindCache& cache, const NxMic& sent)
+{
+    NxMic held;
+    return cache.getRecord(sent.terminalId, held) && held.name == sent.name && held.capVol == sent.capVol
+           && held.callVol == sent.callVol && held.bellVol == sent.bellVol && held.broVol == sent.broVol;
 }

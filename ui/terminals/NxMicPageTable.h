@@ -2,6 +2,7 @@
 
 #include "model/devices/NxMic.h"
 #include "ui/base/NxCommonTableCtrl.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 
 #include <QDialog>
@@ -10,6 +11,10 @@
 #include <functional>
 
 class NxMicKindCache;
+
+// Whether the cache holds for the microphone what a settings dialog sent: its name and its four
+// volumes (read again after a send whose answer did not come in time).
+bool nxMicHolds(const NxMicKindCache& cache, const NxMic& sent);
 
 // The rows of the call- and LED-microphone pages: the shared list controller bound to the kind's
 // cache. The table is a view of the cache: it is refilled on the list notice, and a row is
@@ -43,16 +48,26 @@ public:
     // The edit: runs the kind's settings dialog modally on a copy of the chosen row's record; its
     // OK hands the dialog, the edited copy and the record as it was before to `send`, which sends
     // them. A send that returns false (it showed its message) keeps the dialog open with what was
-    // typed, and a second OK sends again. Nothing without a chosen row or cached record.
-    template <class Dialog, class Send>
-    void editCurrent(Send send)
+    // typed, and a second OK sends again. Nothing without a chosen row or cached record. When
+    // the server deletes the record while the dialog is open (`Cache::deleted`, the cache's
+    // removal signal), OK says so, sends nothing and closes the dialog.
+    template <class Dialog, class Cache, class Deleted, class Send>
+    void editCurrent(Cache* cache, Deleted deleted, Send send)
     {
         NxMic mic;
         if (!currentRecord(mic))
             return;
         const NxMic before = mic;
         Dialog dialog(&mic);
-        dialog.setCommit([&] { return send(dialog, mic, before); });
+        auto* watch = new NxDeletedWatch(&dialog, mic.terminalId);
+        watch->watchRecord(cache, deleted);
+        dialog.setCommit([&] {
+            if (watch->refuseDeleted()) {
+                dialog.reject();
+                return false;
+            }
+            return send(dialog, mic, before);
+        });
         NxModal::exec(dialog);
     }
 

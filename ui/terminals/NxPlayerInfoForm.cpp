@@ -9,6 +9,8 @@
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxSetAmpFormCtr.h"
 #include "ui/terminals/NxSetTCPForm.h"
@@ -351,9 +353,31 @@ void NxPlayerInfoForm::showTerminals()
                    [this] { fillFinished(); });
 }
 
+void NxPlayerInfoForm::rereadKeepingSelection()
+{
+    m_reselect = selectedIds(IdColumn);
+    m_reselectCurrent = currentTerminalId();
+    NxPlayTermListMgr::instance()->requestPlayTermList();
+}
+
 void NxPlayerInfoForm::fillFinished()
 {
     m_fill.clear();
+    // A list read again after a change the server did not answer in time: the operator's rows
+    // stay selected, so the next change goes to them again.
+    const QList<int> reselect = m_reselect;
+    m_reselect.clear();
+    QTableWidget* table = ui->fTerListViewWidget;
+    const int current = findRowById(m_reselectCurrent);
+    if (current >= 0)
+        table->setCurrentCell(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    for (int id : reselect) {
+        const int row = findRowById(id);
+        if (row >= 0 && id != m_reselectCurrent)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_reselectCurrent = -1;
     // Changes and removals that came while the rows were being added were drawn from the older
     // copy: a terminal the cache no longer holds loses its row.
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
@@ -381,6 +405,23 @@ void NxPlayerInfoForm::updateTer(int id)
 {
     m_slices.noteChanged(id);
     updateRowById(id);
+    // The slider follows what the server holds for the terminal it shows (a late answer, the
+    // list read again), unless the operator is working it.
+    if (m_volume && id == currentTerminalId() && !m_volume->settling() && !m_volume->repeating())
+        showHeldVolume(id);
+}
+
+int NxPlayerInfoForm::currentTerminalId()
+{
+    const int row = NxTableHelper::selectedCurrentRow(ui->fTerListViewWidget);
+    return row < 0 ? -1 : itemId(row, IdColumn);
+}
+
+void NxPlayerInfoForm::showHeldVolume(int id)
+{
+    NxTerminal terminal;
+    if (id != -1 && NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
+        ui->fVolumeSlider->setValue(terminal.broVol);
 }
 
 void NxPlayerInfoForm::updateRow(int row, int id)
@@ -433,9 +474,24 @@ void NxPlayerInfoForm::slot_setTermClicked()
     BaseSetNameDialog dialog;
     dialog.setTitle(NxTipsInfo::setNameText());
     dialog.setName(terminal.name.c_str());
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    auto* watch = new NxDeletedWatch(&dialog, id);
+    watch->watchRecord(cache, &NxPlayTermListMgr::playTermDeleted);
+    NxDialogChange change;
     dialog.setCommit([&] {
+        if (watch->refuseDeleted()) {
+            dialog.reject();
+            return false;
+        }
         terminal.name = dialog.getName().toStdString();
-        return setTerminal(terminal) == 0;
+        const int result = change.run([&] { return setTerminal(terminal); },
+                                      [&] {
+                                          NxTerminal held;
+                                          return cache->getPlayTerm(id, held) && held.name == terminal.name;
+                                      });
+        if (result == NxUnanswered::NoAnswer)
+            rereadKeepingSelection();
+        return result == 0;
     });
     if (!NxModal::exec(dialog))
         return;
@@ -476,11 +532,19 @@ void NxPlayerInfoForm::setAmpPower(int on)
     NxManageCenter* centre = manageCenter();
     if (!centre)
         return;
-    // One box per refused terminal, as for the volume.
+    // One box per refused or unanswered terminal, as for the volume.
+    bool unanswered = false;
     for (int id : selectedIds(TypeColumn)) {
-        if (NxPlayTermListMgr::instance()->setAmpPower(centre, id, "", on) != 0)
+        const int result = NxPlayTermListMgr::instance()->setAmpPower(centre, id, "", on);
+        if (result == NxUnanswered::NoAnswer) {
+            unanswered = true;
+            NxUnanswered::tellChange();
+        } else if (result != 0) {
             NxModal::message(tr("Setting Error!"), 1);
+        }
     }
+    if (unanswered)
+        rereadKeepingSelection();
 }
 
 void NxPlayerInfoForm::openAmpClicked()
@@ -525,33 +589,50 @@ void NxPlayerInfoForm::doChangeVol()
 
 void NxPlayerInfoForm::progressVolumnChange(int volumn)
 {
+    const int shown = currentTerminalId();
+    bool failed = false;
+    bool unanswered = false;
     // Ids first: every request processes events, and a list push may redraw the rows.
     for (int id : selectedIds(IdColumn)) {
         const int row = findRowById(id);
-        if (row >= 0)
-            setRowVolume(row, volumn);
+        if (row < 0)
+            continue;
+        const int result = setRowVolume(row, volumn);
+        failed = failed || result != 0;
+        unanswered = unanswered || result == NxUnanswered::NoAnswer;
     }
+    // The server may have set the volumes it did not answer for in time: the list read again
+    // shows what it holds.
+    if (unanswered)
+        rereadKeepingSelection();
+    // After a failure the slider shows again what the server holds, not the value refused.
+    if (failed)
+        showHeldVolume(shown);
 }
 
-void NxPlayerInfoForm::setRowVolume(int row, int volume)
+int NxPlayerInfoForm::setRowVolume(int row, int volume)
 {
     const int id = itemId(row, TypeColumn);
     NxTerminal terminal;
     if (!NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
-        return;
+        return 0;
     terminal.broVol = volume;
-    if (setTerminal(terminal) != 0)
-        return;
+    const int result = setTerminal(terminal);
+    if (result != 0)
+        return result;
     const int now = findRowById(id);
     if (now >= 0)
         setNumberCell(now, VolumeColumn, volume);
     ui->fVolumeSlider->setValue(volume);
+    return result;
 }
 
 int NxPlayerInfoForm::setTerminal(NxTerminal& terminal)
 {
     const int result = NxPlayTermListMgr::instance()->setPlayTermVolume(terminal);
-    if (result != 0)
+    if (result == NxUnanswered::NoAnswer)
+        NxUnanswered::tellChange();
+    else if (result != 0)
         NxModal::message(tr("Setting Error!"), 1);
     return result;
 }
@@ -600,8 +681,9 @@ void NxPlayerInfoForm::defaultSetClicked()
     if (!NxModal::exec(dialog))
         return;
     NxManageCenter* centre = manageCenter();
-    for (const NxTerminal& terminal : dialog.resultList)
-        NxPlayTermListMgr::instance()->modPlayTerm(centre, &terminal);
+    sendEach(dialog.resultList, [centre](const NxTerminal& t) {
+        return NxPlayTermListMgr::instance()->modPlayTerm(centre, &t);
+    });
 }
 
 void NxPlayerInfoForm::tcpModeClicked()
@@ -610,8 +692,9 @@ void NxPlayerInfoForm::tcpModeClicked()
     if (!NxModal::exec(dialog))
         return;
     NxManageCenter* centre = manageCenter();
-    for (const NxTerminal& terminal : dialog.resultList)
-        NxPlayTermListMgr::instance()->modPlayTerm(centre, &terminal);
+    sendEach(dialog.resultList, [centre](const NxTerminal& t) {
+        return NxPlayTermListMgr::instance()->modPlayTerm(centre, &t);
+    });
 }
 
 void NxPlayerInfoForm::ampTmptSetClick()
@@ -621,8 +704,30 @@ void NxPlayerInfoForm::ampTmptSetClick()
     if (!NxModal::exec(dialog))
         return;
     NxManageCenter* centre = manageCenter();
-    for (const NxTerminal& terminal : dialog.resultList)
-        NxPlayTermListMgr::instance()->setAmpConfig(centre, &terminal);
+    sendEach(dialog.resultList, [centre](const NxTerminal& t) {
+        return NxPlayTermListMgr::instance()->setAmpConfig(centre, &t);
+    });
+}
+
+void NxPlayerInfoForm::sendEach(const QList<NxTerminal>& terminals, const std::function<int(const NxTerminal&)>& send)
+{
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    QStringList deleted;
+    bool unanswered = false;
+    for (const NxTerminal& terminal : terminals) {
+        // A terminal the server deleted while the dialog was open is not sent, or it would be
+        // brought back.
+        NxTerminal held;
+        if (!cache->getPlayTerm(terminal.terminalId, held)) {
+            deleted << localToQString(terminal.name.c_str());
+            continue;
+        }
+        unanswered = send(terminal) == NxUnanswered::NoAnswer || unanswered;
+    }
+    if (!deleted.isEmpty())
+        NxModal::message(NxDeletedWatch::memberDeletedText(deleted.join(QStringLiteral(", "))), 1);
+    if (unanswered)
+        NxUnanswered::tell(NxUnanswered::NoAnswer, QString(), [this] { rereadKeepingSelection(); });
 }
 
 void NxPlayerInfoForm::setSpeakerEn()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 
 class NxVolumeControl;
 class QSlider;
@@ -38,9 +39,21 @@ public:
     // Inserts the terminal before the first row of a greater id (column 2) and fills it.
     int addTerminalRow(NxTerminal* terminal) override;
 
-    // Sends the terminal's volume and name; "Setting Error!" and the result when it is not 0.
+    // Sends the terminal's volume and name; the result, told when it is not 0 ("Setting Error!",
+    // or for no answer in time that the change may have been made).
     int setTerminal(NxTerminal& terminal);
-    void setRowVolume(int row, int volume);
+    // The request's result; the row and the slider change only when it is 0.
+    int setRowVolume(int row, int volume);
+    // The slider shows the volume the cache holds for the terminal of the id.
+    void showHeldVolume(int id);
+    // Sends each terminal a settings dialog returned, leaving out those the server deleted
+    // meanwhile (told by name); no answer in time is told once and the list read again.
+    void sendEach(const QList<NxTerminal>& terminals, const std::function<int(const NxTerminal&)>& send);
+    // Asks for the list again (after a change whose answer did not come in time); the rows
+    // selected now are selected again once it is drawn.
+    void rereadKeepingSelection();
+    // The id of the selected current row, -1 for none.
+    int currentTerminalId();
     // Writes every cell of the row from the terminal.
     void setRow(int row, const NxTerminal& terminal);
 
@@ -102,5 +115,8 @@ private:
     // The refill in progress: a (shared) copy of the cache's list; ids changed or removed meanwhile
     // are redrawn or removed when it ends.
     QList<NxTerminal> m_fill;
+    // Selected when the next fill ends (rereadKeepingSelection); the current row's id.
+    QList<int> m_reselect;
+    int m_reselectCurrent = -1;
     NxSlicedFill m_slices;
 };

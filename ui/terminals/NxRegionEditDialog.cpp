@@ -4,6 +4,7 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegion.h"
+#include "model/devices/NxRegionListMgr.h"
 #include "ui/base/NxPeerText.h"
 #include "ui_fRegionEditDialog.h"
 
@@ -12,7 +13,8 @@
 #include <algorithm>
 
 NxRegionEditDialog::NxRegionEditDialog(NxRegion* region)
-    : region(region)
+    : NxGroupMemberDialog(region->id)
+    , region(region)
     , ui(new Ui::fRegionEditDialog)
 {
     ui->setupUi(this);
@@ -23,6 +25,10 @@ NxRegionEditDialog::NxRegionEditDialog(NxRegion* region)
     if (region->id != 0)
         ui->fNameEdit->setText(QString::fromLocal8Bit(region->name.c_str()));
     fillTerminalTable();
+    deletedWatch().watchRecord(NxRegionListMgr::instance(), &NxRegionListMgr::regionDeleted);
+    deletedWatch().watchMembers(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermDeleted);
+    deletedWatch().watchMembers(NxD52ListMgr::instance(), &NxD52ListMgr::d52Deleted);
+    deletedWatch().watchMembers(NxD54ListMgr::instance(), &NxD54ListMgr::d54Deleted);
 }
 
 NxRegionEditDialog::~NxRegionEditDialog() = default;

@@ -4,6 +4,7 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
+#include "model/devices/NxRegionManage.h"
 #include "ui_fRegionInfoForm.h"
 
 #include <QTableWidget>
@@ -46,6 +47,17 @@ int NxRegionMgrForm::largestCachedId() const
 int NxRegionMgrForm::commit(const NxRegion& region, int action)
 {
     return NxRegionListMgr::instance()->commitRegion(region, action);
+}
+
+bool NxRegionMgrForm::holdsEdit(const NxRegion& cached, const NxRegion& typed) const
+{
+    return cached.name == typed.name
+           && NxRegionManage::joinTerminalIds(cached.members) == NxRegionManage::joinTerminalIds(typed.members);
+}
+
+void NxRegionMgrForm::rereadList()
+{
+    NxRegionListMgr::instance()->requestRegionList();
 }
 
 void NxRegionMgrForm::addRow(const NxRegion& region)

@@ -30,6 +30,8 @@ private:
     bool cachedRecord(int id, NxRegion& out) const override;
     int largestCachedId() const override;
     int commit(const NxRegion& region, int action) override;
+    bool holdsEdit(const NxRegion& cached, const NxRegion& typed) const override;
+    void rereadList() override;
     void addRow(const NxRegion& region) override;
     void setRow(int row, const NxRegion& region) override;
     void showMembers(const NxRegion& region) override;

@@ -3,7 +3,9 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxTtsListMgr.h"
 #include "ui/base/BaseSetNameDialog.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 
@@ -48,6 +50,7 @@ NxTtsInfoForm::NxTtsInfoForm()
     m_table.remove = [cache](const NxTts& tts) { return cache->delTts(tts); };
     // The cache's TTsDeleted takes the row out.
     m_table.removeRowWhenDone = false;
+    m_table.reread = [cache] { cache->requestTtsList(); };
     m_table.offLine = [](const NxTts& tts) { return nxDrawnOffLine(&stateText, tts.status); };
     m_table.deleteErrorText = tr("Delete Error!");
 
@@ -118,14 +121,25 @@ void NxTtsInfoForm::slot_editTtsClicked()
         return;
     BaseSetNameDialog dialog;
     dialog.setName(tts.name.c_str());
+    NxTtsListMgr* cache = NxTtsListMgr::instance();
+    auto* watch = new NxDeletedWatch(&dialog, id);
+    watch->watchRecord(cache, &NxTtsListMgr::TTsDeleted);
+    NxDialogChange change;
     // The row is redrawn by the cache's TTsChanged, which only an accepted rename brings; a
-    // refusal keeps the dialog open with the typed name.
+    // refusal keeps the dialog open with the typed name. After a send whose answer did not come
+    // in time, the list read again decides first.
     dialog.setCommit([&] {
+        if (watch->refuseDeleted()) {
+            dialog.reject();
+            return false;
+        }
         tts.name = dialog.getName().toStdString();
-        if (NxTtsListMgr::instance()->commitTts(tts) == 0)
-            return true;
-        NxModal::message(tr("Setting Error!"), 1);
-        return false;
+        const int result = change.run([&] { return cache->commitTts(tts); },
+                                      [&] {
+                                          NxTts held;
+                                          return cache->getTts(id, held) && held.name == tts.name;
+                                      });
+        return NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestTtsList(); }) == 0;
     });
     NxModal::exec(dialog);
 }
