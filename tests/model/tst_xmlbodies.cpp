@@ -4,6 +4,7 @@
 // elements deep is refused unread with one log line, its depth counted in the encoding TinyXML
 // reads it in.
 #include "common/SimInstallFixture.h"
+#include "core/NxClock.h"
 #include "core/NxCommandRequest.h"
 #include "model/devices/NxBroadcastManage.h"
 #include "model/devices/NxLevelListMgr.h"
@@ -176,11 +177,21 @@ class TestXmlBodies : public QObject
 
     static QString everywhere(const QString& name) { return QStringList{name, name, name, name}.join(" | "); }
 
-    // The plan-task list a peer of the console asks for, answered with `body`.
+    // The plan-task list a peer of the console asks for, answered with `body`. Sending and
+    // reading an answer of a megabyte or more may take longer than the answer limit in the
+    // sanitizer build on a busy machine: the clock stands still meanwhile, so the wait ends with
+    // the answer. The clock lives on, since the receive thread may still read it after it is
+    // taken out.
     int fetchPlanTasks(const std::string& body)
     {
         fx.answerPlain("PlanTaskList", body);
-        const auto clear = qScopeGuard([this] { fx.clearFaults(); });
+        static NxManualClock still;
+        still.setMs(NxClock::nowMilliseconds());
+        NxClock::setInstance(&still);
+        const auto restore = qScopeGuard([this] {
+            NxClock::setInstance(nullptr);
+            fx.clearFaults();
+        });
         return fx.center->requestBuilt(215, [](int cseq) {
             return NxCommandRequest().buildSqlConfigQuery(cseq, "PlanTaskList", "select * from plantask");
         });
