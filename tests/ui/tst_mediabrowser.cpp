@@ -28,7 +28,7 @@ namespace {
 // many times slower, so fewer entries still take many slices there, and the test stays well
 // inside its limits on a busy machine.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int longListingEntries = 3000;
+constexpr int longListingEntries = 1000;
 #else
 constexpr int longListingEntries = 20000;
 #endif

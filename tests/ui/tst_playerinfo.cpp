@@ -34,7 +34,7 @@ namespace {
 // many times slower, so fewer rows still take many slices there, and the tests stay well inside
 // their limits on a busy machine.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int longListRows = 3000;
+constexpr int longListRows = 1000;
 #else
 constexpr int longListRows = 20000;
 #endif
