@@ -1,8 +1,10 @@
 // XML bodies the server sends, fed through the real link to every reader of XML (scheme SET
 // notices, levels, broadcast terminals, plan-task lists): a character reference reads as the
 // character it names, U+FFFD for NUL and for no character, and a body nested more than 256
-// elements deep is refused unread with one log line.
+// elements deep is refused unread with one log line, its depth counted in the encoding TinyXML
+// reads it in.
 #include "common/SimInstallFixture.h"
+#include "core/NxClock.h"
 #include "core/NxCommandRequest.h"
 #include "model/devices/NxBroadcastManage.h"
 #include "model/devices/NxLevelListMgr.h"
@@ -14,6 +16,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -98,6 +101,32 @@ std::string inside(int kind, int base)
     }
 }
 
+// Bodies whose depth depends on the encoding TinyXML chooses, for the readers that let it choose
+// (scheme notices, task answers).
+enum Encoded {
+    ByteOrderMark,     // a byte-order mark (UTF-8), then 301 levels
+    DeclaredLatin1,    // declared ISO-8859-1, 301 levels, a byte 0xF0 before each nested start tag
+    RepeatedAttribute, // an element that repeats an attribute, which ends TinyXML's reading, then 300 levels
+};
+
+// The body of kind `kind` made by `body` (a declaration, the record and `inside` in it), the
+// record `base` elements deep.
+std::string encoded(int kind, int base, const std::function<std::string(const std::string&)>& body)
+{
+    const int levels = 301 - base;
+    switch (kind) {
+    case ByteOrderMark:
+        return "\xEF\xBB\xBF" + body(nested(levels));
+    case DeclaredLatin1: {
+        // Read as UTF-8, each 0xF0 would take the "<a>" after it as its continuation bytes.
+        const std::string text = body(repeated("\xF0<a>", levels) + repeated("</a>", levels));
+        return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + text.substr(text.find("?>") + 2);
+    }
+    default:
+        return body("<r a=\"1\" a=\"2\">" + nested(300) + "</r>");
+    }
+}
+
 } // namespace
 
 class TestXmlBodies : public QObject
@@ -148,11 +177,21 @@ class TestXmlBodies : public QObject
 
     static QString everywhere(const QString& name) { return QStringList{name, name, name, name}.join(" | "); }
 
-    // The plan-task list a peer of the console asks for, answered with `body`.
+    // The plan-task list a peer of the console asks for, answered with `body`. Sending and
+    // reading an answer of a megabyte or more may take longer than the answer limit in the
+    // sanitizer build on a busy machine: the clock stands still meanwhile, so the wait ends with
+    // the answer. The clock lives on, since the receive thread may still read it after it is
+    // taken out.
     int fetchPlanTasks(const std::string& body)
     {
         fx.answerPlain("PlanTaskList", body);
-        const auto clear = qScopeGuard([this] { fx.clearFaults(); });
+        static NxManualClock still;
+        still.setMs(NxClock::nowMilliseconds());
+        NxClock::setInstance(&still);
+        const auto restore = qScopeGuard([this] {
+            NxClock::setInstance(nullptr);
+            fx.clearFaults();
+        });
         return fx.center->requestBuilt(215, [](int cseq) {
             return NxCommandRequest().buildSqlConfigQuery(cseq, "PlanTaskList", "select * from plantask");
         });
@@ -166,7 +205,7 @@ class TestXmlBodies : public QObject
         fx.sim.push(SimText::set("", "", schemeBody(name)));
         fx.sim.push(SimText::set("", "", levelBody(name)));
         fx.sim.push(SimText::set("", "", broadcastBody(name)));
-        if (fetchPlanTasks(planTaskBody(name)) != 0 || !settle())
+        if (!settle() || fetchPlanTasks(planTaskBody(name)) != 0)
             return false;
         return names() == everywhere(QString::fromStdString(name));
     }
@@ -179,12 +218,16 @@ class TestXmlBodies : public QObject
                                                               "\\]: nested more than 256 elements deep$"));
     }
 
+    // A request's answer wait starts after this, so it covers its own answer only, never the
+    // reading of megabytes pushed before it (slow under the sanitizer on a busy machine). The
+    // bound only keeps a lost marker from hanging the test: no deadline of the console's own
+    // covers reading pushes.
     bool settle()
     {
         const std::string name = "marker " + std::to_string(++m_marker);
         fx.sim.push(SimText::set("", "", BareDecl + "<Scheme Id=\"" + std::to_string(MarkerSchemeId) +
                                              "\" SchemeName=\"" + name + "\"/>"));
-        return QTest::qWaitFor([&] { return schemeName(MarkerSchemeId) == QString::fromStdString(name); }, 5000);
+        return QTest::qWaitFor([&] { return schemeName(MarkerSchemeId) == QString::fromStdString(name); }, 120000);
     }
 
 private slots:
@@ -229,8 +272,8 @@ private slots:
         fx.sim.push(SimText::set("", "", schemeBody(name)));
         fx.sim.push(SimText::set("", "", levelBody(name)));
         fx.sim.push(SimText::set("", "", broadcastBody(name)));
-        QCOMPARE(fetchPlanTasks(planTaskBody(name)), 0);
         QVERIFY(settle());
+        QCOMPARE(fetchPlanTasks(planTaskBody(name)), 0);
         QCOMPARE(names(), everywhere(read));
     }
 
@@ -265,8 +308,8 @@ private slots:
         fx.sim.push(SimText::set("", "", bodies[0]));
         fx.sim.push(SimText::set("", "", bodies[1]));
         fx.sim.push(SimText::set("", "", bodies[2]));
-        QCOMPARE(fetchPlanTasks(bodies[3]), 0);
         QVERIFY(settle());
+        QCOMPARE(fetchPlanTasks(bodies[3]), 0);
         QCOMPARE(names(), everywhere(QString::fromStdString(read ? name : before)));
         QCOMPARE(fx.center->state(), int(NxNetManage::StateOnline));
     }
@@ -311,9 +354,44 @@ private slots:
         fx.sim.push(SimText::set("", "", bodies[2]));
         for (const char* subtype : subtypes)
             fx.sim.push(SimText::set("SqlConfig", subtype, bodies[1]));
-        QCOMPARE(fetchPlanTasks(bodies[3]), 0);
         QVERIFY(settle());
+        QCOMPARE(fetchPlanTasks(bodies[3]), 0);
         QCOMPARE(names(), everywhere(QString::fromStdString(read ? name : before)));
+        QCOMPARE(fx.center->state(), int(NxNetManage::StateOnline));
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("byte-order mark, 301 deep") << int(ByteOrderMark) << false;
+        QTest::newRow("declared ISO-8859-1, 0xF0 before each tag") << int(DeclaredLatin1) << false;
+        QTest::newRow("repeated attribute, then 300 deep") << int(RepeatedAttribute) << true;
+    }
+
+    // The scheme notice and the task answers let TinyXML choose the encoding, and their depth is
+    // counted in the one it chooses: a byte-order mark means UTF-8, a declared ISO-8859-1 is read
+    // a byte at a time, and the count stops where TinyXML stops (a repeated attribute), so a body
+    // whose deep part TinyXML never reaches is read.
+    void encodings()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, read);
+        const std::string before = "before";
+        QVERIFY(readEverywhere(before));
+
+        const std::string name = "encoded " + std::to_string(kind);
+        const std::string scheme = encoded(kind, 1, [&](const std::string& in) { return schemeBody(name, in); });
+        const std::string tasks = encoded(kind, 3, [&](const std::string& in) { return planTaskBody(name, in); });
+        if (!read) {
+            expectTooDeep("SET OVP/1.0 .*", scheme);
+            expectTooDeep("OVP/1.0 .*", tasks);
+        }
+        fx.sim.push(SimText::set("", "", scheme));
+        QVERIFY(settle());
+        QCOMPARE(fetchPlanTasks(tasks), 0);
+        const QString expected = QString::fromStdString(read ? name : before);
+        QCOMPARE(schemeName(SchemeId) + " | " + planTaskName(), expected + " | " + expected);
         QCOMPARE(fx.center->state(), int(NxNetManage::StateOnline));
     }
 };

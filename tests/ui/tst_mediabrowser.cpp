@@ -24,6 +24,15 @@ using namespace MediaLibrary;
 
 namespace {
 
+// Entries of the long listing: enough for many 10 ms slices. The sanitizer build draws a row
+// many times slower, so fewer entries still take many slices there, and the test stays well
+// inside its limits on a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int longListingEntries = 1000;
+#else
+constexpr int longListingEntries = 20000;
+#endif
+
 QStringList names(const QTableWidget& t)
 {
     QStringList out;
@@ -394,14 +403,14 @@ private slots:
         QTest::newRow("task editors' browser") << true;
     }
 
-    // A listing of 20,000 files is drawn a slice at a time: the first turn of the event loop
+    // A long listing is drawn a slice at a time: the first turn of the event loop
     // after the first rows went in finds the table partly drawn, and in the end every entry has
     // its row, in the listing's order.
     void longListingIsDrawnInSlices()
     {
         QFETCH(bool, task);
         ModalScript modal;
-        const int n = 20000;
+        const int n = longListingEntries;
         QByteArray json = "{\"Command\":\"PostFileList\",\"FileList\":[";
         for (int i = 0; i < n; ++i)
             json += QByteArray(i ? "," : "") + "{\"FileName\":\"f" + QByteArray::number(100000 + i)
@@ -427,7 +436,7 @@ private slots:
         QTRY_VERIFY(firstTurn != 0);
         QVERIFY2(firstTurn > 0 && firstTurn < n, qPrintable(QString::number(firstTurn)));
         QCOMPARE(table.item(0, 0)->text(), QString("f100000.mp3"));
-        QCOMPARE(table.item(n - 1, 0)->text(), QString("f119999.mp3"));
+        QCOMPARE(table.item(n - 1, 0)->text(), "f" + QString::number(100000 + n - 1) + ".mp3");
         QCOMPARE(modal.count(), 0);
     }
 

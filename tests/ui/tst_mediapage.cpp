@@ -120,12 +120,21 @@ class TestMediaPage : public QObject
     QTemporaryDir served;
     QTemporaryDir local;
     SimFileService sim;
+    NxFtpTimeLimits limits; // the file client's, set in initTestCase
 
     // A page showing the root listing of a fresh library.
+    // The longest the file client takes over one exchange with a single answer (the root, a new
+    // folder, a rename) and the listing after it before it gives up on them: their connect and
+    // answer limits. A wait for the page to show the outcome ends by then.
+    int exchangeAndListingMs() const
+    {
+        return limits.connect + limits.answer + limits.connectList + limits.answerWait;
+    }
+
     std::unique_ptr<NxMediaMgrForm> openPage()
     {
         auto page = std::make_unique<NxMediaMgrForm>();
-        if (!QTest::qWaitFor([&] { return names(mediaTable(*page)) == rootNames(); }, 5000))
+        if (!QTest::qWaitFor([&] { return names(mediaTable(*page)) == rootNames(); }, exchangeAndListingMs()))
             return nullptr;
         return page;
     }
@@ -153,9 +162,8 @@ private slots:
         applyStyleSheet();
         QVERIFY(QDir::setCurrent(work.path()));
         QVERIFY(sim.start(served.path()));
-        NxFtpTimeLimits lim;
-        lim.answer = lim.answerWait = 3000;
-        TcpSocketClient::instance()->setTimeLimits(lim);
+        limits.answer = limits.answerWait = 3000;
+        TcpSocketClient::instance()->setTimeLimits(limits);
         auto* login = new NxLoginConfig("config.ini");
         login->setServerIp("127.0.0.1");
         NxLoginConfig::setInstance(login);
@@ -771,7 +779,7 @@ private slots:
         answerNameTwice(modal, typed, renamed.section('.', 0, 0), &kept);
         sim.clearRequests();
         button(*page, "fRenameBtn")->click();
-        QTRY_VERIFY(names(t).contains(renamed));
+        QTRY_VERIFY_WITH_TIMEOUT(names(t).contains(renamed), exchangeAndListingMs());
         QVERIFY(!names(t).contains(row));
         QVERIFY(QFileInfo::exists(mediaDisk("/" + renamed)));
         QCOMPARE(commands(sim, "RenameFile").size() + commands(sim, "RenameDIR").size(), 1);
@@ -1068,7 +1076,7 @@ private slots:
         answerNameTwice(modal, typed, made, &kept);
         sim.clearRequests();
         button(*page, "fNewDirBtn")->click();
-        QTRY_VERIFY(names(mediaTable(*page)).contains(made));
+        QTRY_VERIFY_WITH_TIMEOUT(names(mediaTable(*page)).contains(made), exchangeAndListingMs());
         QVERIFY(QFileInfo(mediaDisk("/" + made)).isDir());
         QCOMPARE(commands(sim, "CreatDIR").size(), 1);
         if (!refusal.isEmpty()) {

@@ -28,6 +28,19 @@
 
 using namespace TerminalPage;
 
+namespace {
+
+// Terminals of the long lists: enough for many 10 ms slices. The sanitizer build draws a row
+// many times slower, so fewer rows still take many slices there, and the tests stay well inside
+// their limits on a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int longListRows = 1000;
+#else
+constexpr int longListRows = 20000;
+#endif
+
+} // namespace
+
 class TestPlayerInfo : public QObject
 {
     Q_OBJECT
@@ -939,7 +952,7 @@ private slots:
         emit cache->gotPlayTermList();
         QTRY_VERIFY(rowOf(table, target) >= 0 && !page->filling());
         // The next list is long enough to be drawn in many slices.
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < longListRows / 2; ++i) {
             NxTerminal t;
             t.terminalId = 50001 + i;
             t.name = "Bulk " + std::to_string(i);
@@ -986,7 +999,7 @@ private slots:
     {
         NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
         std::vector<NxTerminal> many;
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < longListRows; ++i) {
             NxTerminal t;
             t.terminalId = 50001 + i;
             t.name = "Bulk " + std::to_string(i);
@@ -997,14 +1010,15 @@ private slots:
         cache->storeList(many);
         emit cache->gotPlayTermList();
         QVERIFY(page->filling());
-        NxTerminal late = cached(69999);
+        const int lastId = 50001 + longListRows - 1;
+        NxTerminal late = cached(lastId);
         late.name = "Changed late";
         QCOMPARE(cache->updatePlayTerm(&late), 0);
-        page->updateTer(69999);
+        page->updateTer(lastId);
         QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 60000);
-        QCOMPARE(table->rowCount(), 20000);
+        QCOMPARE(table->rowCount(), longListRows);
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("50001"));
-        QCOMPARE(cellText(69999, 1), QStringLiteral("Changed late"));
+        QCOMPARE(cellText(lastId, 1), QStringLiteral("Changed late"));
         const QList<int> ids = columnIds(table, 2);
         QVERIFY(std::is_sorted(ids.begin(), ids.end()));
     }

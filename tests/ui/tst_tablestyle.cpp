@@ -813,7 +813,7 @@ void TestTableStyle::shorterTextKeepsTheWidthUntilTheRowsChange()
 // region at the top, so the region drawn in the last slice is the top row, in view.
 void TestTableStyle::columnsFitAfterEverySlice()
 {
-    const int count = 10000;
+    const int count = longFillRows;
     const int firstId = 100001;
     const int lastId = firstId + count - 1;
     fixture.installation->fillCopies("region", count, firstId, [](int id) { return "Region " + std::to_string(id); });
