@@ -58,9 +58,10 @@
 namespace {
 
 // Rows of the long sliced fills: enough for many 10 ms slices. The sanitizer build draws a row
-// many times slower, so fewer rows still take many slices there.
+// many times slower (the widget tests take full malloc stacks), so fewer rows still take many
+// slices there and end well inside the function limit on a busy machine.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int longFillRows = 3000;
+constexpr int longFillRows = 1000;
 #else
 constexpr int longFillRows = 10000;
 #endif

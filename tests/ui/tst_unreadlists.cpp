@@ -192,6 +192,26 @@ class TestUnreadLists : public QObject
         return n;
     }
 
+    // Makes the page that shows `list` and reads the list, then has it asked again with its answer
+    // held `holdMs`: the ask's wait runs out, and the visit after it tells the operator so.
+    void askedLate(const QString& list, int holdMs, ModalScript& modal, Visits& v)
+    {
+        const std::string subtype = list.toStdString();
+        QVERIFY2(makeVisits(list, v), "no page for that list");
+        const std::function<int()> ask = askOf(list);
+        v.visit(0);
+        if (ask)
+            QCOMPARE(ask(), 0);
+        fx.sim.clearReceived();
+        fx.sim.holdAnswer(subtype, holdMs);
+        // Asked again as a shown page asks for it; the timer editor asks when it opens.
+        if (ask)
+            QCOMPARE(ask(), 3);
+        v.visit(1);
+        QTRY_COMPARE_WITH_TIMEOUT(modal.texts().count(u("服务器未及时应答。列表一到即会显示。")), 1, 20000);
+        QCOMPARE(asked(subtype), 1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -280,19 +300,9 @@ private slots:
         const QString late = u("服务器未及时应答。列表一到即会显示。");
         ModalScript modal;
         Visits v;
-        QVERIFY2(makeVisits(list, v), "no page for that list");
-        const std::function<int()> ask = askOf(list);
-        v.visit(0);
-        if (ask)
-            QCOMPARE(ask(), 0);
-        fx.sim.clearReceived();
-        fx.sim.holdAnswer(subtype, 5000);
-        // Asked again as a shown page asks for it; the timer editor asks when it opens.
-        if (ask)
-            QCOMPARE(ask(), 3);
-        v.visit(1);
-        QTRY_COMPARE_WITH_TIMEOUT(modal.texts().count(late), 1, 20000);
-        QCOMPARE(asked(subtype), 1);
+        askedLate(list, 5000, modal, v);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(fx.center->lateCount() == 0, 20000);
         QTRY_VERIFY2(v.rows() > 0, "the late answer did not fill the page");
 
@@ -319,19 +329,10 @@ private slots:
         const QString late = u("服务器未及时应答。列表一到即会显示。");
         ModalScript modal;
         Visits v;
-        QVERIFY2(makeVisits(list, v), "no page for that list");
-        const std::function<int()> ask = askOf(list);
-        v.visit(0);
-        if (ask)
-            QCOMPARE(ask(), 0);
-        fx.sim.clearReceived();
         // Held past the test: whenever it comes, it only reads the same list again.
-        fx.sim.holdAnswer(subtype, 60000);
-        if (ask)
-            QCOMPARE(ask(), 3);
-        v.visit(1);
-        QTRY_COMPARE_WITH_TIMEOUT(modal.texts().count(late), 1, 20000);
-        QCOMPARE(asked(subtype), 1);
+        askedLate(list, 60000, modal, v);
+        if (QTest::currentTestFailed())
+            return;
         v.visit(2);
         QTRY_COMPARE(asked(subtype), 2);
         QTRY_VERIFY2(v.rows() > 0, "the ask after the unanswered one did not fill the page");
