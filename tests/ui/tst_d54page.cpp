@@ -338,8 +338,10 @@ void TestD54Page::editSequence()
     // request's record (still with the old LED text), and the link applies them to the cache
     // before the page's row follows: the cache, then the row, are awaited until they hold it.
     QCOMPARE(QString::fromStdString(fx.installation->rowCopy("dsk54", id)["ledTxt"].asString()), cachedText);
-    QTRY_COMPARE(cachedLed(), cachedText);
-    QTRY_COMPARE(cell(id, 7), cachedText);
+    // A loaded sanitizer run may take seconds to read the released notices: the wait is on the
+    // value, with room for that.
+    QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), cachedText, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(id, 7), cachedText, 30000);
 }
 
 void TestD54Page::newRecordAddedOnTopThenRemoved()
