@@ -499,7 +499,7 @@ void NxNetManage::recountLocked()
         late += p.late ? 1 : 0;
     for (auto it = m_pending.begin(); late > MaxLateEntries && it != m_pending.end();) {
         if (it->late) {
-            qCInfo(nxLink, "no answer to CSeq %d (request code %d); no longer awaited", it->cseq, it->code);
+            qCInfo(nxLink, "no answer to CSeq %d (request code %d); given up among the oldest late entries", it->cseq, it->code);
             it = m_pending.erase(it);
             --late;
         } else {

@@ -111,8 +111,8 @@ public:
 
     int state() const { return m_state.load(); }
     bool stopRequested() const { return m_stop.load(); }
-    // Entries still awaited: a request's wait or the next request's send waits for them. An
-    // entry whose wait ran out is no longer counted, but stays until its answer or the link's end.
+    // Entries still awaited: a request's wait or the next request's send waits for them. Late
+    // entries (their wait ran out) are not counted; they stay until their answer or the link's end.
     int pendingCount() const;
     // Entries whose wait ran out and whose answer has not come yet.
     int lateCount() const;
@@ -133,8 +133,8 @@ protected:
     void clearStop() { m_stop.store(false); }
     // Runs the connection-lost callback when one is set.
     void notifyNetLost();
-    // Every entry still awaited stops being awaited (its wait ran out): it no longer holds up a
-    // request, and a late answer to it is still dispatched.
+    // Marks every awaited entry late (its wait ran out): a late entry holds up no request, and
+    // its answer, when it comes, is dispatched.
     void markPendingLate();
 
     NxServerRequest m_current;

@@ -119,7 +119,7 @@ public:
     }
 
     // A full list arrived from the server, also one answered after its ask's wait ran out: the
-    // records held are the server's again, and an untold failure is no longer to be told.
+    // records held are the server's again, and an untold failure is not told.
     void noteListAnswered()
     {
         QMutexLocker lock(&m_askMutex);

@@ -200,7 +200,7 @@ void tst_NxLink::requestResults()
     QVERIFY(f.settleHeartbeat());
     QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
     QCOMPARE(f.post("Never"), 3);
-    // No longer awaited, but kept for an answer that may still come.
+    // Late: not awaited, kept for an answer that may still come.
     QCOMPARE(f.center->pendingCount(), 0);
     QCOMPARE(f.center->lateCount(), 1);
 

@@ -214,7 +214,7 @@ void NxTimerTaskEditDialog::dropMember(QTableWidget* table, int id)
         const QTableWidgetItem* item = table->item(row, 0);
         if (!item || item->data(kIdRole).toInt() != id)
             continue;
-        // A ticked member is named at the next OK, which no longer sends it.
+        // A ticked member is named at the next OK, which sends the task without it.
         if (item->checkState() == Qt::Checked)
             m_droppedNames << item->text();
         table->removeRow(row);
