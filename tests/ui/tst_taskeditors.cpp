@@ -184,6 +184,15 @@ QString grabDir()
     return qEnvironmentVariable("NX_BINARY_DIR", QDir::currentPath());
 }
 
+// The task page whose editor a row opens: 1 the sound-source editor's page (预案管理), any
+// other kind the task editor's page of that kind.
+NxBaseTaskMgrForm* taskPage(int kind)
+{
+    if (kind == 1)
+        return new NxPlanTaskMgrForm;
+    return new NxSsTaskMgrForm(kind);
+}
+
 } // namespace
 
 class TestTaskEditors : public QObject
@@ -1068,8 +1077,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, id);
-        std::unique_ptr<NxBaseTaskMgrForm> page(kind == 1 ? static_cast<NxBaseTaskMgrForm*>(new NxPlanTaskMgrForm)
-                                                          : new NxSsTaskMgrForm(kind));
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
         QTableWidget* list = table(page.get(), "fTaskTableWidget");
         QTRY_VERIFY(list->rowCount() > 0);
         const int rows = list->rowCount();
@@ -1125,8 +1133,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, id);
-        std::unique_ptr<NxBaseTaskMgrForm> page(kind == 1 ? static_cast<NxBaseTaskMgrForm*>(new NxPlanTaskMgrForm)
-                                                          : new NxSsTaskMgrForm(kind));
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
         QTableWidget* list = table(page.get(), "fTaskTableWidget");
         QTRY_VERIFY(rowWithId(list, id) >= 0);
         ModalScript modal;
