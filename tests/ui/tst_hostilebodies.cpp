@@ -229,11 +229,12 @@ class TestHostileBodies : public QObject
     std::atomic<int> userLogAnswer{0};
 
     // Waits until the console has read everything the server sent before: a marker push behind
-    // it renames terminal 1001.
+    // it renames terminal 1001. The bodies before it may be tens of thousands of rows, which a
+    // loaded sanitizer run reads in seconds: the wait is on the marker, with room for that.
     void settle(const QString& marker)
     {
         fx.sim.push(SimText::push("SqlConfig", "ipamp", "[" + terminalRow(1001, marker.toStdString()) + "]"));
-        QTRY_COMPARE(playTermName(1001), marker);
+        QTRY_COMPARE_WITH_TIMEOUT(playTermName(1001), marker, 60000);
     }
 
     // The task cache holds the rows of hostileTaskList(), as the server's list answer gives them,
