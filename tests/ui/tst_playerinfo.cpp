@@ -965,9 +965,13 @@ private slots:
         ModalScript modal;
         selectIds(table, {target});
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
-        // The answer comes a second late on a clock that stands still: the removal's wait runs
-        // its nested loop first however slow the machine, and never ends as a time-out.
+        // The answer comes a second late on a clock that stands still, so the removal's wait
+        // never ends as a time-out. The server's removal notice is held until the click is done:
+        // however late a busy machine runs the wait's first event, the cache still holds the
+        // terminal then, and drops it as the page's own step once the server took it.
         fx.sim.setAnswerDelayMs(1000);
+        fx.sim.setHoldBroadcasts(true);
+        auto releaseNotices = qScopeGuard([this] { fx.sim.setHoldBroadcasts(false); });
         static NxManualClock still;
         still.setMs(NxClock::nowMilliseconds());
         NxClock::setInstance(&still);
@@ -984,6 +988,7 @@ private slots:
         };
         button("fDelTerBtn")->click();
         NxClock::setInstance(nullptr);
+        fx.sim.setHoldBroadcasts(false);
         QVERIFY(pushed);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + 1);
         QVERIFY(!std::unique_ptr<NxTerminal>(cache->findPlayTerm(target)));
