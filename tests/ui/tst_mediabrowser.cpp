@@ -365,8 +365,10 @@ private slots:
     }
 
     // One answer wait (1.5 s here) bounds the whole answer of a task editors' listing, however
-    // the service paces it (a byte every 100 ms: 3 s before it falls silent, 6 s for the whole
-    // answer), and the editor shows the listing error. The double click waits for none of it.
+    // the service paces it (a byte every 200 ms: 6 s before it falls silent, over 10 s for the
+    // whole answer), and the editor shows the listing error. A wait that started again with each
+    // byte would show it after 7.5 s, or show the listing: the 5 s bound leaves a busy machine
+    // 3.5 s to bring the error to the screen. The double click waits for none of it.
     void taskListingIsBoundedAsAWhole()
     {
         QFETCH(int, stopAfter);
@@ -377,7 +379,7 @@ private slots:
         task.slot_setMediaRoot(kRoot);
         QTRY_COMPARE(names(taskTable), rootNames());
         QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
-        sim.setTrickleReplies(100, stopAfter);
+        sim.setTrickleReplies(200, stopAfter);
         const int asked = sim.requests().size();
         doubleClick(taskTable, "empty");
         QCOMPARE(modal.count(), 0);
@@ -387,10 +389,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sim.requests().size() > asked, 10000);
         QElapsedTimer clock;
         clock.start();
-        QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 1, 15000);
         const qint64 took = clock.elapsed();
         sim.clearFaults();
-        QVERIFY2(took < 2900, qPrintable(QString::number(took)));
+        QVERIFY2(took < 5000, qPrintable(QString::number(took)));
         QCOMPARE(modal.texts(), QStringList{"获取目录媒体：\n    empty\n    失败。网络错误。请重试。"});
         QCOMPARE(names(taskTable), rootNames());
         QCOMPARE(task.currentDir(), QString());
