@@ -60,6 +60,9 @@ class TestPlayerInfo : public QObject
     }
     QString cellText(int id, int col) { return table->item(rowOf(table, id), col)->text(); }
     // Waits until the volume bar has nothing pending.
+    // The broadcast volume the simulated server holds for a terminal.
+    int serverVolume(int id) { return std::stoi(SimInstallation::text(fx.installation->rowCopy("ipamp", id), "broVol")); }
+
     bool volumeIdle()
     {
         auto* control = page->findChild<NxVolumeControl*>();
@@ -322,6 +325,81 @@ private slots:
         QVERIFY(cached(1010).power);
         if (!power)
             QCOMPARE(slider->value(), 80);
+    }
+
+    // A volume change not answered in time has the list read again, which keeps the operator's
+    // rows selected. Rows the operator selects before that list comes are the ones it keeps: the
+    // slider shows their volume, and the next "+" goes to them alone.
+    void selectionMadeBeforeTheRereadStays()
+    {
+        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+        // The spy counts a list as the cache announces it; the page, connected before it, has
+        // its refill posted by then, and starts it when posted events are sent.
+        QSignalSpy lists(cache, &NxPlayTermListMgr::gotPlayTermList);
+        const auto refilled = [&] {
+            if (lists.isEmpty())
+                return false;
+            QCoreApplication::sendPostedEvents();
+            return !page->filling();
+        };
+        // Lists asked for before (a re-read of an earlier change) come before this one.
+        QCOMPARE(cache->requestPlayTermList(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(refilled(), 30000);
+        ModalScript modal;
+        const int start = serverVolume(1008);
+        selectIds(table, {1010});
+        fx.mute("IpAmpSet");
+        // The list read again is held well past the no-answer box and the new choice.
+        fx.sim.holdAnswer("TerminalList", 10000);
+        auto unhold = qScopeGuard([this] { fx.sim.holdAnswer("TerminalList", 0, 0); });
+        const size_t before = sent("IpAmpSet").size();
+        QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(modal.count() == 1 && volumeIdle(), 20000);
+        QCOMPARE(modal.texts(), QStringList{"No answer came in time. The change may have been made: the page shows "
+                                            "what the server holds now."});
+        fx.clearFaults();
+        lists.clear();
+        selectIds(table, {1008});
+        QCOMPARE(lists.count(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(refilled(), 30000);
+        QVERIFY(table->selectionModel()->isRowSelected(rowOf(table, 1008), QModelIndex()));
+        QVERIFY(!table->selectionModel()->isRowSelected(rowOf(table, 1010), QModelIndex()));
+        QCOMPARE(slider->value(), serverVolume(1008));
+        QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() == before + 2 && volumeIdle(), 20000);
+        const auto got = bodies(sent("IpAmpSet"), before + 1);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Id"].toString(), QString("1008"));
+        QCOMPARE(got[0]["BroVol"].toString(), QString::number(start + 1));
+        QCOMPARE(modal.count(), 1);
+    }
+
+    // The list read again after a change not answered in time may come while the operator steps
+    // the volume again: selecting the rows again leaves the slider where the step put it, and
+    // that value is sent.
+    void rereadDuringAStepKeepsTheStep()
+    {
+        ModalScript modal;
+        selectIds(table, {1008});
+        const int start = serverVolume(1008);
+        fx.mute("IpAmpSet");
+        // The list read again never comes: the cache's announcement below stands for it.
+        fx.mute("TerminalList");
+        const size_t before = sent("IpAmpSet").size();
+        QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(modal.count() == 1 && volumeIdle(), 20000);
+        fx.clearFaults();
+        QCOMPARE(slider->value(), start);
+        QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
+        QCOMPARE(slider->value(), start + 1);
+        emit NxPlayTermListMgr::instance()->gotPlayTermList();
+        QTRY_VERIFY_WITH_TIMEOUT(sent("IpAmpSet").size() == before + 2 && volumeIdle() && !page->filling(), 20000);
+        const auto got = bodies(sent("IpAmpSet"), before + 1);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0]["Id"].toString(), QString("1008"));
+        QCOMPARE(got[0]["BroVol"].toString(), QString::number(start + 1));
+        QVERIFY(table->selectionModel()->isRowSelected(rowOf(table, 1008), QModelIndex()));
+        QCOMPARE(modal.count(), 1);
     }
 
     void sliderShowsTheServersVolume_data()

@@ -338,6 +338,17 @@ void NxPlayerInfoForm::showTerminals()
     QList<NxTerminal>* list = cache->lockPlayTermList();
     if (!list)
         return;
+    if (m_rereadPending) {
+        m_rereadPending = false;
+        // What stands when the rows are drawn again is the operator's latest choice, also when
+        // it changed while the list was on its way. A keeping fill that starts over has cleared
+        // the rows already and keeps what it took.
+        if (!(m_fillKeeps && filling())) {
+            m_reselect = selectedIds(IdColumn);
+            m_reselectCurrent = currentTerminalId();
+        }
+        m_fillKeeps = true;
+    }
     const auto byId = [](const NxTerminal& a, const NxTerminal& b) { return a.terminalId < b.terminalId; };
     // The cache keeps its list in id order; sorting a sorted list of large records would copy
     // every record for nothing.
@@ -355,8 +366,7 @@ void NxPlayerInfoForm::showTerminals()
 
 void NxPlayerInfoForm::rereadKeepingSelection()
 {
-    m_reselect = selectedIds(IdColumn);
-    m_reselectCurrent = currentTerminalId();
+    m_rereadPending = true;
     NxPlayTermListMgr::instance()->requestPlayTermList();
 }
 
@@ -364,10 +374,19 @@ void NxPlayerInfoForm::fillFinished()
 {
     m_fill.clear();
     // A list read again after a change the server did not answer in time: the operator's rows
-    // stay selected, so the next change goes to them again.
-    const QList<int> reselect = m_reselect;
-    m_reselect.clear();
+    // stay selected, so the next change goes to them again. Rows the operator selected while
+    // the list was drawn are that choice, and stay as they are.
     QTableWidget* table = ui->fTerListViewWidget;
+    const bool keep = m_fillKeeps && selectedIds(IdColumn).isEmpty();
+    m_fillKeeps = false;
+    const QList<int> reselect = keep ? m_reselect : QList<int>();
+    m_reselect.clear();
+    if (!keep)
+        m_reselectCurrent = -1;
+    // Selecting the rows again moves the slider to the current row's volume, except while the
+    // operator works the slider: the step taken then is the one to apply.
+    const bool working = m_volume && (m_volume->settling() || m_volume->repeating());
+    const int held = ui->fVolumeSlider->value();
     const int current = findRowById(m_reselectCurrent);
     if (current >= 0)
         table->setCurrentCell(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -377,6 +396,8 @@ void NxPlayerInfoForm::fillFinished()
             table->selectionModel()->select(table->model()->index(row, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    if (working)
+        ui->fVolumeSlider->setValue(held);
     m_reselectCurrent = -1;
     // Changes and removals that came while the rows were being added were drawn from the older
     // copy: a terminal the cache no longer holds loses its row.

@@ -115,7 +115,11 @@ private:
     // The refill in progress: a (shared) copy of the cache's list; ids changed or removed meanwhile
     // are redrawn or removed when it ends.
     QList<NxTerminal> m_fill;
-    // Selected when the next fill ends (rereadKeepingSelection); the current row's id.
+    // A list asked for again (rereadKeepingSelection) whose fill has not started yet.
+    bool m_rereadPending = false;
+    // The fill in progress ends by selecting these again (and the current row's id), unless the
+    // operator selected rows while it ran.
+    bool m_fillKeeps = false;
     QList<int> m_reselect;
     int m_reselectCurrent = -1;
     NxSlicedFill m_slices;
