@@ -59,10 +59,9 @@ class TestPlayerInfo : public QObject
         return t;
     }
     QString cellText(int id, int col) { return table->item(rowOf(table, id), col)->text(); }
-    // Waits until the volume bar has nothing pending.
     // The broadcast volume the simulated server holds for a terminal.
     int serverVolume(int id) { return std::stoi(SimInstallation::text(fx.installation->rowCopy("ipamp", id), "broVol")); }
-
+    // Waits until the volume bar has nothing pending.
     bool volumeIdle()
     {
         auto* control = page->findChild<NxVolumeControl*>();

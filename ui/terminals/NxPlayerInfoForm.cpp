@@ -343,7 +343,7 @@ void NxPlayerInfoForm::showTerminals()
         // What stands when the rows are drawn again is the operator's latest choice, also when
         // it changed while the list was on its way. A keeping fill that starts over has cleared
         // the rows already and keeps what it took.
-        if (!(m_fillKeeps && filling())) {
+        if (!m_fillKeeps) {
             m_reselect = selectedIds(IdColumn);
             m_reselectCurrent = currentTerminalId();
         }
@@ -376,28 +376,10 @@ void NxPlayerInfoForm::fillFinished()
     // A list read again after a change the server did not answer in time: the operator's rows
     // stay selected, so the next change goes to them again. Rows the operator selected while
     // the list was drawn are that choice, and stay as they are.
-    QTableWidget* table = ui->fTerListViewWidget;
-    const bool keep = m_fillKeeps && selectedIds(IdColumn).isEmpty();
+    if (m_fillKeeps && selectedIds(IdColumn).isEmpty())
+        selectKeptRows();
     m_fillKeeps = false;
-    const QList<int> reselect = keep ? m_reselect : QList<int>();
     m_reselect.clear();
-    if (!keep)
-        m_reselectCurrent = -1;
-    // Selecting the rows again moves the slider to the current row's volume, except while the
-    // operator works the slider: the step taken then is the one to apply.
-    const bool working = m_volume && (m_volume->settling() || m_volume->repeating());
-    const int held = ui->fVolumeSlider->value();
-    const int current = findRowById(m_reselectCurrent);
-    if (current >= 0)
-        table->setCurrentCell(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    for (int id : reselect) {
-        const int row = findRowById(id);
-        if (row >= 0 && id != m_reselectCurrent)
-            table->selectionModel()->select(table->model()->index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    if (working)
-        ui->fVolumeSlider->setValue(held);
     m_reselectCurrent = -1;
     // Changes and removals that came while the rows were being added were drawn from the older
     // copy: a terminal the cache no longer holds loses its row.
@@ -408,6 +390,28 @@ void NxPlayerInfoForm::fillFinished()
             return cache->getPlayTerm(id, terminal);
         },
         [this](int id) { updateRowById(id); }, [this](int id) { removeRowById(id); });
+}
+
+void NxPlayerInfoForm::selectKeptRows()
+{
+    // Selecting the rows again moves the slider to the current row's volume, except while the
+    // operator works the slider: the step taken then is the one to apply.
+    const bool working = m_volume && (m_volume->settling() || m_volume->repeating());
+    const int held = ui->fVolumeSlider->value();
+    QTableWidget* table = ui->fTerListViewWidget;
+    const int current = findRowById(m_reselectCurrent);
+    if (current >= 0)
+        table->setCurrentCell(current, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // A copy: the selection's signals run the page's slots meanwhile.
+    const QList<int> reselect = m_reselect;
+    for (int id : reselect) {
+        const int row = findRowById(id);
+        if (row >= 0 && id != m_reselectCurrent)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    if (working)
+        ui->fVolumeSlider->setValue(held);
 }
 
 void NxPlayerInfoForm::removeTerminalRow(int id)

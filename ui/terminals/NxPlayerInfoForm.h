@@ -100,6 +100,8 @@ private:
     void initWindow();
     void initConnect();
     void fillFinished();
+    // Selects the rows a keeping fill took (m_reselect, m_reselectCurrent) again.
+    void selectKeptRows();
     int insertTerminalRow(const NxTerminal& terminal);
     // Removes the terminal's row, also when a refill in progress has yet to draw it.
     void removeTerminalRow(int id);
