@@ -767,6 +767,21 @@ Replace it?</source>
     </message>
 </context>
 <context>
+    <name>NxFieldMerge</name>
+    <message>
+        <source>%1 was changed on the server meanwhile to "%2". Replace it with "%3"?</source>
+        <translation>%1 已在服务器上被改为“%2”。是否用“%3”替换？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
     <name>NxUnanswered</name>
     <message>
         <source>No answer came in time. The change may have been made: the page shows what the server holds now.</source>

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <json/value.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A dialog edits a copy of a record taken when it opened, while other consoles may change the
+// same record on the server. Its OK sends the operator's changes on top of the record as the
+// server holds it now: for each field the dialog edits, the operator's value where it differs
+// from the copy taken at opening (the base), the server's current value elsewhere. A field both
+// changed, to different values, is named to the operator with the server's value before it is
+// replaced. The protocol carries no version the server could check, so this three-way merge is
+// the console's guard against undoing another operator's change.
+//
+// Use: start from the server's current record, state each edited field with its base, the
+// operator's value and the current value (which receives the result), then resolve().
+class NxFieldMerge
+{
+    Q_DECLARE_TR_FUNCTIONS(NxFieldMerge)
+
+public:
+    // One edited field. `current` is the server's value now; it receives the merged value. The
+    // texts show the values in a conflict question.
+    template <typename T>
+    void field(const QString& label, const T& base, const T& mine, T& current)
+    {
+        if (mine == base || mine == current)
+            return;
+        if (current == base) {
+            current = mine;
+            return;
+        }
+        m_conflicts.push_back({label, text(current), text(mine), [&current, mine] { current = mine; }});
+    }
+
+    // Every member of a flat JSON object (a change request's body) as a field named by its key;
+    // `current` receives the merged body. A key the base lacks counts as an empty string.
+    void body(const Json::Value& base, const Json::Value& mine, Json::Value& current);
+
+    // A member list (ids of a region's terminals, a group's members) merged by member: the
+    // operator's additions and removals applied to the server's current list, in its order, with
+    // the operator's additions after it. Two sides cannot conflict here.
+    static void members(const std::vector<int>& base, const std::vector<int>& mine, std::vector<int>& current);
+
+    // Fields both sides changed to different values, as "label" texts.
+    QStringList conflicts() const;
+
+    // Asks, for each conflict, whether to replace the server's value with the operator's
+    // ("%1 was changed on the server meanwhile to \"%2\". Replace it with \"%3\"?", OK and
+    // Cancel). True when every conflict was answered OK (the values then are the operator's) or
+    // there was none; false when the operator cancelled: nothing is to be sent, and the dialog
+    // keeps what was typed.
+    bool resolve();
+
+    // The question for one conflict, as resolve() shows it.
+    static QString conflictText(const QString& label, const QString& theirs, const QString& mine);
+
+    static QString text(int value);
+    static QString text(bool value);
+    static QString text(const std::string& value);
+    static QString text(const QString& value);
+    static QString text(const Json::Value& value);
+    static QString text(const std::vector<int>& value);
+
+private:
+    struct Conflict
+    {
+        QString label;
+        QString theirs;
+        QString mine;
+        std::function<void()> takeMine;
+    };
+    std::vector<Conflict> m_conflicts;
+};
