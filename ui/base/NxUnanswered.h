@@ -49,6 +49,16 @@ public:
     // records that result as run() records what send() returns.
     void answered(int result) { m_unanswered = result == NxUnanswered::NoAnswer; }
 
+    // The answer of the unanswered send came after all. It decides: a success means the change
+    // was made (the next OK still asks `settled`, as the operator may have typed more since); a
+    // refusal means it was not, so the next OK sends it whatever stands on the server (another
+    // console's record of the same name is not the operator's). No-op when no send is unanswered.
+    void lateAnswer(int result)
+    {
+        if (m_unanswered && result != 0)
+            m_unanswered = false;
+    }
+
 private:
     bool m_unanswered = false;
 };
