@@ -43,6 +43,7 @@ struct Faults
     bool unconfirmedUploads = false;
     QMap<QString, int> listingDelays;   // disk path of a folder -> ms its listing waits
     QMap<QString, int> commandDelays;   // command -> ms its answers wait
+    QStringList held;                   // change commands put off until the holds are released
 };
 
 // A plain file or folder name: no "/", not "", "." or "..". A backslash is an
@@ -63,7 +64,14 @@ QByteArray errorReply(const QString &cseq, const QString &reason)
     return reply(QJsonObject{{"Command", "Error"}, {"CSeq", cseq}, {"Reason", reason}});
 }
 
+QString str(const QJsonObject &req, const char *key)
+{
+    return req.value(QLatin1String(key)).toString();
+}
+
 } // namespace
+
+class SimFileSession;
 
 class SimFileWorker : public QObject
 {
@@ -80,6 +88,14 @@ public:
     int connections = 0;
     int pieces = 0;                         // answer pieces written while replies are split
     QTcpServer *server = nullptr;
+    // Held change requests in the order they came; worker thread only.
+    struct Held
+    {
+        QPointer<SimFileSession> session;
+        QString command;
+        QJsonObject req;
+    };
+    QList<Held> heldRequests;
 
     Faults currentFaults() const
     {
@@ -134,6 +150,62 @@ public:
         return diskPath(root + QLatin1Char('/') + relative);
     }
 
+    // The change commands the service carries out and answers in one step (a hold may put that
+    // step off, see hold).
+    static bool isChange(const QString &command)
+    {
+        static const QStringList changes = {"DelFile", "DeleteDIR", "RenameFile", "RenameDIR", "CreatDIR"};
+        return changes.contains(command);
+    }
+
+    // Carries out a change request; returns its answer.
+    QByteArray carryOut(const QString &command, const QJsonObject &req) const
+    {
+        const QString cseq = str(req, "CSeq");
+        if (command == QLatin1String("DelFile")) {
+            const QString path = diskPath(str(req, "DirName") + QLatin1Char('/') + str(req, "FileName"));
+            if (!isPlainName(str(req, "FileName")) || path.isEmpty() || !QFileInfo(path).isFile()
+                || !QFile::remove(path))
+                return errorReply(cseq, QStringLiteral("no such file"));
+        } else if (command == QLatin1String("DeleteDIR")) {
+            const QString path = mediaPath(str(req, "DirName"));
+            if (path.isEmpty() || path == mediaPath(QString()) || !QFileInfo(path).isDir()
+                || !QDir(path).removeRecursively())
+                return errorReply(cseq, QStringLiteral("no such folder"));
+        } else if (command == QLatin1String("RenameFile")) {
+            const QString dir = str(req, "DirName");
+            const QString from = mediaPath(dir + QLatin1Char('/') + str(req, "OldFileName"));
+            const QString to = mediaPath(dir + QLatin1Char('/') + str(req, "NewFileName"));
+            if (!isPlainName(str(req, "OldFileName")) || !isPlainName(str(req, "NewFileName")) || from.isEmpty()
+                || to.isEmpty() || !QFileInfo(from).isFile())
+                return errorReply(cseq, QStringLiteral("cannot rename"));
+            if (QFileInfo::exists(to))
+                return errorReply(cseq, kNameInUse);
+            if (!QFile::rename(from, to))
+                return errorReply(cseq, QStringLiteral("cannot rename"));
+        } else if (command == QLatin1String("RenameDIR")) {
+            const QString from = mediaPath(str(req, "OldDirName"));
+            const QString to = mediaPath(str(req, "NewDirName"));
+            if (from.isEmpty() || to.isEmpty() || from == mediaPath(QString()) || !QFileInfo(from).isDir())
+                return errorReply(cseq, QStringLiteral("cannot rename"));
+            if (QFileInfo::exists(to))
+                return errorReply(cseq, kNameInUse);
+            if (!QDir().rename(from, to))
+                return errorReply(cseq, QStringLiteral("cannot rename"));
+        } else if (command == QLatin1String("CreatDIR")) {
+            const QString path = mediaPath(str(req, "DirName"));
+            if (path.isEmpty() || !QDir().mkpath(path))
+                return errorReply(cseq, QStringLiteral("cannot create"));
+        } else {
+            return errorReply(cseq, QStringLiteral("unknown command"));
+        }
+        return reply(QJsonObject{{"Command", command}, {"CSeq", cseq}});
+    }
+
+    // A held change request: carried out and answered (when its connection is still open) only
+    // when the test releases the holds.
+    void hold(SimFileSession *session, const QString &command, const QJsonObject &req);
+
 public slots:
     bool listen(const QString &dir, quint16 port, const QHostAddress &address)
     {
@@ -173,6 +245,20 @@ public slots:
             server->close();
         for (QTcpSocket *s : findChildren<QTcpSocket *>())
             s->abort();
+    }
+
+    // Carries out the held requests in their order and answers those whose client still waits.
+    // Returns how many there were.
+    int releaseHeld();
+
+    int heldCount() const
+    {
+        return heldRequests.size();
+    }
+
+    void dropHeld()
+    {
+        heldRequests.clear();
     }
 
     quint16 serverPort() const
@@ -283,50 +369,11 @@ private:
             get();
         } else if (command == QLatin1String("PostFile")) {
             startUpload(false);
-        } else if (command == QLatin1String("DelFile")) {
-            const QString path = w->diskPath(str("DirName") + QLatin1Char('/') + str("FileName"));
-            if (!isPlainName(str("FileName")) || path.isEmpty() || !QFileInfo(path).isFile()
-                || !QFile::remove(path))
-                send(errorReply(cseq, QStringLiteral("no such file")));
+        } else if (SimFileWorker::isChange(command)) {
+            if (faults.held.contains(command))
+                w->hold(this, command, req);
             else
-                done(command);
-        } else if (command == QLatin1String("DeleteDIR")) {
-            const QString path = w->mediaPath(str("DirName"));
-            if (path.isEmpty() || path == w->mediaPath(QString()) || !QFileInfo(path).isDir()
-                || !QDir(path).removeRecursively())
-                send(errorReply(cseq, QStringLiteral("no such folder")));
-            else
-                done(command);
-        } else if (command == QLatin1String("RenameFile")) {
-            const QString dir = str("DirName");
-            const QString from = w->mediaPath(dir + QLatin1Char('/') + str("OldFileName"));
-            const QString to = w->mediaPath(dir + QLatin1Char('/') + str("NewFileName"));
-            if (!isPlainName(str("OldFileName")) || !isPlainName(str("NewFileName")) || from.isEmpty()
-                || to.isEmpty() || !QFileInfo(from).isFile())
-                send(errorReply(cseq, QStringLiteral("cannot rename")));
-            else if (QFileInfo::exists(to))
-                send(errorReply(cseq, kNameInUse));
-            else if (!QFile::rename(from, to))
-                send(errorReply(cseq, QStringLiteral("cannot rename")));
-            else
-                done(command);
-        } else if (command == QLatin1String("RenameDIR")) {
-            const QString from = w->mediaPath(str("OldDirName"));
-            const QString to = w->mediaPath(str("NewDirName"));
-            if (from.isEmpty() || to.isEmpty() || from == w->mediaPath(QString()) || !QFileInfo(from).isDir())
-                send(errorReply(cseq, QStringLiteral("cannot rename")));
-            else if (QFileInfo::exists(to))
-                send(errorReply(cseq, kNameInUse));
-            else if (!QDir().rename(from, to))
-                send(errorReply(cseq, QStringLiteral("cannot rename")));
-            else
-                done(command);
-        } else if (command == QLatin1String("CreatDIR")) {
-            const QString path = w->mediaPath(str("DirName"));
-            if (path.isEmpty() || !QDir().mkpath(path))
-                send(errorReply(cseq, QStringLiteral("cannot create")));
-            else
-                done(command);
+                send(w->carryOut(command, req));
         } else {
             send(errorReply(cseq, QStringLiteral("unknown command")));
         }
@@ -335,11 +382,6 @@ private:
     QString str(const char *key) const
     {
         return req.value(QLatin1String(key)).toString();
-    }
-
-    void done(const QString &command)
-    {
-        send(reply(QJsonObject{{"Command", command}, {"CSeq", cseq}}));
     }
 
     void list()
@@ -451,6 +493,7 @@ private:
         upload = nullptr;
     }
 
+public:
     // Queues an answer and starts sending after the configured delay.
     void send(const QByteArray &bytes, int extraDelayMs = 0)
     {
@@ -465,6 +508,7 @@ private:
         }
     }
 
+private:
     void pump()
     {
         if (!started || s->state() != QAbstractSocket::ConnectedState)
@@ -519,6 +563,23 @@ private:
         s->disconnectFromHost();
     }
 };
+
+void SimFileWorker::hold(SimFileSession *session, const QString &command, const QJsonObject &req)
+{
+    heldRequests.append(Held{session, command, req});
+}
+
+int SimFileWorker::releaseHeld()
+{
+    const QList<Held> held = heldRequests;
+    heldRequests.clear();
+    for (const Held &h : held) {
+        const QByteArray answer = carryOut(h.command, h.req);
+        if (h.session)
+            h.session->send(answer);
+    }
+    return held.size();
+}
 
 void SimFileWorker::onNewConnection()
 {
@@ -686,10 +747,38 @@ void SimFileService::setUnconfirmedUploads(bool on)
     m_worker->faults.unconfirmedUploads = on;
 }
 
-void SimFileService::clearFaults()
+void SimFileService::holdCommand(const QString &command)
 {
     QMutexLocker lock(&m_worker->mutex);
-    m_worker->faults = Faults();
+    if (!m_worker->faults.held.contains(command))
+        m_worker->faults.held.append(command);
+}
+
+int SimFileService::heldCount() const
+{
+    int n = 0;
+    QMetaObject::invokeMethod(m_worker, "heldCount", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, n));
+    return n;
+}
+
+int SimFileService::releaseHeld()
+{
+    {
+        QMutexLocker lock(&m_worker->mutex);
+        m_worker->faults.held.clear();
+    }
+    int n = 0;
+    QMetaObject::invokeMethod(m_worker, "releaseHeld", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, n));
+    return n;
+}
+
+void SimFileService::clearFaults()
+{
+    {
+        QMutexLocker lock(&m_worker->mutex);
+        m_worker->faults = Faults();
+    }
+    QMetaObject::invokeMethod(m_worker, "dropHeld", Qt::BlockingQueuedConnection);
 }
 
 void SimFileService::setReportedSize(const QString &serverPath, const QString &sizeText)

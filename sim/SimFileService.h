@@ -64,6 +64,16 @@ public:
     // Uploads are read to their last byte and then never confirmed: no answer, nothing stored,
     // the connection left open.
     void setUnconfirmedUploads(bool on);
+    // Requests of this change command (DelFile, DeleteDIR, RenameFile, RenameDIR, CreatDIR) are
+    // received but neither carried out nor answered until releaseHeld(): a request that reaches
+    // the service only after its client gave up waiting.
+    void holdCommand(const QString &command);
+    // Held requests not yet released.
+    int heldCount() const;
+    // Ends every hold: carries out the held requests in their order and answers each whose
+    // connection is still open. Returns how many there were. clearFaults() ends the holds without
+    // carrying anything out (the requests are dropped with their connections).
+    int releaseHeld();
     // Sends these bytes as they are instead of the answer to `command`.
     void setScriptedReply(const QString &command, const QByteArray &bytes);
     void clearFaults();

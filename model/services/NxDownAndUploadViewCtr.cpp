@@ -150,6 +150,11 @@ QString NxDownAndUploadViewCtr::encodeFailedText()
     return tr("Encoding failed!");
 }
 
+QString NxDownAndUploadViewCtr::unansweredUploadText()
+{
+    return tr("No answer came in time: whether the file was stored is not known.");
+}
+
 QString NxDownAndUploadViewCtr::tempPathOf(const NxTransferJob &job)
 {
     return tempFolder() + QString::number(job.id) + QLatin1Char('/') + uploadedName(fileNameOf(job.srcPath));
@@ -298,11 +303,13 @@ void NxDownAndUploadViewCtr::slot_progressIndicator(int id, qint64 size, int sta
     }
 }
 
-void NxDownAndUploadViewCtr::slot_transferError(int id, QString reason)
+void NxDownAndUploadViewCtr::slot_transferError(int id, QString reason, bool unanswered)
 {
     QMutexLocker lock(&mJobMutex);
-    if (NxTransferJob *j = jobWithId(mJobList, id))
-        j->failReason = reason;
+    if (NxTransferJob *j = jobWithId(mJobList, id)) {
+        j->unanswered = unanswered;
+        j->failReason = unanswered ? unansweredUploadText() : reason;
+    }
 }
 
 void NxDownAndUploadViewCtr::failuresSeen()

@@ -55,6 +55,8 @@ public:
     static QString uploadedName(const QString &localFileName);
     // The reason a failed row shows when the encoder refused the file.
     static QString encodeFailedText();  // "Encoding failed!"
+    // The reason a failed row shows for an upload whose answer did not come.
+    static QString unansweredUploadText();
     static QString noteFileName();      // "UploadAndDownloadNote"
 
 public slots:
@@ -67,8 +69,9 @@ public slots:
     void slot_progressIndicator(int id, qint64 size, int status);
     // The download's own length: its progress and its end are counted against it.
     void slot_transferLength(int id, qint64 length);
-    // Why a job's transfer failed, before its failure report.
-    void slot_transferError(int id, QString reason);
+    // Why a job's transfer failed, before its failure report; unanswered: an upload whose answer
+    // did not come and whose file the folder listed again does not show.
+    void slot_transferError(int id, QString reason, bool unanswered);
     // The operator acted on the queue (a click in its table, a menu entry, a new transfer):
     // failures shown so far may go once they were up long enough.
     void failuresSeen();

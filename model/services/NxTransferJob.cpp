@@ -25,9 +25,16 @@ QString NxTransferJob::uploadFailedText()
     return QCoreApplication::translate("NxTransferJob", "Upload Error");
 }
 
+QString NxTransferJob::noAnswerText()
+{
+    return QCoreApplication::translate("NxTransferJob", "No Answer");
+}
+
 QString NxTransferJob::rowStateText() const
 {
-    return state == Failed && upload ? uploadFailedText() : stateText(state);
+    if (state != Failed || !upload)
+        return stateText(state);
+    return unanswered ? noAnswerText() : uploadFailedText();
 }
 
 bool NxTransferJob::setField(char *field, int size, const char *text)

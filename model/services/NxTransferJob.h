@@ -43,6 +43,9 @@ struct NxTransferJob
     QString failReason;
     qint64 failShownAtMs = 0;
     bool failSeen = false;
+    // A failed upload whose answer did not come: the service may have stored the file. Not in
+    // the note file.
+    bool unanswered = false;
 
     void init() { *this = NxTransferJob(); }
 
@@ -51,9 +54,11 @@ struct NxTransferJob
     static int idOfName(const char *name);
     // Text shown for a state (column 0 of the table); empty outside 0..6.
     static QString stateText(int state);
-    // Column 0 of this job's row: its state's text, or the upload-failure text for a failed upload.
+    // Column 0 of this job's row: its state's text, or for a failed upload the upload-failure text
+    // (the no-answer text when its answer did not come).
     QString rowStateText() const;
     static QString uploadFailedText();    // "Upload Error"
+    static QString noAnswerText();        // "No Answer"
 
     // Copies text into a field; false (field unchanged) when it does not fit.
     static bool setField(char *field, int size, const char *text);

@@ -384,7 +384,7 @@ void TcpSocketClient::doGetFileRoot(const NxFtpTask &)
     emit socketGetMediaPath(root);
 }
 
-void TcpSocketClient::doGetFileList(const NxFtpTask &task)
+bool TcpSocketClient::doGetFileList(const NxFtpTask &task)
 {
     const bool forTask = task.flag == 1;
     // Task listings may run side by side, each on its own thread with a list of its own.
@@ -401,7 +401,7 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
     const bool answered = exchangeListing(task.secondPath, !forTask, &json) == 0;
     if (!answered && !forTask) {
         emit ftpError(1, leafName(task.secondPath), -1);
-        return;
+        return false;
     }
     // An answer without a usable list delivers the previous content again. A task listing that
     // failed goes back to the editor's browser only (as not fresh): it shows the error while it
@@ -420,6 +420,23 @@ void TcpSocketClient::doGetFileList(const NxFtpTask &task)
         callback(&target);
         currentListing = NxListingInfo();
     }
+    return fresh;
+}
+
+bool TcpSocketClient::relistMediaDir(const QString &dir)
+{
+    NxFtpTask list = fileTask(NxFtpTask::ListDir, QString(), dir);
+    list.flag = 0;
+    return doGetFileList(list);
+}
+
+const NxMediaFile_t *TcpSocketClient::listedEntry(const QString &name) const
+{
+    for (const NxMediaFile_t &f : mMediaMgrInfoList) {
+        if (f.name == name)
+            return &f;
+    }
+    return nullptr;
 }
 
 NxListingInfo TcpSocketClient::deliveredListing()
@@ -639,10 +656,33 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         fail();
         return;
     }
+    // The target folder is listed again after the answer, so the media page shows what the
+    // service holds; a folder below the root only (a path whose one "/" comes first lists
+    // nothing).
+    const int slash = remote.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? remote : remote.left(slash);
     QByteArray buf;
     int end = 0;
-    if (!readToTerminator(s, lim.answer, false, kAnswerCap, &buf, &end)) {
-        fail();
+    bool timedOut = false;
+    if (!readToTerminator(s, lim.answer, false, kAnswerCap, &buf, &end, &timedOut)) {
+        s.abort();
+        if (!timedOut) {
+            fail();
+            return;
+        }
+        // Every byte went out and the answer did not come in time: no refusal, as the service may
+        // have stored the file. The folder listed now tells: the file there with every byte sent
+        // is the upload done (a file of that name and size the service held before is the same
+        // encode of the same name, as the operator agreed to replace it); otherwise it is not
+        // known.
+        const QString name = leafName(local);
+        const NxMediaFile_t *stored = slash != 0 && relistMediaDir(folder) ? listedEntry(name) : nullptr;
+        if (stored && !stored->isDir && stored->size == QString::number(length)) {
+            emit updateProgressIndicator(task.jobId, done, 0);
+            return;
+        }
+        emit updateTransferError(task.jobId, QString(), true);
+        emit updateProgressIndicator(task.jobId, done, -1);
         return;
     }
     s.abort();
@@ -652,14 +692,8 @@ void TcpSocketClient::doPostFile(const NxFtpTask &task)
         return;
     }
     emit updateProgressIndicator(task.jobId, done, 0);
-    // The target folder is listed again only for a file the service has, so the media page
-    // shows it; a folder below the root only (a path whose one "/" comes first lists nothing).
-    const int slash = remote.lastIndexOf(QLatin1Char('/'));
-    if (slash != 0) {
-        NxFtpTask list = fileTask(NxFtpTask::ListDir, QString(), slash < 0 ? remote : remote.left(slash));
-        list.flag = 0;
-        doGetFileList(list);
-    }
+    if (slash != 0)
+        relistMediaDir(folder);
 }
 
 void TcpSocketClient::doDelete(const NxFtpTask &task)
@@ -723,8 +757,15 @@ void TcpSocketClient::doRename(const NxFtpTask &task)
         result = NxResult::Closed;
         emit ftpError(7, oldLeaf, isDir ? 1 : 0);
     } else if (readAnswer(json, &o) && isRefusal(o)) {
-        result = NxResult::Refused;
-        emit ftpError(7, oldLeaf, isDir ? 1 : 0, refusalReason(json));
+        // The folder listed again shows what the refusal left; the page draws it. An earlier send
+        // of this rename whose answer did not come may have reached the service after the
+        // console gave up, so that the old name is gone: the new name standing there is the
+        // rename done.
+        const bool made = relistMediaDir(parentPath(task.firstPath)) && !listedEntry(oldLeaf) && listedEntry(newLeaf);
+        if (!made) {
+            result = NxResult::Refused;
+            emit ftpError(7, oldLeaf, isDir ? 1 : 0, refusalReason(json));
+        }
     }
     emit renameFinished(task.firstPath, task.secondPath, result);
 }

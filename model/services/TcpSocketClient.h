@@ -100,8 +100,11 @@ signals:
     // The length the service announced for the download of a transfer job, before its bytes.
     void updateTransferLength(int id, qint64 length);
     // Why the transfer of a job failed, sent just before its progress report with status -1: the
-    // file service's refusal text, or empty when the network failed (no answer, closed early).
-    void updateTransferError(int id, QString reason);
+    // file service's refusal text, or empty when the network failed (closed early, no answer to a
+    // download). unanswered: an upload sent to its last byte whose answer did not come within the
+    // answer limit, and whose folder, listed again at once, does not show the file stored: the
+    // service may still have it.
+    void updateTransferError(int id, QString reason, bool unanswered = false);
     void updateRecordDownloadMsgTip(QString filename, int percent, int status);
     void socketGetMediaPath(QString path);
     // A failed request of the media page (code, the name it concerned, a status). reason: the file
@@ -111,7 +114,9 @@ signals:
     // open; the service may have carried it out.
     void ftpError(int code, QString path, int status, QString reason = QString(), bool unanswered = false);
     // The end of a rename, with the paths it was queued with, as a request result (NxResult):
-    // Done when the service took it, Refused when it said no (or the paths were refused before
+    // Done when the service took it, or when it said no while its folder, listed again at once,
+    // shows the new name standing and the old one gone (an earlier unanswered send of the same
+    // rename reached it late); Refused when it said no otherwise (or the paths were refused before
     // sending), NoAnswer when its answer did not come in time, Closed when the connection failed
     // or ended first. For all but Done ftpError (code 7) has said why, just before.
     void renameFinished(QString oldPath, QString newPath, int result);
@@ -156,7 +161,14 @@ private:
     int exchangeListing(const QString &dir, bool perWait, QByteArray *json);
 
     void doGetFileRoot(const NxFtpTask &task);
-    void doGetFileList(const NxFtpTask &task);
+    // Returns whether the answer held a usable list (then in mMediaMgrInfoList for the media
+    // page).
+    bool doGetFileList(const NxFtpTask &task);
+    // Lists a folder for the media page on the worker, as a queued listing of it would (the page
+    // draws it when it shows that folder); true when the answer held a usable list.
+    bool relistMediaDir(const QString &dir);
+    // The listing entry of this name in the media page's last listing, or null.
+    const NxMediaFile_t *listedEntry(const QString &name) const;
     void doGetFile(const NxFtpTask &task);
     void doPostFile(const NxFtpTask &task);
     void doDelete(const NxFtpTask &task);

@@ -1071,12 +1071,20 @@ Replace it?</source>
         <source>Upload Error</source>
         <translation>上传错误</translation>
     </message>
+    <message>
+        <source>No Answer</source>
+        <translation>无应答</translation>
+    </message>
 </context>
 <context>
     <name>NxDownAndUploadViewCtr</name>
     <message>
         <source>Encoding failed!</source>
         <translation>转码失败！</translation>
+    </message>
+    <message>
+        <source>No answer came in time: whether the file was stored is not known.</source>
+        <translation>文件服务未及时应答：不知文件是否已存储。</translation>
     </message>
 </context>
 <context>
@@ -1110,6 +1118,10 @@ Replace it?</source>
     <message>
         <source>Media File</source>
         <translation>媒体文件</translation>
+    </message>
+    <message>
+        <source>No answer came in time about %1. The change may have been made: the folder is listed again.</source>
+        <translation>%1：文件服务未及时应答。更改可能已经生效：目录已重新读取。</translation>
     </message>
 </context>
 <context>

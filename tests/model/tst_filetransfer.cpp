@@ -386,8 +386,26 @@ private slots:
         QCOMPARE(rec->progress.last().at(0).toInt(), 5);
         for (const QVariantList &p : rec->progress)
             QVERIFY2(p.at(1).toInt() < 20000 || p.at(2).toInt() == -1, "no success report");
-        // A failed upload lists no folder, as it would after a success.
-        QVERIFY(!sentCommands().contains("GetFileList"));
+        // A failed upload lists no folder, as it would after a success; one whose answer did not
+        // come lists it (which times out as well here) to see whether the file was stored.
+        QCOMPARE(sentCommands().contains("GetFileList"), fault == "slow");
+    }
+
+    // The service stores the file and its answer comes after the client's wait: the folder listed
+    // again shows the file with every byte, and the upload is done.
+    void uploadAnswerLateButStored()
+    {
+        const QByteArray content = nxPattern(30000);
+        QTemporaryDir source;
+        QVERIFY(nxWriteFile(source.filePath("late.mp3"), content));
+        sim->setCommandDelayMs("PostFile", 4000);
+        client->addUploadTask(source.filePath("late.mp3"), kRoot + "/late.mp3", 4);
+        QTRY_VERIFY_WITH_TIMEOUT(!rec->progress.isEmpty() && rec->progress.last().at(1).toInt() == content.size(),
+                                 8000);
+        QCOMPARE(rec->progress.last(), (QVariantList{4, content.size(), 0}));
+        QCOMPARE(sentCommands(), (QStringList{"PostFile", "GetFileList"}));
+        QCOMPARE(sent().at(1).value("DirName").toString(), kRoot);
+        sim->clearFaults();
     }
 
     void uploadQueuesListing_data()
@@ -399,7 +417,8 @@ private slots:
         QTest::newRow("no slash") << "x.mp3" << QStringList{"x.mp3"};
     }
 
-    // The folder is listed after an upload the service confirmed, and only then.
+    // The folder is listed after an upload the service confirmed, and after one whose answer did
+    // not come.
     void uploadQueuesListing()
     {
         QFETCH(QString, remote);
@@ -408,6 +427,10 @@ private slots:
         QVERIFY(nxWriteFile(source.filePath("x.mp3"), "x"));
         QDir().mkpath(disk("/m"));
         for (bool confirmed : {true, false}) {
+            // A file of the upload's name and size the folder already holds would count as stored.
+            QFile::remove(disk("/m/x.mp3"));
+            QFile::remove(disk("/x.mp3"));
+            rec->progress.clear();
             sim->clearRequests();
             sim->setUnconfirmedUploads(!confirmed);
             client->addUploadTask(source.filePath("x.mp3"), remote, 1);
@@ -416,15 +439,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(sentCommands().contains("GetFileRoot"), 8000);
             QStringList expected{"PostFile"};
             QStringList dirs;
-            if (confirmed) {
-                for (const QString &d : listed) {
-                    expected << "GetFileList";
-                    dirs << d;
-                }
+            for (const QString &d : listed) {
+                expected << "GetFileList";
+                dirs << d;
             }
             QCOMPARE(sentCommands(), expected << "GetFileRoot");
             for (int i = 0; i < dirs.size(); ++i)
                 QCOMPARE(sent().at(1 + i).value("DirName").toString(), dirs.at(i));
+            // Unconfirmed, the listing shows no file stored: the upload is not taken as done.
+            QTRY_COMPARE(rec->progress.isEmpty() ? 1 : rec->progress.last().at(2).toInt(), confirmed ? 0 : -1);
         }
         sim->clearFaults();
     }

@@ -81,6 +81,25 @@ class TestMediaBrowser : public QObject
     QTemporaryDir dir;
     SimFileService sim;
 
+    // Waits until everything queued on the worker before now has reached the service and ended
+    // (a listing of a folder no browser shows, queued last, has), and no task listing runs; the
+    // signals the worker sent meanwhile are delivered. False when that took longer than the
+    // worker's limits allow.
+    bool settleWorker()
+    {
+        const QString marker = kRoot + "/music/classic";
+        const int before = listedDirs(sim).count(marker);
+        TcpSocketClient::instance()->addListTask(marker);
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                return listedDirs(sim).count(marker) > before && TcpSocketClient::instance()->pendingCount() == 0
+                    && TcpSocketClient::instance()->runningListings() == 0;
+            },
+            60000);
+        QCoreApplication::processEvents();
+        return settled;
+    }
+
     // A browser at the root with the root listing drawn.
     bool openRoot(PageBrowser& b)
     {
@@ -163,14 +182,23 @@ private slots:
     }
 
     // A root answer that names no folder shows the listing error in the browsers, and neither
-    // the media page's browser nor a task editor's opening it lists anything.
+    // the media page's browser nor a task editor's opening it lists anything. Each row starts with
+    // no root known and ends, whatever its outcome, with the root known again and no request or
+    // listing of its own still on its way, once its browsers are gone.
     void unusableRootListsNothing()
     {
         QFETCH(QByteArray, root);
+        TcpSocketClient* client = TcpSocketClient::instance();
+        auto restore = qScopeGuard([this, client] {
+            sim.clearFaults();
+            client->requestFileRoot();
+            settleWorker();
+        });
         ModalScript modal;
         sim.setScriptedReply("GetFileRoot", "{\"Command\":\"PostFileRoot\",\"FileRoot\":\"\"}\r\n\r\n");
-        TcpSocketClient::instance()->requestFileRoot();
-        QTRY_COMPARE(TcpSocketClient::instance()->getMediaRoot(), QString());
+        client->requestFileRoot();
+        QVERIFY(settleWorker());
+        QCOMPARE(client->getMediaRoot(), QString());
 
         PageBrowser b;
         sim.setScriptedReply("GetFileRoot", "{\"Command\":\"PostFileRoot\"," + root + "}\r\n\r\n");
@@ -189,10 +217,6 @@ private slots:
         QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
         QCOMPARE(listedDirs(sim), QStringList());
         QCOMPARE(sim.requests().size(), 1);
-
-        sim.clearFaults();
-        TcpSocketClient::instance()->requestFileRoot();
-        QTRY_COMPARE(TcpSocketClient::instance()->getMediaRoot(), kRoot);
     }
 
     void fileDoubleClickSendsNothing()

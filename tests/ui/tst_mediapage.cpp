@@ -131,6 +131,20 @@ class TestMediaPage : public QObject
         return limits.connect + limits.answer + limits.connectList + limits.answerWait;
     }
 
+    // The longest an upload's encode may take before the queue moves on: the encode limit the
+    // test gives the product and the two tag runs (10 s each, then 1 s after a kill).
+    static int encodeMs()
+    {
+        return NxTranscodeProcess::encodeTimeLimitMs + 2 * 11000;
+    }
+
+    // The longest the file client takes over an upload once it started it: connect, a peer that
+    // takes no bytes, the answer and the listing after it.
+    int uploadMs() const
+    {
+        return limits.connect + limits.writeStall + limits.answer + limits.connectList + limits.answerWait;
+    }
+
     std::unique_ptr<NxMediaMgrForm> openPage()
     {
         auto page = std::make_unique<NxMediaMgrForm>();
@@ -343,6 +357,42 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    // The service stores the upload and its answer comes after the client's wait: no failure is
+    // shown, the folder is listed again and shows the file, and the job ends as done.
+    void uploadAnswerLateButStored()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        QTableWidget* q = queueTable(*page);
+        QStringList queueTexts;
+        connect(q->model(), &QAbstractItemModel::dataChanged, q, [&](const QModelIndex& from, const QModelIndex&) {
+            queueTexts << from.data().toString();
+        });
+        const QString wav = local.path() + "/late.wav";
+        QVERIFY(nxWriteToneWav(wav, 1.0));
+        modal.fileAnswers << QStringList{wav};
+        NxTranscodeProcess::encodeTimeLimitMs = 60000;
+        sim.setCommandDelayMs("PostFile", 6000);  // longer than the answer limit (3000 ms)
+        sim.clearRequests();
+        button(*page, "fUploadBtn")->click();
+        QCOMPARE(q->rowCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->transferQueue()->jobs().empty()
+                                     && page->transferQueue()->jobs().front().state != NxTransferJob::Encoding,
+                                 encodeMs());
+        QTRY_VERIFY_WITH_TIMEOUT(names(t).contains("late.mp3"), uploadMs() + exchangeAndListingMs());
+        QTRY_COMPARE(q->rowCount(), 0);
+        QVERIFY(page->transferQueue()->jobs().empty());
+        QCOMPARE(commands(sim, "PostFile").size(), 1);
+        QCOMPARE(listedDirs(sim), QStringList{kRoot});
+        for (const QString& text : queueTexts) {
+            QVERIFY2(text != QString::fromUtf8("网络传输错误！") && text != "Upload Error" && text != "No Answer",
+                     qPrintable(text));
+        }
+        QCOMPARE(modal.count(), 0);
+    }
+
     void uploadAsksBeforeReplacing_data()
     {
         QTest::addColumn<bool>("yes");
@@ -432,9 +482,14 @@ private slots:
             modal.fileAnswers << QStringList{source.filePath("chime.wav")};
             button(*page, "fUploadBtn")->click();
             if (first.startsWith("failed")) {
-                QTRY_VERIFY_WITH_TIMEOUT(!page->transferQueue()->jobs().empty()
-                                             && page->transferQueue()->jobs().front().state == NxTransferJob::Failed,
-                                         30000);
+                // The encode comes first (ten minutes of sound take long on a busy machine); the
+                // failure is bounded by the upload's own limits from then on.
+                auto state = [&page] {
+                    const std::list<NxTransferJob> jobs = page->transferQueue()->jobs();
+                    return jobs.empty() ? -1 : jobs.front().state;
+                };
+                QTRY_VERIFY_WITH_TIMEOUT(state() != NxTransferJob::Encoding, encodeMs());
+                QTRY_COMPARE_WITH_TIMEOUT(state(), int(NxTransferJob::Failed), uploadMs());
                 const NxTransferJob failed = page->transferQueue()->jobs().front();
                 if (first == "failed midway")
                     QVERIFY2(failed.doneBytes < failed.totalBytes, "the upload stopped before its last byte");
@@ -450,7 +505,8 @@ private slots:
         QCOMPARE(modal.texts(), first.startsWith("failed") ? QStringList{} : QStringList{"chime.mp3 already exists.\nReplace it?"});
         const bool both = yes || first.startsWith("failed");
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/tone.mp3")), 30000);
+        // Each of the (at most three) uploads of the second choice encodes and is sent in turn.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mediaDisk("/tone.mp3")), 3 * (encodeMs() + uploadMs()));
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (const NxTransferJob& j : page->transferQueue()->jobs())
@@ -458,7 +514,7 @@ private slots:
                         return false;
                 return true;
             }(),
-            30000);
+            uploadMs());
         sendMarker();
         QStringList posted;
         QList<qint64> chimeLengths;
@@ -630,7 +686,9 @@ private slots:
         const QString network = QString::fromUtf8("网络传输错误！");
         const QString upload = "Upload Error";
         const QString download = QString::fromUtf8("下载错误");
-        QTest::newRow("upload read, never confirmed") << "unconfirmed upload" << network << upload;
+        QTest::newRow("upload read, never confirmed") << "unconfirmed upload"
+                                                      << "No answer came in time: whether the file was stored is not known."
+                                                      << "No Answer";
         QTest::newRow("upload answered with an error") << "error answer" << "disk full" << upload;
         QTest::newRow("upload the encoder refuses") << "not audio" << "Encoding failed!" << upload;
         QTest::newRow("download stalls after 1000 of 1000000 bytes") << "stall" << network << download;
@@ -639,8 +697,9 @@ private slots:
     }
 
     // A transfer that does not complete ends as a failed row with its reason; the row stays until
-    // it has been up 10 s (the queue's clock) and the operator acted on the queue, no file is left,
-    // and the folder is not listed as after a success.
+    // it has been up 10 s (the queue's clock) and the operator acted on the queue, and no file is
+    // left. The folder is not listed as after a success, but for an upload whose answer did not
+    // come: its folder is listed to see whether the file was stored.
     void failedTransfersStayFailed()
     {
         QFETCH(QString, fault);
@@ -708,7 +767,8 @@ private slots:
         QCOMPARE(q->item(0, 0)->text(), state);
         // Nothing of it stays on the disk or is listed as arrived.
         sendMarker();
-        QCOMPARE(listedDirs(sim), QStringList{kMarker});
+        const QStringList listed = fault == "unconfirmed upload" ? QStringList{kRoot, kMarker} : QStringList{kMarker};
+        QCOMPARE(listedDirs(sim), listed);
         QVERIFY(!QFileInfo::exists(mediaDisk("/lost.mp3")));
         if (fault == "not audio")
             QCOMPARE(commands(sim, "PostFile").size(), 0);
@@ -1210,21 +1270,28 @@ private slots:
         QTest::addColumn<QString>("row");       // the chosen row, or the typed folder name
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("after"); // the listing read again
+        QTest::addColumn<QString>("told");      // the no-answer box
+        const QString tail = " The change may have been made: the folder is listed again.";
         QTest::newRow("rename") << "rename" << "bell.mp3" << "RenameFile"
-                                << QStringList{"empty", "music", "news", "big.mp3", "chime.mp3", "odd.mp3"};
+                                << QStringList{"empty", "music", "news", "big.mp3", "chime.mp3", "odd.mp3"}
+                                << "No answer came in time about bell.mp3." + tail;
         QTest::newRow("folder rename") << "rename" << "music" << "RenameDIR"
-                                       << QStringList{"chime", "empty", "news", "bell.mp3", "big.mp3", "odd.mp3"};
+                                       << QStringList{"chime", "empty", "news", "bell.mp3", "big.mp3", "odd.mp3"}
+                                       << "No answer came in time about music." + tail;
         QTest::newRow("new folder") << "mkdir" << "2020" << "CreatDIR"
-                                    << QStringList{"2020", "empty", "music", "news", "bell.mp3", "big.mp3", "odd.mp3"};
+                                    << QStringList{"2020", "empty", "music", "news", "bell.mp3", "big.mp3", "odd.mp3"}
+                                    << "No answer came in time about 2020." + tail;
         QTest::newRow("file delete") << "delete" << "bell.mp3" << "DelFile"
-                                     << QStringList{"empty", "music", "news", "big.mp3", "odd.mp3"};
+                                     << QStringList{"empty", "music", "news", "big.mp3", "odd.mp3"}
+                                     << "No answer came in time about bell.mp3." + tail;
         QTest::newRow("folder delete") << "delete" << "empty" << "DeleteDIR"
-                                       << QStringList{"music", "news", "bell.mp3", "big.mp3", "odd.mp3"};
+                                       << QStringList{"music", "news", "bell.mp3", "big.mp3", "odd.mp3"}
+                                       << "No answer came in time about empty." + tail;
     }
 
     // The service carries a change out at once and answers after the client's wait: the page
-    // says no answer came in time (no network error), lists the folder again, which shows the
-    // change once, and sends nothing twice. The rename dialog stays open with the typed name; its
+    // says no answer came in time about the file or folder (no network error), lists the folder
+    // again, which shows the change once, and sends nothing twice. The rename dialog stays open with the typed name; its
     // next OK finds the new name standing and the old one gone, and closes without sending.
     void lateAnswers()
     {
@@ -1232,8 +1299,8 @@ private slots:
         QFETCH(QString, row);
         QFETCH(QString, command);
         QFETCH(QStringList, after);
-        const QString noAnswer = "No answer came in time. The change may have been made: the page shows what the "
-                                 "server holds now.";
+        QFETCH(QString, told);
+        const QString noAnswer = told;
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
@@ -1278,6 +1345,120 @@ private slots:
         QCOMPARE(modal.texts().count(noAnswer), 1);
         for (const QString& text : modal.texts())
             QVERIFY2(!text.contains(QString::fromUtf8("网络错误")), qPrintable(text));
+    }
+
+    void renameRetypedAfterNoAnswer_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("retyped");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("file") << "bell.mp3" << "tune" << "tune.mp3";
+        QTest::newRow("folder") << "music" << "tunes" << "tunes";
+    }
+
+    // The first name's answer came late and the listing read again shows it made; the operator
+    // then types another name: the next OK sends that name, from the name that stands, and the
+    // dialog closes once the service took it.
+    void renameRetypedAfterNoAnswer()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, retyped);
+        QFETCH(QString, renamed);
+        const bool isDir = row == "music";
+        const QString command = isDir ? "RenameDIR" : "RenameFile";
+        const QString first = isDir ? "chime" : "chime.mp3";
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        select(t, {row});
+        sim.setCommandDelayMs(command, 6000);     // longer than the answer limit (3000 ms)
+        int result = -1;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            auto* ok = d->findChild<QPushButton*>("fOkBtn");
+            auto answered = [&] { return d->result() == QDialog::Accepted || ok->isEnabled(); };
+            edit->setText("chime");
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, exchangeAndListingMs()));
+            QVERIFY(QTest::qWaitFor([&] { return names(t).contains(first); }, exchangeAndListingMs()));
+            sim.clearFaults();
+            edit->setText(retyped);
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, exchangeAndListingMs()));
+            result = d->result();
+            if (result != QDialog::Accepted)
+                d->reject();
+        });
+        sim.clearRequests();
+        button(*page, "fRenameBtn")->click();
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(QFileInfo::exists(mediaDisk("/" + renamed)));
+        QVERIFY(!QFileInfo::exists(mediaDisk("/" + first)));
+        const QStringList sent = commands(sim, command);
+        QCOMPARE(sent.size(), 2);
+        const QJsonObject second = QJsonDocument::fromJson(sent[1].toUtf8()).object();
+        QCOMPARE(second.value(isDir ? "OldDirName" : "OldFileName").toString(), isDir ? "/" + first : first);
+        QCOMPARE(second.value(isDir ? "NewDirName" : "NewFileName").toString(), isDir ? "/" + renamed : renamed);
+        QTRY_VERIFY(names(t).contains(renamed));
+        QCOMPARE(modal.texts(), QStringList{"No answer came in time about " + row
+                                            + ". The change may have been made: the folder is listed again."});
+    }
+
+    void renameReachingTheServiceLate_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("file") << "bell.mp3" << "chime.mp3";
+        QTest::newRow("folder") << "music" << "chime";
+    }
+
+    // The rename reaches the file service only after the console gave up: the folder read again
+    // still shows the old name, and the retry of the same name is refused because the old name is
+    // gone by then. The folder is listed again, the new name stands there: the rename is done, the
+    // dialog closes, no refusal is shown and the page lists the new name, not the gone one.
+    void renameReachingTheServiceLate()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, renamed);
+        const QString command = row == "music" ? "RenameDIR" : "RenameFile";
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        select(t, {row});
+        sim.holdCommand(command);
+        int result = -1;
+        QStringList shownBeforeRetry;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            auto* ok = d->findChild<QPushButton*>("fOkBtn");
+            auto answered = [&] { return d->result() == QDialog::Accepted || ok->isEnabled(); };
+            edit->setText("chime");
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, exchangeAndListingMs()));
+            // The listing read after the time-out: the service has not acted yet.
+            QVERIFY(QTest::qWaitFor([&] { return listedDirs(sim).size() == 1; }, exchangeAndListingMs()));
+            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+            QCOMPARE(sim.releaseHeld(), 1);
+            QVERIFY(QFileInfo::exists(mediaDisk("/" + renamed)));
+            shownBeforeRetry = names(t);
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, exchangeAndListingMs()));
+            result = d->result();
+            if (result != QDialog::Accepted)
+                d->reject();
+        });
+        sim.clearRequests();
+        button(*page, "fRenameBtn")->click();
+        QCOMPARE(shownBeforeRetry, rootNames());
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(commands(sim, command).size(), 2);
+        QCOMPARE(modal.texts(), QStringList{"No answer came in time about " + row
+                                            + ". The change may have been made: the folder is listed again."});
+        QTRY_VERIFY(names(t).contains(renamed));
+        QVERIFY(!names(t).contains(row));
+        QVERIFY(!QFileInfo::exists(mediaDisk("/" + row)));
     }
 
     void grabWithTransferInQueue()

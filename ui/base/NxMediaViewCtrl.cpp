@@ -301,6 +301,14 @@ void NxMediaViewCtrl::slot_setMediaRoot(QString root)
     emit updateMediaPath(m_separator);
 }
 
+QString NxMediaViewCtrl::unansweredText(const QString& name)
+{
+    // The name comes from the file service (a delete) or the operator: shown bounded and in its
+    // own order.
+    return tr("No answer came in time about %1. The change may have been made: the folder is listed again.")
+        .arg(NxPeerText::noticeText(name));
+}
+
 void NxMediaViewCtrl::slot_ftpError(int code, QString path, int status, QString reason, bool unanswered)
 {
     if (code == 1 && m_hasPending && leafOf(fullPath(m_pendingDir)) == path)
@@ -308,7 +316,7 @@ void NxMediaViewCtrl::slot_ftpError(int code, QString path, int status, QString 
     if (unanswered && code != 1) {
         // Asked for before the message shows, so the folder is drawn again behind it.
         slot_updateCurrentPathList();
-        NxModal::message(NxUnanswered::changeText(), 1, NxTipsInfo::tipsText());
+        NxModal::message(path.isEmpty() ? NxUnanswered::changeText() : unansweredText(path), 1, NxTipsInfo::tipsText());
         return;
     }
     ErrorText text;

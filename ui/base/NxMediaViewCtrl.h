@@ -48,6 +48,9 @@ public:
     // Always "."; the media page shows it after its up and radio slots.
     const QByteArray& dotText() const { return m_dotText; }
 
+    // The box of a change about the file or folder `name` whose answer did not come in time.
+    static QString unansweredText(const QString& name);
+
     // Called by the file client (on the thread that made the listing) with its own list: the
     // browser takes a copy at once and sends that to the GUI thread.
     void emitDirListFinished(QList<NxMediaFile_t>* list) override;
@@ -73,7 +76,7 @@ public slots:
     // Shows the message of a failed request; with the service's reason, that text stands where
     // the network error would. A change whose answer did not come in time (unanswered) is no
     // failure: the service may have made it, so the folder is listed again and the operator hears
-    // that no answer came in time.
+    // that no answer came in time about that file or folder.
     void slot_ftpError(int code, QString path, int status, QString reason = QString(), bool unanswered = false);
 
 protected:

@@ -343,7 +343,6 @@ void NxMediaMgrForm::renameClicked()
     const bool isDir = table->item(row, 0)->data(kIdRole).toInt() != 0;
     // The chosen row's folder is taken before the dialog runs: a listing that moves the browser
     // meanwhile must not make the rename name a same-named entry of another folder.
-    const QString oldPath = m_mediaView->getRemotePath(oldName);
     const QString folder = m_mediaView->getRemotePath(QString());
 
     BaseSetNameDialog dialog;
@@ -353,14 +352,18 @@ void NxMediaMgrForm::renameClicked()
     // with the typed name in its event loop: it closes once the service took the name and stays
     // open after a refusal, whose reason the media view has shown (ftpError) just before. After
     // an answer that did not come in time the media view has listed the folder again, and the
-    // next OK first looks there: the sent name standing where the old one is gone is the rename
-    // done, and nothing more goes out.
+    // next OK first looks there: the sent name standing where the name it replaced is gone makes
+    // it the entry's name. The dialog closes when the entry's name is the name typed now;
+    // otherwise that name is sent, from the entry's name as it stands.
     NxDialogChange change;
     bool sent = false;
     bool waiting = false;
+    // The entry's name on the service as far as the listings tell.
+    QString current = oldName;
+    QString sentFromLeaf;
+    QString sentLeaf;
     QString sentOld;
     QString sentNew;
-    QString sentLeaf;
     connect(TcpSocketClient::instance(), &TcpSocketClient::renameFinished, &dialog,
             [&](const QString& from, const QString& to, int result) {
                 if (!waiting || from != sentOld || to != sentNew)
@@ -368,12 +371,13 @@ void NxMediaMgrForm::renameClicked()
                 waiting = false;
                 change.answered(result);
                 dialog.setWaiting(false);
-                if (result == 0)
+                if (result == 0) {
+                    current = sentLeaf;
                     dialog.done(QDialog::Accepted);
+                }
             });
-    const auto renameStands = [&] {
-        return m_mediaView->getRemotePath(QString()) == folder && m_mediaView->holdsName(sentLeaf)
-            && !m_mediaView->holdsName(oldName);
+    const auto listedHere = [&](const QString& name) {
+        return m_mediaView->getRemotePath(QString()) == folder && m_mediaView->holdsName(name);
     };
     // Checked and sent from inside the dialog, so a refused name stays there to be corrected.
     dialog.setCommit([&] {
@@ -386,8 +390,10 @@ void NxMediaMgrForm::renameClicked()
             NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
             return false;
         }
-        // The entry's own name is no clash and no change: nothing to send.
-        if (newName == oldName)
+        if (change.unanswered() && listedHere(sentLeaf) && !listedHere(sentFromLeaf))
+            current = sentLeaf;
+        // What stands holds what is typed now (also the entry's own name): nothing to send.
+        if (newName == current)
             return true;
         // Queued: the answer comes by renameFinished, while the dialog waits.
         const int queued = 1;
@@ -397,24 +403,25 @@ void NxMediaMgrForm::renameClicked()
                 // meanwhile leaves the question to the service.
                 if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
                     return -1;
-                const std::string from = oldPath.toLocal8Bit().toStdString();
+                const std::string from =
+                    QDir::cleanPath(folder + QLatin1Char('/') + current).toLocal8Bit().toStdString();
                 const std::string to =
                     QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString();
                 if (NxFtpManage::instance()->rename(from, to, isDir ? 1 : 0) != 0) {
-                    m_mediaView->slot_ftpError(7, oldName, isDir ? 1 : 0);
+                    m_mediaView->slot_ftpError(7, current, isDir ? 1 : 0);
                     return -1;
                 }
                 sent = true;
                 // As the file client queues them, so its answer is found by the paths.
                 sentOld = QString::fromStdString(from);
                 sentNew = QString::fromStdString(to);
+                sentFromLeaf = current;
                 sentLeaf = newName;
                 waiting = true;
                 dialog.setWaiting(true);
                 return queued;
             },
-            renameStands);
-        // 0 only when the listing read again shows the unanswered rename made.
+            {});
         return result == 0;
     });
     NxModal::exec(dialog);
