@@ -99,7 +99,7 @@ int centerModPlayTerm(NxManageCenter *centre, const NxTerminal *terminal)
 int centerRemoveDevice(NxManageCenter *centre, int id, const std::string &type)
 {
     return nxCenterRequest<NxTerminalManage>(centre, NxCode::RemoveDevice, [&](NxTerminalManage &m, int cseq) {
-        return m.buildRemoveDevice(id, type, cseq);
+        return m.buildRemoval(cseq, id, type);
     });
 }
 

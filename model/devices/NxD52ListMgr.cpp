@@ -47,7 +47,7 @@ int NxD52ListMgr::requestD52BtnCallList(const NxMic *mic)
 
 int NxD52ListMgr::modD52BtnCall(const std::vector<NxMicBtnCall> &rows)
 {
-    return centerModD52BtnCall(center, &rows) == NxResult::Done ? 0 : -1;
+    return centerModD52BtnCall(center, &rows);
 }
 
 int NxD52ListMgr::onD52Result(unsigned int code, void *record)

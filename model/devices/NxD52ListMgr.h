@@ -40,7 +40,8 @@ public:
     int requestD52BtnCallList(const NxMic &mic) { return requestD52BtnCallList(&mic); }
     QList<NxMicBtnCall> getD52BtnCallList() const { return btnCallList.copy(); }
     // Sends the dialog's four rows (blue key, left alarm, right alarm, backup);
-    // any other row count is refused with -1. 0 done, -1 any failure.
+    // any other row count is refused with -1. The request result (3: no answer in time, the
+    // server may have stored them).
     int modD52BtnCall(const std::vector<NxMicBtnCall> &rows);
 
     // Result callback of the manager (receive thread); always 0.

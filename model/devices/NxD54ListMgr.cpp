@@ -47,7 +47,7 @@ int NxD54ListMgr::requestD54BtnCallList(const NxMic *mic)
 
 int NxD54ListMgr::modD54BtnCall(const NxMicBtnCall &row)
 {
-    return centerModD54BtnCall(center, &row) == NxResult::Done ? 0 : -1;
+    return centerModD54BtnCall(center, &row);
 }
 
 int NxD54ListMgr::onD54Result(unsigned int code, void *record)

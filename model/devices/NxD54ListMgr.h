@@ -35,7 +35,8 @@ public:
     int requestD54BtnCallList(const NxMic *mic);
     int requestD54BtnCallList(const NxMic &mic) { return requestD54BtnCallList(&mic); }
     QList<NxMicBtnCall> getD54BtnCallList() const { return btnCallList.copy(); }
-    // 0 done, -1 any failure; the cache is not changed.
+    // The request result (3: no answer in time, the server may have stored it), -1 without
+    // centre; the cache is not changed.
     int modD54BtnCall(const NxMicBtnCall &row);
 
     static int onD54Result(unsigned int code, void *record);

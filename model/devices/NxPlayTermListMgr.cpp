@@ -5,6 +5,8 @@
 #include "model/devices/NxTerminalManage.h"
 #include "model/devices/NxViewCtrCenter.h"
 
+#include <cstdlib>
+
 namespace {
 
 NxListRules playTermRules()
@@ -114,6 +116,12 @@ std::string NxPlayTermListMgr::lastErrorText() const
     return m_lastError;
 }
 
+int NxPlayTermListMgr::lastErrorId() const
+{
+    QMutexLocker lock(&mutex);
+    return m_lastErrorId;
+}
+
 int NxPlayTermListMgr::onPlayTermResult(unsigned int code, void *record)
 {
     if (!record)
@@ -126,12 +134,16 @@ int NxPlayTermListMgr::onPlayTermResult(unsigned int code, void *record)
     case NxCode::PlayTermPost:
         cache->receivePush(*static_cast<NxTerminal *>(record));
         break;
+    case NxCode::PlayTermMod:
+        emit cache->changeRefused(atoi(static_cast<NxRequestParam *>(record)->text2.c_str()));
+        break;
     case NxCode::RemoveDevice: {
         const NxRequestParam *param = static_cast<NxRequestParam *>(record);
         if (param->id == 1) {
             {
                 QMutexLocker lock(&cache->mutex);
                 cache->m_lastError = param->text;
+                cache->m_lastErrorId = atoi(param->text2.c_str());
             }
             emit cache->delTermError();
         }

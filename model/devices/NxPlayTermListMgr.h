@@ -43,8 +43,10 @@ public:
 
     // The text of the last refused removal of any terminal kind.
     std::string lastErrorText() const;
+    // The id of the terminal of the last refused removal, 0 when not known.
+    int lastErrorId() const;
 
-    // The receive-thread side: 3 list, 10 pushed terminal, 7 refused removal.
+    // The receive-thread side: 3 list, 10 pushed terminal, 7 refused removal, 6 refused change.
     static int onPlayTermResult(unsigned int code, void *record);
     // A DELETE notice for a play terminal.
     static void onPlayTermRemoved(int id);
@@ -54,6 +56,9 @@ signals:
     void playTermChanged(int id);
     void delTermError();
     void playTermDeleted(int id);
+    // The server refused a volume, name or power change of the terminal (also one whose wait
+    // ran out before).
+    void changeRefused(int id);
 
 protected:
     void notifyList() override { emit gotPlayTermList(); }
@@ -67,6 +72,7 @@ private:
     static NxManageCenter *centre();
 
     std::string m_lastError; // guarded by mutex
+    int m_lastErrorId = 0;   // guarded by mutex
 };
 
 #endif

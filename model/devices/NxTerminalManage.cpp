@@ -17,6 +17,7 @@ std::string NxTerminalManage::buildListRequest(int cseq)
 
 std::string NxTerminalManage::buildPowerRequest(int cseq, int id, bool on)
 {
+    m_changes.put(cseq, id);
     return buildIdValueRequest(id, "IpAmpPower", "Power", on ? 1 : 0, cseq);
 }
 
@@ -26,6 +27,7 @@ std::string NxTerminalManage::buildModRequest(int cseq, const NxTerminal &termin
     body["BroVol"] = intToString(terminal.broVol);
     body["Id"] = intToString(terminal.terminalId);
     body["Name"] = terminal.name;
+    m_changes.put(cseq, terminal.terminalId);
     return m_request.buildPost(cseq, "IpAmpSet", NxJson::write(body));
 }
 
@@ -79,13 +81,34 @@ bool NxTerminalManage::onXmlPush(std::string)
     return false;
 }
 
+std::string NxTerminalManage::buildRemoval(int cseq, int id, const std::string &type)
+{
+    m_removals.put(cseq, id);
+    return buildRemoveDevice(id, type, cseq);
+}
+
 int NxTerminalManage::onFailure(int code, std::string body)
 {
+    if (code == NxCode::PlayTermMod || code == NxCode::PlayTermPower) {
+        int id = 0;
+        if (!m_changes.take(answeredCSeq(), id))
+            return 0;
+        NxRequestParam param;
+        param.code = code;
+        param.id = 1;
+        param.text = body;
+        param.text2 = std::to_string(id);
+        report(NxCode::PlayTermMod, &param);
+        return 0;
+    }
     if (code == NxCode::RemoveDevice) {
         NxRequestParam param;
         param.code = code;
         param.id = 1;
         param.text = body;
+        int id = 0;
+        if (m_removals.take(answeredCSeq(), id))
+            param.text2 = std::to_string(id);
         report(NxCode::RemoveDevice, &param);
     }
     return 0;

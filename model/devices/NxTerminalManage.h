@@ -2,6 +2,7 @@
 #define NXTERMINALMANAGE_H
 
 #include "core/NxBaseMgr.h"
+#include "core/NxRequestContexts.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
 #include "model/devices/NxTerminal.h"
@@ -12,7 +13,9 @@
 //
 // Callback codes: 3 with a std::vector<NxTerminal> (the list answer), 10 with
 // one NxTerminal per pushed row, 7 with an NxRequestParam (id 1, the server's
-// text) for a refused removal. The records live only during the call.
+// text, text2 the refused terminal's id in decimal, empty when not known) for a
+// refused removal; 6 with an NxRequestParam (code the request's, id 1, text the
+// server's, text2 the terminal's id) for a refused volume, name or power change. The records live only during the call.
 class NxTerminalManage : public NxTermBaseManage, public NxBaseMgr
 {
 public:
@@ -24,6 +27,8 @@ public:
     std::string buildPostTerminal(int cseq, const NxTerminal &terminal);
     std::string buildSpeakerCheck(int cseq, int id);
     std::string buildConfigRequest(int cseq, const NxTerminal &terminal);
+    // The removal of a terminal of any kind; its id is kept for the answer, which may come late.
+    std::string buildRemoval(int cseq, int id, const std::string &type);
 
     // A null callback leaves the old one.
     void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
@@ -38,6 +43,8 @@ private:
     void report(unsigned int code, void *record) { m_callback.report(code, record); }
 
     NxResultSlot m_callback; // set on the GUI thread, used on the receive thread
+    NxRequestContexts<int> m_removals; // terminal id by CSeq
+    NxRequestContexts<int> m_changes;  // terminal id by CSeq of volume, name and power changes
 };
 
 #endif

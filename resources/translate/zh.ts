@@ -593,6 +593,14 @@ Replace it?</source>
 <context>
     <name>NxPlayerInfoForm</name>
     <message>
+        <source>The server refused the change of %1.</source>
+        <translation>服务器拒绝了对%1的更改。</translation>
+    </message>
+    <message>
+        <source>The server refused to delete %1.</source>
+        <translation>服务器拒绝删除%1。</translation>
+    </message>
+    <message>
         <source>The play terminal list could not be read from the server!</source>
         <translation>广播终端列表读取失败！</translation>
     </message>
@@ -767,6 +775,96 @@ Replace it?</source>
     </message>
 </context>
 <context>
+    <name>NxTermMerge</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Default volume</source>
+        <translation>默认音量</translation>
+    </message>
+    <message>
+        <source>Default amplifier power</source>
+        <translation>默认功放电源</translation>
+    </message>
+    <message>
+        <source>Default setting enabled</source>
+        <translation>启用默认设置</translation>
+    </message>
+    <message>
+        <source>Warning temperature</source>
+        <translation>报警温度</translation>
+    </message>
+    <message>
+        <source>Fan temperature</source>
+        <translation>风扇温度</translation>
+    </message>
+    <message>
+        <source>Maximum volume</source>
+        <translation>最大音量</translation>
+    </message>
+    <message>
+        <source>TCP transport</source>
+        <translation>TCP传输</translation>
+    </message>
+    <message>
+        <source>Capture volume</source>
+        <translation>采集音量</translation>
+    </message>
+    <message>
+        <source>Talk volume</source>
+        <translation>通话音量</translation>
+    </message>
+    <message>
+        <source>Ring volume</source>
+        <translation>铃声音量</translation>
+    </message>
+    <message>
+        <source>Broadcast volume</source>
+        <translation>广播音量</translation>
+    </message>
+    <message>
+        <source>Push-to-talk mode</source>
+        <translation>按键通话模式</translation>
+    </message>
+    <message>
+        <source>LED colour</source>
+        <translation>LED颜色</translation>
+    </message>
+    <message>
+        <source>LED move mode</source>
+        <translation>LED移动模式</translation>
+    </message>
+    <message>
+        <source>LED switch time</source>
+        <translation>LED切换时间</translation>
+    </message>
+    <message>
+        <source>LED text</source>
+        <translation>LED文字</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>采样率</translation>
+    </message>
+    <message>
+        <source>Trigger type</source>
+        <translation>触发类型</translation>
+    </message>
+</context>
+<context>
+    <name>NxFAlarmSettingDialog</name>
+    <message>
+        <source>Task</source>
+        <translation>任务</translation>
+    </message>
+</context>
+<context>
     <name>NxFieldMerge</name>
     <message>
         <source>%1 was changed on the server meanwhile to "%2". Replace it with "%3"?</source>
@@ -790,6 +888,10 @@ Replace it?</source>
     <message>
         <source>No answer came in time. The list is shown as soon as it comes.</source>
         <translation>服务器未及时应答。列表一到即会显示。</translation>
+    </message>
+    <message>
+        <source>No answer came in time. The change may have been made.</source>
+        <translation>服务器未及时应答。更改可能已经生效。</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,7 @@ private slots:
     void editCancelledOrWithoutRowSendsNothing();
     void refusalKeepsTheDialog_data();
     void refusalKeepsTheDialog();
+    void lateKeyRowsNotSentAgain();
     void newRecordAddedOnTopThenRemoved();
     void deleteOnlineRefusedOfflineRemoved();
 
@@ -248,6 +249,46 @@ void TestD52Page::refusalKeepsTheDialog()
     QVERIFY(fx.lastBody("POST", "D52ButtonCall").find(R"({"CallServiceGroup":"0","Dsk61":"1603","StartCall":"ButtonPopUp")")
             != std::string::npos);
     QTRY_COMPARE(cell(1202, 0), name);
+}
+
+// The key rows answered after the wait: told as no answer (the server may have stored them, as
+// it did), the dialog kept; its next OK reads the rows again, finds them stored with the
+// settings, sends nothing and closes.
+void TestD52Page::lateKeyRowsNotSentAgain()
+{
+    QVERIFY(settleNotices(NxD52ListMgr::instance(), "dsk52", 1204, "name"));
+    ModalScript script;
+    QStringList afterFirst;
+    bool openAfterFirst = false;
+    QStringList sentSecond;
+    size_t rowReadsSecond = 0;
+    bool closedSecond = false;
+    script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
+        child<QLineEdit>(d, "fNameEdit")->setText("Boiler room");
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
+        auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
+        blue->setCurrentIndex(blue->findData(1602));
+        fx.sim.holdAnswer("D52ButtonCall", 6000);
+        child<QPushButton>(d, "fOkBtn")->click();
+        afterFirst = script.texts();
+        openAfterFirst = d->result() != QDialog::Accepted;
+        QTRY_COMPARE(cell(1204, 0), QStringLiteral("Boiler room"));
+        fx.sim.clearReceived();
+        child<QPushButton>(d, "fOkBtn")->click();
+        sentSecond = postTypes();
+        for (const SimRequest& r : fx.sim.received("GET", "SqlConfig"))
+            rowReadsSecond += r.packetSubtype() == "D52ButtonCall";
+        closedSecond = d->result() == QDialog::Accepted;
+    });
+    select(1204);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made."});
+    QVERIFY(openAfterFirst);
+    QCOMPARE(sentSecond, QStringList());
+    QCOMPARE(rowReadsSecond, size_t(1));
+    QVERIFY(closedSecond);
+    QCOMPARE(script.texts(), afterFirst);
 }
 
 void TestD52Page::newRecordAddedOnTopThenRemoved()

@@ -188,6 +188,11 @@ private slots:
     {
         ModalScript script;
         NxFAlarm alarm = record("Gate#$%5!!!Stairs#$%2", 0);
+        // The channels the dialog opens with are the server's: a channel change goes onto the
+        // channel as the server holds it.
+        NxFAlarm held;
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "broadcast", alarm.broadcast));
+        QTRY_VERIFY(NxFAlarmListMgr::instance()->getFAlarm(5101, held) && held.broadcast == alarm.broadcast);
         NxFAlarmSettingDialog dialog(&alarm);
         auto* table = child<QTableWidget>(&dialog, "fChannelTb");
         script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
@@ -491,6 +496,15 @@ private slots:
         ModalScript script;
         QStringList afterFirst;
         int firstResult = -1;
+        // The server's change notice alone would put the channel back in the cache: the list
+        // asked for once the box was shown is the read again the box promises.
+        auto listAsks = [this] {
+            int n = 0;
+            for (const SimRequest& r : fixture.sim.received("GET", "SqlConfig"))
+                n += r.packetSubtype() == "FAlarmList";
+            return n;
+        };
+        int listAsksAfterFirst = -1;
         script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
             clickRow(d->findChild<QTableWidget*>("fChannelTb"), 1);
             d->findChild<QLineEdit*>("fChannelNameLe")->setText("Stairs east");
@@ -498,6 +512,7 @@ private slots:
             d->findChild<QPushButton*>("fOkBtn")->click();
             firstResult = d->result();
             afterFirst = script.texts();
+            listAsksAfterFirst = listAsks();
             d->findChild<QPushButton*>("fOkBtn")->click();
         });
         fixture.sim.clearReceived();
@@ -507,6 +522,7 @@ private slots:
         QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made: the page shows "
                                          "what the server holds now."});
         QCOMPARE(script.texts(), afterFirst);
+        QCOMPARE(listAsksAfterFirst, 1);
         QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{"Stairs east"});
         QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "SourceId"), QStringList{"6"});
         QCOMPARE(table->item(1, 1)->text(), QString("Stairs east"));

@@ -373,6 +373,41 @@ private slots:
         QCOMPARE(modal.count(), 1);
     }
 
+    // Rows the operator selects while the list read again is being drawn are that choice: the
+    // rows selected when the re-read was asked are not selected again when the drawing ends.
+    void selectionMadeDuringTheRefillStays()
+    {
+        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+        QTRY_VERIFY(!page->filling());
+        auto restore = qScopeGuard([&] {
+            fx.clearFaults();
+            cache->requestPlayTermList();
+            QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 30000);
+        });
+        selectIds(table, {1010});
+        // The re-read is asked and never answered; the long list announced below stands for it,
+        // drawn in many slices.
+        fx.mute("TerminalList");
+        page->rereadKeepingSelection();
+        QList<NxTerminal> list = cache->listCopy();
+        for (int i = 0; i < longListRows; ++i) {
+            NxTerminal t;
+            t.terminalId = 50001 + i;
+            t.name = "Bulk " + std::to_string(i);
+            t.type = "PR";
+            t.status = 1;
+            list << t;
+        }
+        cache->storeList(list);
+        emit cache->gotPlayTermList();
+        QTRY_VERIFY(page->filling() && rowOf(table, 1008) >= 0);
+        selectIds(table, {1008});
+        QVERIFY2(page->filling(), "the choice is made while the rows are drawn");
+        QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 30000);
+        QVERIFY(table->selectionModel()->isRowSelected(rowOf(table, 1008), QModelIndex()));
+        QVERIFY(!table->selectionModel()->isRowSelected(rowOf(table, 1010), QModelIndex()));
+    }
+
     // The list read again after a change not answered in time may come while the operator steps
     // the volume again: selecting the rows again leaves the slider where the step put it, and
     // that value is sent.
@@ -614,6 +649,88 @@ private slots:
         QCOMPARE(shown, boxes);
         QCOMPARE(fx.sim.received("POST", "RemoveDevice").size(), before + requests);
         QVERIFY(rowOf(from, id) >= 0);
+    }
+
+    // A rename refused after its wait ran out: the no-answer box, then the refusal told once by
+    // the terminal's name; the dialog's next OK sends the name again.
+    void lateRenameRefusalNamedAndSentAgain()
+    {
+        QTRY_VERIFY(rowOf(table, 1011) >= 0);
+        QVERIFY(fx.installation->setValue("ipamp", 1011, "name", "Yard two"));
+        QTRY_COMPARE(cellText(1011, 1), QStringLiteral("Yard two"));
+        ModalScript modal;
+        QStringList afterFirst;
+        bool keptOpen = false;
+        size_t sentAgain = 0;
+        bool closed = false;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Yard north");
+            fx.refuse("IpAmpSet");
+            fx.sim.holdAnswer("IpAmpSet", 3000);
+            d->accept();
+            keptOpen = d->result() != QDialog::Accepted;
+            afterFirst = modal.texts();
+            // The refusal comes about a second after the wait ran out.
+            QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
+            fx.clearFaults();
+            const size_t before = sent("IpAmpSet").size();
+            d->accept();
+            sentAgain = sent("IpAmpSet").size() - before;
+            closed = d->result() == QDialog::Accepted;
+        });
+        selectIds(table, {1011});
+        button("fSetTerNameBtn")->click();
+        QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made: the page shows "
+                                         "what the server holds now."});
+        QVERIFY(keptOpen);
+        QCOMPARE(modal.texts().value(1), QStringLiteral("The server refused the change of Yard two."));
+        QCOMPARE(sentAgain, size_t(1));
+        QVERIFY(closed);
+        QCOMPARE(modal.count(), 2);
+        QTRY_COMPARE(cellText(1011, 1), QStringLiteral("Yard north"));
+    }
+
+    void deleteUnanswered_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("refusedLate");
+        QTest::newRow("removed, answer late") << 1024 << false;
+        QTest::newRow("refused late") << 1028 << true;
+    }
+
+    // A removal whose answer comes after the wait: told as no answer, the list read again; the
+    // server's DELETE takes the row out, and a late refusal is told naming the terminal.
+    void deleteUnanswered()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, refusedLate);
+        QTRY_VERIFY(rowOf(table, id) >= 0);
+        const QString name = cellText(id, 1);
+        if (refusedLate)
+            fx.refuse("RemoveDevice");
+        fx.sim.holdAnswer("RemoveDevice", 3000);
+        ModalScript modal;
+        auto listAsks = [this] {
+            size_t n = 0;
+            for (const SimRequest& r : fx.sim.received("GET", "SqlConfig"))
+                n += r.packetSubtype() == "TerminalList";
+            return n;
+        };
+        const size_t asksBefore = listAsks();
+        selectIds(table, {id});
+        button("fDelTerBtn")->click();
+        QCOMPARE(modal.texts(), (QStringList{"Delete current record?",
+                                             "No answer came in time. The change may have been made: the page "
+                                             "shows what the server holds now."}));
+        QCOMPARE(listAsks(), asksBefore + 1);
+        if (!refusedLate) {
+            QTRY_VERIFY(rowOf(table, id) < 0);
+            return;
+        }
+        // The refusal comes about a second after the wait ran out.
+        QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 3, 15000);
+        QCOMPARE(modal.texts().last(), QStringLiteral("The server refused to delete %1.").arg(name));
+        QVERIFY(rowOf(table, id) >= 0);
     }
 
     // Two off-line terminals deleted while a pushed new terminal makes the cache announce a new

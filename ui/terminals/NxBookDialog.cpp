@@ -68,7 +68,8 @@ bool NxBookDialog::storeBook(int code, const std::string& text, const QString& e
     param.text = text;
     const int result = sendBook(param);
     if (result == NxUnanswered::NoAnswer) {
-        NxUnanswered::tellChange();
+        // Nothing of the dialog is read again: the change is only said to be unknown.
+        NxUnanswered::tellUnknown();
         return false;
     }
     if (result != 0) {

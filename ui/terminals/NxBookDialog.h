@@ -48,7 +48,7 @@ protected:
     // the unread tip.
     bool readBook(int code, QWidget* page);
     // Stores one book as text; a result other than 0 shows `error` (Tips, OK), or for no answer
-    // in time that the change may have been made, and gives false.
+    // in time that the change may have been made (unknownText), and gives false.
     bool storeBook(int code, const std::string& text, const QString& error);
 
     // Watches the server's removal of the edited terminal; the dialog connects its cache.

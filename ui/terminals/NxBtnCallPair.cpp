@@ -54,6 +54,32 @@ QList<NxMicBtnCall> nxOwnBtnCalls(const QList<NxMicBtnCall>& rows, int terminalI
     return out;
 }
 
+bool nxBtnCallsHold(const QList<NxMicBtnCall>& stored, const std::vector<NxMicBtnCall>& sent)
+{
+    auto sentRow = [&sent](const std::string& startCall) -> const NxMicBtnCall* {
+        for (const NxMicBtnCall& r : sent) {
+            if (!r.startCall.empty() && r.startCall == startCall)
+                return &r;
+        }
+        return nullptr;
+    };
+    for (const NxMicBtnCall& r : sent) {
+        if (r.startCall.empty())
+            continue;
+        bool found = false;
+        for (const NxMicBtnCall& s : stored)
+            found = found || (s.startCall == r.startCall && s.stopCall == r.stopCall && s.dsk61Id == r.dsk61Id
+                              && s.groupId == r.groupId);
+        if (!found)
+            return false;
+    }
+    for (const NxMicBtnCall& s : stored) {
+        if (!s.startCall.empty() && !sentRow(s.startCall))
+            return false;
+    }
+    return true;
+}
+
 NxBtnCallPair::NxBtnCallPair(QCheckBox* groupBox, QComboBox* groupCombo, QCheckBox* micBox,
                              QComboBox* micCombo, QObject* owner)
     : groupBox(groupBox)

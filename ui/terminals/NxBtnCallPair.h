@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -26,6 +28,11 @@ QList<NxCallTarget> nxCallGroupTargets();
 // The rows among `rows` that belong to the microphone `terminalId`. The key-row caches hold the
 // rows of the microphone asked for last, so a dialog keeps only its own microphone's rows.
 QList<NxMicBtnCall> nxOwnBtnCalls(const QList<NxMicBtnCall>& rows, int terminalId);
+
+// Whether the stored key rows of a microphone hold what was sent: every sent row of a key event
+// stands with its targets, and no key stands that the rows sent left without an event (a key
+// switched off).
+bool nxBtnCallsHold(const QList<NxMicBtnCall>& stored, const std::vector<NxMicBtnCall>& sent);
 
 // The target choice of one call key: a call-group box with its combo and a microphone box with
 // its combo. The two boxes are an exclusive pair, and each combo is enabled only while its box

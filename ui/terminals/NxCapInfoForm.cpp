@@ -7,6 +7,7 @@
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxUnanswered.h"
+#include "ui/terminals/NxTermMerge.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxSetCapDialog.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
@@ -158,6 +159,7 @@ void NxCapInfoForm::slot_setNameClicked()
     NxCap cap;
     if (id == -1 || !NxCapListMgr::instance()->getCap(id, cap))
         return;
+    const NxCap base = cap;
     NxSetCapDialog dialog;
     dialog.setCap(&cap);
     NxCapListMgr* cache = NxCapListMgr::instance();
@@ -173,7 +175,13 @@ void NxCapInfoForm::slot_setNameClicked()
             dialog.reject();
             return false;
         }
-        const int result = change.run([&] { return cache->modCap(manageCenter(), cap); },
+        // The typed values go onto the unit as the server holds it now.
+        NxCap sent;
+        if (!cache->getCap(id, sent))
+            sent = base;
+        if (!NxTermMerge::onto(base, cap, sent))
+            return false;
+        const int result = change.run([&] { return cache->modCap(manageCenter(), sent); },
                                       [&] {
                                           NxCap held;
                                           return cache->getCap(id, held) && held.name == cap.name && held.capVol == cap.capVol

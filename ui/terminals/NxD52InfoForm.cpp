@@ -6,6 +6,7 @@
 #include "ui/base/NxUnanswered.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD52SettingDialog.h"
+#include "ui/terminals/NxBtnCallPair.h"
 #include "ui/terminals/NxMicPageCells.h"
 
 #include "ui_fCommonTableForm.h"
@@ -115,19 +116,28 @@ void NxD52InfoForm::slot_delD52Row(int id)
 void NxD52InfoForm::slot_edit_clicked()
 {
     NxD52ListMgr* cache = NxD52ListMgr::instance();
-    rows.editCurrent<NxD52SettingDialog>(cache, &NxD52ListMgr::d52Deleted,
-                                         [cache, change = NxDialogChange()](NxD52SettingDialog& dialog, NxMic& mic,
-                                                                            const NxMic&) mutable {
-        // After a send whose answer did not come in time, the list read again decides first.
-        const int result = change.run([&] { return cache->modD52(mic); }, [&] { return nxMicHolds(*cache, mic); });
-        if (NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestList(); }) != 0)
-            return false;
-        if (dialog.callConfigChecked()
-            && NxUnanswered::tell(cache->modD52BtnCall(dialog.btnCallRows()), tr("Button Call Config Setting Error!"))
-                   != 0)
-            return false;
-        return true;
-    });
+    rows.editCurrent<NxD52SettingDialog>(
+        cache, &NxD52ListMgr::d52Deleted,
+        [cache, settings = NxMicSettingsSend(), keys = NxDialogChange()](NxD52SettingDialog& dialog, NxMic& mic,
+                                                                         const NxMic& before) mutable {
+            NxMic sent;
+            if (!settings.send(*cache, mic, before, sent, [&] { return cache->modD52(sent); }, tr("Setting Error!"),
+                               keys.unanswered()))
+                return false;
+            if (!dialog.callConfigChecked())
+                return true;
+            // The key rows have no notice: after a send whose answer did not come in time, the
+            // next OK reads them again and sends them only when the server does not hold them.
+            const std::vector<NxMicBtnCall>& keyRows = dialog.btnCallRows();
+            const int result = keys.run([&] { return cache->modD52BtnCall(keyRows); },
+                                        [&] {
+                                            return cache->requestD52BtnCallList(&sent) == 0
+                                                   && nxBtnCallsHold(
+                                                       nxOwnBtnCalls(cache->getD52BtnCallList(), sent.terminalId),
+                                                       keyRows);
+                                        });
+            return nxTellKeyRows(result, tr("Button Call Config Setting Error!"));
+        });
 }
 
 void NxD52InfoForm::slot_delete_clicked()

@@ -7,6 +7,7 @@
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxD54SettingDialog.h"
+#include "ui/terminals/NxBtnCallPair.h"
 #include "ui/terminals/NxMicPageCells.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 
@@ -28,6 +29,13 @@ bool ledChanged(const NxMic& a, const NxMic& b)
 {
     return a.switchMode != b.switchMode || a.displayTime != b.displayTime || a.ledColor != b.ledColor
            || a.ledTxt != b.ledTxt;
+}
+
+// Whether the cache holds the LED settings that were sent.
+bool ledHolds(const NxD54ListMgr& cache, const NxMic& sent)
+{
+    NxMic held;
+    return cache.getRecord(sent.terminalId, held) && !ledChanged(held, sent);
 }
 } // namespace
 
@@ -169,33 +177,46 @@ void NxD54InfoForm::slot_delD54Row(int id)
 void NxD54InfoForm::slot_edit_clicked()
 {
     NxD54ListMgr* cache = NxD54ListMgr::instance();
-    rows.editCurrent<NxD54SettingDialog>(cache, &NxD54ListMgr::d54Deleted,
-                                         [cache, change = NxDialogChange()](NxD54SettingDialog& dialog, NxMic& mic,
-                                                                            const NxMic& before) mutable {
-        // The cache takes the whole record a request sends, so the settings request carries the
-        // LED fields as they were: a refused LED request then leaves the cache with the old ones.
-        NxMic settings = mic;
-        settings.switchMode = before.switchMode;
-        settings.displayTime = before.displayTime;
-        settings.ledColor = before.ledColor;
-        settings.ledTxt = before.ledTxt;
-        // After a send whose answer did not come in time, the list read again decides first.
-        const int result =
-            change.run([&] { return cache->modD54(settings, 0); }, [&] { return nxMicHolds(*cache, settings); });
-        if (NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestList(); }) != 0)
-            return false;
-        if (dialog.callConfigChecked()
-            && NxUnanswered::tell(cache->modD54BtnCall(NxMicBtnCall(dialog.btnCallRow())),
-                                  tr("Button Call Config Setting Error!"))
-                   != 0)
-            return false;
-        if (ledChanged(mic, before)
-            && NxUnanswered::tell(cache->modD54(mic, 1), tr("Led Config Setting Error!"),
-                                  [cache] { cache->requestList(); })
-                   != 0)
-            return false;
-        return true;
-    });
+    rows.editCurrent<NxD54SettingDialog>(
+        cache, &NxD54ListMgr::d54Deleted,
+        [cache, settings = NxMicSettingsSend(), keys = NxDialogChange(), led = NxDialogChange()](
+            NxD54SettingDialog& dialog, NxMic& mic, const NxMic& before) mutable {
+            NxMic sent;
+            // The cache takes the whole record a request sends, so the settings request carries
+            // the LED fields the server holds now: a refused LED request then leaves the cache
+            // with those.
+            NxMic ledHeld;
+            if (!cache->getRecord(mic.terminalId, ledHeld))
+                ledHeld = before;
+            auto withHeldLed = [&](NxMic record) {
+                record.switchMode = ledHeld.switchMode;
+                record.displayTime = ledHeld.displayTime;
+                record.ledColor = ledHeld.ledColor;
+                record.ledTxt = ledHeld.ledTxt;
+                return record;
+            };
+            if (!settings.send(*cache, mic, before, sent, [&] { return cache->modD54(withHeldLed(sent), 0); },
+                               tr("Setting Error!"), keys.unanswered() || led.unanswered()))
+                return false;
+            if (dialog.callConfigChecked()) {
+                // The key row has no notice: after a send whose answer did not come in time, the
+                // next OK reads it again and sends it only when the server does not hold it.
+                const std::vector<NxMicBtnCall> keyRows{NxMicBtnCall(dialog.btnCallRow())};
+                const int result = keys.run([&] { return cache->modD54BtnCall(keyRows.front()); },
+                                            [&] {
+                                                return cache->requestD54BtnCallList(&sent) == 0
+                                                       && nxBtnCallsHold(nxOwnBtnCalls(cache->getD54BtnCallList(),
+                                                                                       sent.terminalId),
+                                                                         keyRows);
+                                            });
+                if (!nxTellKeyRows(result, tr("Button Call Config Setting Error!")))
+                    return false;
+            }
+            if (!ledChanged(mic, before))
+                return true;
+            const int result = led.run([&] { return cache->modD54(sent, 1); }, [&] { return ledHolds(*cache, sent); });
+            return NxUnanswered::tell(result, tr("Led Config Setting Error!"), [cache] { cache->requestList(); }) == 0;
+        });
 }
 
 void NxD54InfoForm::slot_delete_clicked()

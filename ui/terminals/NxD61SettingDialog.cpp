@@ -8,6 +8,7 @@
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxTermMerge.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 #include "ui_fD61SettingForm.h"
 
@@ -259,7 +260,13 @@ bool NxD61SettingDialog::saveBasic()
     // a second OK after a refusal sends them again instead of finding nothing changed.
     NxMicListMgr* cache = NxMicListMgr::instance();
     // After a send whose answer did not come in time, the list read again decides first.
-    const int result = basicChange.run([&] { return cache->modMic(changed); },
+    // The typed values go onto the microphone as the server holds it now.
+    NxMic sent;
+    if (!cache->getMic(changed.terminalId, sent))
+        sent = *mic;
+    if (!NxTermMerge::onto(*mic, changed, sent))
+        return false;
+    const int result = basicChange.run([&] { return cache->modMic(sent); },
                                        [&] {
                                            NxMic held;
                                            return cache->getMic(changed.terminalId, held) && held.name == changed.name
@@ -275,7 +282,7 @@ bool NxD61SettingDialog::saveBasic()
         NxModal::message(tr("Setting Error!"), 1, NxTipsInfo::tipsText());
         return false;
     }
-    *mic = changed;
+    *mic = sent;
     return true;
 }
 

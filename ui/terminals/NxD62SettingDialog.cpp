@@ -7,6 +7,7 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/terminals/NxTermMerge.h"
 #include "ui_fD62SettingForm.h"
 
 #include <QTableWidget>
@@ -143,7 +144,13 @@ bool NxD62SettingDialog::saveName()
     changed.name = name;
     NxD62ListMgr* cache = NxD62ListMgr::instance();
     // After a send whose answer did not come in time, the list read again decides first.
-    const int result = nameChange.run([&] { return cache->modD62(changed); },
+    // The typed name goes onto the terminal as the server holds it now.
+    NxD62 sent;
+    if (!cache->getRecord(changed.terminalId, sent))
+        sent = *d62;
+    if (!NxTermMerge::onto(*d62, changed, sent))
+        return false;
+    const int result = nameChange.run([&] { return cache->modD62(sent); },
                                       [&] {
                                           NxD62 held;
                                           return cache->getRecord(changed.terminalId, held) && held.name == name;
@@ -156,7 +163,7 @@ bool NxD62SettingDialog::saveName()
         NxModal::message(QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
         return false;
     }
-    *d62 = changed;
+    *d62 = sent;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxFAlarmChannels.h"
+#include "ui/terminals/NxTermMerge.h"
 #include "ui_fFAlarmChannelDialog.h"
 #include "ui_fFAlarmSettingForm.h"
 
@@ -156,6 +157,29 @@ bool NxFAlarmSettingDialog::channelHolds(int row, int taskId, const std::string&
     return at < channels.size() && channels[at].taskId == taskId && channels[at].name == name;
 }
 
+bool NxFAlarmSettingDialog::mergeChannel(int row, int baseTask, const std::string& baseName, int& taskId,
+                                         std::string& name) const
+{
+    NxFAlarm held;
+    if (!NxFAlarmListMgr::instance()->getFAlarm(record->terminalId, held))
+        return true;
+    const std::vector<NxFAlarmChannelText> channels = nxParseFAlarmChannels(held.broadcast);
+    const std::size_t at = static_cast<std::size_t>(row);
+    if (at >= channels.size())
+        return true;
+    int currentTask = channels[at].taskId;
+    std::string currentName = channels[at].name;
+    NxFieldMerge merge;
+    const QString prefix = channelWord(row) + QStringLiteral(": ");
+    merge.field(prefix + tr("Task"), baseTask, taskId, currentTask);
+    merge.field(prefix + NxTermMerge::nameLabel(), baseName, name, currentName);
+    if (!merge.resolve())
+        return false;
+    taskId = currentTask;
+    name = currentName;
+    return true;
+}
+
 void NxFAlarmSettingDialog::rereadChannels()
 {
     NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
@@ -202,6 +226,10 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
         return;
     NxFAlarmChannelDialog dialog(tasks, taskId, name);
     NxDialogChange change;
+    const int baseTask = taskId;
+    const std::string baseName = name.toLocal8Bit().toStdString();
+    int sentTask = taskId;
+    std::string sentName = baseName;
     // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen; after a
     // send whose answer did not come in time, the channels read again decide first.
     dialog.setCommit([&] {
@@ -210,14 +238,19 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
             return false;
         }
         const std::string chosen = dialog.channelName().toLocal8Bit().toStdString();
-        return change.run([&] { return saveChannel(row, dialog.taskId(), chosen); },
-                          [&] { return channelHolds(row, dialog.taskId(), chosen); })
+        // The choice goes onto the channel as the server holds it now.
+        sentTask = dialog.taskId();
+        sentName = chosen;
+        if (!mergeChannel(row, baseTask, baseName, sentTask, sentName))
+            return false;
+        return change.run([&] { return saveChannel(row, sentTask, sentName); },
+                          [&] { return channelHolds(row, sentTask, sentName); })
                == 0;
     });
     if (NxModal::exec(dialog) != QDialog::Accepted)
         return;
     changed = true;
-    setChannelRow(row, dialog.taskId(), dialog.channelName().toLocal8Bit().toStdString());
+    setChannelRow(row, sentTask, sentName);
 }
 
 void NxFAlarmSettingDialog::slot_delChannelClicked()
@@ -252,7 +285,13 @@ void NxFAlarmSettingDialog::slot_ok_clicked()
         edited.name = name;
         edited.triggerType = triggerType;
         NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
-        const int result = nameChange.run([&] { return cache->modFAlarm(&edited); },
+        // The typed values go onto the interface as the server holds it now.
+        NxFAlarm sent;
+        if (!cache->getFAlarm(edited.terminalId, sent))
+            sent = *record;
+        if (!NxTermMerge::onto(*record, edited, sent))
+            return;
+        const int result = nameChange.run([&] { return cache->modFAlarm(&sent); },
                                           [&] {
                                               NxFAlarm held;
                                               return cache->getFAlarm(edited.terminalId, held) && held.name == name
@@ -268,7 +307,7 @@ void NxFAlarmSettingDialog::slot_ok_clicked()
             NxModal::message(QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
             return;
         }
-        *record = edited;
+        *record = sent;
     }
     changed = true;
     accept();

@@ -51,6 +51,9 @@ private:
     int saveChannel(int row, int taskId, const std::string& name);
     // Whether the cached interface holds that channel (read again after a time-out).
     bool channelHolds(int row, int taskId, const std::string& name) const;
+    // The chosen task and name (in, out) go onto the channel as the cache holds it now; a
+    // value both changed is asked. False when the operator cancelled.
+    bool mergeChannel(int row, int baseTask, const std::string& baseName, int& taskId, std::string& name) const;
     // Asks for the interface list again and shows the channels the cache then holds.
     void rereadChannels();
     // True, after telling so and closing, when the server deleted the interface.

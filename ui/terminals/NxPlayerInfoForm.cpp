@@ -15,6 +15,7 @@
 #include "ui/terminals/NxSetAmpFormCtr.h"
 #include "ui/terminals/NxSetTCPForm.h"
 #include "ui/terminals/NxTerDefaultSetCtr.h"
+#include "ui/terminals/NxTermMerge.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 
 #include "ui_fPlayerInfoForm.h"
@@ -160,6 +161,7 @@ void NxPlayerInfoForm::initConnect()
     // A terminal removed elsewhere (the server's DELETE notice) loses its row here too.
     connect(cache, &NxPlayTermListMgr::playTermDeleted, this, &NxPlayerInfoForm::delTer);
     connect(cache, &NxPlayTermListMgr::delTermError, this, &NxPlayerInfoForm::slot_delError);
+    connect(cache, &NxPlayTermListMgr::changeRefused, this, &NxPlayerInfoForm::slot_changeRefused);
     QTableWidget* table = ui->fTerListViewWidget;
     connect(table, &QTableWidget::itemSelectionChanged, this, &NxPlayerInfoForm::slot_tableItemSelected);
     connect(table, &QTableWidget::cellDoubleClicked, this, &NxPlayerInfoForm::slot_setTermClicked);
@@ -458,9 +460,41 @@ void NxPlayerInfoForm::updateRow(int row, int id)
 
 void NxPlayerInfoForm::slot_delError()
 {
-    const QString text = QString::fromUtf8(NxPlayTermListMgr::instance()->lastErrorText().c_str());
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    const QString text = QString::fromUtf8(cache->lastErrorText().c_str());
+    // The late refusal of a removal whose answer did not come in time: the operator was told it
+    // may have been done, so this names the terminal it was about.
+    const auto late = m_unansweredDeletes.find(cache->lastErrorId());
+    if (late != m_unansweredDeletes.end()) {
+        const QString name = NxPeerText::cellText(late.value());
+        m_unansweredDeletes.erase(late);
+        NxModal::message(text.isEmpty() ? lateDeleteRefusedText(name) : lateDeleteRefusedText(name) + '\n' + text, 1);
+        return;
+    }
     // A refusal without a text still says what failed.
     NxModal::message(text.isEmpty() ? NxTipsInfo::deleteFailedText() : text, 1);
+}
+
+void NxPlayerInfoForm::slot_changeRefused(int id)
+{
+    // A change told as unanswered and refused after all: the list read again shows the terminal
+    // as the server holds it, and the refusal is told once, by name.
+    const auto late = m_unansweredChanges.find(id);
+    if (late == m_unansweredChanges.end())
+        return;
+    const QString name = NxPeerText::cellText(late.value());
+    m_unansweredChanges.erase(late);
+    NxModal::message(lateChangeRefusedText(name), 1);
+}
+
+QString NxPlayerInfoForm::lateChangeRefusedText(const QString& name)
+{
+    return tr("The server refused the change of %1.").arg(name);
+}
+
+QString NxPlayerInfoForm::lateDeleteRefusedText(const QString& name)
+{
+    return tr("The server refused to delete %1.").arg(name);
 }
 
 void NxPlayerInfoForm::slot_tableItemSelected()
@@ -503,16 +537,30 @@ void NxPlayerInfoForm::slot_setTermClicked()
     auto* watch = new NxDeletedWatch(&dialog, id);
     watch->watchRecord(cache, &NxPlayTermListMgr::playTermDeleted);
     NxDialogChange change;
+    // The request carries the whole record (volume and name): the name typed goes onto the
+    // terminal as the server holds it now, so a volume another console set meanwhile stays.
+    const NxTerminal base = terminal;
+    NxTerminal sent;
+    // A late refusal of the rename sent from this dialog: the next OK sends it again.
+    connect(cache, &NxPlayTermListMgr::changeRefused, &dialog, [&change, id](int refused) {
+        if (refused == id)
+            change.lateAnswer(1);
+    });
     dialog.setCommit([&] {
         if (watch->refuseDeleted()) {
             dialog.reject();
             return false;
         }
-        terminal.name = dialog.getName().toStdString();
-        const int result = change.run([&] { return setTerminal(terminal); },
+        NxTerminal mine = base;
+        mine.name = dialog.getName().toStdString();
+        if (!cache->getPlayTerm(id, sent))
+            sent = base;
+        if (!NxTermMerge::onto(base, mine, sent))
+            return false;
+        const int result = change.run([&] { return setTerminal(sent); },
                                       [&] {
                                           NxTerminal held;
-                                          return cache->getPlayTerm(id, held) && held.name == terminal.name;
+                                          return cache->getPlayTerm(id, held) && held.name == mine.name;
                                       });
         if (result == NxUnanswered::NoAnswer)
             rereadKeepingSelection();
@@ -523,7 +571,7 @@ void NxPlayerInfoForm::slot_setTermClicked()
     // The request processed events: the row is found again by its id.
     const int now = findRowById(id);
     if (now >= 0)
-        setCell(table, now, NameColumn, localToQString(terminal.name.c_str()), id);
+        setCell(table, now, NameColumn, localToQString(sent.name.c_str()), id);
 }
 
 void NxPlayerInfoForm::slot_delTermClicked()
@@ -537,6 +585,7 @@ void NxPlayerInfoForm::slot_delTermClicked()
     QList<int> ids = selectedIds(IdColumn);
     std::reverse(ids.begin(), ids.end());
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    bool unanswered = false;
     for (int id : ids) {
         NxTerminal terminal;
         if (!cache->getPlayTerm(id, terminal))
@@ -545,11 +594,21 @@ void NxPlayerInfoForm::slot_delTermClicked()
             NxModal::message(NxTipsInfo::removeOfflineOnlyText(), 1);
             continue;
         }
-        if (cache->delPlayTerm(terminal) == 0)
+        m_unansweredDeletes.remove(id);
+        const int result = cache->delPlayTerm(terminal);
+        if (result == 0) {
             removeTerminalRow(id);
-        else
+        } else if (result == NxUnanswered::NoAnswer) {
+            // The server may have removed it; a refusal that comes later is told by name.
+            m_unansweredDeletes.insert(id, localToQString(terminal.name.c_str()));
+            unanswered = true;
+        } else {
             NxModal::message(tr("Delete Error!"), 1);
+        }
     }
+    // Told once; the list read again shows what the server holds.
+    if (unanswered)
+        NxUnanswered::tell(NxUnanswered::NoAnswer, QString(), [this] { rereadKeepingSelection(); });
 }
 
 void NxPlayerInfoForm::setAmpPower(int on)
@@ -560,8 +619,12 @@ void NxPlayerInfoForm::setAmpPower(int on)
     // One box per refused or unanswered terminal, as for the volume.
     bool unanswered = false;
     for (int id : selectedIds(TypeColumn)) {
+        m_unansweredChanges.remove(id);
         const int result = NxPlayTermListMgr::instance()->setAmpPower(centre, id, "", on);
         if (result == NxUnanswered::NoAnswer) {
+            NxTerminal terminal;
+            if (NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
+                m_unansweredChanges.insert(id, localToQString(terminal.name.c_str()));
             unanswered = true;
             NxUnanswered::tellChange();
         } else if (result != 0) {
@@ -654,9 +717,18 @@ int NxPlayerInfoForm::setRowVolume(int row, int volume)
 
 int NxPlayerInfoForm::setTerminal(NxTerminal& terminal)
 {
+    // The answer to this change decides what stands; a refusal of an earlier one that comes
+    // meanwhile is not told apart from this one's.
+    m_unansweredChanges.remove(terminal.terminalId);
     const int result = NxPlayTermListMgr::instance()->setPlayTermVolume(terminal);
-    if (result == NxUnanswered::NoAnswer)
+    if (result == NxUnanswered::NoAnswer) {
+        // Named as the page shows it: the cache keeps the terminal as it was until the server
+        // answers.
+        NxTerminal held;
+        const bool known = NxPlayTermListMgr::instance()->getPlayTerm(terminal.terminalId, held);
+        m_unansweredChanges.insert(terminal.terminalId, localToQString((known ? held : terminal).name.c_str()));
         NxUnanswered::tellChange();
+    }
     else if (result != 0)
         NxModal::message(tr("Setting Error!"), 1);
     return result;

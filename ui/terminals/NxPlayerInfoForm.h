@@ -5,6 +5,7 @@
 #include "ui/base/NxTermTbCtrl.h"
 
 #include <QList>
+#include <QMap>
 #include <QScopedPointer>
 #include <QWidget>
 
@@ -67,6 +68,10 @@ public:
     static QString typeNameText(const NxTerminal& terminal);
     static QString stateText(int state);
     static QString speakerText(int speaker);
+    // "The server refused to delete %1." (a removal refused after its wait ran out).
+    static QString lateDeleteRefusedText(const QString& name);
+    // "The server refused the change of %1." (a change refused after its wait ran out).
+    static QString lateChangeRefusedText(const QString& name);
 
     // True while a refill of a long list is still adding rows (it adds them in slices so the
     // window never freezes).
@@ -77,6 +82,7 @@ public slots:
     void delTer(int id);
     void updateTer(int id);
     void slot_delError();
+    void slot_changeRefused(int id);
     void slot_tableItemSelected();
     void slot_setTermClicked();
     void slot_delTermClicked();
@@ -125,4 +131,8 @@ private:
     QList<int> m_reselect;
     int m_reselectCurrent = -1;
     NxSlicedFill m_slices;
+    // Terminals (id, name) whose removal got no answer in time; a late refusal names them.
+    QMap<int, QString> m_unansweredDeletes;
+    // Terminals (id, name) whose volume, name or power change got no answer in time.
+    QMap<int, QString> m_unansweredChanges;
 };

@@ -74,6 +74,7 @@ int NxSetAmpFormCtr::addTerminalRow(NxTerminal* terminal)
 {
     if (!terminal || !isLocalTerminalId(terminal->terminalId))
         return -1;
+    keepBase(*terminal);
     QTableWidget* table = ui->fAmpTableWidget;
     table->insertRow(0);
     auto* name = new QTableWidgetItem;

@@ -4,6 +4,7 @@
 #include "model/devices/NxPlayTermListMgr.h"
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
+#include "ui/terminals/NxTermMerge.h"
 
 #include "ui_fQtSetTCPForm.h"
 
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 namespace {
@@ -100,20 +102,30 @@ void NxSetTCPForm::accept()
 {
     QTableWidget* table = ui->fTableWidget;
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    resultList.clear();
+    NxFieldMerge merge;
+    // A deque: the merge keeps references to the records it may still change.
+    std::deque<NxTerminal> merged;
     for (int row = 0; row < table->rowCount(); ++row) {
         const auto* box = qobject_cast<const QCheckBox*>(table->cellWidget(row, FirewallColumn));
         const QTableWidgetItem* loaded = table->item(row, FirewallColumn);
         if (!box || !loaded)
             continue;
-        const bool wasChecked = loaded->data(Qt::UserRole).toInt() == 1;
-        if (box->isChecked() == wasChecked || m_kind != 1)
+        const int was = loaded->data(Qt::UserRole).toInt();
+        const int mine = box->isChecked() ? 1 : 0;
+        if (mine == (was == 1 ? 1 : 0) || m_kind != 1)
             continue;
-        std::unique_ptr<NxTerminal> terminal(cache->findPlayTerm(NxTableHelper::itemId(table, row, IdColumn)));
-        if (!terminal)
+        NxTerminal current;
+        if (!cache->getPlayTerm(NxTableHelper::itemId(table, row, IdColumn), current))
             continue;
-        terminal->tcpTransport = box->isChecked() ? 1 : 0;
-        resultList << *terminal;
+        merged.push_back(current);
+        // The flag goes onto the terminal as the server holds it now.
+        merge.field(QStringLiteral("%1: ").arg(localToQString(current.name.c_str())) + NxTermMerge::tcpLabel(),
+                    was, mine, merged.back().tcpTransport);
     }
+    if (!merge.resolve())
+        return;
+    resultList.clear();
+    for (const NxTerminal& terminal : merged)
+        resultList << terminal;
     QDialog::accept();
 }

@@ -63,6 +63,7 @@ int NxTerDefaultSetCtr::addTerminalRow(NxTerminal* terminal)
 {
     if (!terminal || !isLocalTerminalId(terminal->terminalId))
         return -1;
+    keepBase(*terminal);
     QTableWidget* table = ui->fTerTableWidget;
     const int row = table->rowCount();
     table->insertRow(row);

@@ -1,10 +1,12 @@
 #include "ui/terminals/NxTermRowsDialog.h"
 
+#include "core/NxStringUtil.h"
 #include "model/devices/NxPlayTermListMgr.h"
+#include "ui/terminals/NxTermMerge.h"
 
 #include <QTableWidget>
 
-#include <memory>
+#include <deque>
 
 NxTermRowsDialog::NxTermRowsDialog()
     : NxBaseDialog(nullptr)
@@ -26,13 +28,25 @@ void NxTermRowsDialog::acceptRows(int nameColumn, const std::function<void(int r
 {
     QTableWidget* table = tableWidget();
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    resultList.clear();
+    NxFieldMerge merge;
+    // A deque: the merge keeps references to the records it may still change.
+    std::deque<NxTerminal> merged;
     for (int row = 0; row < table->rowCount(); ++row) {
-        std::unique_ptr<NxTerminal> terminal(cache->findPlayTerm(itemId(row, nameColumn)));
-        if (!terminal)
+        const int id = itemId(row, nameColumn);
+        NxTerminal current;
+        if (!cache->getPlayTerm(id, current))
             continue;
-        apply(row, *terminal);
-        resultList << *terminal;
+        const NxTerminal base = m_base.value(id, current);
+        NxTerminal mine = base;
+        apply(row, mine);
+        merged.push_back(current);
+        NxTermMerge::fields(merge, base, mine, merged.back(),
+                            QStringLiteral("%1: ").arg(localToQString(current.name.c_str())));
     }
+    if (!merge.resolve())
+        return;
+    resultList.clear();
+    for (const NxTerminal& terminal : merged)
+        resultList << terminal;
     QDialog::accept();
 }

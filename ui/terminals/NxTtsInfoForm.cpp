@@ -6,6 +6,7 @@
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxUnanswered.h"
+#include "ui/terminals/NxTermMerge.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 
@@ -119,6 +120,7 @@ void NxTtsInfoForm::slot_editTtsClicked()
     NxTts tts;
     if (id == -1 || !NxTtsListMgr::instance()->getTts(id, tts))
         return;
+    const NxTts base = tts;
     BaseSetNameDialog dialog;
     dialog.setName(tts.name.c_str());
     NxTtsListMgr* cache = NxTtsListMgr::instance();
@@ -134,7 +136,13 @@ void NxTtsInfoForm::slot_editTtsClicked()
             return false;
         }
         tts.name = dialog.getName().toStdString();
-        const int result = change.run([&] { return cache->commitTts(tts); },
+        // The typed name goes onto the unit as the server holds it now.
+        NxTts sent;
+        if (!cache->getTts(id, sent))
+            sent = base;
+        if (!NxTermMerge::onto(base, tts, sent))
+            return false;
+        const int result = change.run([&] { return cache->commitTts(sent); },
                                       [&] {
                                           NxTts held;
                                           return cache->getTts(id, held) && held.name == tts.name;
