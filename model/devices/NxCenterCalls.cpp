@@ -141,11 +141,13 @@ int centerGetSsTaskList(NxManageCenter *centre)
                                            [](NxSsTaskManage &m, int cseq) { return m.buildListRequest(cseq); });
 }
 
-int centerModSsTask(NxManageCenter *centre, const NxSsTask *task, int op)
+int centerModSsTask(NxManageCenter *centre, const NxSsTask *task, int op, int *sentCSeq)
 {
     if (!task || op < NxSsTask::OpAdd || op > NxSsTask::OpStop)
         return -1;
     return nxCenterRequest<NxSsTaskManage>(centre, NxCode::SsTaskOp + op, [&](NxSsTaskManage &m, int cseq) {
+        if (sentCSeq)
+            *sentCSeq = cseq;
         return m.buildTaskRequest(cseq, op, *task);
     });
 }

@@ -103,7 +103,8 @@ int centerSetPlayTermCallback(NxManageCenter *centre, const NxResultCallback &ca
 
 // Sound-source tasks.
 int centerGetSsTaskList(NxManageCenter *centre);
-int centerModSsTask(NxManageCenter *centre, const NxSsTask *task, int op);
+// `sentCSeq`, when given, takes the CSeq the request was built under.
+int centerModSsTask(NxManageCenter *centre, const NxSsTask *task, int op, int *sentCSeq = nullptr);
 int centerSetSsTaskCallback(NxManageCenter *centre, const NxResultCallback &callback);
 
 // Declared here for the kinds that define them in their own files.
@@ -139,8 +140,9 @@ int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action);
 int centerGetTtsList(NxManageCenter *centre);
 int centerModTts(NxManageCenter *centre, const NxTts *tts);
 int centerGetSchemeList(NxManageCenter *centre, int kind);
-int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
-int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+// `sentCSeq`, when given, takes the CSeq the request was built under.
+int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, int *sentCSeq = nullptr);
+int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, int *sentCSeq = nullptr);
 int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerGetServiceLog(NxManageCenter *centre, int kind, int64_t offset);

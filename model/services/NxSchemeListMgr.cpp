@@ -99,12 +99,12 @@ NxQtViewCtrl *NxSchemeListMgr::getViewCtrl(int kind) const
     return validKind(kind) ? m_ctrls[kind] : nullptr;
 }
 
-int NxSchemeListMgr::addScheme(NxScheme &scheme, int kind)
+int NxSchemeListMgr::addScheme(NxScheme &scheme, int kind, int *sentCSeq)
 {
     m_mutex.lock();
     const unsigned before = m_deliveries;
     m_mutex.unlock();
-    const int result = centerAddScheme(centre(), &scheme, kind);
+    const int result = centerAddScheme(centre(), &scheme, kind, sentCSeq);
     if (result != NxResult::Done)
         return result;
     QMutexLocker lock(&m_mutex);
@@ -114,12 +114,12 @@ int NxSchemeListMgr::addScheme(NxScheme &scheme, int kind)
     return result;
 }
 
-int NxSchemeListMgr::modScheme(NxScheme &scheme, int kind)
+int NxSchemeListMgr::modScheme(NxScheme &scheme, int kind, int *sentCSeq)
 {
     m_mutex.lock();
     const unsigned before = m_deliveries;
     m_mutex.unlock();
-    const int result = centerModScheme(centre(), &scheme, kind);
+    const int result = centerModScheme(centre(), &scheme, kind, sentCSeq);
     if (result != NxResult::Done)
         return result;
     QMutexLocker lock(&m_mutex);

@@ -37,8 +37,10 @@ public:
     NxQtViewCtrl *getViewCtrl(int kind) const;
 
     // The scheme the server delivered during the request is copied into `scheme` after 0.
-    int addScheme(NxScheme &scheme, int kind);
-    int modScheme(NxScheme &scheme, int kind);
+    // `sentCSeq`, when given, takes the request's CSeq, under which NxChangeAnswers reports its
+    // answer, also a late one.
+    int addScheme(NxScheme &scheme, int kind, int *sentCSeq = nullptr);
+    int modScheme(NxScheme &scheme, int kind, int *sentCSeq = nullptr);
     // Sends `scheme` with its enable flag inverted; the record takes the new flag only after 0.
     int switchScheme(NxScheme &scheme, int kind);
     int delScheme(NxScheme &scheme, int kind);

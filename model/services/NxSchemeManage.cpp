@@ -1,5 +1,6 @@
 #include "model/services/NxSchemeManage.h"
 
+#include "core/NxChangeAnswers.h"
 #include "core/NxManageCenter.h"
 #include "model/devices/NxCenterCalls.h"
 #include "core/NxMsgCheck.h"
@@ -63,6 +64,7 @@ void NxSchemeManage::onResponse(int code, std::string body)
     }
     case NxSchemeCode::Add:
     case NxSchemeCode::Mod: {
+        NxChangeAnswers::instance()->report(answeredCSeq(), true);
         // The answer body is not read; the scheme it concerns is the one a SET message delivered
         // while this request waited, if any.
         Context context;
@@ -93,6 +95,9 @@ int NxSchemeManage::onFailure(int code, std::string)
     if (code >= NxSchemeCode::First && code <= NxSchemeCode::Last) {
         Context context;
         m_contexts.take(answeredCSeq(), context);
+        const int operation = (code - NxSchemeCode::First) % 4;
+        if (operation == NxSchemeCode::Add || operation == NxSchemeCode::Mod)
+            NxChangeAnswers::instance()->report(answeredCSeq(), false);
     }
     return 0;
 }
@@ -331,21 +336,25 @@ int centerGetSchemeList(NxManageCenter *centre, int kind)
     return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::List), m->buildListRequest(cseq, kind));
 }
 
-int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
+int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, int *sentCSeq)
 {
     NxSchemeManage *m = schemeManager(centre, kind);
     if (!m || !scheme)
         return -1;
     const int cseq = centre->nextCSeq();
+    if (sentCSeq)
+        *sentCSeq = cseq;
     return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Add), m->buildAddRequest(cseq, *scheme));
 }
 
-int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
+int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, int *sentCSeq)
 {
     NxSchemeManage *m = schemeManager(centre, kind);
     if (!m || !scheme)
         return -1;
     const int cseq = centre->nextCSeq();
+    if (sentCSeq)
+        *sentCSeq = cseq;
     return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildModRequest(cseq, *scheme));
 }
 

@@ -4,6 +4,7 @@
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
 #include "core/NxRequestContexts.h"
+#include "model/devices/NxCenterCalls.h"
 #include "model/services/NxScheme.h"
 
 #include <functional>
@@ -81,8 +82,7 @@ private:
 
 // Flat calls (kind 0..3): -1 without a centre or manager or for another kind, else the request result.
 int centerGetSchemeList(NxManageCenter *centre, int kind);
-int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
-int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
+// centerAddScheme and centerModScheme: model/devices/NxCenterCalls.h (with the CSeq they were sent under).
 // Sends the change with the enable field inverted; `scheme` itself is left as it is.
 int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);

@@ -58,11 +58,11 @@ int NxSsTaskDataMgr::requestTaskList()
     return askList([centre] { return NxRetry::whileBusy(0, [centre] { return centerGetSsTaskList(centre); }); });
 }
 
-int NxSsTaskDataMgr::commitTask(const NxSsTask *task, int op)
+int NxSsTaskDataMgr::commitTask(const NxSsTask *task, int op, int *sentCSeq)
 {
     if (!task)
         return -1;
-    return centerModSsTask(m_centre, task, op);
+    return centerModSsTask(m_centre, task, op, sentCSeq);
 }
 
 QString NxSsTaskDataMgr::defaultDeleteFailedText()

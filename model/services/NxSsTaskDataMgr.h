@@ -35,8 +35,10 @@ public:
 
     // Sends one operation (0 add, 1 change, 2 delete, 3 start, 4 stop) once and
     // returns the request's result; -1 without centre, manager or task. The
-    // outcome reaches the cache only through the server's answer or push.
-    int commitTask(const NxSsTask *task, int op);
+    // outcome reaches the cache only through the server's answer or push. `sentCSeq`, when
+    // given, takes the CSeq of the request: an add's or change's answer, also a late one, is
+    // reported under it by NxChangeAnswers.
+    int commitTask(const NxSsTask *task, int op, int *sentCSeq = nullptr);
 
     // The receive-thread side: 247 list, 250 pushed task, 251 answer to a delete, and a DELETE
     // notice (NxSsTaskManage::RemovedNotice).

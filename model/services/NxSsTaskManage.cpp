@@ -1,5 +1,6 @@
 #include "model/services/NxSsTaskManage.h"
 
+#include "core/NxChangeAnswers.h"
 #include "core/NxRequestCodes.h"
 #include "core/NxRequestParam.h"
 
@@ -40,6 +41,8 @@ void NxSsTaskManage::onResponse(int code, std::string body)
             report(NxCode::SsTaskList, &list);
     } else if (code == NxCode::SsTaskDel) {
         reportDelete(true, body);
+    } else if (isAddOrChange(code)) {
+        NxChangeAnswers::instance()->report(answeredCSeq(), true);
     }
 }
 
@@ -65,6 +68,8 @@ int NxSsTaskManage::onFailure(int code, std::string body)
 {
     if (code == NxCode::SsTaskDel)
         reportDelete(false, body);
+    else if (isAddOrChange(code))
+        NxChangeAnswers::instance()->report(answeredCSeq(), false);
     return 0;
 }
 

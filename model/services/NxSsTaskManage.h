@@ -2,6 +2,7 @@
 #define NXSSTASKMANAGE_H
 
 #include "core/NxBaseMgr.h"
+#include "core/NxRequestCodes.h"
 #include "core/NxRequestContexts.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxResultSlot.h"
@@ -45,6 +46,12 @@ public:
     void onRemoved(int id) override;
 
 private:
+    // The answers to an add or a change go to NxChangeAnswers by CSeq: a screen that kept one
+    // whose wait ran out learns from it whether the change was made.
+    static bool isAddOrChange(int code)
+    {
+        return code == NxCode::SsTaskOp + NxSsTask::OpAdd || code == NxCode::SsTaskOp + NxSsTask::OpMod;
+    }
     void report(unsigned int code, void *record) { m_callback.report(code, record); }
     void reportDelete(bool ok, const std::string &body);
 

@@ -1671,6 +1671,26 @@ Replace it?</source>
 <context>
     <name>NxTimerTaskEditDialog</name>
     <message>
+        <source>Pre-open seconds</source>
+        <translation>预开电源(秒)</translation>
+    </message>
+    <message>
+        <source>Weekdays</source>
+        <translation>星期</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>起始日期</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>结束日期</translation>
+    </message>
+    <message>
+        <source>Execution times</source>
+        <translation>执行时间</translation>
+    </message>
+    <message>
         <source>The terminal list could not be read from the server!</source>
         <translation>终端列表读取失败！</translation>
     </message>
@@ -1862,6 +1882,43 @@ Replace it?</source>
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>NxBaseTaskEditDialog</name>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>Play count or time</source>
+        <translation>次数/时长</translation>
+    </message>
+    <message>
+        <source>Play content</source>
+        <translation>播放内容</translation>
+    </message>
+</context>
+<context>
+    <name>QtSchemePropertyDialog</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>NxLateChange</name>
+    <message>
+        <source>The server refused to add "%1" after all. OK sends it again.</source>
+        <translation>服务器最终拒绝了添加“%1”。按确定将再次发送。</translation>
+    </message>
+    <message>
+        <source>The server refused the change of "%1" after all. OK sends it again.</source>
+        <translation>服务器最终拒绝了对“%1”的更改。按确定将再次发送。</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "common/SimInstallFixture.h"
 #include "common/TaskScreenSupport.h"
 #include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxJsonRows.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
 #include "model/services/NxFtpClient.h"
@@ -20,6 +21,8 @@
 #include "ui/tasks/NxPlanTaskMgrForm.h"
 #include "ui/tasks/NxSsTaskMgrForm.h"
 #include "ui/tasks/NxTimerTaskEditDialog.h"
+#include "ui/tasks/NxTimerTaskMgrForm.h"
+#include "model/services/NxSchemeListMgr.h"
 
 #include <QButtonGroup>
 #include <QScopeGuard>
@@ -190,7 +193,49 @@ NxBaseTaskMgrForm* taskPage(int kind)
 {
     if (kind == 1)
         return new NxPlanTaskMgrForm;
+    if (kind == 3)
+        return new NxTimerTaskMgrForm(3); // lists the tasks of scheme 1
     return new NxSsTaskMgrForm(kind);
+}
+
+// The cached task's change body, as the editor would send it.
+std::string cachedBody(int id)
+{
+    NxSsTask t;
+    return NxSsTaskDataMgr::instance()->findTask(id, t) ? buildSsTaskBody(t, NxSsTask::OpMod) : std::string();
+}
+
+bool holds(const std::string& body, const QString& fragment)
+{
+    return body.find(fragment.toStdString()) != std::string::npos;
+}
+
+// The request keys of a task and the row members the server stores them in.
+std::vector<std::pair<const char*, const char*>> taskRowKeys()
+{
+    return {{"Name", "name"},           {"SourceCategory", "sourceCategory"}, {"SourceType", "sourceType"},
+            {"TimerPlanId", "timerPlanId"}, {"SourceContent", "sourceContent"}, {"PlayVol", "playVol"},
+            {"PlayTimes", "playTimes"}, {"Duration", "duration"},             {"OpenAmp", "openAmp"},
+            {"Week", "week"},           {"StartDate", "startDate"},           {"EndDate", "endDate"},
+            {"ExecuteTime", "executeTime"}, {"TerminalId", "terminalId"}};
+}
+
+// The stored tasks of that name.
+QList<Json::Value> storedNamed(SimInstallation& installation, const std::string& name)
+{
+    QList<Json::Value> out;
+    for (const Json::Value& row : installation.rowsCopy("soundsource"))
+        if (row["name"].asString() == name)
+            out << row;
+    return out;
+}
+
+// Every answer the server sent before this returns has been dispatched, and the signals it
+// queued have run: a list asked now is answered after them.
+void flushAnswers()
+{
+    QCOMPARE(NxSchemeListMgr::instance()->requestSchemeList(0), 0);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -1108,7 +1153,7 @@ private slots:
         QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
         QCOMPARE(fx.center->lateCount(), late + 1);
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
-        QTest::qWait(50);
+        flushAnswers();
         QCOMPARE(list->rowCount(), rows + (id == 0 ? 1 : 0));
         int stored = 0;
         for (const Json::Value& row : fx.installation->rowsCopy("soundsource"))
@@ -1116,6 +1161,276 @@ private slots:
         QCOMPARE(stored, 1);
         QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // An editor open on both consoles: the other console changes a field (its notice reaches
+    // this console), this operator changes another, and OK sends the operator's change over the
+    // server's record: the other console's value stays. A field both changed is asked for with
+    // the server's value; OK replaces it, Cancel sends nothing and keeps the editor open.
+    void editOverAnotherConsole_data()
+    {
+        QTest::addColumn<int>("kind");        // of the page (3: the timer page of scheme 1)
+        QTest::addColumn<int>("id");          // the task edited
+        QTest::addColumn<QString>("key");     // the row member the other console changes
+        QTest::addColumn<QString>("theirs");  // its new value
+        QTest::addColumn<QString>("seen");    // how the notice shows in the change body
+        QTest::addColumn<int>("volume");      // the operator's volume, -1 untouched
+        QTest::addColumn<int>("untick");      // a terminal the operator unticks, 0 none
+        QTest::addColumn<int>("answer");      // to the conflict question, -1 none asked
+        QTest::addColumn<QStringList>("sent"); // in the body sent; empty: nothing sent
+        const QString renamed = QStringLiteral("\"Name\":\"Renamed task\"");
+        QTest::newRow("sound-source editor keeps the other's volume")
+            << 1 << 3 << "playVol" << "95" << "\"PlayVol\":\"95\"" << -1 << 0 << -1
+            << QStringList{renamed, "\"PlayVol\":\"95\""};
+        QTest::newRow("sound-source editor keeps the other's terminals")
+            << 1 << 3 << "terminalId" << "1001 1013" << "\"TerminalId\":\"1001 1013\"" << 70 << 0 << -1
+            << QStringList{renamed, "\"PlayVol\":\"70\"", "\"TerminalId\":\"1001 1013\""};
+        QTest::newRow("task editor keeps the other's volume")
+            << 2 << 5 << "playVol" << "90" << "\"PlayVol\":\"90\"" << -1 << 0 << -1
+            << QStringList{renamed, "\"PlayVol\":\"90\""};
+        QTest::newRow("task editor merges terminals by member")
+            << 2 << 5 << "terminalId" << "1001 1002 1003 1004 1005 1006 1007"
+            << "\"TerminalId\":\"1001 1002 1003 1004 1005 1006 1007\"" << -1 << 1006 << -1
+            << QStringList{renamed, "\"TerminalId\":\"1001 1002 1003 1004 1005 1007\""};
+        QTest::newRow("timer task keeps the other's weekdays")
+            << 3 << 7 << "week" << "3" << "\"Week\":\"3\"" << -1 << 0 << -1
+            << QStringList{renamed, "\"Week\":\"3\"", "\"PlayVol\":\"70\""};
+        QTest::newRow("both changed the volume: replaced")
+            << 1 << 3 << "playVol" << "95" << "\"PlayVol\":\"95\"" << 60 << 0 << 1
+            << QStringList{renamed, "\"PlayVol\":\"60\""};
+        QTest::newRow("both changed the volume: cancelled")
+            << 2 << 5 << "playVol" << "95" << "\"PlayVol\":\"95\"" << 60 << 0 << 0 << QStringList{};
+    }
+
+    void editOverAnotherConsole()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, key);
+        QFETCH(QString, theirs);
+        QFETCH(QString, seen);
+        QFETCH(int, volume);
+        QFETCH(int, untick);
+        QFETCH(int, answer);
+        QFETCH(QStringList, sent);
+        auto reset = qScopeGuard([&] { QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center)); });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(rowWithId(list, id) >= 0);
+        ModalScript modal;
+        modal.boxAnswer = answer < 0 ? 1 : answer;
+        int result = -1;
+        QString typed;
+        const auto edit = [&](NxBaseTaskEditDialog* d) {
+            QVERIFY(fx.installation->setValue("soundsource", id, key.toStdString(), theirs.toStdString()));
+            QTRY_VERIFY2(holds(cachedBody(id), seen), cachedBody(id).c_str());
+            TaskScreen::setText(d, "fNameEdit", "Renamed task");
+            if (volume >= 0)
+                child<QSpinBox>(d, "fVolSpinBox")->setValue(volume);
+            if (untick) {
+                QTableWidget* terms = table(d, "fTerminalTable");
+                QTRY_VERIFY(rowWithId(terms, untick) >= 0);
+                clickItem(terms, rowWithId(terms, untick));
+                QCOMPARE(terms->item(rowWithId(terms, untick), 0)->checkState(), Qt::Unchecked);
+            }
+            click(d, "fOkBtn");
+            result = d->result();
+            typed = child<QLineEdit>(d, "fNameEdit")->text();
+            if (result != QDialog::Accepted)
+                click(d, "fCancelBtn");
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(edit);
+        modal.onDialog<NxTimerTaskEditDialog>(edit);
+        list->setCurrentCell(rowWithId(list, id), 0);
+        click(page.get(), "fEditBtn");
+        QCOMPARE(modal.texts(),
+                 answer < 0 ? QStringList()
+                            : QStringList{"Volume was changed on the server meanwhile to \"95\". Replace it with \"60\"?"});
+        if (sent.isEmpty()) {
+            QCOMPARE(result, 0);
+            QCOMPARE(typed, QString("Renamed task"));
+            QVERIFY(fx.sim.received("POST", "SoundSource").empty());
+            return;
+        }
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        for (const QString& fragment : sent)
+            QVERIFY2(holds(body, fragment), body.c_str());
+    }
+
+    // The server refuses a task add, its refusal held past the wait, while another console
+    // adds a task of the same name and kind. That task is not the operator's: the late refusal
+    // is told by name and the next OK sends the add again; an OK before the refusal came finds
+    // no task holding what was typed and sends it too. The server ends with both tasks.
+    void lateAddRefusedBesideAnotherConsolesAdd_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("waitForAnswer"); // the next OK after the late refusal came
+        QTest::addColumn<bool>("same");          // the other console's task holds what was typed
+        QTest::newRow("sound-source editor, refusal told") << 1 << true << false;
+        QTest::newRow("sound-source editor, OK before the refusal") << 1 << false << false;
+        QTest::newRow("sound-source editor, same fields: the refusal decides") << 1 << true << true;
+        QTest::newRow("task editor, refusal told") << 2 << true << false;
+        QTest::newRow("task editor, OK before the refusal") << 2 << false << false;
+        QTest::newRow("task editor, same fields: the refusal decides") << 2 << true << true;
+    }
+
+    void lateAddRefusedBesideAnotherConsolesAdd()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, waitForAnswer);
+        QFETCH(bool, same);
+        auto reset = qScopeGuard([&] {
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(list->rowCount() > 0);
+        ModalScript modal;
+        const QString refused = QStringLiteral("The server refused to add \"Morning bell\" after all. OK sends it again.");
+        QList<int> results;
+        const auto add = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Morning bell");
+            setType(d, 3);
+            child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Ring the bell");
+            if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                clickItem(terms, rowWithId(terms, 1001));
+            }
+            fx.refuse("SoundSource");
+            fx.sim.holdAnswer("SoundSource", 4000);
+            click(d, "fOkBtn");
+            results << d->result();
+            fx.clearFaults();
+            Json::Value theirs(Json::objectValue);
+            if (same) {
+                // Every field as this operator typed it, as the server would store that add.
+                Json::Value typed;
+                QVERIFY(NxJson::parse(fx.lastBody("POST", "SoundSource"), typed));
+                for (const auto& key : taskRowKeys())
+                    theirs[key.second] = typed[key.first];
+            } else {
+                theirs["name"] = "Morning bell";
+                theirs["sourceCategory"] = std::to_string(kind);
+                theirs["sourceType"] = "1";
+                theirs["timerPlanId"] = "-1";
+                theirs["sourceContent"] = "/media/Mp3Root/bell.mp3";
+                theirs["playVol"] = "50";
+                theirs["playTimes"] = "1";
+                theirs["terminalId"] = "1002";
+            }
+            theirs["sourceId"] = "77";
+            theirs["status"] = "2";
+            QVERIFY(fx.installation->addRow("soundsource", theirs));
+            NxSsTask held;
+            QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(77, held));
+            if (waitForAnswer)
+                QTRY_VERIFY_WITH_TIMEOUT(modal.texts().contains(refused), 10000);
+            click(d, "fOkBtn");
+            results << d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(add);
+        modal.onDialog<NxTimerTaskEditDialog>(add);
+        click(page.get(), "fNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(modal.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(2));
+        QTRY_COMPARE(storedNamed(*fx.installation, "Morning bell").size(), 2);
+        QStringList contents;
+        for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
+            contents << QString::fromStdString(row["sourceContent"].asString());
+        QCOMPARE(contents, (QStringList{same ? "Ring the bell" : "/media/Mp3Root/bell.mp3", "Ring the bell"}));
+    }
+
+    // The server takes neither the change nor answers it. The next OK must not take the change
+    // as made because the task is held, nor an add as made because a task of the typed name was
+    // listed before: it sends again.
+    void unansweredChangeNotMade_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id"); // 0: an add named as a listed task
+        QTest::addColumn<QString>("name");
+        QTest::newRow("sound-source change") << 1 << 3 << "Not taken";
+        QTest::newRow("sound-source add of a listed name") << 1 << 0 << "Announcement";
+        QTest::newRow("task change") << 2 << 5 << "Not taken";
+        QTest::newRow("task add of a listed name") << 2 << 0 << "Fire evacuation";
+    }
+
+    void unansweredChangeNotMade()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(rowNamed(list, name) >= 0 || rowWithId(list, id) >= 0);
+        ModalScript modal;
+        QList<int> results;
+        const auto answer = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", name);
+            if (id == 0) {
+                setType(d, 3);
+                child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Not the listed task");
+                if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                    QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                    clickItem(terms, rowWithId(terms, 1001));
+                }
+            }
+            fx.mute("SoundSource");
+            click(d, "fOkBtn");
+            results << d->result();
+            click(d, "fOkBtn");
+            results << d->result();
+            fx.clearFaults();
+            click(d, "fCancelBtn");
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(answer);
+        modal.onDialog<NxTimerTaskEditDialog>(answer);
+        if (id != 0)
+            list->setCurrentCell(rowWithId(list, id), 0);
+        click(page.get(), id == 0 ? "fNewBtn" : "fEditBtn");
+        QCOMPARE(results, (QList<int>{0, 0}));
+        QCOMPARE(modal.texts(), (QStringList{unanswered(), unanswered()}));
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(2));
+        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // 预案管理's editor has no terminal table: a terminal of the task that another console
+    // deletes while the editor is open is named at OK and left out of the task's terminals.
+    void soundSourceTerminalDeleted()
+    {
+        NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
+        terminals->requestPlayTermList();
+        QTRY_VERIFY(terminals->hasList());
+        const Json::Value removed = fx.installation->rowCopy("ipamp", 1007);
+        QVERIFY(!removed.isNull());
+        auto restore = qScopeGuard([&] {
+            fx.installation->addRow("ipamp", removed);
+            NxTerminal back;
+            QTRY_VERIFY(terminals->getPlayTerm(1007, back));
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        NxPlanTaskMgrForm page;
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_VERIFY(rowWithId(list, 3) >= 0);
+        ModalScript modal;
+        int result = -1;
+        modal.onDialog<NxPlanTaskEditDialog>([&](NxPlanTaskEditDialog* d) {
+            QVERIFY(fx.installation->removeRow("ipamp", 1007));
+            NxTerminal gone;
+            QTRY_VERIFY(!terminals->getPlayTerm(1007, gone));
+            TaskScreen::setText(d, "fNameEdit", "Announcement 2");
+            click(d, "fOkBtn");
+            result = d->result();
+        });
+        list->setCurrentCell(rowWithId(list, 3), 0);
+        click(&page, "fEditBtn");
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(modal.texts(), QStringList{"Hall 2 was deleted on the server meanwhile and is left out."});
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        QVERIFY2(holds(body, "\"TerminalId\":\"1001 1013\""), body.c_str());
     }
 
     // An editor open on a task another console deletes: the server's DELETE takes the row from

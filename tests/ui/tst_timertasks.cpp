@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTranslator>
 #include <QtTest>
 
@@ -355,6 +356,119 @@ private slots:
             stored += row["name"].asString() == name.toStdString() ? 1 : 0;
         QCOMPARE(stored, 1);
         QCOMPARE(schemePosts().size(), 1);
+    }
+
+    // 方案属性 open while another console changes the scheme: no notice tells this console, so
+    // OK reads the list again and sends the operator's rename over the scheme the server holds
+    // now (its comment and enable flag kept). A comment both changed is asked for; Cancel sends
+    // nothing and keeps the dialog open.
+    void propertiesOverAnotherConsole_data()
+    {
+        QTest::addColumn<QString>("comment"); // the operator's, empty: left as it was
+        QTest::addColumn<int>("answer");      // to the question, -1 none asked
+        QTest::addColumn<QStringList>("sent"); // in the body sent; empty: nothing sent
+        QTest::newRow("other's comment and flag kept")
+            << QString() << -1 << QStringList{"\"Name\":\"Work days\"", "\"Comment\":\"Mon-Fri\"", "\"Enable\":\"0\""};
+        QTest::newRow("both changed the comment: replaced")
+            << "Tue" << 1 << QStringList{"\"Name\":\"Work days\"", "\"Comment\":\"Tue\"", "\"Enable\":\"0\""};
+        QTest::newRow("both changed the comment: cancelled") << "Tue" << 0 << QStringList{};
+    }
+
+    void propertiesOverAnotherConsole()
+    {
+        QFETCH(QString, comment);
+        QFETCH(int, answer);
+        QFETCH(QStringList, sent);
+        chooseScheme(2);
+        ModalScript script;
+        script.boxAnswer = answer < 0 ? 1 : answer;
+        int result = -1;
+        QString kept;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            {
+                // Another console's change, of which this console hears nothing.
+                std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+                Json::Value* row = fx.installation->table("timerplan")->find(2);
+                QVERIFY(row);
+                (*row)["comment"] = "Mon-Fri";
+                (*row)["enable"] = "0";
+            }
+            TaskScreen::setText(d, "fSchemeNameLe", "Work days");
+            if (!comment.isEmpty())
+                TaskScreen::setText(d, "fSchemeCommentLe", comment);
+            TaskScreen::click(d, "fOkButton");
+            result = d->result();
+            kept = TaskScreen::child<QLineEdit>(d, "fSchemeNameLe")->text();
+            if (result != QDialog::Accepted)
+                TaskScreen::click(d, "fCancelButton");
+        });
+        TaskScreen::click(page->schemePane(), "fSchEditBtn");
+        QCOMPARE(script.texts(), answer < 0 ? QStringList()
+                                            : QStringList{"Comment was changed on the server meanwhile to \"Mon-Fri\". "
+                                                          "Replace it with \"Tue\"?"});
+        QCOMPARE(page->currentSchemeId(), 2); // the list read again keeps the chosen scheme
+        if (sent.isEmpty()) {
+            QCOMPARE(result, 0);
+            QCOMPARE(kept, QString("Work days"));
+            QVERIFY(schemePosts().isEmpty());
+            return;
+        }
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(schemePosts().size(), 1);
+        const std::string body = schemePosts().last().body;
+        for (const QString& fragment : sent)
+            QVERIFY2(body.find(fragment.toStdString()) != std::string::npos, body.c_str());
+    }
+
+    // A scheme add refused by the server, its refusal held past the wait, while another console
+    // adds a scheme of the same name: that scheme is not the operator's. The late refusal is
+    // told by name, or the next OK comes first and finds no scheme holding what was typed;
+    // either way the next OK sends the add again and the server holds both schemes.
+    void lateAddRefusedBesideAnotherConsolesScheme_data()
+    {
+        QTest::addColumn<bool>("waitForAnswer");
+        QTest::addColumn<bool>("same"); // the other console's scheme holds what was typed
+        QTest::newRow("refusal told") << true << false;
+        QTest::newRow("OK before the refusal") << false << false;
+        QTest::newRow("same texts: the refusal decides") << true << true;
+    }
+
+    void lateAddRefusedBesideAnotherConsolesScheme()
+    {
+        QFETCH(bool, waitForAnswer);
+        QFETCH(bool, same);
+        auto release = qScopeGuard([&] { fx.sim.holdAnswer("TimerPlan", 0, 0); });
+        ModalScript script;
+        const QString refused = QStringLiteral("The server refused to add \"Morning bell\" after all. OK sends it again.");
+        QList<int> results;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            fx.refuse("TimerPlan");
+            fx.sim.holdAnswer("TimerPlan", 4000);
+            answerScheme(d, "Morning bell", "mine");
+            results << d->result();
+            fx.clearFaults();
+            Json::Value theirs(Json::objectValue);
+            theirs["timerplanId"] = "9";
+            theirs["name"] = "Morning bell";
+            theirs["enable"] = "1";
+            theirs["comment"] = same ? "mine" : "theirs";
+            theirs["terminalId"] = "";
+            QVERIFY(fx.installation->addRow("timerplan", theirs));
+            QTRY_COMPARE(cachedScheme(9).id, 9);
+            if (waitForAnswer)
+                QTRY_VERIFY_WITH_TIMEOUT(script.texts().contains(refused), 10000);
+            TaskScreen::click(d, "fOkButton");
+            results << d->result();
+        });
+        TaskScreen::click(page->schemePane(), "fSchNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(script.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        QCOMPARE(schemePosts().size(), 2);
+        QStringList comments;
+        for (const Json::Value& row : fx.installation->rowsCopy("timerplan"))
+            if (row["name"].asString() == "Morning bell")
+                comments << QString::fromStdString(row["comment"].asString());
+        QCOMPARE(comments, (QStringList{same ? "mine" : "theirs", "mine"}));
     }
 
     // 方案属性 of a scheme another console deletes while the dialog is open: OK tells so and

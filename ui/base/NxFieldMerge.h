@@ -39,6 +39,25 @@ public:
         m_conflicts.push_back({label, text(current), text(mine), [&current, mine] { current = mine; }});
     }
 
+    // A field held in several members of a record (a play mode of count and duration, a content
+    // with its type): compared and shown as the text `textOf` gives of each side, and taken whole
+    // with `take(to, from)` from the operator's record where the operator's side wins.
+    template <typename Record, typename TextOf, typename Take>
+    void group(const QString& label, const Record& base, const Record& mine, Record& current, TextOf textOf,
+               Take take)
+    {
+        const QString was = textOf(base);
+        const QString typed = textOf(mine);
+        const QString now = textOf(current);
+        if (typed == was || typed == now)
+            return;
+        if (now == was) {
+            take(current, mine);
+            return;
+        }
+        m_conflicts.push_back({label, now, typed, [&current, mine, take] { take(current, mine); }});
+    }
+
     // Every member of a flat JSON object (a change request's body) as a field named by its key;
     // `current` receives the merged body. A key the base lacks counts as an empty string.
     void body(const Json::Value& base, const Json::Value& mine, Json::Value& current);

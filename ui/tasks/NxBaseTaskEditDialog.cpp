@@ -1,11 +1,15 @@
 #include "ui/tasks/NxBaseTaskEditDialog.h"
 
+#include "core/NxStringUtil.h"
+#include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/tasks/NxBaseTaskMgrForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +26,7 @@
 NxBaseTaskEditDialog::NxBaseTaskEditDialog(NxSsTask* t)
     : task(t)
     , drag(this)
+    , m_base(*t)
 {
 }
 
@@ -64,6 +69,20 @@ void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)
     if (task->id != 0 && NxViewCtrCenter::instance()) {
         m_deleted = new NxDeletedWatch(this, task->id);
         m_deleted->watchRecord(NxSsTaskDataMgr::instance(), &NxSsTaskDataMgr::taskDeleted);
+    }
+    // A play terminal the server deletes while the editor is open is not sent as one of the
+    // task's terminals; its name is taken now, while the cache still holds it.
+    if (NxViewCtrCenter::instance()) {
+        NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
+        m_deletedTerminals = new NxDeletedWatch(this);
+        m_deletedTerminals->watchMembers(terminals, &NxPlayTermListMgr::playTermDeleted);
+        std::vector<int> ids;
+        splitInts(task->terminalIdText, ids, " ");
+        for (int id : ids) {
+            NxTerminal held;
+            if (terminals->getPlayTerm(id, held))
+                m_terminalNames.insert(id, QString::fromLocal8Bit(held.name.c_str()));
+        }
     }
 
     connect(w.okBtn, &QPushButton::clicked, this, &NxBaseTaskEditDialog::slot_okClicked);
@@ -151,9 +170,90 @@ void NxBaseTaskEditDialog::acceptIfCommitted()
         reject();
         return;
     }
-    if (m_commit && !m_commit(*task))
-        return;
+    // Without a commit step the caller saves the record; the editor only fills it.
+    if (m_commit) {
+        if (!mergeOverServer())
+            return;
+        leaveOutDeletedTerminals();
+        if (!m_commit(*task))
+            return;
+    }
     accept();
+}
+
+bool NxBaseTaskEditDialog::mergeOverServer()
+{
+    NxSsTaskDataMgr* cache = NxViewCtrCenter::instance() ? NxSsTaskDataMgr::instance() : nullptr;
+    if (task->id == 0 || !cache)
+        return true;
+    NxSsTask current;
+    if (!cache->findTask(task->id, current)) {
+        // The server no longer holds the task: a change would bring it back.
+        NxModal::message(NxDeletedWatch::deletedText(), 1, NxTipsInfo::tipsText());
+        reject();
+        return false;
+    }
+    NxFieldMerge merge;
+    mergeFields(merge, m_base, *task, current);
+    if (!merge.resolve())
+        return false;
+    *task = current;
+    return true;
+}
+
+void NxBaseTaskEditDialog::mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
+                                       NxSsTask& current) const
+{
+    merge.field(NxTipsInfo::nameText(), base.name, mine.name, current.name);
+    merge.field(tr("Volume"), base.volume, mine.volume, current.volume);
+    merge.group(
+        tr("Play count or time"), base, mine, current,
+        [](const NxSsTask& t) {
+            return t.playTimes != 0 ? QString::number(t.playTimes) : NxBaseTaskMgrForm::hmsText(t.duration);
+        },
+        [](NxSsTask& to, const NxSsTask& from) {
+            to.playTimes = from.playTimes;
+            to.duration = from.duration;
+        });
+    merge.group(
+        tr("Play content"), base, mine, current,
+        [](const NxSsTask& t) {
+            return NxBaseTaskMgrForm::broadcastTypeText(t.broadcastType) + QStringLiteral(": ")
+                   + QString::fromLocal8Bit(t.content.c_str());
+        },
+        [](NxSsTask& to, const NxSsTask& from) {
+            to.broadcastType = from.broadcastType;
+            to.content = from.content;
+        });
+}
+
+void NxBaseTaskEditDialog::leaveOutDeletedTerminals()
+{
+    if (!m_deletedTerminals || m_deletedTerminals->deletedMembers().isEmpty())
+        return;
+    NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
+    std::vector<int> ids;
+    splitInts(task->terminalIdText, ids, " ");
+    std::string kept;
+    QStringList names;
+    std::vector<int> keptIds;
+    for (int id : ids) {
+        NxTerminal held;
+        // One that stands again since its removal is a terminal again.
+        if (m_deletedTerminals->deletedMembers().contains(id) && !terminals->getPlayTerm(id, held)) {
+            names << m_terminalNames.value(id, QString::number(id));
+            continue;
+        }
+        if (!kept.empty())
+            kept += ' ';
+        kept += std::to_string(id);
+        keptIds.push_back(id);
+    }
+    if (names.isEmpty())
+        return;
+    task->terminalIdText = kept;
+    task->terminalIds = keptIds;
+    NxModal::message(NxDeletedWatch::memberDeletedText(names.join(QStringLiteral(", "))), 1, NxTipsInfo::tipsText());
 }
 
 void NxBaseTaskEditDialog::showRefusedNames(const QStringList& names)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/services/NxSsTask.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 #include "ui/tasks/NxTaskContent.h"
 
+#include <QMap>
 #include <QString>
 #include <QTime>
 
@@ -11,7 +13,7 @@
 #include <memory>
 
 class NxDeletedWatch;
-class NxSsTask;
+class NxFieldMerge;
 class NxTaskMediaListViewCtrl;
 class QLabel;
 class QLineEdit;
@@ -122,8 +124,15 @@ protected:
     // The chosen type's content: play files, a capture unit or a text to speak.
     bool checkContent();
     // The commit step, when set, and then accept(); a refused step keeps the dialog open. A task
-    // the server deleted meanwhile is told of and the editor closes without any send.
+    // the server deleted meanwhile is told of and the editor closes without any send. An
+    // existing task is sent as the operator's changes over the server's record as the task cache
+    // holds it now (its change notices keep it current), a field both changed asked for; play
+    // terminals the server deleted meanwhile are left out, named.
     void acceptIfCommitted();
+    // States the fields this editor edits, each with its value at opening (`base`), the
+    // operator's (`mine`) and the server's now (`current`, which takes the result).
+    virtual void mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
+                             NxSsTask& current) const;
 
     bool fail(const QString& text);
     void showRefusedNames(const QStringList& names);
@@ -135,6 +144,16 @@ private:
     NxDragMove drag;
     NxTaskEditWidgets w;
     Commit m_commit;
+    // The record as the editor opened on it: the base of the merge at OK.
+    NxSsTask m_base;
+    // Names of the task's play terminals at opening, for telling one the server deleted.
+    QMap<int, QString> m_terminalNames;
+    NxDeletedWatch* m_deletedTerminals = nullptr;
+    // Merges the record over the server's; false when nothing is to be sent (the operator
+    // cancelled a conflict: the editor stays open; or the task is gone: it closes).
+    bool mergeOverServer();
+    // Takes the play terminals the server deleted meanwhile out of the record, naming them.
+    void leaveOutDeletedTerminals();
     NxDeletedWatch* m_deleted = nullptr; // an existing task's removal by the server
     // A stored duration of a day or more, which the time field can only show within the day,
     // and the time it shows for it: kept at OK while the time is left as shown.

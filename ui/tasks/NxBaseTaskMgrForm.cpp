@@ -6,6 +6,7 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxUnanswered.h"
+#include "ui/tasks/NxTaskCommit.h"
 #include "ui_fTaskInfoForm.h"
 
 #include <QList>
@@ -274,44 +275,7 @@ void NxBaseTaskMgrForm::rereadTasks()
 
 NxTaskEditors::Commit NxBaseTaskMgrForm::commitStep(int op, const QString& errorText, int* lastResult)
 {
-    struct State
-    {
-        NxDialogChange change;
-        QSet<int> before; // the tasks held before the first send
-        bool counted = false;
-    };
-    auto state = std::make_shared<State>();
-    return [state, op, errorText, lastResult](NxSsTask& edited) {
-        NxSsTaskDataMgr* cache = taskCache();
-        if (!state->counted && cache) {
-            for (const NxSsTask& t : cache->getTaskList())
-                state->before.insert(t.id);
-            state->counted = true;
-        }
-        // After a send whose answer did not come, what was read again shows whether the change
-        // stands: an added task of the typed name and kind that was not held before, or the
-        // changed task holding every field that was typed.
-        const auto settled = [&] {
-            if (!cache)
-                return false;
-            if (op == NxSsTask::OpAdd) {
-                for (const NxSsTask& t : cache->getTaskList()) {
-                    if (t.name == edited.name && t.kind == edited.kind && !state->before.contains(t.id))
-                        return true;
-                }
-                return false;
-            }
-            NxSsTask now;
-            return cache->findTask(edited.id, now) && buildSsTaskBody(now, op) == buildSsTaskBody(edited, op);
-        };
-        const int result = state->change.run([&] { return commit(edited, op); }, settled);
-        if (lastResult)
-            *lastResult = result;
-        if (result == 0 || errorText.isEmpty())
-            return true;
-        NxUnanswered::tell(result, errorText, &NxBaseTaskMgrForm::rereadTasks);
-        return false;
-    };
+    return nxTaskCommitStep(op, errorText, lastResult, &NxBaseTaskMgrForm::rereadTasks);
 }
 
 int NxBaseTaskMgrForm::execTimerEditor(NxSsTask* task, int op, QWidget* parent, const QString& errorText)

@@ -83,11 +83,8 @@ protected:
     // runs. The texts are the page's own.
     void addInTimerEditor(const QString& errorText);
     void editInTimerEditor(const QString& runningText, const QString& errorText);
-    // The editor's commit step of one add or change (`op`): sends it, and with an error text a
-    // refusal shows it and keeps the editor open with what was typed (without one the editor
-    // closes on any answer). A send whose answer did not come is told as such, the list is read
-    // again, and the next OK first looks there whether the change now stands: then it is done
-    // and nothing is sent again. `lastResult`, when given, takes each send's result.
+    // The editor's commit step of one add or change (`op`), nxTaskCommitStep with this page's
+    // re-read of the task list.
     static NxTaskEditors::Commit commitStep(int op, const QString& errorText, int* lastResult = nullptr);
     // Asks for the task list again, after a change whose answer did not come in time.
     static void rereadTasks();

@@ -9,6 +9,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/base/NxSelectTableCtrl.h"
@@ -264,6 +265,58 @@ void NxTimerTaskEditDialog::slot_okClicked()
 {
     if (checkNameVolume() && checkPlayMode() && checkSchedule() && checkTerminals() && checkContent())
         acceptIfCommitted();
+}
+
+namespace {
+
+QString dateText(int seconds)
+{
+    return seconds == 0 ? QStringLiteral("------")
+                        : QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// The execution times as the editor writes them, so a text the server spelt otherwise is no
+// change of its own.
+QString execTimesText(const NxSsTask& t)
+{
+    return t.executeTime.empty() ? QString() : QString::fromLocal8Bit(nxExecTimeText(t.execTimes).c_str());
+}
+
+std::vector<int> terminalsOf(const NxSsTask& t)
+{
+    std::vector<int> ids;
+    splitInts(t.terminalIdText, ids, " ");
+    return ids;
+}
+
+} // namespace
+
+void NxTimerTaskEditDialog::mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
+                                        NxSsTask& current) const
+{
+    NxBaseTaskEditDialog::mergeFields(merge, base, mine, current);
+    merge.field(tr("Pre-open seconds"), base.openAmp, mine.openAmp, current.openAmp);
+    merge.field(tr("Weekdays"), base.week, mine.week, current.week);
+    const auto dateField = [&](const QString& label, int NxSsTask::*member) {
+        merge.group(
+            label, base, mine, current, [member](const NxSsTask& t) { return dateText(t.*member); },
+            [member](NxSsTask& to, const NxSsTask& from) { to.*member = from.*member; });
+    };
+    dateField(tr("Start date"), &NxSsTask::startDate);
+    dateField(tr("End date"), &NxSsTask::endDate);
+    merge.group(tr("Execution times"), base, mine, current, execTimesText, [](NxSsTask& to, const NxSsTask& from) {
+        to.executeTime = from.executeTime;
+        to.execTimes = from.execTimes;
+    });
+    // The operator's ticks and unticks over the server's terminals now.
+    const std::vector<int> was = terminalsOf(base);
+    const std::vector<int> ticked = terminalsOf(mine);
+    if (ticked != was) {
+        std::vector<int> ids = terminalsOf(current);
+        NxFieldMerge::members(was, ticked, ids);
+        current.terminalIds = ids;
+        current.terminalIdText = NxFieldMerge::text(ids).toStdString();
+    }
 }
 
 bool NxTimerTaskEditDialog::checkSchedule()

@@ -45,6 +45,9 @@ public slots:
 protected:
     void initTexts() override;
     NxTaskEditTexts texts() const override;
+    // The shared fields, the schedule and the play terminals (merged by member).
+    void mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
+                     NxSsTask& current) const override;
 
 private:
     void initSchedule();

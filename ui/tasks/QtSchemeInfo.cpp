@@ -3,7 +3,6 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
-#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTableHelper.h"
@@ -13,7 +12,6 @@
 #include "ui_QtSchemeInfo.h"
 
 #include <QHeaderView>
-#include <QSet>
 #include <QTableWidget>
 
 namespace {
@@ -39,20 +37,6 @@ void message(const QString& text)
 void message(const char* text)
 {
     message(QString::fromUtf8(text));
-}
-
-// A copy of the held list of that kind; empty while the cache has none.
-QList<NxScheme> schemesOf(NxSchemeListMgr* cache, int kind)
-{
-    QList<NxScheme> list;
-    if (!cache)
-        return list;
-    // Copied under the lock; nothing of the cache's list is used after unlock().
-    if (QList<NxScheme>* held = cache->getSchemeList(kind)) {
-        list = *held;
-        cache->unlock();
-    }
-    return list;
 }
 
 } // namespace
@@ -237,89 +221,25 @@ void QtSchemeInfo::deleteScheme(int id)
     m_view->delSchemeRow(id);
 }
 
-void QtSchemeInfo::rereadSchemes()
+int QtSchemeInfo::rereadSchemes()
 {
     NxSchemeListMgr* cache = schemeCache();
     if (!cache)
-        return;
+        return -1;
     m_keepId = currentSchemeId();
-    cache->requestSchemeList(m_kind);
+    return cache->requestSchemeList(m_kind);
 }
 
 void QtSchemeInfo::addSchemeClicked()
 {
-    NxSchemeListMgr* cache = schemeCache();
-    QtSchemePropertyDialog dialog(this);
-    dialog.initNew();
-    // The schemes held before the first send: after an add whose answer did not come, a scheme
-    // of the typed name that is not among them is the one the server added.
-    QSet<int> before;
-    bool counted = false;
-    NxDialogChange change;
-    // Sent from inside the dialog, so a refusal leaves it open with what was typed.
-    dialog.setCommit([&] {
-        NxScheme scheme;
-        scheme.name = dialog.getSchemeName();
-        scheme.comment = dialog.getSchemeComment();
-        scheme.id = -1;
-        if (!counted) {
-            for (const NxScheme& s : schemesOf(cache, m_kind))
-                before.insert(s.id);
-            counted = true;
-        }
-        const int result = change.run([&] { return cache ? cache->addScheme(scheme, m_kind) : -1; },
-                                      [&] {
-                                          for (const NxScheme& s : schemesOf(cache, m_kind)) {
-                                              if (s.name == scheme.name && !before.contains(s.id))
-                                                  return true;
-                                          }
-                                          return false;
-                                      });
-        if (result == 0)
-            return true;
-        NxUnanswered::tell(result, QStringLiteral("方案添加失败!"), [this] { rereadSchemes(); });
-        return false;
-    });
-    NxModal::exec(dialog);
+    QtSchemePropertyDialog::addScheme(this, m_kind, QStringLiteral("方案添加失败!"), [this] { return rereadSchemes(); });
 }
 
 void QtSchemeInfo::editSchemeClicked()
 {
-    NxSchemeListMgr* cache = schemeCache();
     NxScheme scheme;
-    if (!currentScheme(scheme))
-        return;
-    QtSchemePropertyDialog dialog(this);
-    dialog.setSchemeText(QString::fromLocal8Bit(scheme.name.c_str()), QString::fromLocal8Bit(scheme.comment.c_str()));
-    // A scheme the server deletes while the dialog is open is not sent again: that would bring
-    // it back.
-    NxDeletedWatch* deleted = new NxDeletedWatch(&dialog, scheme.id);
-    if (NxQtViewCtrl* ctrl = cache->getViewCtrl(m_kind)) {
-        if (NxQtViewSignal* sig = ctrl->signalObject())
-            deleted->watchRecord(sig, &NxQtViewSignal::delTerminal);
-    }
-    NxDialogChange change;
-    dialog.setCommit([&] {
-        if (deleted->refuseDeleted())
-            return true;
-        NxScheme changed = scheme;
-        changed.name = dialog.getSchemeName();
-        changed.comment = dialog.getSchemeComment();
-        // Unchanged texts send nothing.
-        if (changed.name == scheme.name && changed.comment == scheme.comment)
-            return true;
-        const int result = change.run([&] { return cache->modScheme(changed, m_kind); },
-                                      [&] {
-                                          NxScheme now;
-                                          return cache->findScheme(scheme.id, m_kind, now) && now.name == changed.name
-                                                 && now.comment == changed.comment;
-                                      });
-        if (result == 0)
-            return true;
-        NxUnanswered::tell(result, tr("Setting Error!"), [this] { rereadSchemes(); });
-        return false;
-    });
-    NxModal::exec(dialog);
+    if (currentScheme(scheme))
+        QtSchemePropertyDialog::editScheme(this, scheme, m_kind, tr("Setting Error!"), [this] { return rereadSchemes(); });
 }
 
 void QtSchemeInfo::delSchemeClicked()

@@ -59,8 +59,9 @@ public slots:
 
 private:
     void connectSignals();
-    // Asks for this kind's list again, after a change whose answer did not come in time.
-    void rereadSchemes();
+    // Asks for this kind's list again (after a change whose answer did not come in time, or
+    // before a change is merged over it), keeping the chosen scheme; the request's result.
+    int rereadSchemes();
     // A copy of the cached scheme of this kind with the current id.
     bool currentScheme(NxScheme& out);
 

@@ -1,9 +1,44 @@
 #include "ui/tasks/QtSchemePropertyDialog.h"
 
+#include "model/devices/NxViewCtrCenter.h"
+#include "model/devices/NxViewCtrl.h"
+#include "model/services/NxSchemeListMgr.h"
+#include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxFieldMerge.h"
+#include "ui/base/NxLateChange.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_SchemePropertyDialog.h"
+
+#include <QSet>
+
+namespace {
+
+NxSchemeListMgr* schemeCache()
+{
+    return NxViewCtrCenter::instance() ? NxSchemeListMgr::instance() : nullptr;
+}
+
+// A copy of the held list of that kind; empty while the cache has none.
+QList<NxScheme> schemesOf(NxSchemeListMgr* cache, int kind)
+{
+    QList<NxScheme> list;
+    // Copied under the lock; nothing of the cache's list is used after unlock().
+    if (QList<NxScheme>* held = cache ? cache->getSchemeList(kind) : nullptr) {
+        list = *held;
+        cache->unlock();
+    }
+    return list;
+}
+
+void tell(const QString& text)
+{
+    NxModal::message(text, 1, NxTipsInfo::tipsText());
+}
+
+} // namespace
 
 QtSchemePropertyDialog::QtSchemePropertyDialog(QtSchemeInfo* parent)
     : ShadowWidget<QDialog>(parent)
@@ -76,4 +111,113 @@ void QtSchemePropertyDialog::mouseMoveEvent(QMouseEvent* event)
 void QtSchemePropertyDialog::mouseReleaseEvent(QMouseEvent* event)
 {
     drag.mouseReleaseEvent(event);
+}
+
+void QtSchemePropertyDialog::addScheme(QtSchemeInfo* pane, int kind, const QString& errorText,
+                                       const std::function<int()>& reread)
+{
+    NxSchemeListMgr* cache = schemeCache();
+    QtSchemePropertyDialog dialog(pane);
+    dialog.initNew();
+    // The schemes held before the first send.
+    QSet<int> before;
+    bool counted = false;
+    NxDialogChange change;
+    NxLateChange late(&change, &dialog);
+    dialog.setCommit([&] {
+        NxScheme typed;
+        typed.name = dialog.getSchemeName();
+        typed.comment = dialog.getSchemeComment();
+        typed.id = -1;
+        if (!counted) {
+            for (const NxScheme& s : schemesOf(cache, kind))
+                before.insert(s.id);
+            counted = true;
+        }
+        // Another console's scheme of the same name is not the operator's: only one that holds
+        // every typed field is.
+        const auto settled = [&] {
+            for (const NxScheme& s : schemesOf(cache, kind)) {
+                if (!before.contains(s.id) && s.name == typed.name && s.comment == typed.comment)
+                    return true;
+            }
+            return false;
+        };
+        int cseq = -1;
+        const int result = change.run(
+            [&] {
+                NxScheme sent = typed;
+                return cache ? cache->addScheme(sent, kind, &cseq) : -1;
+            },
+            settled);
+        late.follow(cseq, NxLateChange::refusedAddText(QString::fromLocal8Bit(typed.name.c_str())));
+        if (result == 0)
+            return true;
+        NxUnanswered::tell(result, errorText, [&reread] { reread(); });
+        return false;
+    });
+    NxModal::exec(dialog);
+}
+
+void QtSchemePropertyDialog::editScheme(QtSchemeInfo* pane, const NxScheme& scheme, int kind, const QString& errorText,
+                                        const std::function<int()>& reread)
+{
+    NxSchemeListMgr* cache = schemeCache();
+    if (!cache)
+        return;
+    QtSchemePropertyDialog dialog(pane);
+    dialog.setSchemeText(QString::fromLocal8Bit(scheme.name.c_str()), QString::fromLocal8Bit(scheme.comment.c_str()));
+    // A scheme the server deletes while the dialog is open is not sent again: that would bring
+    // it back.
+    NxDeletedWatch* deleted = new NxDeletedWatch(&dialog, scheme.id);
+    if (NxQtViewCtrl* ctrl = cache->getViewCtrl(kind)) {
+        if (NxQtViewSignal* sig = ctrl->signalObject())
+            deleted->watchRecord(sig, &NxQtViewSignal::delTerminal);
+    }
+    NxDialogChange change;
+    NxLateChange late(&change, &dialog);
+    dialog.setCommit([&] {
+        if (deleted->refuseDeleted())
+            return true;
+        NxScheme mine = scheme;
+        mine.name = dialog.getSchemeName();
+        mine.comment = dialog.getSchemeComment();
+        // Unchanged texts send nothing.
+        if (mine.name == scheme.name && mine.comment == scheme.comment)
+            return true;
+        // The scheme as the server holds it now: no notice of another console's change reaches
+        // this console. Without the list nothing is sent; the dialog keeps what was typed.
+        const int read = reread();
+        if (read == NxUnanswered::NoAnswer) {
+            tell(NxUnanswered::listText());
+            return false;
+        }
+        if (read != 0) {
+            tell(QtSchemeInfo::unreadText());
+            return false;
+        }
+        NxScheme merged;
+        if (!cache->findScheme(scheme.id, kind, merged)) {
+            tell(NxDeletedWatch::deletedText());
+            return true;
+        }
+        const NxScheme current = merged;
+        NxFieldMerge merge;
+        merge.field(tr("Name"), scheme.name, mine.name, merged.name);
+        merge.field(tr("Comment"), scheme.comment, mine.comment, merged.comment);
+        if (!merge.resolve())
+            return false;
+        // The server holds the operator's texts already (an earlier send whose answer did not
+        // come, or another console typed the same): nothing more to send.
+        if (merged.name == current.name && merged.comment == current.comment)
+            return true;
+        int cseq = -1;
+        const int result = change.run([&] { return cache->modScheme(merged, kind, &cseq); }, {});
+        late.follow(cseq, NxLateChange::refusedChangeText(QString::fromLocal8Bit(merged.name.c_str())));
+        if (result == 0)
+            return true;
+        NxUnanswered::tell(result, errorText, [&reread] { reread(); });
+        return false;
+    });
+    NxModal::exec(dialog);
 }

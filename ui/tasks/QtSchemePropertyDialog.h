@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class NxScheme;
 class QtSchemeInfo;
 
 namespace Ui { class SchemePropertyDialog; }
@@ -30,6 +31,21 @@ public:
     // The fields as local 8-bit text.
     std::string getSchemeName() const;
     std::string getSchemeComment() const;
+
+    // What the pane's buttons run, with the dialog opened on `pane`. Each sends from inside the
+    // dialog, so a refusal (`errorText`) leaves it open with what was typed; a send whose answer
+    // did not come is told as such and `reread` asks for the pane's list again (its result). The
+    // late answer, when it comes, decides: a refusal is told by name and the next OK sends again.
+    //
+    // A new scheme of the pane's kind. After an unanswered add, a scheme that holds what was
+    // typed and was not held before is the one the server added.
+    static void addScheme(QtSchemeInfo* pane, int kind, const QString& errorText, const std::function<int()>& reread);
+    // The name and comment of `scheme`. No notice tells this console of another console's change
+    // of a scheme, so OK reads the list again and sends the operator's changes over the scheme as
+    // the server holds it now, a field both changed asked for. Unchanged texts send nothing; a
+    // scheme the server no longer holds is told of and nothing is sent.
+    static void editScheme(QtSchemeInfo* pane, const NxScheme& scheme, int kind, const QString& errorText,
+                           const std::function<int()>& reread);
 
 public slots:
     void submit_btn_click();

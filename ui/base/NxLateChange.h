@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class NxDialogChange;
+
+// Follows the answer of a dialog's kept change whose wait ran out: the request's CSeq is
+// followed until its answer comes (NxChangeAnswers), which then settles the change through
+// NxDialogChange::lateAnswer. A late refusal is told once, naming what it refuses; a late success
+// needs no box, the page shows it.
+class NxLateChange : public QObject
+{
+    Q_OBJECT
+public:
+    NxLateChange(NxDialogChange* change, QObject* parent);
+
+    // After a send under `cseq`: follows it when that send's wait ran out (change->unanswered()),
+    // with `refusedText` for a late refusal; otherwise follows nothing.
+    void follow(int cseq, const QString& refusedText);
+
+    // "The server refused to add \"%1\" after all. OK sends it again."
+    static QString refusedAddText(const QString& name);
+    // "The server refused the change of \"%1\" after all. OK sends it again."
+    static QString refusedChangeText(const QString& name);
+
+private:
+    void answered(int cseq, int result);
+
+    NxDialogChange* m_change;
+    int m_cseq = -1;
+    QString m_refusedText;
+};
