@@ -470,7 +470,9 @@ private slots:
                                    {"--quiet", source.filePath("short.wav"), source.filePath("chime.mp3")}),
                  0);
         QVERIFY(nxWriteToneWav(source.filePath("tone.wav"), 0.3));
-        NxTranscodeProcess::encodeTimeLimitMs = 60000;
+        // Ten minutes of sound take lame close to a minute on a busy machine: that encode is given
+        // longer, so that the upload, not the encode, is what fails.
+        NxTranscodeProcess::encodeTimeLimitMs = first == "failed midway" ? 300000 : 60000;
         modal.boxAnswer = yes ? 1 : 0;
         if (first.startsWith("failed"))
             sim.setRefusedCommands({"PostFile"});
@@ -491,6 +493,7 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(state() != NxTransferJob::Encoding, encodeMs());
                 QTRY_COMPARE_WITH_TIMEOUT(state(), int(NxTransferJob::Failed), uploadMs());
                 const NxTransferJob failed = page->transferQueue()->jobs().front();
+                QVERIFY2(failed.failReason != "Encoding failed!", "the encode did not end within its limit");
                 if (first == "failed midway")
                     QVERIFY2(failed.doneBytes < failed.totalBytes, "the upload stopped before its last byte");
                 else

@@ -351,27 +351,31 @@ void NxMediaMgrForm::renameClicked()
     // The service answers on the file client's worker thread. The dialog waits for that answer
     // with the typed name in its event loop: it closes once the service took the name and stays
     // open after a refusal, whose reason the media view has shown (ftpError) just before. After
-    // an answer that did not come in time the media view has listed the folder again, and the
-    // next OK first looks there: the sent name standing where the name it replaced is gone makes
-    // it the entry's name. The dialog closes when the entry's name is the name typed now;
-    // otherwise that name is sent, from the entry's name as it stands.
-    NxDialogChange change;
+    // an answer that did not come in time the media view has listed the folder again, and every
+    // later OK first looks at the listing: the unanswered name standing where the name it
+    // replaced is gone makes it the entry's name. The dialog closes when the entry's name is the
+    // name typed now; otherwise that name is sent, from the entry's name as it stands.
     bool sent = false;
     bool waiting = false;
-    // The entry's name on the service as far as the listings tell.
+    // The entry's name on the service as far as the answers and listings tell.
     QString current = oldName;
     QString sentFromLeaf;
     QString sentLeaf;
     QString sentOld;
     QString sentNew;
+    // The last rename whose answer did not come, until a listing shows it made.
+    QString lateFromLeaf;
+    QString lateLeaf;
     connect(TcpSocketClient::instance(), &TcpSocketClient::renameFinished, &dialog,
             [&](const QString& from, const QString& to, int result) {
                 if (!waiting || from != sentOld || to != sentNew)
                     return;
                 waiting = false;
-                change.answered(result);
                 dialog.setWaiting(false);
-                if (result == 0) {
+                if (result == NxUnanswered::NoAnswer) {
+                    lateFromLeaf = sentFromLeaf;
+                    lateLeaf = sentLeaf;
+                } else if (result == 0) {
                     current = sentLeaf;
                     dialog.done(QDialog::Accepted);
                 }
@@ -390,39 +394,33 @@ void NxMediaMgrForm::renameClicked()
             NxModal::message(NxTipsInfo::illegalNameText(), 1, NxTipsInfo::tipsText());
             return false;
         }
-        if (change.unanswered() && listedHere(sentLeaf) && !listedHere(sentFromLeaf))
-            current = sentLeaf;
+        if (!lateLeaf.isEmpty() && listedHere(lateLeaf) && !listedHere(lateFromLeaf)) {
+            current = lateLeaf;
+            lateLeaf.clear();
+        }
         // What stands holds what is typed now (also the entry's own name): nothing to send.
         if (newName == current)
             return true;
-        // Queued: the answer comes by renameFinished, while the dialog waits.
-        const int queued = 1;
-        const int result = change.run(
-            [&] {
-                // The listing tells only about the folder it shows: a browser that moved
-                // meanwhile leaves the question to the service.
-                if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
-                    return -1;
-                const std::string from =
-                    QDir::cleanPath(folder + QLatin1Char('/') + current).toLocal8Bit().toStdString();
-                const std::string to =
-                    QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString();
-                if (NxFtpManage::instance()->rename(from, to, isDir ? 1 : 0) != 0) {
-                    m_mediaView->slot_ftpError(7, current, isDir ? 1 : 0);
-                    return -1;
-                }
-                sent = true;
-                // As the file client queues them, so its answer is found by the paths.
-                sentOld = QString::fromStdString(from);
-                sentNew = QString::fromStdString(to);
-                sentFromLeaf = current;
-                sentLeaf = newName;
-                waiting = true;
-                dialog.setWaiting(true);
-                return queued;
-            },
-            {});
-        return result == 0;
+        // The listing tells only about the folder it shows: a browser that moved meanwhile
+        // leaves the question to the service.
+        if (m_mediaView->getRemotePath(QString()) == folder && refuseTakenName(newName))
+            return false;
+        const std::string from = QDir::cleanPath(folder + QLatin1Char('/') + current).toLocal8Bit().toStdString();
+        const std::string to = QDir::cleanPath(folder + QLatin1Char('/') + newName).toLocal8Bit().toStdString();
+        if (NxFtpManage::instance()->rename(from, to, isDir ? 1 : 0) != 0) {
+            m_mediaView->slot_ftpError(7, current, isDir ? 1 : 0);
+            return false;
+        }
+        sent = true;
+        // As the file client queues them, so its answer is found by the paths; it comes by
+        // renameFinished while the dialog waits.
+        sentOld = QString::fromStdString(from);
+        sentNew = QString::fromStdString(to);
+        sentFromLeaf = current;
+        sentLeaf = newName;
+        waiting = true;
+        dialog.setWaiting(true);
+        return false;
     });
     NxModal::exec(dialog);
     // Also after a cancel while the answer was awaited: the listing shows what the service did.
