@@ -2,7 +2,7 @@
 #define NXSSTASKMANAGE_H
 
 #include "core/NxBaseMgr.h"
-#include "core/NxRequestContexts.h"
+#include "core/NxLateRequests.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
@@ -19,7 +19,9 @@
 // RemovedNotice with an int of the id for a DELETE notice of type name "SoundSource".
 struct NxSsTaskDelAnswer : NxRequestParam
 {
-    int taskId = 0; // the task the delete was built for; 0 when its request is unknown
+    int taskId = 0;   // the task the delete was built for; 0 when its request is unknown
+    std::string name; // that task's name when the delete was sent
+    bool late = false; // the answer came after the delete's wait ran out
 };
 
 class NxSsTaskManage : public NxTermBaseManage, public NxBaseMgr
@@ -44,13 +46,22 @@ public:
     void onDelete(std::string typeName, int id) override;
     void onRemoved(int id) override;
 
+    // The sender's side of the request with CSeq `cseq`, once it returned `result`: a delete
+    // whose wait ran out has its answer, whenever it comes, reported as a late one.
+    void settle(int cseq, int result);
+
 private:
     void report(unsigned int code, void *record) { m_callback.report(code, record); }
     void reportDelete(bool ok, const std::string &body);
 
     NxResultSlot m_callback;
     // The task each delete request names, by CSeq.
-    NxRequestContexts<int> m_deletes;
+    struct Deleted
+    {
+        int taskId = 0;
+        std::string name;
+    };
+    NxLateRequests<Deleted> m_deletes;
 };
 
 #endif

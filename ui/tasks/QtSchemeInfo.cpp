@@ -4,6 +4,7 @@
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxLateTell.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTableHelper.h"
@@ -13,6 +14,7 @@
 #include "ui_QtSchemeInfo.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QSet>
 #include <QTableWidget>
 
@@ -121,11 +123,40 @@ QtSchemeInfo::QtSchemeInfo(QWidget* parent, int kind)
         cache->unlock();
         showScheme();
     }
-    // A list the server refused is told of and asked for again on the pane's next visit.
-    if (NxListAskState* asked = cache->askState(kind)) {
-        nxOnVisit(this, [cache, asked, kind] {
-            nxVisitList(*asked, [cache, kind] { cache->requestSchemeList(kind); }, unreadText());
-        });
+    nxOnVisit(this, [this] { visit(); });
+    // A late refusal is told once, whichever pane hears it.
+    static QPointer<QObject> lateTeller;
+    nxConnectOnce(lateTeller, [cache](QObject* context) {
+        connect(
+            cache->lateSignal(), &NxSchemeLateSignal::refusedLate, context,
+            [](int, int refused, const QString& name) { message(lateRefusalText(refused, name)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void QtSchemeInfo::visit()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxListAskState* asked = cache ? cache->askState(m_kind) : nullptr;
+    if (!asked || nxTellUnread(*asked, unreadText()))
+        return;
+    readSchemesAgain();
+    nxTellUnread(*asked, unreadText());
+}
+
+QString QtSchemeInfo::lateRefusalText(int refused, const QString& name)
+{
+    switch (refused) {
+    case NxSchemeLateSignal::RefusedAdd:
+        return tr("The late answer has come: the server refused to add the scheme \"%1\".").arg(name);
+    case NxSchemeLateSignal::RefusedEnable:
+        return tr("The late answer has come: the server refused to enable the scheme \"%1\".").arg(name);
+    case NxSchemeLateSignal::RefusedDisable:
+        return tr("The late answer has come: the server refused to disable the scheme \"%1\".").arg(name);
+    case NxSchemeLateSignal::RefusedDelete:
+        return tr("The late answer has come: the server refused to delete the scheme \"%1\".").arg(name);
+    default:
+        return tr("The late answer has come: the server refused the change of the scheme \"%1\".").arg(name);
     }
 }
 
@@ -186,14 +217,15 @@ void QtSchemeInfo::showScheme()
             cache->unlock();
         }
     }
+    // A list read again keeps the scheme the operator had chosen; any list that comes ends the
+    // keeping.
+    const int kept = m_keepId;
+    m_keepId = -1;
     if (!held || list.isEmpty()) {
         emit showTaskInfo(-1);
         return;
     }
     m_view->showSchemeList(list);
-    // A list read again after an unanswered change keeps the scheme the operator had chosen.
-    const int kept = m_keepId;
-    m_keepId = -1;
     const int keptRow = kept >= 0 ? m_view->rowOfId(kept) : -1;
     if (keptRow >= 0) {
         ui->fTblSchemeList->setCurrentCell(keptRow, 0);
@@ -237,13 +269,13 @@ void QtSchemeInfo::deleteScheme(int id)
     m_view->delSchemeRow(id);
 }
 
-void QtSchemeInfo::rereadSchemes()
+int QtSchemeInfo::readSchemesAgain()
 {
     NxSchemeListMgr* cache = schemeCache();
     if (!cache)
-        return;
+        return -1;
     m_keepId = currentSchemeId();
-    cache->requestSchemeList(m_kind);
+    return cache->requestSchemeList(m_kind);
 }
 
 void QtSchemeInfo::addSchemeClicked()
@@ -277,7 +309,7 @@ void QtSchemeInfo::addSchemeClicked()
                                       });
         if (result == 0)
             return true;
-        NxUnanswered::tell(result, QStringLiteral("方案添加失败!"), [this] { rereadSchemes(); });
+        NxUnanswered::tell(result, QStringLiteral("方案添加失败!"), [this] { readSchemesAgain(); });
         return false;
     });
     NxModal::exec(dialog);
@@ -316,7 +348,7 @@ void QtSchemeInfo::editSchemeClicked()
                                       });
         if (result == 0)
             return true;
-        NxUnanswered::tell(result, tr("Setting Error!"), [this] { rereadSchemes(); });
+        NxUnanswered::tell(result, tr("Setting Error!"), [this] { readSchemesAgain(); });
         return false;
     });
     NxModal::exec(dialog);
@@ -345,8 +377,9 @@ void QtSchemeInfo::delSchemeClicked()
         message("删除方案失败，如有任务请先删除!");
         break;
     case NxUnanswered::NoAnswer:
-        NxUnanswered::tellChange();
-        rereadSchemes();
+        // The delete may have been made: the list is read again.
+        message("等待超时!");
+        readSchemesAgain();
         break;
     default:
         break;
@@ -360,5 +393,5 @@ void QtSchemeInfo::startOrStopSchemeClicked()
     // The cache sends the copy with its flag inverted and stores the new flag only once the
     // server has agreed; a refusal leaves the cached scheme as it was.
     if (currentScheme(scheme))
-        NxUnanswered::tell(cache->switchScheme(scheme, m_kind), tr("Setting Error!"), [this] { rereadSchemes(); });
+        NxUnanswered::tell(cache->switchScheme(scheme, m_kind), tr("Setting Error!"), [this] { readSchemesAgain(); });
 }

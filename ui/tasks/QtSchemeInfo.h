@@ -42,6 +42,14 @@ public:
     static QString kindTipText(int kind);
     // The message of a scheme list the server did not give.
     static QString unreadText();
+    // The message of a change the server refused after its wait ran out
+    // (NxSchemeLateSignal::Refused), naming the scheme.
+    static QString lateRefusalText(int refused, const QString& name);
+
+    // Asks for this kind's list again, keeping the chosen scheme chosen once it comes; the
+    // request's result. On 0 the cache holds the server's schemes as they are now (a dialog about
+    // to send reads them with NxSchemeListMgr::findScheme).
+    int readSchemesAgain();
 
 signals:
     void showTaskInfo(int scheme_id);
@@ -59,8 +67,9 @@ public slots:
 
 private:
     void connectSignals();
-    // Asks for this kind's list again, after a change whose answer did not come in time.
-    void rereadSchemes();
+    // Each visit reads the list again: the server tells no other console of a scheme change,
+    // so what another console changed shows only so. A failed ask is told.
+    void visit();
     // A copy of the cached scheme of this kind with the current id.
     bool currentScheme(NxScheme& out);
 
