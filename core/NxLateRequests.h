@@ -105,12 +105,6 @@ public:
         return false;
     }
 
-    std::size_t size() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_entries.size();
-    }
-
 private:
     struct Entry
     {
