@@ -217,12 +217,13 @@ void QtSchemeInfo::showScheme()
             cache->unlock();
         }
     }
-    // A list read again keeps the scheme the operator had chosen; any list that comes ends the
-    // keeping.
-    const int kept = m_keepId;
+    // A list read again keeps the scheme the operator has chosen (by now: a click while the list
+    // was on its way counts); any list that comes ends the keeping.
+    const int chosen = currentSchemeId();
+    const int kept = m_keepId < 0 ? -1 : chosen >= 0 ? chosen : m_keepId;
     m_keepId = -1;
     if (!held || list.isEmpty()) {
-        emit showTaskInfo(-1);
+        announce(-1);
         return;
     }
     m_view->showSchemeList(list);
@@ -230,16 +231,24 @@ void QtSchemeInfo::showScheme()
     if (keptRow >= 0) {
         ui->fTblSchemeList->setCurrentCell(keptRow, 0);
         ui->fTblSchemeList->selectRow(keptRow);
-        emit showTaskInfo(kept);
+        // The owner already shows the kept scheme when it was the last one announced.
+        if (kept != m_announced)
+            announce(kept);
         return;
     }
-    emit showTaskInfo(list.first().id);
+    announce(list.first().id);
     ui->fTblSchemeList->selectRow(0);
+}
+
+void QtSchemeInfo::announce(int id)
+{
+    m_announced = id;
+    emit showTaskInfo(id);
 }
 
 void QtSchemeInfo::showTask()
 {
-    emit showTaskInfo(currentSchemeId());
+    announce(currentSchemeId());
 }
 
 void QtSchemeInfo::addScheme(int id)

@@ -70,6 +70,8 @@ private:
     // Each visit reads the list again: the server tells no other console of a scheme change,
     // so what another console changed shows only so. A failed ask is told.
     void visit();
+    // Emits showTaskInfo(id) and notes it as the last scheme announced.
+    void announce(int id);
     // A copy of the cached scheme of this kind with the current id.
     bool currentScheme(NxScheme& out);
 
@@ -78,4 +80,5 @@ private:
     QScopedPointer<NxSchemeViewCtrl> m_view;
     // The scheme chosen when the list was asked for again, chosen again when it comes.
     int m_keepId = -1;
+    int m_announced = -1;
 };
