@@ -145,11 +145,18 @@ int centerModSsTask(NxManageCenter *centre, const NxSsTask *task, int op, int *s
 {
     if (!task || op < NxSsTask::OpAdd || op > NxSsTask::OpStop)
         return -1;
-    return nxCenterRequest<NxSsTaskManage>(centre, NxCode::SsTaskOp + op, [&](NxSsTaskManage &m, int cseq) {
+    NxSsTaskManage *manager = nullptr;
+    int sent = -1;
+    const int result = nxCenterRequest<NxSsTaskManage>(centre, NxCode::SsTaskOp + op, [&](NxSsTaskManage &m, int cseq) {
+        manager = &m;
+        sent = cseq;
         if (sentCSeq)
             *sentCSeq = cseq;
         return m.buildTaskRequest(cseq, op, *task);
     });
+    if (manager)
+        manager->settle(sent, result);
+    return result;
 }
 
 int centerSetSsTaskCallback(NxManageCenter *centre, const NxResultCallback &callback)

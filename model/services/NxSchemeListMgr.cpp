@@ -35,6 +35,8 @@ void NxSchemeListMgr::registerCallbacks(NxManageCenter *centre)
         [self](NxScheme *scheme, int kind) { return self->onSchemeAdded(scheme, kind); },
         [self](NxScheme *scheme, int kind) { return self->onSchemeChanged(scheme, kind); },
         [self](int id, int kind) { return self->onSchemeDeleted(id, kind); });
+    centerSetSchemeLateCallback(centre,
+                                [self](const NxSchemeLateAnswer &answer, int kind) { self->onSchemeAnsweredLate(answer, kind); });
 }
 
 int NxSchemeListMgr::requestList()
@@ -144,17 +146,49 @@ int NxSchemeListMgr::switchScheme(NxScheme &scheme, int kind)
     } else {
         // No changed row came back: the cache and the record take the flag the server accepted.
         scheme.enable = sent.enable;
-        if (validKind(kind)) {
-            for (NxScheme &s : *listOf(kind)) {
-                if (s.id == scheme.id) {
-                    s.enable = sent.enable;
-                    m_ctrls[kind]->updateTerminal(s.id);
-                    break;
-                }
-            }
-        }
+        storeFlag(scheme.id, sent.enable, kind);
     }
     return result;
+}
+
+void NxSchemeListMgr::storeFlag(int id, int enable, int kind)
+{
+    if (!validKind(kind))
+        return;
+    QMutexLocker lock(&m_mutex);
+    for (NxScheme &s : *listOf(kind)) {
+        if (s.id == id) {
+            s.enable = enable;
+            m_ctrls[kind]->updateTerminal(s.id);
+            return;
+        }
+    }
+}
+
+void NxSchemeListMgr::onSchemeAnsweredLate(const NxSchemeLateAnswer &answer, int kind)
+{
+    if (!validKind(kind))
+        return;
+    const NxScheme &sent = answer.sent;
+    if (answer.ok) {
+        if (answer.toggle && !answer.delivered)
+            storeFlag(sent.id, sent.enable, kind);
+        return;
+    }
+    // Named as the operator sees it now: an added scheme by the name typed, another by the
+    // name the cache holds for it.
+    std::string name = sent.name;
+    NxScheme held;
+    if (answer.operation != NxSchemeCode::Add && findScheme(sent.id, kind, held))
+        name = held.name;
+    int refused = NxSchemeLateSignal::RefusedChange;
+    if (answer.operation == NxSchemeCode::Add)
+        refused = NxSchemeLateSignal::RefusedAdd;
+    else if (answer.operation == NxSchemeCode::Del)
+        refused = NxSchemeLateSignal::RefusedDelete;
+    else if (answer.toggle)
+        refused = sent.enable == 1 ? NxSchemeLateSignal::RefusedEnable : NxSchemeLateSignal::RefusedDisable;
+    emit m_lateSignal.refusedLate(kind, refused, QString::fromLocal8Bit(name.c_str()));
 }
 
 int NxSchemeListMgr::delScheme(NxScheme &scheme, int kind)

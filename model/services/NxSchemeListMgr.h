@@ -6,11 +6,27 @@
 #include "model/services/NxScheme.h"
 
 #include <QList>
+#include <QObject>
+#include <QString>
 
 #include <vector>
 
 class NxManageCenter;
 class NxQtViewCtrl;
+struct NxSchemeLateAnswer;
+
+// The scheme cache's notice of a change whose wait ran out and which the server refused after
+// all; emitted on the receive thread (or the sender's), so receivers connect queued.
+class NxSchemeLateSignal : public QObject
+{
+    Q_OBJECT
+public:
+    enum Refused { RefusedAdd, RefusedChange, RefusedEnable, RefusedDisable, RefusedDelete };
+
+signals:
+    // `refused` says what was refused, `name` names the scheme.
+    void refusedLate(int kind, int refused, QString name);
+};
 
 // Process-wide scheme cache: one list and one view controller per scheme kind 0..3. The
 // recursive mutex of NxRecordCache guards the lists and the current scheme; callbacks run on the
@@ -49,6 +65,10 @@ public:
     int onSchemeAdded(NxScheme *scheme, int kind);
     int onSchemeChanged(NxScheme *scheme, int kind);
     int onSchemeDeleted(int id, int kind);
+    // A late answer: a refusal is told through lateSignal(); an accepted toggle whose changed
+    // row did not come takes its flag here, as a prompt one does.
+    void onSchemeAnsweredLate(const NxSchemeLateAnswer &answer, int kind);
+    NxSchemeLateSignal *lateSignal() { return &m_lateSignal; }
 
     NxScheme currentScheme();
 
@@ -60,6 +80,8 @@ private:
     QList<NxScheme> *listOf(int kind);
     // Stores the scheme; true when it replaced one of the same id.
     bool store(const NxScheme &scheme, int kind);
+    // The held scheme of that id takes the enable flag, and its row is redrawn.
+    void storeFlag(int id, int enable, int kind);
     // Notes a scheme the server delivered (for the request that may be waiting on it).
     void deliver(const NxScheme &scheme, bool appended);
     NxManageCenter *centre() const;
@@ -68,6 +90,7 @@ private:
     NxQtViewCtrl *m_ctrls[4] = {};
     bool m_listReceived[4] = {};
     NxListAskState m_asks[4];
+    NxSchemeLateSignal m_lateSignal;
     NxScheme m_current;
     // Counts deliveries, so a request can tell whether one came while it waited.
     unsigned m_deliveries = 0;

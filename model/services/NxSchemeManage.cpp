@@ -68,23 +68,29 @@ void NxSchemeManage::onResponse(int code, std::string body)
         // The answer body is not read; the scheme it concerns is the one a SET message delivered
         // while this request waited, if any.
         Context context;
-        if (!m_contexts.take(answeredCSeq(), context) || body.empty() || !context.fresh)
+        bool late = false;
+        if (!m_contexts.answer(answeredCSeq(), true, context, late))
             return;
-        NxScheme scheme = context.delivered;
         NxSchemeCallback callback = operation == NxSchemeCode::Add ? m_added : m_changed;
         lock.unlock();
-        if (callback)
+        NxScheme scheme = context.delivered;
+        if (callback && !body.empty() && context.fresh)
             callback(&scheme, kind);
+        if (late)
+            reportLate(context, true, kind);
         return;
     }
     default: {
         // A delete answer whose request is unknown names no scheme.
         Context context;
-        const int id = m_contexts.take(answeredCSeq(), context) ? context.id : 0;
+        bool late = false;
+        const int id = m_contexts.answer(answeredCSeq(), true, context, late) ? context.id : 0;
         NxSchemeDeletedCallback callback = m_deleted;
         lock.unlock();
         if (callback && id > 0)
             callback(id, kind);
+        if (late)
+            reportLate(context, true, kind);
         return;
     }
     }
@@ -92,14 +98,49 @@ void NxSchemeManage::onResponse(int code, std::string body)
 
 int NxSchemeManage::onFailure(int code, std::string)
 {
-    if (code >= NxSchemeCode::First && code <= NxSchemeCode::Last) {
-        Context context;
-        m_contexts.take(answeredCSeq(), context);
-        const int operation = (code - NxSchemeCode::First) % 4;
-        if (operation == NxSchemeCode::Add || operation == NxSchemeCode::Mod)
-            NxChangeAnswers::instance()->report(answeredCSeq(), false);
-    }
+    if (code < NxSchemeCode::First || code > NxSchemeCode::Last)
+        return 0;
+    const int operation = (code - NxSchemeCode::First) % 4;
+    if (operation == NxSchemeCode::Add || operation == NxSchemeCode::Mod)
+        NxChangeAnswers::instance()->report(answeredCSeq(), false);
+    Context context;
+    bool late = false;
+    // A refusal reports nothing to the cache; a late one is told as such.
+    if (m_contexts.answer(answeredCSeq(), false, context, late) && late)
+        reportLate(context, false, (code - NxSchemeCode::First) / 4);
     return 0;
+}
+
+void NxSchemeManage::reportLate(const Context &context, bool ok, int kind)
+{
+    NxSchemeLateCallback late;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        late = m_late;
+    }
+    if (!late)
+        return;
+    NxSchemeLateAnswer answer;
+    answer.operation = context.operation;
+    answer.toggle = context.toggle;
+    answer.ok = ok;
+    answer.delivered = context.fresh;
+    answer.sent = context.sent;
+    late(answer, kind);
+}
+
+void NxSchemeManage::settle(int cseq, int result, int kind)
+{
+    Context context;
+    bool ok = false;
+    if (m_contexts.settle(cseq, result, context, ok))
+        reportLate(context, ok, kind);
+}
+
+void NxSchemeManage::setLateCallback(const NxSchemeLateCallback &late)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_late = late;
 }
 
 bool NxSchemeManage::onPush(std::string key, std::string body)
@@ -211,22 +252,27 @@ std::string NxSchemeManage::buildPostBody(int cseq, const char *action, const Nx
     return m_request.buildPost(cseq, "TimerPlan", NxJson::write(body));
 }
 
+void NxSchemeManage::putContext(int cseq, int operation, const NxScheme &scheme, bool toggle)
+{
+    Context context;
+    context.operation = operation;
+    context.id = scheme.id;
+    context.toggle = toggle;
+    context.sent = scheme;
+    m_contexts.put(cseq, context);
+}
+
 std::string NxSchemeManage::buildAddRequest(int cseq, const NxScheme &scheme)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    Context context;
-    context.operation = NxSchemeCode::Add;
-    m_contexts.put(cseq, context);
+    putContext(cseq, NxSchemeCode::Add, scheme, false);
     return buildPostBody(cseq, "Add", scheme, true);
 }
 
 std::string NxSchemeManage::buildModRequest(int cseq, const NxScheme &scheme)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    Context context;
-    context.operation = NxSchemeCode::Mod;
-    context.id = scheme.id;
-    m_contexts.put(cseq, context);
+    putContext(cseq, NxSchemeCode::Mod, scheme, false);
     return buildPostBody(cseq, "Mod", scheme, false);
 }
 
@@ -239,17 +285,16 @@ std::string NxSchemeManage::buildDelRequest(int cseq, const NxScheme &scheme)
             break;
         }
     }
-    Context context;
-    context.operation = NxSchemeCode::Del;
-    context.id = scheme.id;
-    m_contexts.put(cseq, context);
+    putContext(cseq, NxSchemeCode::Del, scheme, false);
     return buildPostBody(cseq, "Del", scheme, false);
 }
 
 std::string NxSchemeManage::buildSwitchRequest(int cseq, NxScheme &scheme)
 {
     scheme.enable = scheme.enable == 0 ? 1 : 0;
-    return buildModRequest(cseq, scheme);
+    std::lock_guard<std::mutex> lock(m_lock);
+    putContext(cseq, NxSchemeCode::Mod, scheme, true);
+    return buildPostBody(cseq, "Mod", scheme, false);
 }
 
 bool NxSchemeManage::parseSchemeList(const std::string &body, std::vector<NxScheme> &out)
@@ -344,7 +389,9 @@ int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, in
     const int cseq = centre->nextCSeq();
     if (sentCSeq)
         *sentCSeq = cseq;
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Add), m->buildAddRequest(cseq, *scheme));
+    const int result = centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Add), m->buildAddRequest(cseq, *scheme));
+    m->settle(cseq, result, kind);
+    return result;
 }
 
 int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, int *sentCSeq)
@@ -355,7 +402,9 @@ int centerModScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, in
     const int cseq = centre->nextCSeq();
     if (sentCSeq)
         *sentCSeq = cseq;
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildModRequest(cseq, *scheme));
+    const int result = centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildModRequest(cseq, *scheme));
+    m->settle(cseq, result, kind);
+    return result;
 }
 
 int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
@@ -365,7 +414,9 @@ int centerToggleScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
         return -1;
     NxScheme toggled = *scheme;
     const int cseq = centre->nextCSeq();
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildSwitchRequest(cseq, toggled));
+    const int result = centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Mod), m->buildSwitchRequest(cseq, toggled));
+    m->settle(cseq, result, kind);
+    return result;
 }
 
 int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
@@ -374,7 +425,9 @@ int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind)
     if (!m || !scheme)
         return -1;
     const int cseq = centre->nextCSeq();
-    return centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Del), m->buildDelRequest(cseq, *scheme));
+    const int result = centre->requestCode(NxSchemeCode::code(kind, NxSchemeCode::Del), m->buildDelRequest(cseq, *scheme));
+    m->settle(cseq, result, kind);
+    return result;
 }
 
 int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback &list,
@@ -385,5 +438,14 @@ int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback 
     if (!m)
         return -1;
     m->setCallbacks(list, added, changed, deleted);
+    return 0;
+}
+
+int centerSetSchemeLateCallback(NxManageCenter *centre, const NxSchemeLateCallback &late)
+{
+    NxSchemeManage *m = schemeManager(centre, 0);
+    if (!m)
+        return -1;
+    m->setLateCallback(late);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/NxCommandRequest.h"
 #include "core/NxRequestContexts.h"
 #include "model/devices/NxCenterCalls.h"
+#include "core/NxLateRequests.h"
 #include "model/services/NxScheme.h"
 
 #include <functional>
@@ -23,6 +24,17 @@ inline int code(int kind, int operation) { return First + 4 * kind + operation; 
 using NxSchemeListCallback = std::function<int(std::vector<NxScheme> *list, int kind)>;
 using NxSchemeCallback = std::function<int(NxScheme *scheme, int kind)>;
 using NxSchemeDeletedCallback = std::function<int(int id, int kind)>;
+
+// The answer to an add, change, toggle or delete that came after its request's wait ran out.
+struct NxSchemeLateAnswer
+{
+    int operation = 0;      // NxSchemeCode::Add, Mod or Del
+    bool toggle = false;    // a change sent by the enable toggle
+    bool ok = false;        // "200 OK"; otherwise refused
+    bool delivered = false; // a SET message delivered the scheme while the request waited
+    NxScheme sent;          // the record as it was sent (a toggle's with its new flag)
+};
+using NxSchemeLateCallback = std::function<void(const NxSchemeLateAnswer &answer, int kind)>;
 
 // Protocol manager of the timer-plan table (four scheme kinds, one table on the server).
 class NxSchemeManage : public NxBaseMgr
@@ -53,11 +65,20 @@ public:
     void setCallbacks(const NxSchemeListCallback &list, const NxSchemeCallback &added,
                       const NxSchemeCallback &changed, const NxSchemeDeletedCallback &deleted);
 
+    // Reported, on the receive thread or from settle(), once for each late answer.
+    void setLateCallback(const NxSchemeLateCallback &late);
+    // The sender's side of a change request with CSeq `cseq`, once it returned `result`: a
+    // request whose wait ran out has its answer, whenever it comes, reported as a late one.
+    void settle(int cseq, int result, int kind);
+
     std::vector<NxScheme> schemeList() const;
     NxScheme currentScheme() const;
 
 private:
     std::string buildPostBody(int cseq, const char *action, const NxScheme &scheme, bool add);
+    void putContext(int cseq, int operation, const NxScheme &scheme, bool toggle);
+    struct Context;
+    void reportLate(const Context &context, bool ok, int kind);
 
     mutable std::mutex m_lock; // guards everything below
     NxCommandRequest m_request;
@@ -65,6 +86,7 @@ private:
     NxSchemeCallback m_added;
     NxSchemeCallback m_changed;
     NxSchemeDeletedCallback m_deleted;
+    NxSchemeLateCallback m_late;
     std::vector<NxScheme> m_schemes;
     NxScheme m_current;
 
@@ -73,11 +95,13 @@ private:
     {
         int operation = 0;
         int id = 0; // the scheme a change or delete names
+        bool toggle = false;
+        NxScheme sent;
         // The scheme a SET message delivered while the request waited, reported with its answer.
         bool fresh = false;
         NxScheme delivered;
     };
-    NxRequestContexts<Context> m_contexts;
+    NxLateRequests<Context> m_contexts;
 };
 
 // Flat calls (kind 0..3): -1 without a centre or manager or for another kind, else the request result.
@@ -89,5 +113,6 @@ int centerDelScheme(NxManageCenter *centre, const NxScheme *scheme, int kind);
 int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback &list,
                              const NxSchemeCallback &added, const NxSchemeCallback &changed,
                              const NxSchemeDeletedCallback &deleted);
+int centerSetSchemeLateCallback(NxManageCenter *centre, const NxSchemeLateCallback &late);
 
 #endif // NXSCHEMEMANAGE_H

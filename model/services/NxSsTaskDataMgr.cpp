@@ -71,8 +71,11 @@ QString NxSsTaskDataMgr::defaultDeleteFailedText()
     return QCoreApplication::translate("NxTipsInfo", "Delete failed");
 }
 
-void NxSsTaskDataMgr::onDeleteAnswer(int id, bool ok, const std::string &text)
+void NxSsTaskDataMgr::onDeleteAnswer(const NxSsTaskDelAnswer &answer)
 {
+    const bool ok = answer.id == 0;
+    const std::string &text = answer.text;
+    const int id = answer.taskId;
     int removedId = -1;
     {
         QMutexLocker lock(&mutex);
@@ -82,7 +85,11 @@ void NxSsTaskDataMgr::onDeleteAnswer(int id, bool ok, const std::string &text)
     }
     if (removedId >= 0) {
         emit taskDeleted(removedId);
-    } else if (!ok || !text.empty()) {
+    } else if (ok && text.empty()) {
+        return;
+    } else if (answer.late) {
+        emit taskDeleteRefusedLate(id, QString::fromLocal8Bit(answer.name.c_str()), QString::fromUtf8(text.c_str()));
+    } else {
         emit taskDeleteFailed(text.empty() ? defaultDeleteFailedText() : QString::fromUtf8(text.c_str()));
     }
 }
@@ -107,7 +114,7 @@ int NxSsTaskDataMgr::onTaskResult(unsigned int code, void *record)
     case NxCode::SsTaskDel: {
         // The manager reports an NxSsTaskDelAnswer through its NxRequestParam part.
         const auto *answer = static_cast<const NxSsTaskDelAnswer *>(static_cast<NxRequestParam *>(record));
-        cache->onDeleteAnswer(answer->taskId, answer->id == 0, answer->text);
+        cache->onDeleteAnswer(*answer);
         break;
     }
     default:

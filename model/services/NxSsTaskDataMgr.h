@@ -8,6 +8,7 @@
 #include <QString>
 
 class NxManageCenter;
+struct NxSsTaskDelAnswer;
 
 struct NxTaskIdOf
 {
@@ -52,6 +53,9 @@ signals:
     void taskChanged(int id);
     void taskDeleted(int id);
     void taskDeleteFailed(QString res);
+    // A delete whose wait ran out was refused after all: `name` names the task, `res` is the
+    // server's text (empty when it gave none).
+    void taskDeleteRefusedLate(int id, QString name, QString res);
 
 protected:
     void notifyList() override { emit gotTaskList(); }
@@ -61,7 +65,7 @@ protected:
 private:
     NxSsTaskDataMgr();
     // `id` is the task the answered delete named (0: unknown).
-    void onDeleteAnswer(int id, bool ok, const std::string &text);
+    void onDeleteAnswer(const NxSsTaskDelAnswer &answer);
 
     NxManageCenter *m_centre = nullptr;
 };

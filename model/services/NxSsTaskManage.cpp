@@ -12,7 +12,7 @@ std::string NxSsTaskManage::buildListRequest(int cseq)
 std::string NxSsTaskManage::buildTaskRequest(int cseq, int op, const NxSsTask &task)
 {
     if (op == NxSsTask::OpDel)
-        m_deletes.put(cseq, task.id);
+        m_deletes.put(cseq, Deleted{task.id, task.name});
     return m_request.buildPost(cseq, ssTaskPacketType(op), buildSsTaskBody(task, op));
 }
 
@@ -28,8 +28,21 @@ void NxSsTaskManage::reportDelete(bool ok, const std::string &body)
     answer.code = NxCode::SsTaskDel;
     answer.id = ok ? 0 : 1;
     answer.text = body;
-    m_deletes.take(answeredCSeq(), answer.taskId);
+    Deleted deleted;
+    if (m_deletes.answer(answeredCSeq(), ok, deleted, answer.late)) {
+        answer.taskId = deleted.taskId;
+        answer.name = deleted.name;
+    }
     report(NxCode::SsTaskDel, static_cast<NxRequestParam *>(&answer));
+}
+
+void NxSsTaskManage::settle(int cseq, int result)
+{
+    // An answer that came between the end of the wait and this was handled as a prompt one:
+    // its outcome has been reported already.
+    Deleted deleted;
+    bool ok = false;
+    m_deletes.settle(cseq, result, deleted, ok);
 }
 
 void NxSsTaskManage::onResponse(int code, std::string body)

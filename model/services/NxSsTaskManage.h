@@ -4,6 +4,7 @@
 #include "core/NxBaseMgr.h"
 #include "core/NxRequestCodes.h"
 #include "core/NxRequestContexts.h"
+#include "core/NxLateRequests.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/devices/NxTermBaseManage.h"
@@ -20,7 +21,9 @@
 // RemovedNotice with an int of the id for a DELETE notice of type name "SoundSource".
 struct NxSsTaskDelAnswer : NxRequestParam
 {
-    int taskId = 0; // the task the delete was built for; 0 when its request is unknown
+    int taskId = 0;   // the task the delete was built for; 0 when its request is unknown
+    std::string name; // that task's name when the delete was sent
+    bool late = false; // the answer came after the delete's wait ran out
 };
 
 class NxSsTaskManage : public NxTermBaseManage, public NxBaseMgr
@@ -45,6 +48,10 @@ public:
     void onDelete(std::string typeName, int id) override;
     void onRemoved(int id) override;
 
+    // The sender's side of the request with CSeq `cseq`, once it returned `result`: a delete
+    // whose wait ran out has its answer, whenever it comes, reported as a late one.
+    void settle(int cseq, int result);
+
 private:
     // The answers to an add or a change go to NxChangeAnswers by CSeq: a screen that kept one
     // whose wait ran out learns from it whether the change was made.
@@ -57,7 +64,12 @@ private:
 
     NxResultSlot m_callback;
     // The task each delete request names, by CSeq.
-    NxRequestContexts<int> m_deletes;
+    struct Deleted
+    {
+        int taskId = 0;
+        std::string name;
+    };
+    NxLateRequests<Deleted> m_deletes;
 };
 
 #endif

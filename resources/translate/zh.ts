@@ -684,6 +684,10 @@ Replace it?</source>
 <context>
     <name>NxBaseTaskMgrForm</name>
     <message>
+        <source>The late answer has come: the server refused to delete the task &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝删除任务“%1”。</translation>
+    </message>
+    <message>
         <source>The task list could not be read from the server!</source>
         <translation>任务列表读取失败！</translation>
     </message>
@@ -1734,6 +1738,26 @@ Replace it?</source>
 </context>
 <context>
     <name>QtSchemeInfo</name>
+    <message>
+        <source>The late answer has come: the server refused to add the scheme &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝添加方案“%1”。</translation>
+    </message>
+    <message>
+        <source>The late answer has come: the server refused to enable the scheme &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝启用方案“%1”。</translation>
+    </message>
+    <message>
+        <source>The late answer has come: the server refused to disable the scheme &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝禁用方案“%1”。</translation>
+    </message>
+    <message>
+        <source>The late answer has come: the server refused to delete the scheme &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝删除方案“%1”。</translation>
+    </message>
+    <message>
+        <source>The late answer has come: the server refused the change of the scheme &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝修改方案“%1”。</translation>
+    </message>
     <message>
         <source>The scheme list could not be read from the server!</source>
         <translation>方案列表读取失败！</translation>

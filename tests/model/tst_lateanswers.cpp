@@ -14,6 +14,7 @@
 
 #include "common/SignalLog.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -134,8 +135,8 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(cache->getCallBook().size(), 0);
     });
 
-    // Task A's delete answers late, after task B's delete was refused: A leaves the cache with its
-    // own answer, B stays.
+    // Task A's and task B's deletes both answer late, B's a refusal, and the server's DELETE
+    // notice of A is held back: only A's own late answer can remove A, and it removes A alone.
     QTest::newRow("sound-source task delete") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
         NxSsTaskDataMgr *cache = NxSsTaskDataMgr::instance();
         const QList<NxSsTask> tasks = cache->getTaskList();
@@ -143,16 +144,18 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         const NxSsTask a = tasks.at(0);
         const NxSsTask b = tasks.at(1);
         SignalLog deleted(cache, &NxSsTaskDataMgr::taskDeleted);
-        f.sim.holdAnswer("SoundSource", 6000);
+        f.sim.setHoldBroadcasts(true);
+        const auto release = qScopeGuard([&f] { f.sim.setHoldBroadcasts(false); });
+        f.sim.holdAnswer("SoundSource", 6000, 2);
         QCOMPARE(cache->commitTask(&a, NxSsTask::OpDel), 3);
         f.refuse("SoundSource");
-        QCOMPARE(cache->commitTask(&b, NxSsTask::OpDel), 1);
+        QCOMPARE(cache->commitTask(&b, NxSsTask::OpDel), 3);
         f.clearFaults();
         waitLate();
         NxSsTask out;
         QVERIFY2(cache->findTask(b.id, out), "task B left the cache");
         QVERIFY2(!cache->findTask(a.id, out), "the late answer of A's delete did not remove task A");
-        QTRY_COMPARE(deleted.count(), 1);
+        QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).toInt(), a.id);
     });
 

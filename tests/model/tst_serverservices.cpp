@@ -44,6 +44,7 @@ private slots:
     void schemeRequests();
     void schemeRows();
     void schemeManagerReports();
+    void schemeLateAnswers();
     void schemeSetIdsMustBeWhole();
     void schemeCacheCallbacks();
 
@@ -449,6 +450,12 @@ void TestServerServices::schemeManagerReports()
     QCOMPARE(m.currentScheme().enable, 0);
     NxBaseMgr::setAnsweredCSeq(3);
     m.onResponse(81, "{}");
+    // A SET of another scheme while a change of scheme 9 waits is no answer to that change: the
+    // change's answer reports nothing of it.
+    m.buildModRequest(4, asked);
+    QVERIFY(m.onXmlPush("<?xml version=\"1.0\"?><Scheme Id=\"10\" SchemeName=\"Other\"/>"));
+    NxBaseMgr::setAnsweredCSeq(4);
+    m.onResponse(81, "{}");
     // A delete answer reports the id the delete was built for.
     NxScheme gone;
     gone.id = 2;
@@ -473,7 +480,7 @@ void TestServerServices::schemeManagerReports()
     m.onDelete("Scheme", 7);
 
     const std::vector<QString> expected = {
-        "list 0 2", "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "deleted 0 2",
+        "list 0 2", "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "changed 0 10", "deleted 0 2",
         "changed 0 14", "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
     QCOMPARE(QStringList(calls.begin(), calls.end()).join(", "), QStringList(expected.begin(), expected.end()).join(", "));
 }
@@ -826,6 +833,67 @@ void TestServerServices::schemeAddModSwitchDelete()
     QCOMPARE(deleted.at(1).at(0).toInt(), s.id);
     QVERIFY(cache->findScheme(1, 0, cached));
     QVERIFY(cache->findScheme(2, 0, cached));
+}
+
+// An answer is late when its request was settled with "no answer" first, or when it came
+// between the end of the wait and the settling; each is reported once, with what was sent.
+void TestServerServices::schemeLateAnswers()
+{
+    NxSchemeManage m;
+    QStringList calls;
+    m.setCallbacks([](std::vector<NxScheme> *, int) { return 0; }, [](NxScheme *, int) { return 0; },
+                   [](NxScheme *, int) { return 0; },
+                   [&calls](int id, int kind) { calls << QString("deleted %1 %2").arg(kind).arg(id); return 0; });
+    m.setLateCallback([&calls](const NxSchemeLateAnswer &a, int kind) {
+        calls << QString("late %1 op %2%3 %4 %5 enable %6")
+                     .arg(kind)
+                     .arg(a.operation)
+                     .arg(a.toggle ? " toggle" : "")
+                     .arg(a.ok ? "ok" : "refused")
+                     .arg(QString::fromStdString(a.sent.name))
+                     .arg(a.sent.enable);
+    });
+    NxScheme s;
+    s.id = 5;
+    s.name = "Night";
+    s.enable = 0;
+    const auto answer = [&m](int cseq, int code, bool ok) {
+        NxBaseMgr::setAnsweredCSeq(cseq);
+        if (ok)
+            m.onResponse(code, "{}");
+        else
+            m.onFailure(code, "refused");
+        NxBaseMgr::setAnsweredCSeq(-1);
+    };
+    // Given up, then refused.
+    m.buildAddRequest(1, s);
+    m.settle(1, 3, 0);
+    QVERIFY(calls.isEmpty());
+    answer(1, 80, false);
+    answer(1, 80, false); // a second answer to the same request is no answer to tell
+    // Refused before the settling with "no answer": the settling tells it.
+    m.buildModRequest(2, s);
+    answer(2, 81, false);
+    QCOMPARE(calls.size(), 1);
+    m.settle(2, 3, 0);
+    // Settled with its own answer's result: nothing is late.
+    m.buildModRequest(3, s);
+    answer(3, 81, false);
+    m.settle(3, 1, 0);
+    m.buildModRequest(4, s);
+    m.settle(4, 0, 0);
+    answer(4, 81, true);
+    // A toggle given up and accepted late, of kind 1; a delete given up and accepted late.
+    NxScheme toggled = s;
+    m.buildSwitchRequest(5, toggled);
+    m.settle(5, 3, 1);
+    answer(5, 85, true);
+    m.buildDelRequest(6, s);
+    m.settle(6, 3, 0);
+    answer(6, 82, true);
+    QCOMPARE(calls, (QStringList{"late 0 op 1 refused Night enable 0", "late 0 op 2 refused Night enable 0",
+                                 "late 1 op 2 toggle ok Night enable 1", "deleted 0 5",
+                                 "late 0 op 3 ok Night enable 0"}));
 }
 
 void TestServerServices::schemeRefusedToggleKeepsRecord()

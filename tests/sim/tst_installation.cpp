@@ -19,6 +19,7 @@ private slots:
     void removeDevice_data();
     void removeDevice();
     void taskChanges();
+    void schemeChanges();
     void deviceChanges_data();
     void deviceChanges();
 };
@@ -146,6 +147,37 @@ void TestInstallation::taskChanges()
     reply = SimReply();
     installation.handle(simRequest("POST", "SoundSource", "", R"({"Action":"Jump","Id":"1"})"), reply);
     QCOMPARE(reply.status, 400);
+}
+
+// A scheme's add and change are told to the console that made them alone, before its answer;
+// its delete's DELETE notice goes to every console.
+void TestInstallation::schemeChanges()
+{
+    SimInstallation installation;
+    SimReply reply;
+    QVERIFY(installation.handle(
+        simRequest("POST", "TimerPlan", "", R"({"Action":"Add","Comment":"c","Enable":"1","Id":"-1","Name":"New"})"), reply));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.pushBefore.size(), size_t(1));
+    QVERIFY(reply.pushBefore[0].find("Packet-Subtype:timerplan\r\n") != std::string::npos);
+    QVERIFY(reply.pushBefore[0].find("\"name\":\"New\"") != std::string::npos);
+    QVERIFY(reply.broadcastAfter.empty());
+    QVERIFY(reply.pushAfter.empty());
+
+    reply = SimReply();
+    QVERIFY(installation.handle(
+        simRequest("POST", "TimerPlan", "", R"({"Action":"Mod","Comment":"d","Enable":"0","Id":"4","Name":"Renamed"})"), reply));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.pushBefore.size(), size_t(1));
+    QVERIFY(reply.pushBefore[0].find("\"name\":\"Renamed\"") != std::string::npos);
+    QVERIFY(reply.broadcastAfter.empty());
+
+    reply = SimReply();
+    QVERIFY(installation.handle(
+        simRequest("POST", "TimerPlan", "", R"({"Action":"Del","Comment":"d","Enable":"0","Id":"4","Name":"Renamed"})"), reply));
+    QCOMPARE(reply.status, 200);
+    QVERIFY(reply.pushBefore.empty());
+    QCOMPARE(reply.broadcastAfter, std::vector<std::string>{SimText::remove("SchemeData", 4)});
 }
 
 void TestInstallation::deviceChanges_data()

@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QScopeGuard>
 #include <QTranslator>
@@ -82,6 +84,14 @@ class TestTimerTasks : public QObject
         QTRY_COMPARE(cell(schemes, rowOf(schemes, 1), 2), QString("flush marker"));
         QVERIFY(fx.installation->setValue("timerplan", 1, "comment", before));
         QTRY_COMPARE(cell(schemes, rowOf(schemes, 1), 2), QString::fromStdString(before));
+    }
+
+    int listAsks(const std::string& subtype)
+    {
+        int n = 0;
+        for (const SimRequest& r : fx.sim.received("GET", "SqlConfig"))
+            n += r.packetSubtype() == subtype ? 1 : 0;
+        return n;
     }
 
     QList<SimRequest> schemePosts()
@@ -589,8 +599,13 @@ private slots:
         QTRY_COMPARE(cachedScheme(1).id, -100);
         NxTimerTaskMgrForm fresh(3);
         fresh.resize(758, 655);
+        // The page's visit reads the schemes again, and finds none.
+        fx.answerPlain("schemelist", "[]");
+        const int asks = listAsks("schemelist");
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QTRY_COMPARE(listAsks("schemelist"), asks + 1);
+        fx.clearFaults();
         auto* label = fresh.findChild<QLabel*>("fSchemeNameText");
         QCOMPARE(label->text(), QString("默认方案"));  // the form's own text
         const char* const names[] = {"fNewBtn", "fEditBtn", "fDelBtn", "fStartTask", "fStopTask"};
@@ -677,7 +692,7 @@ private slots:
         QVERIFY(rowOf(schemes, 2) >= 0);
         fx.mute("TimerPlan");
         TaskScreen::click(page->schemePane(), "fSchDelBtn");
-        QCOMPARE(script.texts().last(), unanswered());
+        QCOMPARE(script.texts().last(), QStringLiteral("等待超时!"));
         QVERIFY(rowOf(schemes, 2) >= 0);
         fx.clearFaults();
 
@@ -803,6 +818,160 @@ private slots:
 
     // A row action works only on a row the operator selected: a current row without a selection
     // (left by a removal, a redraw or a deselecting click) is not acted on.
+    // A change whose answer the server holds 4 s, past the 2 s wait, and then refuses: the
+    // operator is told at once that no answer came, and once the refusal comes, told of it once,
+    // by the scheme's or task's name. Nothing is sent again.
+    void lateRefusalToldByName_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("choose"); // the scheme chosen first, 0: none; -1: task 7 selected
+        QTest::addColumn<QStringList>("prompt");
+        QTest::addColumn<QString>("late");
+        const QString deleteAsk = QStringLiteral("确认删除方案？");
+        QTest::newRow("scheme add") << "fSchNewBtn" << 0 << QStringList{unanswered()}
+                                    << "The late answer has come: the server refused to add the scheme \"Late one\".";
+        QTest::newRow("scheme properties")
+            << "fSchEditBtn" << 2 << QStringList{unanswered()}
+            << "The late answer has come: the server refused the change of the scheme \"Weekdays\".";
+        QTest::newRow("scheme enable") << "fSchEnableBtn" << 3 << QStringList{unanswered()}
+                                       << "The late answer has come: the server refused to enable the scheme \"Holidays\".";
+        QTest::newRow("scheme disable") << "fSchEnableBtn" << 2 << QStringList{unanswered()}
+                                        << "The late answer has come: the server refused to disable the scheme \"Weekdays\".";
+        QTest::newRow("scheme delete") << "fSchDelBtn" << 3 << QStringList{deleteAsk, QStringLiteral("等待超时!")}
+                                       << "The late answer has come: the server refused to delete the scheme \"Holidays\".";
+        QTest::newRow("task delete") << "fDelBtn" << -1 << QStringList{"Delete current record?", unanswered()}
+                                     << "The late answer has come: the server refused to delete the task \"Class bell\".";
+    }
+
+    void lateRefusalToldByName()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, choose);
+        QFETCH(QStringList, prompt);
+        QFETCH(QString, late);
+        const std::string packetType = choose < 0 ? "SoundSource" : "TimerPlan";
+        if (choose > 0)
+            chooseScheme(choose);
+        if (choose < 0)
+            TaskScreen::selectIds(tasks, {7});
+        ModalScript script;
+        script.onDialog<QtSchemePropertyDialog>([](QtSchemePropertyDialog* d) {
+            answerScheme(d, d->getSchemeName().empty() ? "Late one" : "Workdays", "typed");
+            TaskScreen::click(d, "fCancelButton");
+        });
+        const int lateBefore = fx.center->lateCount(); // requests of earlier tests never answered
+        fx.refuse(packetType);
+        fx.sim.holdAnswer(packetType, 4000);
+        const auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("TimerPlan", 0, 0);
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+        });
+        TaskScreen::click(choose < 0 ? static_cast<QWidget*>(page.get()) : page->schemePane(), qPrintable(button));
+        QCOMPARE(script.texts(), prompt);
+        fx.clearFaults();
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), lateBefore, 15000);
+        QTRY_COMPARE(script.texts().count(late), 1);
+        flushSchemeNotices();
+        QCOMPARE(script.texts(), prompt + QStringList{late});
+        QCOMPARE(int(fx.sim.received("POST", packetType).size()), 1);
+        QVERIFY(script.unhandled.isEmpty());
+    }
+
+    // The enable toggle accepted after its wait ran out, by a server that sends no changed row:
+    // the late answer gives the scheme its new flag, as a prompt one does.
+    void lateToggleSuccessSetsTheFlag()
+    {
+        chooseScheme(3);
+        ModalScript script;
+        const int lateBefore = fx.center->lateCount();
+        fx.answerPlain("TimerPlan", "{}\n");
+        fx.sim.holdAnswer("TimerPlan", 4000);
+        const auto release = qScopeGuard([this] { fx.sim.holdAnswer("TimerPlan", 0, 0); });
+        TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QCOMPARE(script.texts(), QStringList{unanswered()});
+        fx.clearFaults();
+        QCOMPARE(cachedScheme(3).enable, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), lateBefore, 15000);
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 3), 1), QString("启用"));
+        QCOMPARE(cachedScheme(3).enable, 1);
+        QCOMPARE(script.texts(), QStringList{unanswered()});
+    }
+
+    // A delete whose answer the server holds past the wait while it deletes and sends its
+    // DELETE notice at once: the operator is told so (the scheme pane with its own text) and the
+    // list is read again right after the message, whatever the notice does.
+    void unansweredDeleteReadsAgain_data()
+    {
+        QTest::addColumn<bool>("scheme");
+        QTest::newRow("scheme") << true;
+        QTest::newRow("task") << false;
+    }
+
+    void unansweredDeleteReadsAgain()
+    {
+        QFETCH(bool, scheme);
+        if (scheme) {
+            Json::Value row(Json::objectValue);
+            row["timerplanId"] = "9";
+            row["name"] = "Spare";
+            row["enable"] = "1";
+            row["comment"] = "";
+            row["terminalId"] = "";
+            QVERIFY(fx.installation->addRow("timerplan", row));
+            QTRY_VERIFY(rowOf(schemes, 9) >= 0);
+            chooseScheme(9);
+        } else {
+            TaskScreen::selectIds(tasks, {7});
+        }
+        fx.sim.clearReceived();
+        ModalScript script;
+        const int lateBefore = fx.center->lateCount();
+        const std::string packetType = scheme ? "TimerPlan" : "SoundSource";
+        fx.sim.holdAnswer(packetType, 4000);
+        const auto release = qScopeGuard([this, packetType] { fx.sim.holdAnswer(packetType, 0, 0); });
+        TaskScreen::click(scheme ? page->schemePane() : static_cast<QWidget*>(page.get()), scheme ? "fSchDelBtn" : "fDelBtn");
+        QCOMPARE(script.texts(), scheme ? (QStringList{QStringLiteral("确认删除方案？"), QStringLiteral("等待超时!")})
+                                        : (QStringList{"Delete current record?", unanswered()}));
+        QCOMPARE(listAsks(scheme ? "schemelist" : "SoundSourceList"), 1);
+        QTRY_COMPARE(rowOf(scheme ? schemes : tasks, scheme ? 9 : 7), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), lateBefore, 15000);
+        flushSchemeNotices();
+        QCOMPARE(script.texts().size(), 2);
+        QCOMPARE(int(fx.sim.received("POST", packetType).size()), 1);
+    }
+
+    // Schemes another console changes reach this console by no notice: each visit of the page
+    // reads them again, and the scheme chosen stays chosen.
+    void visitReadsSchemesAgain()
+    {
+        chooseScheme(2);
+        QStackedWidget stack;
+        stack.addWidget(new QWidget);
+        stack.addWidget(page.get());
+        const auto detach = qScopeGuard([&stack, this] {
+            stack.removeWidget(page.get());
+            page->setParent(nullptr);
+        });
+        stack.show();
+        stack.setCurrentIndex(1);
+        QTRY_COMPARE(listAsks("schemelist"), 1);
+        {
+            // Changed as another console's change is, with no notice to this console.
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            Json::Value* row = fx.installation->table("timerplan")->find(2);
+            QVERIFY(row);
+            (*row)["name"] = "Workdays";
+            (*row)["comment"] = "from the other console";
+        }
+        stack.setCurrentIndex(0);
+        stack.setCurrentIndex(1);
+        QTRY_COMPARE(listAsks("schemelist"), 2);
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 2), QString("from the other console"));
+        QCOMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Workdays"));
+        QTRY_COMPARE(schemeLabel(), QString("Workdays"));
+        QCOMPARE(page->currentSchemeId(), 2);
+    }
+
     void rowActionsNeedASelection_data()
     {
         QTest::addColumn<QString>("button");

@@ -200,6 +200,11 @@ class TestUnreadLists : public QObject
         QVERIFY2(makeVisits(list, v), "no page for that list");
         const std::function<int()> ask = askOf(list);
         v.visit(0);
+        // The visit's own ask (a page that reads the list at each visit) is over before the
+        // asks below: a zero timer armed after the visit's runs after it.
+        bool visited = false;
+        QTimer::singleShot(0, [&visited] { visited = true; });
+        QTRY_VERIFY(visited);
         if (ask)
             QCOMPARE(ask(), 0);
         fx.sim.clearReceived();
@@ -231,7 +236,9 @@ private slots:
         // Each list is first asked when the first page showing it is made, so a row comes before
         // any row whose pages read its list: the timer-task page reads the schemes, the region
         // page the microphones, the timer editor the regions.
-        QTest::newRow("scheme pane") << "schemelist" << u("方案列表读取失败！") << false;
+        // The scheme pane reads the schemes afresh each time it is shown: no notice tells it of
+        // another console's change.
+        QTest::newRow("scheme pane") << "schemelist" << u("方案列表读取失败！") << true;
         // The task list is first asked when the first task page is made, as at login.
         QTest::newRow("tasks on their pages") << "SoundSourceList" << u("任务列表读取失败！") << false;
         QTest::newRow("fire-alarm page") << "FAlarmList" << u("消防联动列表读取失败！") << false;

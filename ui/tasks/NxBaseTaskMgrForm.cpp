@@ -2,6 +2,7 @@
 
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxLateTell.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
@@ -79,6 +80,16 @@ NxBaseTaskMgrForm::NxBaseTaskMgrForm(QWidget* parent)
         nxOnVisit(this, [cache] {
             nxVisitList(*cache, [cache] { cache->requestTaskList(); }, unreadText());
         });
+        // A late refusal of a delete is told once, whichever page hears it.
+        static QPointer<QObject> lateTeller;
+        nxConnectOnce(lateTeller, [cache](QObject* context) {
+            connect(
+                cache, &NxSsTaskDataMgr::taskDeleteRefusedLate, context,
+                [](int, const QString& name, const QString& res) {
+                    NxModal::message(lateDeleteRefusalText(name, res), 1, NxTipsInfo::tipsText());
+                },
+                Qt::QueuedConnection);
+        });
     }
     connect(ui->fDelBtn, &QPushButton::clicked, this, &NxBaseTaskMgrForm::slot_deleteClicked);
 }
@@ -100,6 +111,12 @@ QTableWidget* NxBaseTaskMgrForm::tableWidget()
 QString NxBaseTaskMgrForm::unreadText()
 {
     return tr("The task list could not be read from the server!");
+}
+
+QString NxBaseTaskMgrForm::lateDeleteRefusalText(const QString& name, const QString& serverText)
+{
+    const QString text = tr("The late answer has come: the server refused to delete the task \"%1\".").arg(name);
+    return serverText.isEmpty() ? text : text + QLatin1Char('\n') + serverText;
 }
 
 NxSsTaskDataMgr* NxBaseTaskMgrForm::taskCache()

@@ -54,6 +54,9 @@ public:
     static NxSsTaskDataMgr* taskCache();
     // The message of a task list the server did not give.
     static QString unreadText();
+    // The message of a delete the server refused after its wait ran out, naming the task, with
+    // the server's text when it gave one.
+    static QString lateDeleteRefusalText(const QString& name, const QString& serverText);
 
 public slots:
     virtual void slot_showTaskList() = 0;

@@ -66,6 +66,12 @@ void NxTimerTaskMgrForm::connectSignals()
             if (id == m_schemeId)
                 leaveGoneScheme();
         });
+        // A list read again that keeps the listed scheme announces nothing: its name may have
+        // changed all the same.
+        connect(sig, &NxQtViewSignal::haveTerminals, this, [this] {
+            showSchemeName(m_schemeId);
+            updateNewButton();
+        });
     }
     updateNewButton();
 }

@@ -3,6 +3,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
+#include "ui/base/NxLateTell.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTableHelper.h"
@@ -12,6 +13,7 @@
 #include "ui_QtSchemeInfo.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace {
@@ -105,11 +107,40 @@ QtSchemeInfo::QtSchemeInfo(QWidget* parent, int kind)
         cache->unlock();
         showScheme();
     }
-    // A list the server refused is told of and asked for again on the pane's next visit.
-    if (NxListAskState* asked = cache->askState(kind)) {
-        nxOnVisit(this, [cache, asked, kind] {
-            nxVisitList(*asked, [cache, kind] { cache->requestSchemeList(kind); }, unreadText());
-        });
+    nxOnVisit(this, [this] { visit(); });
+    // A late refusal is told once, whichever pane hears it.
+    static QPointer<QObject> lateTeller;
+    nxConnectOnce(lateTeller, [cache](QObject* context) {
+        connect(
+            cache->lateSignal(), &NxSchemeLateSignal::refusedLate, context,
+            [](int, int refused, const QString& name) { message(lateRefusalText(refused, name)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void QtSchemeInfo::visit()
+{
+    NxSchemeListMgr* cache = schemeCache();
+    NxListAskState* asked = cache ? cache->askState(m_kind) : nullptr;
+    if (!asked || nxTellUnread(*asked, unreadText()))
+        return;
+    readSchemesAgain();
+    nxTellUnread(*asked, unreadText());
+}
+
+QString QtSchemeInfo::lateRefusalText(int refused, const QString& name)
+{
+    switch (refused) {
+    case NxSchemeLateSignal::RefusedAdd:
+        return tr("The late answer has come: the server refused to add the scheme \"%1\".").arg(name);
+    case NxSchemeLateSignal::RefusedEnable:
+        return tr("The late answer has come: the server refused to enable the scheme \"%1\".").arg(name);
+    case NxSchemeLateSignal::RefusedDisable:
+        return tr("The late answer has come: the server refused to disable the scheme \"%1\".").arg(name);
+    case NxSchemeLateSignal::RefusedDelete:
+        return tr("The late answer has come: the server refused to delete the scheme \"%1\".").arg(name);
+    default:
+        return tr("The late answer has come: the server refused the change of the scheme \"%1\".").arg(name);
     }
 }
 
@@ -170,28 +201,38 @@ void QtSchemeInfo::showScheme()
             cache->unlock();
         }
     }
+    // A list read again keeps the scheme the operator has chosen (by now: a click while the list
+    // was on its way counts); any list that comes ends the keeping.
+    const int chosen = currentSchemeId();
+    const int kept = m_keepId < 0 ? -1 : chosen >= 0 ? chosen : m_keepId;
+    m_keepId = -1;
     if (!held || list.isEmpty()) {
-        emit showTaskInfo(-1);
+        announce(-1);
         return;
     }
     m_view->showSchemeList(list);
-    // A list read again after an unanswered change keeps the scheme the operator had chosen.
-    const int kept = m_keepId;
-    m_keepId = -1;
     const int keptRow = kept >= 0 ? m_view->rowOfId(kept) : -1;
     if (keptRow >= 0) {
         ui->fTblSchemeList->setCurrentCell(keptRow, 0);
         ui->fTblSchemeList->selectRow(keptRow);
-        emit showTaskInfo(kept);
+        // The owner already shows the kept scheme when it was the last one announced.
+        if (kept != m_announced)
+            announce(kept);
         return;
     }
-    emit showTaskInfo(list.first().id);
+    announce(list.first().id);
     ui->fTblSchemeList->selectRow(0);
+}
+
+void QtSchemeInfo::announce(int id)
+{
+    m_announced = id;
+    emit showTaskInfo(id);
 }
 
 void QtSchemeInfo::showTask()
 {
-    emit showTaskInfo(currentSchemeId());
+    announce(currentSchemeId());
 }
 
 void QtSchemeInfo::addScheme(int id)
@@ -221,7 +262,7 @@ void QtSchemeInfo::deleteScheme(int id)
     m_view->delSchemeRow(id);
 }
 
-int QtSchemeInfo::rereadSchemes()
+int QtSchemeInfo::readSchemesAgain()
 {
     NxSchemeListMgr* cache = schemeCache();
     if (!cache)
@@ -232,14 +273,14 @@ int QtSchemeInfo::rereadSchemes()
 
 void QtSchemeInfo::addSchemeClicked()
 {
-    QtSchemePropertyDialog::addScheme(this, m_kind, QStringLiteral("方案添加失败!"), [this] { return rereadSchemes(); });
+    QtSchemePropertyDialog::addScheme(this, m_kind, QStringLiteral("方案添加失败!"), [this] { return readSchemesAgain(); });
 }
 
 void QtSchemeInfo::editSchemeClicked()
 {
     NxScheme scheme;
     if (currentScheme(scheme))
-        QtSchemePropertyDialog::editScheme(this, scheme, m_kind, tr("Setting Error!"), [this] { return rereadSchemes(); });
+        QtSchemePropertyDialog::editScheme(this, scheme, m_kind, tr("Setting Error!"), [this] { return readSchemesAgain(); });
 }
 
 void QtSchemeInfo::delSchemeClicked()
@@ -265,8 +306,9 @@ void QtSchemeInfo::delSchemeClicked()
         message("删除方案失败，如有任务请先删除!");
         break;
     case NxUnanswered::NoAnswer:
-        NxUnanswered::tellChange();
-        rereadSchemes();
+        // The delete may have been made: the list is read again.
+        message("等待超时!");
+        readSchemesAgain();
         break;
     default:
         break;
@@ -280,5 +322,5 @@ void QtSchemeInfo::startOrStopSchemeClicked()
     // The cache sends the copy with its flag inverted and stores the new flag only once the
     // server has agreed; a refusal leaves the cached scheme as it was.
     if (currentScheme(scheme))
-        NxUnanswered::tell(cache->switchScheme(scheme, m_kind), tr("Setting Error!"), [this] { rereadSchemes(); });
+        NxUnanswered::tell(cache->switchScheme(scheme, m_kind), tr("Setting Error!"), [this] { readSchemesAgain(); });
 }

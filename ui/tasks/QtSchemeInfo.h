@@ -42,6 +42,14 @@ public:
     static QString kindTipText(int kind);
     // The message of a scheme list the server did not give.
     static QString unreadText();
+    // The message of a change the server refused after its wait ran out
+    // (NxSchemeLateSignal::Refused), naming the scheme.
+    static QString lateRefusalText(int refused, const QString& name);
+
+    // Asks for this kind's list again, keeping the chosen scheme chosen once it comes; the
+    // request's result. On 0 the cache holds the server's schemes as they are now (a dialog about
+    // to send reads them with NxSchemeListMgr::findScheme).
+    int readSchemesAgain();
 
 signals:
     void showTaskInfo(int scheme_id);
@@ -59,9 +67,11 @@ public slots:
 
 private:
     void connectSignals();
-    // Asks for this kind's list again (after a change whose answer did not come in time, or
-    // before a change is merged over it), keeping the chosen scheme; the request's result.
-    int rereadSchemes();
+    // Each visit reads the list again: the server tells no other console of a scheme change,
+    // so what another console changed shows only so. A failed ask is told.
+    void visit();
+    // Emits showTaskInfo(id) and notes it as the last scheme announced.
+    void announce(int id);
     // A copy of the cached scheme of this kind with the current id.
     bool currentScheme(NxScheme& out);
 
@@ -70,4 +80,5 @@ private:
     QScopedPointer<NxSchemeViewCtrl> m_view;
     // The scheme chosen when the list was asked for again, chosen again when it comes.
     int m_keepId = -1;
+    int m_announced = -1;
 };
