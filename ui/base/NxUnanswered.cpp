@@ -17,6 +17,16 @@ void NxUnanswered::tellChange()
     NxModal::message(changeText());
 }
 
+QString NxUnanswered::unknownText()
+{
+    return tr("No answer came in time. The change may have been made.");
+}
+
+void NxUnanswered::tellUnknown()
+{
+    NxModal::message(unknownText());
+}
+
 int NxUnanswered::tell(int result, const QString& refusedText, const std::function<void()>& reread)
 {
     if (result == 0)
