@@ -164,7 +164,8 @@ public:
     int takeHold(const SimRequest &request)
     {
         std::lock_guard<std::mutex> guard(lock);
-        for (const std::string &name : {request.packetSubtype(), request.packetType()}) {
+        for (const std::string &name : {request.packetSubtype(), request.packetType(),
+                                        request.method + " " + request.packetType()}) {
             auto held = holds.find(name);
             if (name.empty() || held == holds.end())
                 continue;

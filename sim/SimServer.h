@@ -47,8 +47,8 @@ public:
     // The next `times` requests whose Packet-Subtype or Packet-Type is `name` get "400 FAILED"
     // (0 answers them again); later ones are answered as usual.
     void refuseNext(const std::string &name, int times = 1);
-    // The answers to the next `times` requests whose Packet-Subtype or Packet-Type is `name` go
-    // out `ms` later (0 times: answered at once again); the request is carried out at once and
+    // The answers to the next `times` requests whose Packet-Subtype or Packet-Type is `name`
+    // (or whose method and Packet-Type are, as "POST SystemParameter") go out `ms` later (0 times: answered at once again); the request is carried out at once and
     // its change notices go out at once, as a server that is slow to answer but not to act.
     // Later requests are answered as usual meanwhile.
     void holdAnswer(const std::string &name, int ms, int times = 1);

@@ -55,9 +55,27 @@ void NxServerConfigManage::onResponse(int code, std::string body)
             m_callback.report(static_cast<unsigned int>(code), &rows);
     } else if (code == NxServerConfigCode::Backup) {
         NxServerParam answer;
-        if (!m_newestBackup.superseded(code, answeredCSeq()) && parseBackupAnswer(body, answer))
+        if (!m_newestChange.superseded(code, answeredCSeq()) && parseBackupAnswer(body, answer))
             m_callback.report(static_cast<unsigned int>(code), &answer);
+    } else {
+        reportChange(code, 0);
     }
+}
+
+int NxServerConfigManage::onFailure(int code, std::string)
+{
+    if (isOwnCode(code) && code != NxServerConfigCode::GetParameters && code != NxServerConfigCode::GetLogServer)
+        reportChange(code, 1);
+    return 0;
+}
+
+void NxServerConfigManage::reportChange(int code, int result)
+{
+    NxChangeAnswer answer;
+    answer.code = code;
+    answer.result = result;
+    answer.superseded = m_newestChange.superseded(code, answeredCSeq());
+    m_callback.report(NxServerConfigCode::ChangeAnswer, &answer);
 }
 
 bool NxServerConfigManage::onPush(std::string, std::string) { return false; }
@@ -82,8 +100,7 @@ std::string NxServerConfigManage::buildSetRequest(int cseq, const NxRequestParam
     Json::Value body;
     if (!setRequestBody(param, packetType, body))
         return std::string();
-    if (param.code == NxServerConfigCode::Backup)
-        m_newestBackup.note(param.code, cseq);
+    m_newestChange.note(param.code, cseq);
     std::lock_guard<std::mutex> lock(m_lock);
     return m_request.buildPost(cseq, packetType, NxJson::write(body));
 }

@@ -27,9 +27,22 @@ enum : int {
     Backup = 181,
     Recovery = 182,
     First = 162,
-    Last = 186
+    Last = 186,
+    // The callback code of an NxChangeAnswer (no request has it).
+    ChangeAnswer = 1000
 };
 }
+
+// The answer to one change request (173, 176, 177, 179-182; a backup's refusal only, as its
+// success is the backup answer), reported under NxServerConfigCode::ChangeAnswer whether it came
+// in time or late: `result` 0 done, 1 refused; `superseded` when a newer request of the same code
+// was built before it came.
+struct NxChangeAnswer
+{
+    int code = 0;
+    int result = 0;
+    bool superseded = false;
+};
 
 // Reads the server's parameter table, changes single parameters and the administrator
 // password, and asks for backups and restores. Recognises its answers by the code range.
@@ -39,6 +52,7 @@ public:
     NxServerConfigManage();
 
     void onResponse(int code, std::string body) override;
+    int onFailure(int code, std::string body) override;
     bool onPush(std::string key, std::string body) override;
     bool onXmlPush(std::string body) override;
     void onDelete(std::string typeName, int id) override;
@@ -63,9 +77,12 @@ private:
     std::mutex m_lock; // guards the request builder
     NxCommandRequest m_request;
     NxResultSlot m_callback;
-    // The newest backup request: the answer of an earlier backup that comes late is not
-    // reported as the newer one's.
-    NxNewestRequests m_newestBackup;
+    // Reports the answer to a change request (NxChangeAnswer).
+    void reportChange(int code, int result);
+
+    // The newest request of each change code: the answer of an earlier backup that comes late is
+    // not reported as the newer one's, and a change answer tells whether it was superseded.
+    NxNewestRequests m_newestChange;
 };
 
 // Created with the other managers; no request code selects it, so it drops what it is offered.

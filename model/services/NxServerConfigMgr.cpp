@@ -84,6 +84,11 @@ int NxServerConfigMgr::onResult(unsigned int code, void *data)
     case NxServerConfigCode::GetParameters: cache->onParameterList(data); break;
     case NxServerConfigCode::GetLogServer: cache->onLogServer(data); break;
     case NxServerConfigCode::Backup: cache->onBackupAnswer(data); break;
+    case NxServerConfigCode::ChangeAnswer: {
+        const auto *answer = static_cast<const NxChangeAnswer *>(data);
+        emit cache->changeAnswered(answer->code, answer->result, answer->superseded);
+        break;
+    }
     default: break;
     }
     return 0;

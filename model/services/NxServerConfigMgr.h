@@ -54,6 +54,9 @@ signals:
     // Declared for the file-transfer legs of backup and restore; nothing emits them.
     void downloadFinish();
     void uploadFinish();
+    // The answer to a change request with `code` came, in time or late (NxChangeAnswer): result
+    // 0 done, 1 refused; `superseded` when a newer request of that code was sent before it came.
+    void changeAnswered(int code, int result, bool superseded);
 
 private:
     NxServerConfigMgr();

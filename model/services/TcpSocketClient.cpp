@@ -2,6 +2,7 @@
 
 #include "model/devices/NxListCache.h"
 #include "model/services/NxFileProtocol.h"
+#include "model/services/NxReplacingFile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QTcpSocket>
 
 #include <atomic>
@@ -537,18 +537,17 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
     if (!record)
         emit updateTransferLength(task.jobId, length);
 
-    // Written under a temporary name and renamed on completion, so a failed
-    // download never replaces an existing file; written in place only in a folder where no
-    // file can be made beside it but the file itself may be replaced.
-    QSaveFile out(local);
-    out.setDirectWriteFallback(true);
+    // Written aside and put in place on completion, so a failed download never replaces an
+    // existing file; written in place only in a folder where no file can be made beside it but
+    // the file itself may be replaced, and then the file is opened only with the first bytes.
+    NxReplacingFile out(local);
     if (!out.open(QIODevice::WriteOnly)) {
         fail();
         return;
     }
     const QByteArray first = buf.mid(end + terminator.size(), int(qMin<qint64>(length, buf.size())));
-    if (out.write(first) != first.size()) {
-        out.cancelWriting();
+    if (!out.write(first)) {
+        out.cancel();
         fail();
         return;
     }
@@ -558,13 +557,13 @@ void TcpSocketClient::doGetFile(const NxFtpTask &task)
         lastPercent = int((length - remaining) * 100 / length);
     while (remaining > 0) {
         if (s.bytesAvailable() == 0 && !s.waitForReadyRead(lim.answerWait)) {
-            out.cancelWriting();
+            out.cancel();
             fail();
             return;
         }
         const QByteArray chunk = s.read(qMin(remaining, s.bytesAvailable()));
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
+        if (!out.write(chunk)) {
+            out.cancel();
             fail();
             return;
         }

@@ -890,6 +890,10 @@ Replace it?</source>
         <translation>服务器未及时应答。更改可能已经生效：页面显示的是服务器现在保存的内容。</translation>
     </message>
     <message>
+        <source>No answer came in time. The change may have been made.</source>
+        <translation>服务器未及时应答。更改可能已经生效。</translation>
+    </message>
+    <message>
         <source>No answer came in time. The list is shown as soon as it comes.</source>
         <translation>服务器未及时应答。列表一到即会显示。</translation>
     </message>
@@ -1477,6 +1481,14 @@ Replace it?</source>
     <message>
         <source>Setting Error!</source>
         <translation>设置错误!</translation>
+    </message>
+    <message>
+        <source>The administrator password was changed.</source>
+        <translation>管理员密码已修改。</translation>
+    </message>
+    <message>
+        <source>The server refused the new administrator password: the password was not changed.</source>
+        <translation>服务器拒绝了新的管理员密码：密码没有修改。</translation>
     </message>
 </context>
 <context>

@@ -1042,20 +1042,26 @@ private slots:
     {
         QTest::addColumn<QString>("fault");     // "stopped": before the export; "cut": within the rows
         QTest::addColumn<bool>("earlier");      // an earlier export of the name is there
-        QTest::newRow("stopped, over an earlier export") << "stopped" << true;
-        QTest::newRow("stopped, no file before") << "stopped" << false;
-        QTest::newRow("cut within the rows, over an earlier export") << "cut" << true;
-        QTest::newRow("cut within the rows, no file before") << "cut" << false;
+        // The folder read-only, its file writable: the export is written in place.
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("stopped, over an earlier export") << "stopped" << true << false;
+        QTest::newRow("stopped, no file before") << "stopped" << false << false;
+        QTest::newRow("cut within the rows, over an earlier export") << "cut" << true << false;
+        QTest::newRow("cut within the rows, no file before") << "cut" << false << false;
+        QTest::newRow("stopped, in place over an earlier export") << "stopped" << true << true;
+        QTest::newRow("cut within the first rows, in place over an earlier export") << "cut" << true << true;
     }
 
     // The log database stops before the export or in the middle of its rows: the dialog says so,
     // an earlier export of the name keeps its bytes, and nothing else is left in the folder (no
     // empty, partial or temporary file). The rows are temporary tables of the session through the
-    // relay.
+    // relay. Written in place, the file is opened only once the first rows are read, so a failure
+    // before them leaves it whole there too.
     void exportFailureKeepsTheFile()
     {
         QFETCH(QString, fault);
         QFETCH(bool, earlier);
+        QFETCH(bool, inPlace);
         databaseMode();
         NxTcpRelay relay(quint16(db.port));
         QVERIFY(relay.open());
@@ -1068,6 +1074,16 @@ private slots:
         const QString file = out.filePath("nx_user_log.csv");
         if (earlier)
             QVERIFY(nxWriteFile(file, "an earlier export\n"));
+        const QFile::Permissions open = QFile(out.path()).permissions();
+        const auto reopen = qScopeGuard([&] { QFile::setPermissions(out.path(), open); });
+        std::unique_ptr<PermissionsBind> bind;
+        if (inPlace) {
+            QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+            bind = std::make_unique<PermissionsBind>();
+            QFile probe(out.filePath("probe"));
+            QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder refuses a new file");
+        }
         ModalScript modal;
         modal.boxAnswer = 1;
         if (fault == "stopped")
@@ -1075,6 +1091,7 @@ private slots:
         else
             relay.cutAfter(20000);      // past the count, inside the first rows
         const ExportRun run = runExport(page, modal, out.path(), "nx_user_log");
+        bind.reset();
         QCOMPARE(run.message, QString("数据库连接失败！"));
         QCOMPARE(modal.texts(), earlier ? QStringList{file + " already exists.\nReplace it?"} : QStringList{});
         const QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -1161,6 +1178,59 @@ private slots:
         QCOMPARE(nxReadFile(other), QByteArray("another recording of the operator"));
         QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"rec_1.mp3", "rec_3.mp3", "upload.mp3"}));
+    }
+
+    // A folder where the recording may replace its file but nothing can be made beside it: the
+    // download is written in place, opened only with its first bytes, so a service that closes
+    // before them leaves the operator's file whole; the next download replaces it.
+    void recordingInPlaceKeepsTheFileUntilItsBytes()
+    {
+        databaseMode();
+        QVERIFY(nxFillLog("talklog_bak", 3));  // id 1 has rec_1.mp3
+        QWidget parent;
+        parent.resize(600, 285);
+        NxTalkRecordForm page(&parent);
+        QTemporaryDir out;
+        const QString local = out.filePath("rec_1.mp3");
+        QVERIFY(nxWriteFile(local, "the operator's own recording"));
+        const QFile::Permissions open = QFile(out.path()).permissions();
+        TcpSocketClient* worker = TcpSocketClient::instance();
+        const auto restartWorker = [worker] {
+            worker->requestInterruption();
+            worker->wait();
+            worker->start();
+        };
+        const auto restore = qScopeGuard([&] {
+            recordService.clearFaults();
+            QFile::setPermissions(out.path(), open);
+            restartWorker();  // on a thread with the test process's own rights again
+        });
+        QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        {
+            // The worker's thread, started now, is held to the folder's permissions too.
+            PermissionsBind bind;
+            QFile probe(out.filePath("probe"));
+            QVERIFY2(!probe.open(QIODevice::WriteOnly), "the folder refuses a new file");
+            restartWorker();
+        }
+        ModalScript modal;
+        modal.boxAnswer = 1;
+        recordService.setTruncateDownloads(0);
+        modal.fileAnswers << QStringList{out.path()};
+        page.slot_cellDoubleClicked(page.findRowById(1), 8);
+        QCOMPARE(modal.texts(), QStringList{local + " already exists.\nReplace it?"});
+        QTRY_VERIFY(tipText(page.tipsGroup()->findTips("rec_1.mp3")).contains("下载失败！"));
+        QCOMPARE(nxReadFile(local), QByteArray("the operator's own recording"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page.tipsGroup()->findTips("rec_1.mp3"), 6000);  // freed after 4 s
+
+        recordService.clearFaults();
+        modal.fileAnswers << QStringList{out.path()};
+        page.slot_cellDoubleClicked(page.findRowById(1), 8);
+        QTRY_VERIFY(tipText(page.tipsGroup()->findTips("rec_1.mp3")).contains("下载完成！ [100%]"));
+        QCOMPARE(nxReadFile(local), nxPattern(40001));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"rec_1.mp3"});
     }
 
     void exportWhileThePageReads()

@@ -3,7 +3,7 @@
 
 #include "common/ModalScript.h"
 #include "common/NxFileTestSupport.h"
-#include "common/SimInstallFixture.h"
+#include "common/SystemPageSupport.h"
 #include "common/UiTestSupport.h"
 #include "core/NxProcessSettings.h"
 #include "model/services/NxBackupPaths.h"
@@ -32,107 +32,14 @@
 
 #include <memory>
 
-namespace {
-
-QStringList g_logged;
-
-void captureMessages(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    g_logged << text;
-}
-
-template <typename W>
-W* child(QWidget& page, const char* name)
-{
-    W* w = page.findChild<W*>(name);
-    if (!w)
-        qFatal("no widget %s", name);
-    return w;
-}
-
-QString backupName()
-{
-    return "Kvo_" + QDate::currentDate().toString("yyyy-MM-dd") + ".backup";
-}
-
-} // namespace
-
-class TestSystemPage : public QObject
+class TestSystemPage : public QObject, SystemPageFixture
 {
     Q_OBJECT
 
-    QTemporaryDir work;
-    QTemporaryDir served;
-    SimInstallFixture fixture;
-    SimFileService files;
-
-    std::unique_ptr<NxSystemSettingForm> openPage()
-    {
-        auto page = std::make_unique<NxSystemSettingForm>();
-        if (!QTest::qWaitFor([&] { return child<QLineEdit>(*page, "fVadlineEdit")->text() == "30"; }, 5000))
-            return nullptr;
-        return page;
-    }
-
-    std::string body(const char* packetType) { return fixture.lastBody("POST", packetType); }
-
-    int posts(const char* packetType) { return int(fixture.sim.received("POST", packetType).size()); }
-
-    // Ticks the group and clicks its button.
-    static void setIn(QWidget& page, const char* group, const char* button)
-    {
-        child<QGroupBox>(page, group)->setChecked(true);
-        child<QPushButton>(page, button)->click();
-    }
-
-    void setParameter(const std::string& name, const std::string& value)
-    {
-        std::lock_guard<std::recursive_mutex> guard(fixture.installation->lock());
-        Json::Value& rows = fixture.installation->table("parameter")->rows();
-        Json::Value kept(Json::arrayValue);
-        for (const Json::Value& row : rows) {
-            if (SimInstallation::text(row, "name") != name)
-                kept.append(row);
-        }
-        rows = kept;
-        if (!value.empty()) {
-            Json::Value row(Json::objectValue);
-            row["parameterId"] = "99";
-            row["name"] = name;
-            row["value"] = value;
-            rows.append(row);
-        }
-    }
-
-    // No fault left, and the parameters the settings tests change as the other tests expect them.
-    void putBackParameters()
-    {
-        fixture.clearFaults();
-        setParameter("Vad_Ptt_Time_Out", "30");
-        setParameter("System_Name", "Campus broadcast centre");
-        setParameter("Record_Server", "127.0.0.1:8906");
-        setParameter("Talk_Log_Server", "127.0.0.1:0");
-    }
-
 private slots:
-    void initTestCase()
-    {
-        nxInitResources();
-        applyStyleSheet();
-        QVERIFY(QDir::setCurrent(work.path()));
-        QVERIFY(fixture.start());
-        QVERIFY(files.start(served.path()));
-        QVERIFY(simSetBackupFolder(*fixture.installation, served.path().toStdString()));
-        nxAimFileWorker(TcpSocketClient::instance(), files.port());
-        TcpSocketClient::instance()->start();
-    }
+    void initTestCase() { QVERIFY(startInstallation()); }
 
-    void init()
-    {
-        fixture.clearFaults();
-        fixture.sim.clearReceived();
-        simSetBackupAnswer(*fixture.installation, "lower", "");
-    }
+    void init() { resetInstallation(); }
 
     void fillsFieldsAndTitle()
     {
@@ -363,7 +270,8 @@ private slots:
         QCOMPARE(child<QLabel>(*page, "kRecordNoteLabel")->text(), QString("[已设置]"));
         QCOMPARE(body("SystemParameter"), std::string("{\"Action\":\"Mod\",\"Name\":\"Record_Server\",\"Value\":\"10.0.0.5:7801\"}\n"));
         setIn(*page, "fTitleNameGb", "fSaveTileBtn");
-        QCOMPARE(stored.count(), 1);
+        // (The list read before each change reports the server's name again.)
+        QCOMPARE(stored.last().at(0).toString(), QString("North"));
         QCOMPARE(page->systemName(), QString("North"));
         QCOMPARE(modal.count(), 2);
         setParameter("System_Name", "Campus broadcast centre");
@@ -448,72 +356,9 @@ private slots:
         QVERIFY(!box->isChecked());
         if (label)
             QCOMPARE(label->text(), QString("[已设置]"));
-        QCOMPARE(fixture.sim.received("GET", "SqlConfig").size(), std::size_t(0));
-    }
-
-    void lateChangeIsReadAgain_data()
-    {
-        QTest::addColumn<QString>("group");
-        QTest::addColumn<QString>("edit");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("held");     // the field once the parameters are read again
-        QTest::addColumn<QString>("mark");
-        QTest::newRow("silence time-out") << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "450s" << "450"
-                                          << "fVadlabel";
-        QTest::newRow("system name") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "North" << "North" << QString();
-        QTest::newRow("recording server") << "fRecordServerGb" << "fTbRecordIp" << "fRecordButton" << "10.0.0.5"
-                                          << "10.0.0.5" << "kRecordNoteLabel";
-    }
-
-    // A change the server makes but answers after the wait: the page says no answer came in
-    // time, reads the parameters again and shows what the server holds; the group closes, so
-    // nothing is sent again, and the late answer changes nothing.
-    void lateChangeIsReadAgain()
-    {
-        QFETCH(QString, group);
-        QFETCH(QString, edit);
-        QFETCH(QString, button);
-        QFETCH(QString, typed);
-        QFETCH(QString, held);
-        QFETCH(QString, mark);
-        ModalScript modal;
-        auto page = openPage();
-        QVERIFY(page);
-        const auto restore = qScopeGuard([this] {
-            fixture.sim.holdAnswer("SystemParameter", 0, 0);
-            QTRY_COMPARE_WITH_TIMEOUT(fixture.center->lateCount(), 0, 15000);
-            putBackParameters();
-        });
-        QSignalSpy titles(page.get(), &NxSystemSettingForm::sendTitleString);
-        const auto listReads = [this] { return fixture.sim.received("GET", "SqlConfig").size(); };
-        fixture.sim.clearReceived();
-        fixture.sim.holdAnswer("SystemParameter", 6000);
-        QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
-        QLineEdit* field = child<QLineEdit>(*page, edit.toLatin1().constData());
-        box->setChecked(true);
-        field->setText(typed);
-        QPushButton* set = child<QPushButton>(*page, button.toLatin1().constData());
-        set->click();
-        QCOMPARE(modal.texts(), QStringList{"No answer came in time. The change may have been made: the page shows "
-                                            "what the server holds now."});
-        QCOMPARE(posts("SystemParameter"), 1);
-        QTRY_COMPARE(listReads(), std::size_t(1));
-        QVERIFY(!box->isChecked());
-        QTRY_COMPARE(field->text(), held);
-        if (!mark.isEmpty())
-            QCOMPARE(child<QLabel>(*page, mark.toLatin1().constData())->text(), QString("[已设置]"));
-        if (group == "fTitleNameGb") {
-            QTRY_COMPARE(page->systemName(), held);
-            QCOMPARE(titles.last().value(0).toString(), held);
-        }
-
-        // A click on the closed group sends nothing; the late answer comes and changes nothing.
-        set->click();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.center->lateCount(), 0, 15000);
-        QCOMPARE(posts("SystemParameter"), 1);
-        QCOMPARE(field->text(), held);
-        QCOMPARE(modal.count(), 1);
+        // Read before a parameter change is sent (the password is in no list), not after it
+        // was taken.
+        QCOMPARE(listReads(), std::size_t(group == "fUserPassGb" ? 0 : 1));
     }
 
     void localRefusalKeepsWhatWasTyped_data()
@@ -583,6 +428,106 @@ private slots:
         child<QGroupBox>(*page, "fUserPassGb")->setChecked(true);
         child<QPushButton>(*page, "fUserPassButton")->click();
         QCOMPARE(modal.texts(), QStringList{"密码不能为空！"});
+    }
+
+
+    // The parameters are read again each time the operator comes to the page, so another
+    // console's change shows; a group the operator has ticked keeps what was typed.
+    void visitReadsTheParametersAgain()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        const auto restore = qScopeGuard([this] { putBackParameters(); });
+        QLineEdit* vad = child<QLineEdit>(*page, "fVadlineEdit");
+        QLineEdit* name = child<QLineEdit>(*page, "fTitleLe");
+        setParameter("Vad_Ptt_Time_Out", "600");
+        setParameter("System_Name", "Changed elsewhere");
+        fixture.sim.clearReceived();
+        child<QGroupBox>(*page, "fTitleNameGb")->setChecked(true);
+        name->setText("Typed here");
+        page->show();
+        QTRY_COMPARE(vad->text(), QString("600"));
+        QCOMPARE(listReads(), std::size_t(1));
+        QCOMPARE(name->text(), QString("Typed here"));
+        QCOMPARE(page->systemName(), QString("Changed elsewhere"));
+
+        setParameter("Vad_Ptt_Time_Out", "900");
+        page->hide();
+        page->show();
+        QTRY_COMPARE(vad->text(), QString("900"));
+        QCOMPARE(listReads(), std::size_t(2));
+        QCOMPARE(modal.count(), 0);
+    }
+
+    void changeMergesOverTheServer_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("theirs");    // set on the server after the page read it
+        QTest::addColumn<QString>("typed");     // empty: the field left as it was read
+        QTest::addColumn<int>("answer");        // to the question: 1 OK, 0 Cancel
+        QTest::addColumn<QString>("question");  // empty: none
+        QTest::addColumn<QString>("sent");      // empty: nothing sent
+        const QString nameQuestion = QString::fromUtf8("修改名称 was changed on the server meanwhile to \"Other\". "
+                                                       "Replace it with \"North\"?");
+        QTest::newRow("name: both changed, replaced") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
+                                                      << "Other" << "North" << 1 << nameQuestion << "North";
+        QTest::newRow("name: both changed, kept") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
+                                                  << "Other" << "North" << 0 << nameQuestion << QString();
+        QTest::newRow("name: both to the same") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
+                                                << "North" << "North" << 1 << QString() << "North";
+        QTest::newRow("name: left alone") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
+                                          << "Other" << QString() << 1 << QString() << "Other";
+        QTest::newRow("silence time-out: both changed, replaced")
+            << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "Vad_Ptt_Time_Out" << "900" << "450s" << 1
+            << QString::fromUtf8("静音检测 was changed on the server meanwhile to \"900\". Replace it with \"450\"?")
+            << "450";
+    }
+
+    // Another console changed a parameter after the page read it: the change the operator sends
+    // is merged over the value read again just before it goes. A value the operator left alone
+    // is the server's; one both changed is asked about, and Cancel sends nothing and keeps what
+    // was typed.
+    void changeMergesOverTheServer()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(QString, parameter);
+        QFETCH(QString, theirs);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, sent);
+        ModalScript modal;
+        modal.boxAnswer = answer;
+        auto page = openPage();
+        QVERIFY(page);
+        QTRY_COMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("Campus broadcast centre"));
+        const auto restore = qScopeGuard([this] { putBackParameters(); });
+        setParameter(parameter.toStdString(), theirs.toStdString());
+        fixture.sim.clearReceived();
+        QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
+        QLineEdit* field = child<QLineEdit>(*page, edit.toLatin1().constData());
+        box->setChecked(true);
+        if (!typed.isEmpty())
+            field->setText(typed);
+        child<QPushButton>(*page, button.toLatin1().constData())->click();
+        QCOMPARE(listReads(), std::size_t(1));
+        QCOMPARE(modal.texts(), question.isEmpty() ? QStringList{} : QStringList{question});
+        if (sent.isEmpty()) {
+            QCOMPARE(posts("SystemParameter"), 0);
+            QVERIFY(box->isChecked());
+            QCOMPARE(field->text(), typed);
+            return;
+        }
+        QCOMPARE(body("SystemParameter"), "{\"Action\":\"Mod\",\"Name\":\"" + parameter.toStdString()
+                                              + "\",\"Value\":\"" + sent.toStdString() + "\"}\n");
+        QVERIFY(!box->isChecked());
+        QCOMPARE(field->text(), sent);
     }
 
     void backup_data()
@@ -670,10 +615,10 @@ private slots:
         QTest::newRow("done") << QString() << "数据恢复完成！" << 4;
         QTest::newRow("refused") << "refuse" << "数据恢复失败！" << 1;
         // No refusal: the server may be restoring, and the restore is not offered again.
-        QTest::newRow("not answered") << "mute"
-                                      << "No answer came in time. The change may have been made: the page shows what "
-                                         "the server holds now."
-                                      << 1;
+        QTest::newRow("not answered") << "mute" << "No answer came in time. The change may have been made." << 1;
+        // The late answer is told; a refusal offers the restore again.
+        QTest::newRow("done late") << "late" << "数据恢复完成！" << 4;
+        QTest::newRow("refused late") << "late refuse" << "数据恢复失败！" << 1;
     }
 
     // A backup the server made goes back to it and is then restored.
@@ -694,10 +639,22 @@ private slots:
         QVERIFY(QFileInfo::exists(file));
         QFile::remove(served.path() + NxBackupPaths::kRecoveryDir + "/" + backupName());
 
+        const bool late = fault.startsWith("late");
+        const int lateBefore = fixture.center->lateCount();
+        const auto restoreHold = qScopeGuard([this, late, lateBefore] {
+            fixture.sim.holdAnswer("DataRecovery", 0, 0);
+            fixture.sim.refuseNext("DataRecovery", 0);
+            if (late)
+                QVERIFY(lateAnswersCame(lateBefore));
+        });
         if (fault == "refuse")
             fixture.refuse("DataRecovery");
         else if (fault == "mute")
             fixture.mute("DataRecovery");
+        else if (late)
+            fixture.sim.holdAnswer("DataRecovery", 6000);
+        if (fault == "late refuse")
+            fixture.sim.refuseNext("DataRecovery");
         modal.fileAnswers << QStringList{file};
         child<QPushButton>(*page, "fRestoreDirBtn")->click();
         QCOMPARE(modal.fileAsks.at(1).caption, QString("文件选择"));
@@ -706,9 +663,14 @@ private slots:
         QVERIFY(start->isEnabled());
         start->click();
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 10000);
-        QCOMPARE(modal.texts().at(1), message);
-        QCOMPARE(modal.boxes[1].type, type);
-        QCOMPARE(start->isEnabled(), fault == "refuse");
+        if (late) {
+            QCOMPARE(modal.texts().at(1), QString("No answer came in time. The change may have been made."));
+            QVERIFY(!start->isEnabled());
+            QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 3, 15000);
+        }
+        QCOMPARE(modal.texts().last(), message);
+        QCOMPARE(modal.boxes.last().type, type);
+        QCOMPARE(start->isEnabled(), fault == "refuse" || fault == "late refuse");
         QCOMPARE(nxReadFile(served.path() + NxBackupPaths::kRecoveryDir + "/" + backupName()), nxReadFile(file));
         QFile in(file);
         QVERIFY(in.open(QIODevice::ReadOnly));

@@ -25,6 +25,10 @@ public:
 
     // Shows changeText in a Tips box.
     static void tellChange();
+    // "No answer came in time. The change may have been made."
+    static QString unknownText();
+    // Shows unknownText in a Tips box.
+    static void tellUnknown();
 
     // "No answer came in time. The change may have been made."
     static QString unknownText();

@@ -3,9 +3,9 @@
 #include "model/services/NxLogCount.h"
 #include "model/services/NxLogDatabase.h"
 #include "model/services/NxMySqlConnection.h"
+#include "model/services/NxReplacingFile.h"
 #include "ui/system/NxLogText.h"
 
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <climits>
@@ -84,9 +84,9 @@ public:
     void endLine() { m_out += '\n'; }
 
     bool full() const { return m_out.size() >= flushBytes; }
-    bool flushTo(QIODevice& file)
+    bool flushTo(NxReplacingFile& file)
     {
-        const bool ok = file.write(m_out) == m_out.size();
+        const bool ok = file.write(m_out);
         m_out.clear();
         return ok;
     }
@@ -168,13 +168,14 @@ void LogExportThread::run()
     const ExportKind* kind = exportKind(m_kind);
     if (m_path.isEmpty() || !kind)
         return;
-    // Written aside in the same folder and put in place only when complete: an export that
-    // fails or is stopped leaves an earlier file of the name as it was, and no file where there
-    // was none. Going out of scope uncommitted removes what was written. In a folder where no
-    // file can be made beside it, but the operator may replace the file itself, it is written in
-    // place instead: there the export works as it did before it was written aside.
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
+    // Written aside and put in place only when complete: an export that fails or is stopped
+    // leaves an earlier file of the name as it was, and no file where there was none. In a
+    // folder where nothing can be made beside it but the file itself may be replaced, it is
+    // written in place, opened only with the first bytes written; the header waits in the
+    // writer's buffer until the first rows are read, so a database that does not answer leaves
+    // the earlier file whole there too. Going out of scope uncommitted removes what was written
+    // aside.
+    NxReplacingFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         emit open_failed(file.errorString());
         emit finish_signal(FileError);

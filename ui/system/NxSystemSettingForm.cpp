@@ -7,9 +7,12 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxBackupPaths.h"
 #include "model/services/NxFileProtocol.h"
+#include "model/services/NxServerConfigManage.h"
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/NxServerParam.h"
 #include "model/services/TcpSocketClient.h"
+#include "ui/base/NxFieldMerge.h"
+#include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxUnanswered.h"
 
@@ -20,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTimer>
 
 #include <cstdio>
@@ -88,6 +92,15 @@ bool validPassword(const QString& text)
     return true;
 }
 
+// A field's name in a question: its label without the closing colon.
+QString labelName(const QLabel* label)
+{
+    QString text = label->text();
+    if (text.endsWith(QChar(0xFF1A)) || text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
 // Address and port of an "ip:port" value; false when it holds no ":".
 bool splitAddress(const std::string& value, QString* ip, QString* port)
 {
@@ -114,6 +127,7 @@ NxSystemSettingForm::NxSystemSettingForm()
     connect(cache, &NxServerConfigMgr::gotBackupMd5, this, &NxSystemSettingForm::slot_gotBackupMd5);
     connect(cache, &NxServerConfigMgr::downloadFinish, this, &NxSystemSettingForm::slot_downlaodFinish);
     connect(cache, &NxServerConfigMgr::uploadFinish, this, &NxSystemSettingForm::slot_uplaodFinish);
+    connect(cache, &NxServerConfigMgr::changeAnswered, this, &NxSystemSettingForm::slot_changeAnswered);
     connect(ui->fTalkLogButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setLogServerBtnClick);
     connect(ui->fUserPassButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setPasswordBtnClick);
     connect(ui->fVadpushButton, &QPushButton::clicked, this, &NxSystemSettingForm::slot_setVadPttBtnClick);
@@ -145,6 +159,12 @@ NxSystemSettingForm::NxSystemSettingForm()
     // before the list arrives. Without a server link (the main window built alone) nothing is asked.
     if (NxViewCtrCenter::instance())
         QTimer::singleShot(0, this, [] { NxServerConfigMgr::instance()->requestSystemParameter(); });
+    // The server tells no console of another's parameter change: the page reads them again
+    // each time the operator comes to it.
+    nxOnVisit(this, [] {
+        if (NxViewCtrCenter::instance())
+            NxServerConfigMgr::instance()->requestSystemParameter();
+    });
 }
 
 NxSystemSettingForm::~NxSystemSettingForm() = default;
@@ -157,24 +177,59 @@ void NxSystemSettingForm::setting_btn_click()
 {
 }
 
-int NxSystemSettingForm::tellResult(int result)
-{
-    if (result != NxUnanswered::NoAnswer && result != 0) {
-        NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
-        return result;
-    }
-    return NxUnanswered::tell(result, QString(), [] { NxServerConfigMgr::instance()->requestSystemParameter(); });
-}
-
 bool NxSystemSettingForm::checkResult(int result, QGroupBox* group)
 {
-    result = tellResult(result);
+    if (result == 0)
+        return true;
+    if (result != NxUnanswered::NoAnswer) {
+        NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
+        return false;
+    }
     // The server may have taken the change: the group closes, so a click sends nothing again
     // until the operator opens it, and its fields get the server's values from the list read
-    // again.
-    if (result == NxUnanswered::NoAnswer && group)
+    // again (a ticked group keeps what was typed).
+    NxUnanswered::tellChange();
+    if (group)
         group->setChecked(false);
-    return result == 0;
+    NxServerConfigMgr::instance()->requestSystemParameter();
+    return false;
+}
+
+bool NxSystemSettingForm::mergeOverServer(int type, bool parts, std::vector<ChangedField>& fields,
+                                          const std::vector<QLineEdit*>& edits)
+{
+    NxServerConfigMgr* cache = NxServerConfigMgr::instance();
+    if (cache->requestSystemParameter() != 0)
+        return true;
+    bool held = false;
+    QString value;
+    for (const NxServerParam& p : cache->parameterListCopy()) {
+        if (p.type == type) {
+            held = true;
+            value = QString::fromLocal8Bit(p.value.c_str());
+        }
+    }
+    if (!held)
+        return true;
+    const QStringList heldParts = value.split(QLatin1Char(':'));
+    if (parts && heldParts.size() < 2)
+        return true;
+    // Each field's merged value is written into `current`, which outlives the question.
+    std::vector<QString> current;
+    current.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        current.push_back(parts ? heldParts.value(int(i)) : value);
+    NxFieldMerge merge;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        merge.field(fields[i].label, fields[i].base, fields[i].value, current[i]);
+    if (!merge.resolve())
+        return false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i].value = current[i];
+        if (i < edits.size() && edits[i] && edits[i]->text() != current[i])
+            edits[i]->setText(current[i]);
+    }
+    return true;
 }
 
 void NxSystemSettingForm::slot_gotServerConfig()
@@ -186,29 +241,39 @@ void NxSystemSettingForm::slot_gotServerConfig()
         switch (p.type) {
         case NxServerParam::RecordServer:
             if (splitAddress(p.value, &ip, &port)) {
-                ui->fTbRecordIp->setText(ip);
-                ui->fTbRecordPort->setText(port);
-                ui->kRecordNoteLabel->setText(u(kSetText));
+                if (!ui->fRecordServerGb->isChecked()) {
+                    ui->fTbRecordIp->setText(ip);
+                    ui->fTbRecordPort->setText(port);
+                    ui->kRecordNoteLabel->setText(u(kSetText));
+                    m_recordIpBase = ip;
+                    m_recordPortBase = port;
+                }
                 TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
             }
             break;
         case NxServerParam::TalkLogServer:
-            if (splitAddress(p.value, &ip, &port)) {
+            if (splitAddress(p.value, &ip, &port) && !ui->fTalkLogGb->isChecked()) {
                 ui->fTbLogIp->setText(ip);
                 ui->fTbLogPort->setText(port);
                 ui->kTalkLogNoteLabel->setText(u(kSetText));
+                m_logIpBase = ip;
+                m_logPortBase = port;
             }
             break;
         case NxServerParam::VadPttTimeOut:
             m_heldVad = QString::fromLocal8Bit(p.value.c_str());
             m_vadHeld = true;
-            showHeldVad();
+            if (!ui->fVadgroupBox->isChecked())
+                showHeldVad();
             break;
         case NxServerParam::SystemName:
             named = true;
             m_title = QString::fromLocal8Bit(p.value.c_str());
             m_systemName = m_title;
-            ui->fTitleLe->setText(m_title);
+            if (!ui->fTitleNameGb->isChecked()) {
+                ui->fTitleLe->setText(m_title);
+                m_nameBase = m_title;
+            }
             emit sendTitleString(m_title);
             break;
         default:
@@ -218,15 +283,22 @@ void NxSystemSettingForm::slot_gotServerConfig()
     if (!named) {
         m_title = u(kDefaultTitle);
         emit showTitleString(m_title);
-        ui->fTitleLe->setText(m_title);
+        if (!ui->fTitleNameGb->isChecked()) {
+            ui->fTitleLe->setText(m_title);
+            m_nameBase = m_title;
+        }
     }
 }
 
 void NxSystemSettingForm::slot_setRecordServerBtnClick()
 {
     if (ui->fRecordServerGb->isChecked()) {
-        const QString ip = ui->fTbRecordIp->text();
-        const QString text = ip + QLatin1Char(':') + ui->fTbRecordPort->text();
+        std::vector<ChangedField> fields{{labelName(ui->label_14), m_recordIpBase, ui->fTbRecordIp->text()},
+                                         {labelName(ui->label_12), m_recordPortBase, ui->fTbRecordPort->text()}};
+        if (!mergeOverServer(NxServerParam::RecordServer, true, fields, {ui->fTbRecordIp, ui->fTbRecordPort}))
+            return;
+        const QString ip = fields[0].value;
+        const QString text = ip + QLatin1Char(':') + fields[1].value;
         // Refused: the typed address stays in its open group, so the next click sends it again;
         // the mark says it is not set.
         const int result = NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176);
@@ -235,6 +307,8 @@ void NxSystemSettingForm::slot_setRecordServerBtnClick()
                 ui->kRecordNoteLabel->setText(u(kUnsetText));
             return;
         }
+        m_recordIpBase = ip;
+        m_recordPortBase = fields[1].value;
         TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
         ui->kRecordNoteLabel->setText(u(kSetText));
     }
@@ -244,7 +318,11 @@ void NxSystemSettingForm::slot_setRecordServerBtnClick()
 void NxSystemSettingForm::slot_setLogServerBtnClick()
 {
     if (ui->fTalkLogGb->isChecked()) {
-        const QString text = ui->fTbLogIp->text() + QLatin1Char(':') + ui->fTbLogPort->text();
+        std::vector<ChangedField> fields{{labelName(ui->label_15), m_logIpBase, ui->fTbLogIp->text()},
+                                         {labelName(ui->label_16), m_logPortBase, ui->fTbLogPort->text()}};
+        if (!mergeOverServer(NxServerParam::TalkLogServer, true, fields, {ui->fTbLogIp, ui->fTbLogPort}))
+            return;
+        const QString text = fields[0].value + QLatin1Char(':') + fields[1].value;
         // Refused: as for the recording server, the open group keeps what was typed.
         const int result = NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179);
         if (!checkResult(result, ui->fTalkLogGb)) {
@@ -252,6 +330,8 @@ void NxSystemSettingForm::slot_setLogServerBtnClick()
                 ui->kTalkLogNoteLabel->setText(u(kUnsetText));
             return;
         }
+        m_logIpBase = fields[0].value;
+        m_logPortBase = fields[1].value;
         ui->kTalkLogNoteLabel->setText(u(kSetText));
     }
     ui->fTalkLogGb->setChecked(false);
@@ -271,10 +351,19 @@ void NxSystemSettingForm::slot_setPasswordBtnClick()
             NxModal::message(tr("The new password must be 1 to 6 letters or digits!"), 1, u(kTipTitle));
             return;
         }
+        m_unanswered.remove(NxServerConfigCode::SetAdminPassword);
         const int result = NxServerConfigMgr::instance()->sendSetRequest(password.toLocal8Bit().toStdString(), 180);
-        // No list shows the password: after a wait that ran out the field is emptied as after
-        // a change the server took, and the group closes.
-        if (!checkResult(result, ui->fUserPassGb) && result != NxUnanswered::NoAnswer)
+        if (result == NxUnanswered::NoAnswer) {
+            // Nothing on the screen shows the password: the operator is told that it is not
+            // known whether it changed and keeps what was typed for a second try. The late
+            // answer is told when it comes (slot_changeAnswered); only a digest of the password
+            // is kept to recognise the field still holding it then.
+            m_unanswered.insert(NxServerConfigCode::SetAdminPassword);
+            m_sentPasswordHash = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+            NxUnanswered::tellUnknown();
+            return;
+        }
+        if (!checkResult(result, ui->fUserPassGb))
             return;
     }
     ui->fPassLe->clear();
@@ -287,13 +376,21 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
         return;
     // Refused here or by the server: the typed value stays in its open group, so the next click
     // sends it again, and the mark says it is not set. It says set once the server took a value.
-    const qint64 value = leadingNumber(ui->fVadlineEdit->text());
+    qint64 value = leadingNumber(ui->fVadlineEdit->text());
     if (value < kMinVadSeconds) {
         NxModal::message(u("超时时间必须大于或者等于300秒"), 1, u(kTipTitle));
         ui->fVadlabel->setText(u(kUnsetText));
         return;
     }
     // The number as typed, digits only: "300s" goes out as 300.
+    std::vector<ChangedField> fields{{ui->fVadgroupBox->title(), m_vadBase, QString::number(value)}};
+    if (!mergeOverServer(NxServerParam::VadPttTimeOut, false, fields, {}))
+        return;
+    if (fields[0].value != QString::number(value)) {
+        // The server's value, which the operator left alone; shown as the server holds it.
+        ui->fVadlineEdit->setText(fields[0].value);
+        value = leadingNumber(fields[0].value);
+    }
     const int result = NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString());
     // A wait that ran out closes the group, which shows the held value until the list read
     // again brings the server's.
@@ -310,6 +407,7 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
 
 void NxSystemSettingForm::showHeldVad()
 {
+    m_vadBase = m_heldVad;
     ui->fVadlineEdit->setText(m_heldVad);
     ui->fVadlabel->setText(u(m_vadHeld ? kSetText : kUnsetText));
 }
@@ -321,17 +419,22 @@ void NxSystemSettingForm::slot_saveTitleClicked()
         NxModal::message(u("请输入名称！"), 1, u(kTipTitle));
         return;
     }
+    std::vector<ChangedField> fields{{ui->fTitleNameGb->title(), m_nameBase, name}};
+    if (!mergeOverServer(NxServerParam::SystemName, false, fields, {ui->fTitleLe}))
+        return;
+    const QString sent = fields[0].value;
     // The name becomes the title (and config.ini's Setting/Title) only once the server has it.
     // Refused: the typed name stays in its open group, so the next click sends it again.
     // A wait that ran out: the list read again brings the name the server holds (and with it
     // the title).
-    if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 173),
+    if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(sent.toLocal8Bit().toStdString(), 173),
                      ui->fTitleNameGb))
         return;
     ui->fTitleNameGb->setChecked(false);
-    m_title = name;
-    m_systemName = name;
-    emit sendTitleString(name);
+    m_title = sent;
+    m_systemName = sent;
+    m_nameBase = sent;
+    emit sendTitleString(sent);
 }
 
 void NxSystemSettingForm::slot_backupDownloadDirClicked()
@@ -353,11 +456,14 @@ void NxSystemSettingForm::slot_backupDownloadStartClicked()
     m_backupFolder = ui->fBackupLe->text();
     // The answer may be handled while the request still waits, so the page expects it first.
     m_backupAsked = true;
+    m_unanswered.remove(NxServerConfigCode::Backup);
     const int result = NxServerConfigMgr::instance()->sendSetRequest(name.toLocal8Bit().toStdString(), 181);
     // A wait that ran out: the server may be making the backup, and its late answer starts the
-    // download as a prompt one would; the request is not sent again.
+    // download as a prompt one would (a late refusal is told); the request is not sent again.
     if (result == NxUnanswered::NoAnswer) {
-        NxUnanswered::tellChange();
+        if (m_backupAsked)
+            m_unanswered.insert(NxServerConfigCode::Backup);
+        NxUnanswered::tellUnknown();
         return;
     }
     if (result != 0) {
@@ -379,6 +485,7 @@ void NxSystemSettingForm::slot_gotBackupMd5()
     if (!m_backupAsked)
         return;
     m_backupAsked = false;
+    m_unanswered.remove(NxServerConfigCode::Backup);
     const NxServerParam answer = NxServerConfigMgr::instance()->backupAnswerCopy();
     const QString name = QString::fromLocal8Bit(answer.name.c_str());
     // The name comes from the server: only a plain file name may name the local copy.
@@ -498,13 +605,15 @@ void NxSystemSettingForm::slot_uploadRestoreStartClicked()
 
 void NxSystemSettingForm::slot_uplaodFinish()
 {
+    m_unanswered.remove(NxServerConfigCode::Recovery);
     const int result = NxServerConfigMgr::instance()->sendRecoveryRequest(m_restoreFileName.toStdString(),
                                                                           m_restoreMd5.toStdString(), 182);
     // A wait that ran out: the server may be restoring; the restore is not offered again for
-    // this file.
+    // this file unless its late answer refuses it.
     if (result == NxUnanswered::NoAnswer) {
         ui->fRestoreStartBtn->setEnabled(false);
-        NxUnanswered::tellChange();
+        m_unanswered.insert(NxServerConfigCode::Recovery);
+        NxUnanswered::tellUnknown();
         return;
     }
     if (result != 0) {
@@ -513,4 +622,47 @@ void NxSystemSettingForm::slot_uplaodFinish()
     }
     ui->fRestoreStartBtn->setEnabled(false);
     NxModal::message(u("数据恢复完成！"), 4, u(kTipTitle));
+}
+
+void NxSystemSettingForm::slot_changeAnswered(int code, int result, bool superseded)
+{
+    // Only the answer to a request whose wait ran out, and no newer request of its code was sent
+    // since, is told here; a prompt answer was told by the request's own result.
+    if (superseded || !m_unanswered.remove(code))
+        return;
+    switch (code) {
+    case NxServerConfigCode::SetAdminPassword: {
+        const bool stillTyped =
+            QCryptographicHash::hash(ui->fPassLe->text().toUtf8(), QCryptographicHash::Sha256) == m_sentPasswordHash;
+        m_sentPasswordHash.clear();
+        if (result == 0) {
+            // No page shows the password, so its change is confirmed; the field is emptied as
+            // after a prompt answer unless the operator typed another since.
+            if (stillTyped) {
+                ui->fPassLe->clear();
+                ui->fUserPassGb->setChecked(false);
+            }
+            NxModal::message(tr("The administrator password was changed."), 1, u(kTipTitle));
+        } else {
+            NxModal::message(tr("The server refused the new administrator password: the password was not changed."), 1,
+                             u(kTipTitle));
+        }
+        break;
+    }
+    case NxServerConfigCode::Backup:
+        // Only a refusal comes here; the backup answer starts the download.
+        m_backupAsked = false;
+        NxModal::message(u("数据备份失败！"), 1, u(kTipTitle));
+        break;
+    case NxServerConfigCode::Recovery:
+        if (result == 0) {
+            NxModal::message(u("数据恢复完成！"), 4, u(kTipTitle));
+        } else {
+            ui->fRestoreStartBtn->setEnabled(!ui->fRestoreLe->text().isEmpty());
+            NxModal::message(u("数据恢复失败！"), 1, u(kTipTitle));
+        }
+        break;
+    default:
+        break;
+    }
 }

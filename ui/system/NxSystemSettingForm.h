@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QScopedPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QGroupBox;
+class QLineEdit;
 
 namespace Ui { class settingSystemSetForm; }
 
@@ -51,14 +55,27 @@ private slots:
     void slot_backupDownloadStartClicked();
     void slot_saveTitleClicked();
     void slot_transferProgress(int id, qint64 bytes, int status);
+    void slot_changeAnswered(int code, int result, bool superseded);
 
 private:
-    // Tells the result of a change: nothing for 0, "Setting Error!" for a refusal, and for a wait
-    // that ran out the no-answer text, after which the parameters are read again so that the
-    // fields show what the server holds. Returns the result.
-    int tellResult(int result);
-    // tellResult, and after a wait that ran out the change's group is unticked (null: none).
-    // True for 0.
+    // One field of a parameter change: its name in a conflict question, the value it showed
+    // from the server (the base), and the operator's value, which becomes the value to send.
+    struct ChangedField
+    {
+        QString label;
+        QString base;
+        QString value;
+    };
+
+    // Reads the parameters again and merges the operator's fields over the value of parameter
+    // `type` the server holds now (an "ip:port" value part by part when `parts`): a field the
+    // operator left alone takes the server's value, a field both changed is asked. Fields that
+    // change are shown. False when the operator keeps the server's value of a field both
+    // changed: then nothing is sent. Without a list read, the operator's values stand.
+    bool mergeOverServer(int type, bool parts, std::vector<ChangedField>& fields, const std::vector<QLineEdit*>& edits);
+    // Tells the result of a change: nothing for 0, "Setting Error!" for a refusal; for a wait
+    // that ran out the no-answer text, after which the change's group (null: none) is unticked and
+    // the parameters are read again, so that the fields show what the server holds. True for 0.
     bool checkResult(int result, QGroupBox* group);
     void backupFailed(const QString& text);
     // The silence time-out the server holds, and its mark: shown on loading and whenever its
@@ -75,6 +92,16 @@ private:
     QString m_backupMd5;            // its MD5 as the server gave it
     QString m_backupFolder;         // the folder chosen when the backup was asked for
     QString m_heldVad;              // the silence time-out the server holds
+    // The server's values the fields showed last, the bases of a change's merge.
+    QString m_vadBase;
+    QString m_nameBase;
+    QString m_recordIpBase;
+    QString m_recordPortBase;
+    QString m_logIpBase;
+    QString m_logPortBase;
+    // The change codes whose last request's wait ran out and whose answer has not come.
+    QSet<int> m_unanswered;
+    QByteArray m_sentPasswordHash;  // SHA-256 of the password of an unanswered change
     bool m_vadHeld = false;         // the server has sent or taken one
     bool m_backupAsked = false;
     bool m_backupRunning = false;
