@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <utility>
 
@@ -77,36 +76,6 @@ private:
     mutable std::mutex m_mutex;
     std::size_t m_limit;
     std::deque<std::pair<int, Context>> m_entries; // oldest first
-};
-
-// The newest request built for each of a manager's answer slots (a list one answer replaces, such
-// as the book of the terminal last asked for): an answer to an older request of the same slot
-// that comes after its wait ran out is superseded and must not fill the slot.
-class NxNewestRequests
-{
-public:
-    void note(int slot, int cseq)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        int &newest = m_newest[slot];
-        if (cseq > newest)
-            newest = cseq;
-    }
-
-    // True when a request newer than `cseq` was built for `slot`; false for an answer dispatched
-    // outside any request (cseq -1).
-    bool superseded(int slot, int cseq) const
-    {
-        if (cseq < 0)
-            return false;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_newest.find(slot);
-        return it != m_newest.end() && cseq < it->second;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::map<int, int> m_newest;
 };
 
 #endif // NXREQUESTCONTEXTS_H

@@ -55,7 +55,7 @@ void NxServerConfigManage::onResponse(int code, std::string body)
             m_callback.report(static_cast<unsigned int>(code), &rows);
     } else if (code == NxServerConfigCode::Backup) {
         NxServerParam answer;
-        if (!m_newestBackup.superseded(code, answeredCSeq()) && parseBackupAnswer(body, answer))
+        if (parseBackupAnswer(body, answer))
             m_callback.report(static_cast<unsigned int>(code), &answer);
     }
 }
@@ -82,8 +82,6 @@ std::string NxServerConfigManage::buildSetRequest(int cseq, const NxRequestParam
     Json::Value body;
     if (!setRequestBody(param, packetType, body))
         return std::string();
-    if (param.code == NxServerConfigCode::Backup)
-        m_newestBackup.note(param.code, cseq);
     std::lock_guard<std::mutex> lock(m_lock);
     return m_request.buildPost(cseq, packetType, NxJson::write(body));
 }

@@ -3,7 +3,6 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
-#include "core/NxRequestContexts.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/services/NxServerParam.h"
@@ -63,9 +62,6 @@ private:
     std::mutex m_lock; // guards the request builder
     NxCommandRequest m_request;
     NxResultSlot m_callback;
-    // The newest backup request: the answer of an earlier backup that comes late is not
-    // reported as the newer one's.
-    NxNewestRequests m_newestBackup;
 };
 
 // Created with the other managers; no request code selects it, so it drops what it is offered.
