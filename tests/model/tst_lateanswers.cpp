@@ -277,24 +277,7 @@ void TestLateAnswers::olderListAfterNewer()
     QFETCH(int, id);
     QFETCH(Ask, ask);
     QFETCH(NameOf, cached);
-    const std::string subtype = list.toStdString();
-    auto rename = [&](const char *name) {
-        std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
-        SimTable *t = fx.installation->table(table.toStdString());
-        QVERIFY(t && t->find(id));
-        (*t->find(id))["name"] = name;
-    };
-    fx.sim.clearReceived();
-    rename("OLD-117");
-    fx.sim.holdAnswer(subtype, 600000, 2);
-    QCOMPARE(ask(), 3);
-    rename("NEW-119");
-    QCOMPARE(ask(), 3);
-    std::vector<int> asks;
-    for (const SimRequest &r : fx.sim.received("GET", "SqlConfig")) {
-        if (r.packetSubtype() == subtype)
-            asks.push_back(r.cseq());
-    }
+    const std::vector<int> asks = fx.askTwiceHeld(list.toStdString(), table.toStdString(), id, ask);
     QCOMPARE(asks.size(), size_t(2));
     fx.sim.releaseHeld(asks[1]);
     QTRY_COMPARE_WITH_TIMEOUT(cached(id), std::string("NEW-119"), 15000);

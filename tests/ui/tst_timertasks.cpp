@@ -526,25 +526,11 @@ private slots:
     {
         QFETCH(QString, list);
         const bool taskList = list == "SoundSourceList";
-        const std::string subtype = list.toStdString();
-        const int id = taskList ? 7 : 3;
-        auto rename = [&](const char* name) {
-            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
-            (*fx.installation->table(taskList ? "soundsource" : "timerplan")->find(id))["name"] = name;
-        };
         auto ask = [&] { return taskList ? centerGetSsTaskList(fx.center) : centerGetSchemeList(fx.center, 0); };
         auto shown = [&] { return taskList ? cell(tasks, rowOf(tasks, 7), 0) : cell(schemes, rowOf(schemes, 3), 0); };
         auto release = qScopeGuard([this] { fx.sim.releaseHeld(); });
-        rename("OLD-117");
-        fx.sim.holdAnswer(subtype, 600000, 2);
-        QCOMPARE(ask(), 3);
-        rename("NEW-119");
-        QCOMPARE(ask(), 3);
-        std::vector<int> asks;
-        for (const SimRequest& r : fx.sim.received("GET", "SqlConfig")) {
-            if (r.packetSubtype() == subtype)
-                asks.push_back(r.cseq());
-        }
+        const std::vector<int> asks =
+            fx.askTwiceHeld(list.toStdString(), taskList ? "soundsource" : "timerplan", taskList ? 7 : 3, ask);
         QCOMPARE(asks.size(), size_t(2));
 
         fx.sim.releaseHeld(asks[1]);
