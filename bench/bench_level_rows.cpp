@@ -1,5 +1,6 @@
-// Reading a level list notice of 2,500,000 rows without ids (`<b/>`, 10 MB) as the receive thread
-// reads it (a whole SET message through the centre's dispatch into the level cache), against
+// Reading a level list notice of 2,500,000 rows without ids (`<b/>`, 10 MB: every one is level
+// 0xFFFF, so the cache holds one level for them) as the receive thread reads it (a whole SET
+// message through the centre's dispatch into the level cache), against
 // TinyXML's own parse of the same body. Median of 5, the two taken in turn. The heap keeps what
 // is freed between runs (no trimming, no separate mappings for large blocks), so neither pays for
 // memory the other handed back to the system: on a virtual machine those page faults can cost
@@ -44,8 +45,8 @@ int main()
         centre.onMessage(message);
         readMs.push_back(NxBench::nowMs() - t0);
         NxLevel held;
-        if (levels->count() != 1 || levels->getTerminalLevel(held) != 0 || held.name != "kept") {
-            std::printf("the console held %d levels, not the one readable level\n", levels->count());
+        if (levels->count() != 2 || levels->getTerminalLevel(held) != 0 || held.name != "kept") {
+            std::printf("the console held %d levels, not level 0xFFFF and the named one\n", levels->count());
             return 1;
         }
         // The reader's log line once, then no more.

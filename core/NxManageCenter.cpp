@@ -5,6 +5,7 @@
 #include "core/NxJsonText.h"
 #include "core/NxLog.h"
 #include "core/NxLoginNetHandle.h"
+#include "core/NxRequestCodes.h"
 
 #include <json/json.h>
 
@@ -161,6 +162,7 @@ void NxManageCenter::run()
     }
     setState(StateClosed);
     closeSocket();
+    endEntries();
     if (m_login->loginState() != NxLoginNetHandle::LoggingIn)
         notifyNetLost();
 }
@@ -182,6 +184,14 @@ void NxManageCenter::onLoginResult(bool accepted)
 
 void NxManageCenter::onMatchedResponse(int code, bool ok)
 {
+    // Only a late answer can be older than the newest request of its code: a request is sent
+    // once the ones before it are answered or their wait ran out.
+    const int cseq = m_current.cseq();
+    if (NxCode::replacesEarlierAnswers(code) && cseq < newestCSeq(code)) {
+        qCInfo(nxLink, "answer to CSeq %d (request code %d) dropped: CSeq %d of that code asked since", cseq, code,
+               newestCSeq(code));
+        return;
+    }
     if (ok)
         dispatchSuccess(code);
     else
@@ -213,7 +223,14 @@ int NxManageCenter::onMessage(std::string message)
         setDispatchedHeader(&scope.header);
         qCDebug(nxLink, "message %s [len = %d]", m_current.headerText().c_str(),
                 static_cast<int>(message.size()));
-        switch (classifyMessage(message)) {
+        const int kind = classifyMessage(message);
+        if ((kind == KindOk || kind == KindFailed) && m_current.cseq() < 0) {
+            // No request can be named by it, so no waiter or manager may take it.
+            qCWarning(nxLink, "dropped answer %s: its CSeq is no whole number",
+                      m_current.headerText().substr(0, 64).c_str());
+            return -1;
+        }
+        switch (kind) {
         case KindOk:
             matchResponse(m_current.cseq(), true);
             break;

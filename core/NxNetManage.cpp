@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 
 Q_LOGGING_CATEGORY(nxLink, "nx.link", QtInfoMsg)
@@ -310,6 +311,9 @@ int NxNetManage::sendRequest(const std::string &text, int code)
     // Recorded before the text goes out, so whoever sees the request sent sees it pending.
     m_pending.push_back(Pending{cseq, code, false});
     recountLocked();
+    int &newest = m_newestOfCode[code];
+    const int before = newest;
+    newest = std::max(newest, cseq);
     if (sendText(text) != 0) {
         for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
             if (it->cseq == cseq && !it->late) {
@@ -318,9 +322,18 @@ int NxNetManage::sendRequest(const std::string &text, int code)
             }
         }
         recountLocked();
+        // Not sent, so it supersedes nothing.
+        newest = before;
         return ResultClosed;
     }
     return 0;
+}
+
+int NxNetManage::newestCSeq(int code) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const auto it = m_newestOfCode.find(code);
+    return it == m_newestOfCode.end() ? -1 : it->second;
 }
 
 int NxNetManage::sendHeartbeatText(const std::string &text)
@@ -428,18 +441,22 @@ int NxNetManage::waitResult(int cseq)
         markLate(cseq);
         return ResultTimeout;
     }
-    return ended;
+    // The entries end with the link (endEntries), after the state says so: an entry gone
+    // without an answer on a closed link was ended by it.
+    return state() == StateClosed ? ResultClosed : ended;
 }
 
 int NxNetManage::matchResponse(int cseq, bool ok)
 {
     int code = 0;
     bool found = false;
+    bool late = false;
     {
         std::lock_guard<std::recursive_mutex> guard(m_mutex);
         for (const Pending &p : m_pending) {
             if (p.cseq == cseq) {
                 code = p.code;
+                late = p.late;
                 found = true;
                 break;
             }
@@ -449,6 +466,8 @@ int NxNetManage::matchResponse(int cseq, bool ok)
         onUnmatchedResponse(cseq, ok);
         return -1;
     }
+    if (late)
+        qCInfo(nxLink, "late answer to CSeq %d (request code %d)", cseq, code);
     // Dispatch and record before the entry goes, so the waiter sees the outcome in place.
     onMatchedResponse(code, ok);
     m_outcomes.set(cseq, ok);
@@ -456,8 +475,6 @@ int NxNetManage::matchResponse(int cseq, bool ok)
         std::lock_guard<std::recursive_mutex> guard(m_mutex);
         for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
             if (it->cseq == cseq) {
-                if (it->late)
-                    qCInfo(nxLink, "late answer to CSeq %d (request code %d) dispatched", cseq, code);
                 m_pending.erase(it);
                 break;
             }
@@ -487,6 +504,18 @@ void NxNetManage::markPendingLate()
         std::lock_guard<std::recursive_mutex> guard(m_mutex);
         for (Pending &p : m_pending)
             p.late = true;
+        recountLocked();
+    }
+    wakeWaiters();
+}
+
+void NxNetManage::endEntries()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutex);
+        if (m_lateCount.load() > 0)
+            qCInfo(nxLink, "link ended; %d late entries given up", m_lateCount.load());
+        m_pending.clear();
         recountLocked();
     }
     wakeWaiters();

@@ -112,11 +112,14 @@ public:
     int state() const { return m_state.load(); }
     bool stopRequested() const { return m_stop.load(); }
     // Entries still awaited: a request's wait or the next request's send waits for them. Late
-    // entries (their wait ran out) are not counted; they stay until their answer or the link's end.
+    // entries (their wait ran out) are not counted; they stay until their answer or the link's end
+    // (endEntries), whichever comes first.
     int pendingCount() const;
     // Entries whose wait ran out and whose answer has not come yet.
     int lateCount() const;
     bool isPending(int cseq) const;
+    // The CSeq of the last request sent with `code`, -1 before the first.
+    int newestCSeq(int code) const;
     std::string serverAddress() const;
     int serverPort() const;
     // A copy of the login user record (taken under the mutex; the GUI thread may set it).
@@ -136,6 +139,10 @@ protected:
     // Marks every awaited entry late (its wait ran out): a late entry holds up no request, and
     // its answer, when it comes, is dispatched.
     void markPendingLate();
+    // Drops every entry, awaited and late: the link they were sent on has ended, so no answer to
+    // them can come, and a later link's answers never match them. Called by run() once the state
+    // is StateClosed, so a wait whose entry goes here ends with ResultClosed.
+    void endEntries();
 
     NxServerRequest m_current;
 
@@ -166,6 +173,7 @@ private:
     NxSocket m_socket;
     int m_cseq;
     std::list<Pending> m_pending;
+    std::map<int, int> m_newestOfCode; // request code -> CSeq of its last request sent
     std::atomic<int> m_pendingCount; // entries not late
     std::atomic<int> m_lateCount;
     std::string m_buffer;

@@ -122,6 +122,53 @@ enum : int {
     FAlarmTrigger = 293,
     FAlarmLast = 303,
 };
+
+// Codes whose answer replaces what an earlier answer of the same code brought: the full lists,
+// the books and button rows of the terminal last asked for, the lists the editors read, the log
+// pages and counts, the parameter list and the backup answer. An answer to such a request that
+// comes after a newer request of the same code was sent is superseded: it fills nothing, or it
+// would put back what the newer answer replaced.
+inline bool replacesEarlierAnswers(int code)
+{
+    switch (code) {
+    case PlayTermList:
+    case CapList:
+    case SchemeList:
+    case SchemeList + 4:
+    case SchemeList + 8:
+    case SchemeList + 12:
+    case RegionList:
+    case ServerConfigList:
+    case ServerConfigLogServer:
+    case ServerConfigBackup:
+    case MicGroupList:
+    case D52List:
+    case D52BtnCallList:
+    case D54List:
+    case D54BtnCallList:
+    case SsTaskList:
+    case TtsList:
+    case MicList:
+    case MicCallBook:
+    case MicAllCallable:
+    case MicAllPlayTerms:
+    case MicTransferBook:
+    case MicMonitorBook:
+    case MicSoundSourceBook:
+    case MicRegionBook:
+    case D62List:
+    case D62CallBook:
+    case D62SubList283:
+    case D62SoundSourceBook:
+    case D62RegionBook:
+    case FAlarmList:
+        return true;
+    default:
+        // The service logs, 127 + kind: each kind's count or page.
+        return code >= ServiceLog && code < ServiceLog + 8;
+    }
+}
+
 } // namespace NxCode
 
 #endif

@@ -79,9 +79,10 @@ private:
     std::deque<std::pair<int, Context>> m_entries; // oldest first
 };
 
-// The newest request built for each of a manager's answer slots (a list one answer replaces, such
-// as the book of the terminal last asked for): an answer to an older request of the same slot
-// that comes after its wait ran out is superseded and must not fill the slot.
+// The newest request built for each of a manager's change slots (the parameter change, the
+// password): an answer to an older request of the same slot that comes after its wait ran out is
+// superseded, so a screen that sent the change again does not take it for the newer one's.
+// (List answers that a newer ask superseded are dropped for every manager by the centre.)
 class NxNewestRequests
 {
 public:

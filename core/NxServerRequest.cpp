@@ -72,6 +72,24 @@ int NxServerRequest::readDecimal(const std::string &text)
     return static_cast<int>(value);
 }
 
+int NxServerRequest::readWholeNumber(const std::string &text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i == text.size())
+        return -1;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            return -1;
+    }
+    return static_cast<int>(value);
+}
+
 void NxServerRequest::parse(const std::string &message)
 {
     clear();
@@ -108,7 +126,9 @@ void NxServerRequest::parseHeaderLine(const std::string &line)
     const std::string value = headerValue(kind, line);
     switch (kind) {
     case KeyCSeq:
-        m_cseq = readDecimal(value);
+        // A CSeq that is not all digits ("6abc", "6 ") names no request: read as the digits it
+        // starts with, it would hand the body to request 6 as its answer.
+        m_cseq = readWholeNumber(value);
         break;
     case KeyId: {
         // A whole id (a negative one too) is taken as it is; anything else keeps its leading digits.

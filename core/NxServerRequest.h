@@ -33,7 +33,12 @@ public:
     // Decimal after optional leading blanks; digits up to the first other character; 0 without any.
     // Values beyond the int range are clamped to INT_MAX.
     static int readDecimal(const std::string &text);
+    // Decimal after optional leading blanks when the digits run to the end of the text and stay
+    // within the int range; -1 for anything else (no digits, any other character after them).
+    static int readWholeNumber(const std::string &text);
 
+    // The CSeq of the last "CSeq:" line, -1 without one or when its value is not a whole
+    // number (readWholeNumber).
     int cseq() const { return m_cseq; }
     int id() const { return m_id; }
     // True when the last "Id:" line held a whole record id (readId of NxStringUtil.h): the

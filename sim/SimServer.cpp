@@ -51,6 +51,15 @@ public:
     std::atomic<int> closeMidMessage{0};
     bool holdBroadcasts = false; // worker thread only, like heldBroadcasts
     std::vector<std::string> heldBroadcasts;
+    // Answers held back by holdAnswer, in the order they were held (worker thread only).
+    struct HeldAnswer {
+        int client;
+        int cseq;
+        SimReply reply;
+        std::vector<std::string> afterLogin;
+    };
+    std::map<int, HeldAnswer> heldAnswers; // by a key of their own, rising
+    int nextHeldKey = 1;
 
     bool listen(quint16 port)
     {
@@ -185,11 +194,9 @@ public:
             SimReply notices = reply;
             notices.status = 0;
             deliver(id, cseq, notices, std::vector<std::string>());
-            QTimer::singleShot(holdMs, this, [this, id, cseq, reply, afterLogin] {
-                write(id, SimText::answer(cseq, reply.status == 200, reply.body));
-                for (const std::string &m : afterLogin)
-                    write(id, m);
-            });
+            const int key = nextHeldKey++;
+            heldAnswers[key] = HeldAnswer{id, cseq, reply, afterLogin};
+            QTimer::singleShot(holdMs, this, [this, key] { sendHeld(key); });
             return;
         }
         auto send = [this, id, cseq, reply, afterLogin] {
@@ -213,6 +220,30 @@ public:
             QTimer::singleShot(delay, this, send);
         else
             send();
+    }
+
+    // Sends a held answer now, once: a release before its time leaves its timer nothing to send.
+    void sendHeld(int key)
+    {
+        const auto it = heldAnswers.find(key);
+        if (it == heldAnswers.end())
+            return;
+        const HeldAnswer held = it->second;
+        heldAnswers.erase(it);
+        write(held.client, SimText::answer(held.cseq, held.reply.status == 200, held.reply.body));
+        for (const std::string &m : held.afterLogin)
+            write(held.client, m);
+    }
+
+    void releaseHeld(int cseq)
+    {
+        std::vector<int> keys;
+        for (const auto &h : heldAnswers) {
+            if (cseq < 0 || h.second.cseq == cseq)
+                keys.push_back(h.first);
+        }
+        for (int key : keys)
+            sendHeld(key);
     }
 
     bool verifyLogin(const SimRequest &request, std::string *user)
@@ -437,6 +468,18 @@ void SimServer::holdAnswer(const std::string &name, int ms, int times)
         m_worker->holds[name] = SimWorker::Hold{ms, times};
     else
         m_worker->holds.erase(name);
+}
+
+void SimServer::releaseHeld(int cseq)
+{
+    runOn(m_worker, m_thread, [this, cseq] { m_worker->releaseHeld(cseq); });
+}
+
+int SimServer::heldCount() const
+{
+    int count = 0;
+    runOn(m_worker, m_thread, [this, &count] { count = static_cast<int>(m_worker->heldAnswers.size()); });
+    return count;
 }
 
 void SimServer::setSystemTime(const std::string &text)

@@ -52,6 +52,12 @@ public:
     // its change notices go out at once, as a server that is slow to answer but not to act.
     // Later requests are answered as usual meanwhile.
     void holdAnswer(const std::string &name, int ms, int times = 1);
+    // Sends the held answer to the request of that CSeq now (-1: every held answer, in the order
+    // they were held); its time then sends nothing. A test that holds an answer past its own end
+    // releases it, so that no later test receives it.
+    void releaseHeld(int cseq = -1);
+    // Answers held back and not sent yet.
+    int heldCount() const;
     // Value of "SystemTime" in GetSystemTime answers; empty: the current time in seconds.
     void setSystemTime(const std::string &text);
 

@@ -105,7 +105,6 @@ std::string NxD62Manage::buildD62SubListRequest(int cseq, int terminalId, int co
             return buildSqlConfigRequest(s.listName, s.sql, cseq);
         char sql[256];
         snprintf(sql, sizeof sql, s.sql, terminalId);
-        m_newestBooks.note(code, cseq);
         return buildSqlConfigRequest(s.listName, sql, cseq);
     }
     return std::string();
@@ -206,7 +205,7 @@ void NxD62Manage::onResponse(int code, std::string body)
     case NxD62Code::SoundSource:
     case NxD62Code::RegionBook: {
         std::vector<NxBookItem> rows;
-        if (!m_newestBooks.superseded(code, answeredCSeq()) && parseBookList(code, body, rows))
+        if (parseBookList(code, body, rows))
             m_callback.report(code, &rows);
         break;
     }

@@ -2,7 +2,6 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxRequestCodes.h"
-#include "core/NxRequestContexts.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxBookItem.h"
 #include "model/devices/NxD62.h"
@@ -61,10 +60,6 @@ public:
 
 private:
     void onD62List(const std::string &body);
-
-    // The newest book request of each book code: the cache holds the book of the terminal last
-    // asked for, so a late answer for an earlier terminal is not reported.
-    NxNewestRequests m_newestBooks;
 };
 
 // The flat calls of the kind are declared in NxCenterCalls.h; centerGetD62SubList

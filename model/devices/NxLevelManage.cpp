@@ -3,7 +3,6 @@
 #include "core/NxMsgCheck.h"
 #include "core/NxStringUtil.h"
 #include "model/devices/NxCenterCalls.h"
-#include "model/devices/NxRowTally.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
@@ -73,15 +72,12 @@ std::unique_ptr<NxLevelList> NxLevelManage::parseLevelList(const std::string& bo
     if (!root)
         return nullptr;
     auto list = std::make_unique<NxLevelList>();
-    // A level whose id cannot be read is no level: a made-up id would stand for a level the server
-    // never named (and every such row would be the same one).
-    NxLeftOutRows leftOut("LevelList", "id");
+    // Every child is a level; an attribute it lacks keeps the level's default, so a row without
+    // an id is level 0xFFFF. The rows that repeat an id become one level in the holder, with one
+    // log line for the whole body.
     for (const TiXmlElement* e = nxXmlFirstChild(root); e; e = nxXmlNextSibling(e)) {
-        int id = 0;
-        if (!nxXmlId(e, "id", id, &leftOut))
-            continue;
         NxLevel level;
-        level.id = static_cast<uint16_t>(id);
+        level.id = read16(e, "id", level.id);
         std::string name;
         if (nxXmlText(e, "name", name))
             level.name = nxUtf8Prefix(name, NxLevel::NameLimit);

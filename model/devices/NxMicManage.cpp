@@ -122,7 +122,7 @@ void NxMicManage::onResponse(int code, std::string body)
     case NxMicCode::SoundSourceBook:
     case NxMicCode::BroadBook: {
         std::vector<NxBookItem> rows;
-        if (!m_newestBooks.superseded(code, answeredCSeq()) && parseBook(code, body, rows))
+        if (parseBook(code, body, rows))
             m_callback.report(static_cast<unsigned int>(code), &rows);
         break;
     }
@@ -201,8 +201,6 @@ std::string NxMicManage::buildMicSubListRequest(int cseq, int terminalId, int co
     const std::string sql = subListSql(code, terminalId);
     if (sql.empty())
         return std::string();
-    if (bookOf(code))
-        m_newestBooks.note(code, cseq);
     std::lock_guard<std::mutex> lock(m_lock);
     return buildSqlConfigRequest(subListName(code), sql, cseq);
 }

@@ -3,7 +3,6 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
-#include "core/NxRequestContexts.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxBookItem.h"
 #include "model/devices/NxMic.h"
@@ -80,9 +79,6 @@ private:
 
     std::mutex m_lock; // guards the request builder
     NxResultSlot m_callback;
-    // The newest request of each book code: the cache holds the book of the microphone last
-    // asked for, so a late answer for an earlier microphone is not reported.
-    NxNewestRequests m_newestBooks;
 };
 
 // Flat calls: -1 without a centre or manager (or a code the call does not send), else the

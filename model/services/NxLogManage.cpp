@@ -53,7 +53,7 @@ void NxLogManage::onResponse(int code, std::string body)
         return;
     if ((code - NxLogKind::FirstCode) % 2 == 0)
         parseCount(code, body);
-    else if (!m_newestPages.superseded(code, answeredCSeq()))
+    else
         parseRows(code, body);
 }
 
@@ -88,8 +88,6 @@ std::string NxLogManage::logSql(int kind, int64_t offset)
 
 std::string NxLogManage::buildLogRequest(int cseq, int kind, int64_t offset)
 {
-    if (kind % 2 == 1)
-        m_newestPages.note(NxLogKind::FirstCode + kind, cseq);
     std::lock_guard<std::mutex> lock(m_lock);
     return m_request.buildSqlLogQuery(cseq, "SqlLog", logSql(kind, offset));
 }

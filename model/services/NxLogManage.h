@@ -3,7 +3,6 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
-#include "core/NxRequestContexts.h"
 #include "model/services/NxLogRecord.h"
 
 #include <cstdint>
@@ -70,9 +69,6 @@ private:
 
     NxServiceLogData m_data;
     std::mutex m_lock; // guards the request builder and the callback
-    // The newest request of each page kind: a page answered late after another page of that log
-    // was asked for is not reported as that page.
-    NxNewestRequests m_newestPages;
     NxCommandRequest m_request;
     NxLogCallback m_callback;
 };

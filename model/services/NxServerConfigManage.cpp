@@ -55,7 +55,7 @@ void NxServerConfigManage::onResponse(int code, std::string body)
             m_callback.report(static_cast<unsigned int>(code), &rows);
     } else if (code == NxServerConfigCode::Backup) {
         NxServerParam answer;
-        if (!m_newestChange.superseded(code, answeredCSeq()) && parseBackupAnswer(body, answer))
+        if (parseBackupAnswer(body, answer))
             m_callback.report(static_cast<unsigned int>(code), &answer);
     } else {
         reportChange(code, 0);

@@ -3,7 +3,6 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
-#include "core/NxRequestContexts.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/services/NxServerParam.h"
@@ -80,8 +79,7 @@ private:
     // Reports the answer to a change request (NxChangeAnswer).
     void reportChange(int code, int result);
 
-    // The newest request of each change code: the answer of an earlier backup that comes late is
-    // not reported as the newer one's, and a change answer tells whether it was superseded.
+    // The newest request of each change code: a change answer tells whether it was superseded.
     NxNewestRequests m_newestChange;
 };
 

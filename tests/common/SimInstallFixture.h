@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 // The console's model logged in over loopback to an in-process simulated installation with its
 // demo data. The caches are process-wide, so a test program makes one fixture in initTestCase.
@@ -89,6 +91,35 @@ public:
         m_refuse.clear();
         m_mute.clear();
         m_plain.clear();
+    }
+
+    // A list asked twice, its answers held back, with row `id` of `table` named "OLD-117" on the
+    // server for the first ask and "NEW-119" for the second (no notice tells the console). The
+    // two asks' CSeqs, oldest first; empty when an ask was not unanswered as it should be.
+    // Received requests are cleared first.
+    std::vector<int> askTwiceHeld(const std::string &subtype, const std::string &table, int id,
+                                  const std::function<int()> &ask)
+    {
+        auto rename = [&](const char *name) {
+            std::lock_guard<std::recursive_mutex> lock(installation->lock());
+            SimTable *t = installation->table(table);
+            if (Json::Value *row = t ? t->find(id) : nullptr)
+                (*row)["name"] = name;
+        };
+        sim.clearReceived();
+        rename("OLD-117");
+        sim.holdAnswer(subtype, 600000, 2);
+        if (ask() != 3)
+            return {};
+        rename("NEW-119");
+        if (ask() != 3)
+            return {};
+        std::vector<int> asks;
+        for (const SimRequest &r : sim.received("GET", "SqlConfig")) {
+            if (r.packetSubtype() == subtype)
+                asks.push_back(r.cseq());
+        }
+        return asks;
     }
 
     // Body of the last request received with that Packet-Type (and method), "" when none.

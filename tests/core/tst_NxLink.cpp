@@ -34,6 +34,12 @@ private slots:
     void connectFailure();
     void requestResults();
     void lateAnswerReachesManagers();
+    void cseqMustBeWhole_data();
+    void cseqMustBeWhole();
+    void lateEntriesEndWithTheLink();
+    void lateEntriesKeepTheNewest();
+    void supersededAnswers_data();
+    void supersededAnswers();
     void closedMidAnswer();
     void nestedRequestsKeepOwnOutcome();
     void answerDuringNestedLoopWins_data();
@@ -284,6 +290,158 @@ void tst_NxLink::lateAnswerReachesManagers()
     QCOMPARE(f.center->lateCount(), 0);
     const std::vector<std::string> expected{"ok 501", "failed 502", "ok 503"};
     QCOMPARE(recorder->seen(), expected);
+}
+
+namespace {
+
+// A link with a recorder among its managers and one request of `code` (Packet-Type "Hold") whose
+// wait ran out: its entry is late. Its CSeq in `cseq`.
+struct LateLink
+{
+    Fixture f;
+    AnswerRecorder *recorder = new AnswerRecorder;
+    std::atomic<int> held{-1};
+
+    bool start(int code = 501)
+    {
+        f.addScriptHandler();
+        f.addHoldHandler(held);
+        f.center->addManager(recorder);
+        if (!f.loginOnline() || !f.settleHeartbeat())
+            return false;
+        QTimer::singleShot(50, [this] { f.clock.advanceSeconds(3); });
+        return f.post("Hold", std::string(), code) == 3 && f.center->lateCount() == 1;
+    }
+
+    // A request the server answers after everything it sent before: once it is answered, the
+    // console has read and dispatched those messages.
+    bool marker(int code = 503) { return f.post("Ok", std::string(), code) == 0; }
+};
+
+} // namespace
+
+void tst_NxLink::cseqMustBeWhole_data()
+{
+    // The header line's text after "CSeq:", %1 standing for the late request's CSeq.
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("dispatched");
+    QTest::newRow("blank, then the number") << " %1" << true;
+    QTest::newRow("no blank") << "%1" << true;
+    QTest::newRow("blanks, then the number") << "   %1" << true;
+    QTest::newRow("leading zero") << " 0%1" << true;
+    QTest::newRow("letters after it") << " %1abc" << false;
+    QTest::newRow("blank after it") << " %1 " << false;
+    QTest::newRow("decimal point") << " %1.0" << false;
+    QTest::newRow("sign") << " +%1" << false;
+    QTest::newRow("no digits") << " " << false;
+    QTest::newRow("beyond the int range") << " 429496729%1" << false;
+}
+
+void tst_NxLink::cseqMustBeWhole()
+{
+    // An answer whose CSeq is not all digits names no request: it is neither the late request's
+    // answer nor dispatched at all, and the late entry stays for the real answer.
+    QFETCH(QString, value);
+    QFETCH(bool, dispatched);
+    LateLink l;
+    QVERIFY(l.start());
+    const QString header = "CSeq:" + (value.contains("%1") ? value.arg(l.held.load()) : value);
+    l.f.sim.sendRaw("OVP/1.0 200 OK\r\n" + header.toStdString() + "\r\nContent-Length:0\r\n\r\n");
+    QVERIFY(l.marker());
+    const std::vector<std::string> expected = dispatched ? std::vector<std::string>{"ok 501", "ok 503"}
+                                                         : std::vector<std::string>{"ok 503"};
+    QCOMPARE(l.recorder->seen(), expected);
+    QCOMPARE(l.f.center->lateCount(), dispatched ? 0 : 1);
+}
+
+void tst_NxLink::lateEntriesEndWithTheLink()
+{
+    // A late entry ends with its link: the next link's answer of that CSeq is no answer to it.
+    LateLink l;
+    QVERIFY(l.start());
+    l.f.sim.closeClients();
+    QVERIFY(l.f.waitFor([&] { return l.f.center->state() == NxNetManage::StateClosed; }));
+    // The receive thread ends them just after it set the state.
+    QVERIFY(l.f.waitFor([&] { return l.f.center->lateCount() == 0; }));
+    QCOMPARE(l.f.center->pendingCount(), 0);
+
+    QVERIFY(l.f.loginOnline());
+    l.f.sim.sendRaw(SimText::answer(l.held.load(), true));
+    QVERIFY(l.marker());
+    QCOMPARE(l.recorder->seen(), std::vector<std::string>{"ok 503"});
+}
+
+void tst_NxLink::lateEntriesKeepTheNewest()
+{
+    // 257 requests nobody answered: the 256 newest stay late and their answers reach the
+    // managers with their own codes; the oldest is given up, and its answer is dropped.
+    Fixture f;
+    f.addScriptHandler();
+    auto *recorder = new AnswerRecorder;
+    f.center->addManager(recorder);
+    QVERIFY(f.loginOnline());
+    QVERIFY(f.settleHeartbeat());
+    std::vector<int> cseqs;
+    for (int i = 0; i < 257; ++i) {
+        cseqs.push_back(f.center->nextCSeq());
+        QCOMPARE(f.center->sendRequest(NxCommandRequest().buildPost(cseqs.back(), "Never", std::string()), 1000 + i), 0);
+    }
+    QCOMPARE(f.center->pendingCount(), 257);
+    // The next request waits for them, gives up waiting, and is answered.
+    QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
+    QCOMPARE(f.post("Ok", std::string(), 600), 0);
+    QCOMPARE(f.center->pendingCount(), 0);
+    QCOMPARE(f.center->lateCount(), 256);
+
+    std::string answers;
+    for (int cseq : cseqs)
+        answers += SimText::answer(cseq, true);
+    f.sim.sendRaw(answers);
+    QCOMPARE(f.post("Ok", std::string(), 601), 0);
+    std::vector<std::string> expected{"ok 600"};
+    for (int i = 1; i < 257; ++i)
+        expected.push_back("ok " + std::to_string(1000 + i));
+    expected.push_back("ok 601");
+    QCOMPARE(recorder->seen(), expected);
+    QCOMPARE(f.center->lateCount(), 0);
+}
+
+void tst_NxLink::supersededAnswers_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("olderDispatched");
+    // The play-terminal list and a microphone's call book: the newer answer stands.
+    QTest::newRow("list answered") << 3 << true << false;
+    QTest::newRow("list refused") << 3 << false << false;
+    QTest::newRow("book answered") << 266 << true << false;
+    // A change: each answer tells of its own request.
+    QTest::newRow("change answered") << 6 << true << true;
+}
+
+void tst_NxLink::supersededAnswers()
+{
+    // Two requests of one code, both late; the newer is answered first, then the older.
+    QFETCH(int, code);
+    QFETCH(bool, ok);
+    QFETCH(bool, olderDispatched);
+    LateLink l;
+    QVERIFY(l.start(code));
+    const int older = l.held.load();
+    QTimer::singleShot(50, [&] { l.f.clock.advanceSeconds(3); });
+    QCOMPARE(l.f.post("Hold", std::string(), code), 3);
+    const int newer = l.held.load();
+    QVERIFY(newer > older);
+    QCOMPARE(l.f.center->lateCount(), 2);
+    l.f.sim.sendRaw(SimText::answer(newer, true) + SimText::answer(older, ok));
+    QVERIFY(l.marker());
+    const std::string c = std::to_string(code);
+    std::vector<std::string> expected{"ok " + c};
+    if (olderDispatched)
+        expected.push_back((ok ? "ok " : "failed ") + c);
+    expected.push_back("ok 503");
+    QCOMPARE(l.recorder->seen(), expected);
+    QCOMPARE(l.f.center->lateCount(), 0);
 }
 
 void tst_NxLink::closedMidAnswer()

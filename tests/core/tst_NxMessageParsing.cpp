@@ -69,13 +69,14 @@ void tst_NxMessageParsing::parseHeaders()
     QCOMPARE(r.packetSubtype(), std::string(" dsk52"));
     QCOMPARE(r.body(), std::string("hello"));
 
+    // A CSeq is a whole number or none.
     r.parse("OVP/1.0 200 OK\r\nCSeq: x\r\n\r\n");
-    QCOMPARE(r.cseq(), 0);
+    QCOMPARE(r.cseq(), -1);
     QCOMPARE(r.id(), -1);
     QCOMPARE(r.body(), std::string());
 
     r.parse("OVP/1.0 200 OK\r\nCSeq: 99999999999999\r\n\r\n");
-    QCOMPARE(r.cseq(), INT_MAX);
+    QCOMPARE(r.cseq(), -1);
 
     r.clear();
     QCOMPARE(r.cseq(), -1);

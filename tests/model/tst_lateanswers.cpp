@@ -6,7 +6,10 @@
 #include "model/devices/NxD62Manage.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMicListMgr.h"
+#include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicManage.h"
+#include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxRegionListMgr.h"
 #include "model/services/NxLogManage.h"
 #include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxServiceLogMgr.h"
@@ -19,8 +22,9 @@
 
 #include <functional>
 
-// An answer that comes after its request's wait ran out, when a second request of the same kind
-// for another record has been built since, acts on its own request's record only.
+// An answer that comes after its request's wait ran out acts as a prompt one does, and when a
+// second request of the same kind for another record has been built since, on its own
+// request's record only. Each row starts from the demo installation, read afresh.
 class TestLateAnswers : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,8 @@ private slots:
 
     void lateAnswerActsOnItsOwnRecord_data();
     void lateAnswerActsOnItsOwnRecord();
+    void olderListAfterNewer_data();
+    void olderListAfterNewer();
 
 private:
     // Waits until no late entry is left, then sends one more request: the server answers in
@@ -44,26 +50,36 @@ private:
 void TestLateAnswers::initTestCase()
 {
     QVERIFY2(fx.start(), "the console did not log in to the simulated installation");
-    QCOMPARE(NxSchemeListMgr::instance()->requestSchemeList(0), 0);
-    QCOMPARE(NxMicListMgr::instance()->requestMicList(), 0);
-    QCOMPARE(NxD62ListMgr::instance()->requestD62List(), 0);
+    // The task, region and call-group lists are asked at their caches' first use: that ask
+    // must not take a hold a row sets for its own.
     NxSsTaskDataMgr *tasks = NxSsTaskDataMgr::instance();
     QTRY_VERIFY_WITH_TIMEOUT(tasks->count() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(NxRegionListMgr::instance()->hasList(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(NxMicGroupListMgr::instance()->hasList(), 10000);
 }
 
 void TestLateAnswers::init()
 {
     fx.clearFaults();
+    // The demo installation, and the console's lists read from it: what a row before changed
+    // is gone on both sides.
+    fx.installation->loadDemo();
+    QCOMPARE(NxSchemeListMgr::instance()->requestSchemeList(0), 0);
+    QCOMPARE(NxMicListMgr::instance()->requestMicList(), 0);
+    QCOMPARE(NxD62ListMgr::instance()->requestD62List(), 0);
+    QCOMPARE(NxSsTaskDataMgr::instance()->requestTaskList(), 0);
 }
 
 void TestLateAnswers::cleanup()
 {
-    fx.sim.holdAnswer("TimerPlan", 0, 0);
-    fx.sim.holdAnswer("MicCallList", 0, 0);
-    fx.sim.holdAnswer("SoundSource", 0, 0);
-    fx.sim.holdAnswer("SqlLog", 0, 0);
-    fx.sim.holdAnswer("D62CallList", 0, 0);
+    for (const char *name : {"TimerPlan", "MicCallList", "SoundSource", "SqlLog", "D62CallList"})
+        fx.sim.holdAnswer(name, 0, 0);
+    // What a failed row still holds reaches the console now, not in a later row.
+    fx.sim.releaseHeld();
+    fx.sim.setHoldBroadcasts(false);
     fx.clearFaults();
+    QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), 0, 15000);
+    QCOMPARE(centerGetSystemTime(fx.center), 0);
 }
 
 void TestLateAnswers::waitForLateAnswer()
@@ -79,7 +95,8 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
 {
     QTest::addColumn<Hazard>("hazard");
 
-    // Scheme A's delete answers late; scheme B's delete, built meanwhile, is refused: B stays.
+    // Scheme A's delete answers late, its DELETE notice held back; scheme B's delete, built
+    // meanwhile, is refused: A's late answer removes A, B stays.
     QTest::newRow("scheme delete") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
         NxSchemeListMgr *cache = NxSchemeListMgr::instance();
         NxScheme a;
@@ -89,24 +106,41 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(cache->addScheme(a, 0), 0);
         QCOMPARE(cache->addScheme(b, 0), 0);
         QVERIFY(a.id > 1 && b.id > 1 && a.id != b.id);
+        f.sim.setHoldBroadcasts(true);
         f.sim.holdAnswer("TimerPlan", 6000);
         QCOMPARE(cache->delScheme(a, 0), 3);
+        NxScheme out;
+        QVERIFY2(cache->findScheme(a.id, 0, out), "scheme A left the cache before its answer came");
         f.refuse("TimerPlan");
         QCOMPARE(cache->delScheme(b, 0), 1);
         f.clearFaults();
         waitLate();
-        NxScheme out;
+        QVERIFY2(!cache->findScheme(a.id, 0, out), "the late answer of A's delete did not remove scheme A");
         QVERIFY2(cache->findScheme(b.id, 0, out), "the late answer of A's delete removed scheme B");
         QCOMPARE(out.name, std::string("Late B"));
     });
 
-    // Microphone 1601's call book answers late, after 1602's has been asked for and read: the
-    // book keeps 1602's rows.
+    // Microphone 1601's call book asked once and answered late fills the book; asked again
+    // and answered late after 1602's has been asked for and read, it leaves 1602's rows.
     QTest::newRow("microphone call book") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
         NxMicListMgr *cache = NxMicListMgr::instance();
         NxRequestParam param;
         param.code = NxMicCode::CallBook;
+        param.id = 1602;
+        QCOMPARE(cache->requestMicSubList(param), 0);
+        QCOMPARE(cache->getCallBook().size(), 1);
         param.id = 1601;
+        f.sim.holdAnswer("MicCallList", 6000);
+        QCOMPARE(cache->requestMicSubList(param), 3);
+        // Emptied for the ask: 1602's rows are no answer for 1601.
+        QCOMPARE(cache->getCallBook().size(), 0);
+        waitLate();
+        // (owner, contact) of each row.
+        QList<QPair<int, int>> rows;
+        for (const NxBookItem &item : cache->getCallBook())
+            rows << qMakePair(item.terminalId, item.itemId);
+        QCOMPARE(rows, (QList<QPair<int, int>>{{1601, 1602}, {1601, 1603}, {1601, 1604}}));
+
         f.sim.holdAnswer("MicCallList", 6000);
         QCOMPARE(cache->requestMicSubList(param), 3);
         param.id = 1602;
@@ -119,13 +153,24 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(book.at(0).itemId, 1601);
     });
 
-    // Phone 1401's call book (four contacts) answers late, after the empty book of phone 1403
-    // has been read: the book stays empty.
+    // Phone 1401's call book (four contacts) asked once and answered late fills the book;
+    // asked again and answered late after the empty book of phone 1403 has been read, it
+    // leaves the book empty.
     QTest::newRow("mobile call book") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
         NxD62ListMgr *cache = NxD62ListMgr::instance();
         NxRequestParam param;
         param.code = NxD62Code::CallBook;
+        param.id = 1403;
+        QCOMPARE(cache->requestD62SubList(param), 0);
+        QCOMPARE(cache->getCallBook().size(), 0);
         param.id = 1401;
+        f.sim.holdAnswer("D62CallList", 6000);
+        QCOMPARE(cache->requestD62SubList(param), 3);
+        QCOMPARE(cache->getCallBook().size(), 0);
+        waitLate();
+        QCOMPARE(cache->getCallBook().size(), 4);
+        QCOMPARE(cache->getCallBook().at(0).terminalId, 1401);
+
         f.sim.holdAnswer("D62CallList", 6000);
         QCOMPARE(cache->requestD62SubList(param), 3);
         param.id = 1403;
@@ -159,22 +204,29 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(deleted.at(0).at(0).toInt(), a.id);
     });
 
-    // The first page of the user log answers late, after the second page was asked for and
-    // shown: the list keeps the second page and is not announced again.
+    // The first page of the user log (ids 3000 down) asked once and answered late is the page
+    // shown; asked again and answered late after the second page (2900 down) was asked for and
+    // shown, the list keeps the second page and is not announced again.
     QTest::newRow("user log page") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
         NxServiceLogMgr *cache = NxServiceLogMgr::instance();
+        SignalLog pages(cache, &NxServiceLogMgr::gotUserLogList);
         f.sim.holdAnswer("SqlLog", 6000);
         QCOMPARE(cache->requestLog(NxLogKind::UserPage, 0), 3);
-        SignalLog pages(cache, &NxServiceLogMgr::gotUserLogList);
-        QCOMPARE(cache->requestLog(NxLogKind::UserPage, 100), 0);
-        QTRY_COMPARE(pages.count(), 1);
-        const std::vector<NxLogRecord> second = cache->getUserLogList();
-        QVERIFY(!second.empty());
         waitLate();
-        QCOMPARE(pages.count(), 1);
-        const std::vector<NxLogRecord> shown = cache->getUserLogList();
-        QCOMPARE(int(shown.size()), int(second.size()));
-        QCOMPARE(shown.front().id, second.front().id);
+        QTRY_COMPARE(pages.count(), 1);
+        std::vector<NxLogRecord> shown = cache->getUserLogList();
+        QCOMPARE(int(shown.size()), 100);
+        QCOMPARE(shown.front().id, 3000);
+
+        f.sim.holdAnswer("SqlLog", 6000);
+        QCOMPARE(cache->requestLog(NxLogKind::UserPage, 0), 3);
+        QCOMPARE(cache->requestLog(NxLogKind::UserPage, 100), 0);
+        QTRY_COMPARE(pages.count(), 2);
+        waitLate();
+        QCOMPARE(pages.count(), 2);
+        shown = cache->getUserLogList();
+        QCOMPARE(int(shown.size()), 100);
+        QCOMPARE(shown.front().id, 2900);
     });
 }
 
@@ -182,6 +234,59 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord()
 {
     QFETCH(Hazard, hazard);
     hazard(fx, [this] { waitForLateAnswer(); });
+}
+
+using Ask = std::function<int()>;
+using NameOf = std::function<std::string(int id)>;
+Q_DECLARE_METATYPE(Ask)
+Q_DECLARE_METATYPE(NameOf)
+
+void TestLateAnswers::olderListAfterNewer_data()
+{
+    QTest::addColumn<QString>("list"); // the Packet-Subtype of its ask
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<Ask>("ask");
+    QTest::addColumn<NameOf>("cached");
+    QTest::newRow("play terminals") << "TerminalList" << "ipamp" << 1101
+        << Ask([] { return NxPlayTermListMgr::instance()->requestPlayTermList(); })
+        << NameOf([](int id) { NxTerminal t; NxPlayTermListMgr::instance()->getPlayTerm(id, t); return t.name; });
+    QTest::newRow("server microphones") << "MicList" << "dsk61" << 1601
+        << Ask([] { return NxMicListMgr::instance()->requestMicList(); })
+        << NameOf([](int id) { NxMic m; NxMicListMgr::instance()->getMic(id, m); return m.name; });
+    QTest::newRow("mobile terminals") << "D62List" << "d62" << 1401
+        << Ask([] { return NxD62ListMgr::instance()->requestD62List(); })
+        << NameOf([](int id) { NxD62 d; NxD62ListMgr::instance()->getD62(id, d); return d.name; });
+    QTest::newRow("regions") << "RegionList" << "region" << 1
+        << Ask([] { return NxRegionListMgr::instance()->requestRegionList(); })
+        << NameOf([](int id) { NxRegion r; NxRegionListMgr::instance()->getRegion(id, r); return r.name; });
+    QTest::newRow("call groups") << "MicGroupList" << "callservergroup" << 1
+        << Ask([] { return NxMicGroupListMgr::instance()->requestGroupList(); })
+        << NameOf([](int id) { NxMicGroup g; NxMicGroupListMgr::instance()->getGroup(id, g); return g.name; });
+    QTest::newRow("sound-source tasks") << "SoundSourceList" << "soundsource" << 1
+        << Ask([] { return NxSsTaskDataMgr::instance()->requestTaskList(); })
+        << NameOf([](int id) { NxSsTask t; NxSsTaskDataMgr::instance()->findTask(id, t); return t.name; });
+    QTest::newRow("schemes") << "schemelist" << "timerplan" << 3
+        << Ask([] { return NxSchemeListMgr::instance()->requestSchemeList(0); })
+        << NameOf([](int id) { NxScheme s; NxSchemeListMgr::instance()->findScheme(id, 0, s); return s.name; });
+}
+
+// A list asked twice, the record renamed on the server in between, both answers late and the
+// newer one first: the cache keeps what the newer one brought.
+void TestLateAnswers::olderListAfterNewer()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, table);
+    QFETCH(int, id);
+    QFETCH(Ask, ask);
+    QFETCH(NameOf, cached);
+    const std::vector<int> asks = fx.askTwiceHeld(list.toStdString(), table.toStdString(), id, ask);
+    QCOMPARE(asks.size(), size_t(2));
+    fx.sim.releaseHeld(asks[1]);
+    QTRY_COMPARE_WITH_TIMEOUT(cached(id), std::string("NEW-119"), 15000);
+    fx.sim.releaseHeld(asks[0]);
+    waitForLateAnswer();
+    QCOMPARE(cached(id), std::string("NEW-119"));
 }
 
 QTEST_GUILESS_MAIN(TestLateAnswers)

@@ -56,12 +56,31 @@ void TstLevels::parse_data()
     QTest::newRow("full") << QByteArray::fromStdString(levelList(
         "<Level id=\"3\" name=\"Ops\" lv=\"20\" type=\"5\"/><Level id=\"7\" lv=\"30\" type=\"5\"/>"))
                           << 2 << 3 << QByteArray("Ops") << 20 << 5;
+    QTest::newRow("no attributes") << QByteArray::fromStdString(levelList("<Level/>")) << 1
+                                   << 0xFFFF << QByteArray() << 10 << 1;
     QTest::newRow("only an id") << QByteArray::fromStdString(levelList("<Level id=\"4\"/>")) << 1
                                 << 4 << QByteArray() << 10 << 1;
-    // A row whose id cannot be read is no level; the rows after it are read.
-    QTest::newRow("rows without an id") << QByteArray::fromStdString(levelList(
-        "<Level/><b/><Level id=\"\" lv=\"5\"/><Level id=\"1x\"/><Level id=\"4294967297\"/>"
-        "<Level id=\"6\" lv=\"7\"/>")) << 1 << 6 << QByteArray() << 7 << 1;
+    // The server's level of terminal settings without an id is level 0xFFFF.
+    QTest::newRow("no id") << QByteArray::fromStdString(levelList("<Level type=\"5\" lv=\"20\"/>")) << 1
+                           << 0xFFFF << QByteArray() << 20 << 5;
+    // The id as the C library's decimal reading reads it: blanks, a sign, the leading digits (0
+    // without any), kept in 16 bits.
+    QTest::newRow("id with a blank after it") << QByteArray::fromStdString(levelList("<Level id=\"7 \"/>")) << 1
+                                              << 7 << QByteArray() << 10 << 1;
+    QTest::newRow("id with a blank before it") << QByteArray::fromStdString(levelList("<Level id=\" 7\"/>")) << 1
+                                               << 7 << QByteArray() << 10 << 1;
+    QTest::newRow("id of digits and letters") << QByteArray::fromStdString(levelList("<Level id=\"12x\"/>")) << 1
+                                              << 12 << QByteArray() << 10 << 1;
+    QTest::newRow("empty id") << QByteArray::fromStdString(levelList("<Level id=\"\" lv=\"5\"/>")) << 1
+                              << 0 << QByteArray() << 5 << 1;
+    QTest::newRow("negative id") << QByteArray::fromStdString(levelList("<Level id=\"-2\"/>")) << 1
+                                 << 65534 << QByteArray() << 10 << 1;
+    // Beyond the int range the reading stops at its nearer end, INT_MAX, whose 16 bits are 0xFFFF.
+    QTest::newRow("id beyond 32 bits") << QByteArray::fromStdString(levelList("<Level id=\"4294967297\"/>")) << 1
+                                       << 0xFFFF << QByteArray() << 10 << 1;
+    // Every child is a level, in document order, whatever its name and attributes.
+    QTest::newRow("rows without an id, then one with") << QByteArray::fromStdString(levelList(
+        "<b/><Level lv=\"5\"/><Level id=\"6\" lv=\"7\"/>")) << 3 << 0xFFFF << QByteArray() << 10 << 1;
     // The id and the level are kept in 16 bits (-1 is 65535).
     QTest::newRow("any element name, 16 bits")
         << QByteArray::fromStdString(levelList("<X id=\"70000\" lv=\"-1\"/>")) << 1 << 4464
@@ -157,6 +176,13 @@ void TstLevels::lookupByType()
     QCOMPARE(holder->getAdvancedLevel(out), 0);
     QCOMPARE(int(out.id), 2);
     QCOMPARE(holder->findLevelByType(out, 1), -1);
+
+    // A level without an id is level 0xFFFF, held before every other.
+    list = NxLevelManage::parseLevelList(levelList("<Level id=\"7\" lv=\"30\" type=\"5\"/><Level type=\"5\" lv=\"20\"/>"));
+    QCOMPARE(NxLevelListMgr::onLevelList(list.get()), 0);
+    QCOMPARE(holder->getTerminalLevel(out), 0);
+    QCOMPARE(int(out.id), 0xFFFF);
+    QCOMPARE(int(out.level), 20);
 
     // A later list replaces the whole contents.
     NxLevelList empty;

@@ -85,6 +85,21 @@ class TestRegionGroups : public QObject
     // DELETE notice sent with an earlier answer has been handled once this returns.
     void roundTrip() { QCOMPARE(centerGetMicGroupList(m_centre), 0); }
 
+    // Waits until the console has read and dispatched every message the server sent before this
+    // call: the answer to a system-time request follows them on the link. The console reads its
+    // link without a deadline of its own, so the bound only keeps a broken link from hanging the
+    // test; on a loaded machine what earlier tests left on the link may take seconds to read.
+    bool readEverythingSent()
+    {
+        static int marker = 1000;
+        const std::string time = std::to_string(++marker);
+        m_sim.setSystemTime(time);
+        const bool read = centerGetSystemTime(m_centre) == 0
+            && QTest::qWaitFor([&] { return m_centre->systemTime() == time; }, 60000);
+        m_sim.setSystemTime(std::string());
+        return read;
+    }
+
     // Removes a row on the server's own initiative and sends its DELETE notice.
     void serverRemoves(const char *table, const char *typeName, int id)
     {
@@ -361,7 +376,7 @@ private slots:
         SignalLog deleted(cache, &NxRegionListMgr::regionDeleted);
         m_sim.push(SimText::remove("MicGroup", 2));  // not a region
         serverRemoves("region", "Region", 2);
-        QVERIFY(deleted.wait(5000));
+        QVERIFY(readEverythingSent());
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).toInt(), 2);
         QCOMPARE(ids(cache->getRegionList()), (QList<int>{5, 1}));
@@ -427,7 +442,7 @@ private slots:
         m_sim.push(SimText::remove("MicGroup", 99));  // not held: nothing
         m_sim.push(SimText::remove("Region", 8));     // not a group
         serverRemoves("callservergroup", "MicGroup", 8);
-        QVERIFY(deleted.wait(5000));
+        QVERIFY(readEverythingSent());
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).toInt(), 8);
         QCOMPARE(ids(cache->getGroupList()), (QList<int>{3}));

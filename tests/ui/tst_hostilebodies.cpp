@@ -472,14 +472,14 @@ private slots:
     }
 
     // A level notice of 20,000 rows without an id, 20,000 rows of one id and a level after them:
-    // a row without an id is no level, the rows of one id are one level, the last; each kind
-    // costs one log line with its count, not one per row. The link stays up and reads the
-    // notice behind it.
-    void manyBadLevelRowsCostOneLineEach()
+    // the rows without an id are level 0xFFFF, the rows of one id one level, the last row of
+    // each kept; together they cost one log line with their count, not one per row. The link
+    // stays up and reads the notice behind it.
+    void manyBadLevelRowsCostOneLine()
     {
         std::string rows;
         for (int i = 0; i < 20000; ++i)
-            rows += "<b/>";
+            rows += "<b lv=\"" + std::to_string(i) + "\"/>";
         for (int i = 0; i < 20000; ++i)
             rows += "<b id=\"7\" lv=\"" + std::to_string(i) + "\" type=\"4\"/>";
         const std::string levels = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><LevelList>" + rows +
@@ -488,16 +488,19 @@ private slots:
         fx.sim.push(SimText::set("", "", levels));
         settle("after the level rows");
         QCOMPARE(fx.center->state(), NxNetManage::StateOnline);
+        NxLevelListMgr* holder = NxLevelListMgr::instance();
         NxLevel held;
-        QCOMPARE(NxLevelListMgr::instance()->getTerminalLevel(held), 0);
+        QCOMPARE(holder->getTerminalLevel(held), 0);
         QCOMPARE(held.name, std::string("after the rows"));
-        QCOMPARE(NxLevelListMgr::instance()->getAdvancedLevel(held), 0);
+        QCOMPARE(holder->getAdvancedLevel(held), 0);
         QCOMPARE(int(held.id), 7);
         QCOMPARE(int(held.level), 19999);
-        QCOMPARE(NxLevelListMgr::instance()->count(), 2);
+        QCOMPARE(holder->findLevelByType(held, 1), 0);
+        QCOMPARE(int(held.id), 0xFFFF);
+        QCOMPARE(int(held.level), 19999);
+        QCOMPARE(holder->count(), 3);
         QCOMPARE(warnings.lines(),
-                 (QStringList{"LevelList: 20000 rows left out, their id is no id (the first \"\")",
-                              "list: 19999 rows repeat an id held before, the last row of each kept (the first id 7)"}));
+                 QStringList{"list: 39998 rows repeat an id held before, the last row of each kept (the first id 65535)"});
     }
 
     // A level's lv keeps the 16 bits of the number the server wrote (-1 is 65535); a type

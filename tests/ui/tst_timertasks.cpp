@@ -16,7 +16,6 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QScopeGuard>
 #include <QTranslator>
 #include <QtTest>
 
@@ -638,6 +637,50 @@ private slots:
             QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() < name.size(), qPrintable(shown));
         else
             QCOMPARE(shown, name);
+    }
+
+    void olderListAfterNewer_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("task list") << "SoundSourceList";
+        QTest::newRow("scheme list") << "schemelist";
+    }
+
+    // The task or scheme list asked twice, both answers late, the newer one first: the page
+    // keeps what the newer one brought (task 7, scheme 3 named "NEW-119" on the server since
+    // the older ask), and the next scheme switch sends that name.
+    void olderListAfterNewer()
+    {
+        QFETCH(QString, list);
+        const bool taskList = list == "SoundSourceList";
+        auto ask = [&] { return taskList ? centerGetSsTaskList(fx.center) : centerGetSchemeList(fx.center, 0); };
+        auto shown = [&] { return taskList ? cell(tasks, rowOf(tasks, 7), 0) : cell(schemes, rowOf(schemes, 3), 0); };
+        auto release = qScopeGuard([this] { fx.sim.releaseHeld(); });
+        const std::vector<int> asks =
+            fx.askTwiceHeld(list.toStdString(), taskList ? "soundsource" : "timerplan", taskList ? 7 : 3, ask);
+        QCOMPARE(asks.size(), size_t(2));
+
+        fx.sim.releaseHeld(asks[1]);
+        QTRY_COMPARE(shown(), QString("NEW-119"));
+        // The notices of the flush follow the older answer on the link.
+        fx.sim.releaseHeld(asks[0]);
+        flushSchemeNotices();
+        QCOMPARE(shown(), QString("NEW-119"));
+        QCOMPARE(QString::fromStdString(taskList ? [] {
+            NxSsTask t;
+            NxSsTaskDataMgr::instance()->findTask(7, t);
+            return t.name;
+        }() : cachedScheme(3).name), QString("NEW-119"));
+
+        if (taskList)
+            return;
+        chooseScheme(3);
+        ModalScript script;
+        TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(schemePosts().size(), 1);
+        QVERIFY2(schemePosts().last().body.find("\"Name\":\"NEW-119\"") != std::string::npos,
+                 schemePosts().last().body.c_str());
     }
 
     void enableAndDisable_data()

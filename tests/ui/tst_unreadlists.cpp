@@ -90,6 +90,8 @@ struct Visits
 {
     std::function<void(int)> visit;
     std::function<int()> rows;
+    // Empties the tables that draw the list, so that the next rows drawn show an answer came.
+    std::function<void()> clear;
     QStackedWidget stack;
     std::unique_ptr<NxTimerTaskEditDialog> editor;
     NxSsTask newTask;
@@ -117,6 +119,10 @@ bool makeVisits(const QString& list, Visits& v)
             return tableOf(plan, "fTaskTableWidget")->rowCount() + tableOf(timer, "fTaskTableWidget")->rowCount()
                 + tableOf(manual, "fTaskTableWidget")->rowCount();
         };
+        v.clear = [plan, timer, manual] {
+            for (QWidget* page : QList<QWidget*>{plan, timer, manual})
+                tableOf(page, "fTaskTableWidget")->setRowCount(0);
+        };
     } else if (list != "AllPlayTerminalList") {
         // Another page, then the list's page (made on its first visit).
         const ListPage page = pageOf(list);
@@ -132,12 +138,17 @@ bool makeVisits(const QString& list, Visits& v)
             stack.setCurrentIndex(1);
         };
         v.rows = [&stack, page] { return stack.count() < 2 ? 0 : tableOf(stack.widget(1), page.table)->rowCount(); };
+        v.clear = [&stack, page] {
+            if (stack.count() == 2)
+                tableOf(stack.widget(1), page.table)->setRowCount(0);
+        };
     } else {
         v.visit = [&v](int) {
             v.editor.reset();
             v.editor.reset(new NxTimerTaskEditDialog(&v.newTask));
         };
         v.rows = [&v] { return tableOf(v.editor.get(), "fTerminalTable")->rowCount(); };
+        v.clear = [&v] { tableOf(v.editor.get(), "fTerminalTable")->setRowCount(0); };
     }
     return true;
 }
@@ -192,11 +203,17 @@ class TestUnreadLists : public QObject
         return n;
     }
 
-    // Makes the page that shows `list` and reads the list, then has it asked again with its answer
-    // held `holdMs`: the ask's wait runs out, and the visit after it tells the operator so.
-    void askedLate(const QString& list, int holdMs, ModalScript& modal, Visits& v)
+    // The list whose answers a row holds back; cleanup() stops holding them and sends the held
+    // ones, so that no answer of a row reaches a later one.
+    std::string held;
+
+    // Makes the page that shows `list` and reads the list, then has it asked again with its
+    // answers held `holdMs`: the ask's wait runs out, the visit after it asks again, and that
+    // ask's wait runs out too; the operator is told so once. The timer editor asks only when
+    // it opens. Its asks so far in `asks`.
+    void askedLate(const QString& list, int holdMs, ModalScript& modal, Visits& v, int& asks)
     {
-        const std::string subtype = list.toStdString();
+        held = list.toStdString();
         QVERIFY2(makeVisits(list, v), "no page for that list");
         const std::function<int()> ask = askOf(list);
         v.visit(0);
@@ -208,13 +225,14 @@ class TestUnreadLists : public QObject
         if (ask)
             QCOMPARE(ask(), 0);
         fx.sim.clearReceived();
-        fx.sim.holdAnswer(subtype, holdMs);
-        // Asked again as a shown page asks for it; the timer editor asks when it opens.
+        asks = ask ? 2 : 1;
+        fx.sim.holdAnswer(held, holdMs, asks);
+        // Asked again as a shown page asks for it.
         if (ask)
             QCOMPARE(ask(), 3);
         v.visit(1);
         QTRY_COMPARE_WITH_TIMEOUT(modal.texts().count(u("服务器未及时应答。列表一到即会显示。")), 1, 20000);
-        QCOMPARE(asked(subtype), 1);
+        QCOMPARE(asked(held), asks);
     }
 
 private slots:
@@ -227,6 +245,16 @@ private slots:
     }
 
     void cleanupTestCase() { QCoreApplication::removeTranslator(&zh); }
+
+    void cleanup()
+    {
+        if (held.empty())
+            return;
+        fx.sim.holdAnswer(held, 0, 0);
+        fx.sim.releaseHeld();
+        held.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), 0, 20000);
+    }
 
     void refusedThenAskedAgain_data()
     {
@@ -302,22 +330,26 @@ private slots:
     {
         QFETCH(QString, list);
         QFETCH(QString, message);
-        QFETCH(bool, asksWhileRead);
         const std::string subtype = list.toStdString();
         const QString late = u("服务器未及时应答。列表一到即会显示。");
         ModalScript modal;
         Visits v;
-        askedLate(list, 5000, modal, v);
+        int asks = 0;
+        askedLate(list, 600000, modal, v, asks);
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY_WITH_TIMEOUT(fx.center->lateCount() == 0, 20000);
-        QTRY_VERIFY2(v.rows() > 0, "the late answer did not fill the page");
+        // The page drew the list it held before: what it draws once the held answers come is
+        // the late answer.
+        v.clear();
+        fx.sim.releaseHeld();
+        QTRY_VERIFY2_WITH_TIMEOUT(v.rows() > 0, "the late answer did not fill the page", 20000);
 
         v.visit(2);
         bool passed = false;
         QTimer::singleShot(0, [&passed] { passed = true; });
         QTRY_VERIFY(passed);
-        QTRY_COMPARE(asked(subtype), asksWhileRead ? 2 : 1);
+        // Only the editor, which reads the list each time it opens, asks again.
+        QTRY_COMPARE(asked(subtype), 2);
         QVERIFY(v.rows() > 0);
         QCOMPARE(modal.texts().count(message), 0);
         QCOMPARE(modal.texts().count(late), 1);
@@ -336,15 +368,64 @@ private slots:
         const QString late = u("服务器未及时应答。列表一到即会显示。");
         ModalScript modal;
         Visits v;
-        // Held past the test: whenever it comes, it only reads the same list again.
-        askedLate(list, 60000, modal, v);
+        int asks = 0;
+        // Held past the row: cleanup sends them, after a newer ask has read the list.
+        askedLate(list, 600000, modal, v, asks);
         if (QTest::currentTestFailed())
             return;
+        v.clear();
         v.visit(2);
-        QTRY_COMPARE(asked(subtype), 2);
+        QTRY_COMPARE(asked(subtype), asks + 1);
         QTRY_VERIFY2(v.rows() > 0, "the ask after the unanswered one did not fill the page");
         QCOMPARE(modal.texts().count(late), 1);
         QCOMPARE(modal.texts().count(message), 0);
+        QVERIFY(modal.unhandled.isEmpty());
+    }
+
+    void askedAtLoginNeverAnswered_data()
+    {
+        QTest::addColumn<int>("unansweredAsks");
+        QTest::newRow("answered at the first visit") << 1;
+        QTest::newRow("not answered at the first visit either") << 2;
+    }
+
+    // The play-terminal list asked at login, as the page made at start-up asks for it, and not
+    // answered: the page's first visit asks again. An answer fills the page without a message;
+    // an ask that is not answered either is told once, and its late answer fills the page.
+    void askedAtLoginNeverAnswered()
+    {
+        QFETCH(int, unansweredAsks);
+        const QString late = u("服务器未及时应答。列表一到即会显示。");
+        ModalScript modal;
+        QStackedWidget stack;
+        auto* other = new QWidget;
+        stack.addWidget(other);
+        auto* page = new NxPlayerInfoForm;
+        stack.addWidget(page);
+        stack.setCurrentWidget(other);
+        stack.show();
+        QTableWidget* table = tableOf(page, "fTerListViewWidget");
+        table->setRowCount(0);
+        held = "TerminalList";
+        fx.sim.clearReceived();
+        fx.sim.holdAnswer(held, 600000, unansweredAsks);
+        QCOMPARE(NxPlayTermListMgr::instance()->requestPlayTermList(), 3);
+        QCOMPARE(asked(held), 1);
+
+        stack.setCurrentWidget(page);
+        QTRY_COMPARE(asked(held), 2);
+        if (unansweredAsks == 1) {
+            QTRY_VERIFY2(table->rowCount() > 0, "the first visit's ask did not fill the page");
+            QCOMPARE(modal.count(), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(modal.texts(), QStringList{late}, 20000);
+            QCOMPARE(table->rowCount(), 0);
+            // The first visit's answer, not the login's: the older one fills nothing.
+            const std::vector<SimRequest> asks = fx.sim.received("GET", "SqlConfig");
+            QCOMPARE(asks.back().packetSubtype(), held);
+            fx.sim.releaseHeld(asks.back().cseq());
+            QTRY_VERIFY2(table->rowCount() > 0, "the first visit's late answer did not fill the page");
+        }
         QVERIFY(modal.unhandled.isEmpty());
     }
 };

@@ -66,7 +66,10 @@ bool nxTellUnread(NxListAskState& state, const QString& unreadText)
 
 void nxVisitList(NxListAskState& state, const std::function<void()>& ask, const QString& unreadText)
 {
-    if (nxTellUnread(state, unreadText) || !state.listUnread())
+    // A list whose last ask was not answered in time is asked again at once: the page would stay
+    // empty until its next visit otherwise. Whether the ask before it was told or not, only the
+    // outcome of this one is told, so the operator reads one message.
+    if (!state.listUnanswered() && (nxTellUnread(state, unreadText) || !state.listUnread()))
         return;
     ask();
     nxTellUnread(state, unreadText);

@@ -19,7 +19,7 @@ void nxOnVisit(QWidget* page, std::function<void()> visit);
 bool nxTellUnread(NxListAskState& state, const QString& unreadText);
 
 // A visit of a page that shows a list the server may refuse (its ask state, NxListAskState). A
-// failed ask the operator was not told of yet is told now; a list whose failure was told is
-// asked for again through `ask`, and a new failure is told. One message per failed ask, however
-// many pages show the list.
+// refusal the operator was not told of yet is told now; a list whose refusal was told, or whose
+// last ask was not answered in time (told or not), is asked for again through `ask`, and a new
+// failure is told. One message per failed ask, however many pages show the list.
 void nxVisitList(NxListAskState& state, const std::function<void()>& ask, const QString& unreadText);
