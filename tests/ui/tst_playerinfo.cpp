@@ -652,7 +652,8 @@ private slots:
     }
 
     // A rename refused after its wait ran out: the no-answer box, then the refusal told once by
-    // the terminal's name; the dialog's next OK sends the name again.
+    // the terminal's name; the dialog's next OK sends the name again, also when the server holds
+    // that name by then.
     void lateRenameRefusalNamedAndSentAgain()
     {
         QTRY_VERIFY(rowOf(table, 1011) >= 0);
@@ -669,10 +670,15 @@ private slots:
             fx.sim.holdAnswer("IpAmpSet", 3000);
             d->accept();
             keptOpen = d->result() != QDialog::Accepted;
-            afterFirst = modal.texts();
-            // The refusal comes about a second after the wait ran out.
+            afterFirst = modal.texts().mid(0, 1);
+            // The refusal comes about a second after the wait ran out (it may come while the
+            // list is read again).
             QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
             fx.clearFaults();
+            // Another console gives the terminal the same name: that is not the operator's
+            // change, which the server refused, so the next OK sends it.
+            QVERIFY(fx.installation->setValue("ipamp", 1011, "name", "Yard north"));
+            QTRY_COMPARE(QString::fromStdString(cached(1011).name), QStringLiteral("Yard north"));
             const size_t before = sent("IpAmpSet").size();
             d->accept();
             sentAgain = sent("IpAmpSet").size() - before;
