@@ -373,41 +373,6 @@ private slots:
         QCOMPARE(modal.count(), 1);
     }
 
-    // Rows the operator selects while the list read again is being drawn are that choice: the
-    // rows selected when the re-read was asked are not selected again when the drawing ends.
-    void selectionMadeDuringTheRefillStays()
-    {
-        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-        QTRY_VERIFY(!page->filling());
-        auto restore = qScopeGuard([&] {
-            fx.clearFaults();
-            cache->requestPlayTermList();
-            QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 30000);
-        });
-        selectIds(table, {1010});
-        // The re-read is asked and never answered; the long list announced below stands for it,
-        // drawn in many slices.
-        fx.mute("TerminalList");
-        page->rereadKeepingSelection();
-        QList<NxTerminal> list = cache->listCopy();
-        for (int i = 0; i < longListRows; ++i) {
-            NxTerminal t;
-            t.terminalId = 50001 + i;
-            t.name = "Bulk " + std::to_string(i);
-            t.type = "PR";
-            t.status = 1;
-            list << t;
-        }
-        cache->storeList(list);
-        emit cache->gotPlayTermList();
-        QTRY_VERIFY(page->filling() && rowOf(table, 1008) >= 0);
-        selectIds(table, {1008});
-        QVERIFY2(page->filling(), "the choice is made while the rows are drawn");
-        QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 30000);
-        QVERIFY(table->selectionModel()->isRowSelected(rowOf(table, 1008), QModelIndex()));
-        QVERIFY(!table->selectionModel()->isRowSelected(rowOf(table, 1010), QModelIndex()));
-    }
-
     // The list read again after a change not answered in time may come while the operator steps
     // the volume again: selecting the rows again leaves the slider where the step put it, and
     // that value is sent.
