@@ -690,7 +690,8 @@ private slots:
         const size_t asksBefore = listAsks();
         selectIds(table, {id});
         button("fDelTerBtn")->click();
-        QCOMPARE(modal.texts(), (QStringList{"Delete current record?",
+        // A late refusal may come while the list is read again, after these two.
+        QCOMPARE(modal.texts().mid(0, 2), (QStringList{"Delete current record?",
                                              "No answer came in time. The change may have been made: the page "
                                              "shows what the server holds now."}));
         QCOMPARE(listAsks(), asksBefore + 1);
