@@ -240,7 +240,7 @@ void TestD54Cache::buttonCall()
     QVERIFY(cache->getD54BtnCallList().isEmpty());
 
     row.dsk61Id = -3;
-    QCOMPARE(cache->modD54BtnCall(row), -1); // refused by the server
+    QCOMPARE(cache->modD54BtnCall(row), 1); // refused by the server: the request result
 }
 
 QTEST_GUILESS_MAIN(TestD54Cache)

@@ -184,8 +184,9 @@ void NxCapInfoForm::slot_setNameClicked()
         const int result = change.run([&] { return cache->modCap(manageCenter(), sent); },
                                       [&] {
                                           NxCap held;
-                                          return cache->getCap(id, held) && held.name == cap.name && held.capVol == cap.capVol
-                                                 && held.capSamplerate == cap.capSamplerate;
+                                          return cache->getCap(id, held) && held.name == sent.name
+                                                 && held.capVol == sent.capVol
+                                                 && held.capSamplerate == sent.capSamplerate;
                                       });
         return NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestCapList(); }) == 0;
     });

@@ -259,20 +259,20 @@ bool NxD61SettingDialog::saveBasic()
     // The caller's copy keeps the values loaded at opening until the server took the new ones, so
     // a second OK after a refusal sends them again instead of finding nothing changed.
     NxMicListMgr* cache = NxMicListMgr::instance();
-    // After a send whose answer did not come in time, the list read again decides first.
     // The typed values go onto the microphone as the server holds it now.
     NxMic sent;
     if (!cache->getMic(changed.terminalId, sent))
         sent = *mic;
     if (!NxTermMerge::onto(*mic, changed, sent))
         return false;
+    // After a send whose answer did not come in time, the list read again decides first.
     const int result = basicChange.run([&] { return cache->modMic(sent); },
                                        [&] {
                                            NxMic held;
-                                           return cache->getMic(changed.terminalId, held) && held.name == changed.name
-                                                  && held.capVol == changed.capVol && held.callVol == changed.callVol
-                                                  && held.bellVol == changed.bellVol && held.broVol == changed.broVol
-                                                  && held.pttMode == changed.pttMode;
+                                           return cache->getMic(sent.terminalId, held) && held.name == sent.name
+                                                  && held.capVol == sent.capVol && held.callVol == sent.callVol
+                                                  && held.bellVol == sent.bellVol && held.broVol == sent.broVol
+                                                  && held.pttMode == sent.pttMode;
                                        });
     if (result == NxUnanswered::NoAnswer) {
         NxUnanswered::tell(result, QString(), [cache] { cache->requestMicList(); });

@@ -143,13 +143,13 @@ bool NxD62SettingDialog::saveName()
     NxD62 changed = *d62;
     changed.name = name;
     NxD62ListMgr* cache = NxD62ListMgr::instance();
-    // After a send whose answer did not come in time, the list read again decides first.
     // The typed name goes onto the terminal as the server holds it now.
     NxD62 sent;
     if (!cache->getRecord(changed.terminalId, sent))
         sent = *d62;
     if (!NxTermMerge::onto(*d62, changed, sent))
         return false;
+    // After a send whose answer did not come in time, the list read again decides first.
     const int result = nameChange.run([&] { return cache->modD62(sent); },
                                       [&] {
                                           NxD62 held;

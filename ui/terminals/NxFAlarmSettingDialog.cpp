@@ -294,8 +294,9 @@ void NxFAlarmSettingDialog::slot_ok_clicked()
         const int result = nameChange.run([&] { return cache->modFAlarm(&sent); },
                                           [&] {
                                               NxFAlarm held;
-                                              return cache->getFAlarm(edited.terminalId, held) && held.name == name
-                                                     && held.triggerType == triggerType;
+                                              return cache->getFAlarm(sent.terminalId, held)
+                                                     && held.name == sent.name
+                                                     && held.triggerType == sent.triggerType;
                                           });
         if (result == NxUnanswered::NoAnswer) {
             // Kept open with what was typed; the next OK looks at the list read again first.
