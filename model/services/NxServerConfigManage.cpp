@@ -45,7 +45,7 @@ bool setRequestBody(const NxRequestParam &param, std::string &packetType, Json::
 
 NxServerConfigManage::NxServerConfigManage() = default;
 
-void NxServerConfigManage::onResponse(int code, std::string body)
+void NxServerConfigManage::onResponse(int code, const std::string &body)
 {
     if (!isOwnCode(code))
         return;
@@ -60,9 +60,9 @@ void NxServerConfigManage::onResponse(int code, std::string body)
     }
 }
 
-bool NxServerConfigManage::onPush(std::string, std::string) { return false; }
-bool NxServerConfigManage::onXmlPush(std::string) { return false; }
-void NxServerConfigManage::onDelete(std::string, int) {}
+bool NxServerConfigManage::onPush(const std::string &, const std::string &) { return false; }
+bool NxServerConfigManage::onXmlPush(const std::string &) { return false; }
+void NxServerConfigManage::onDelete(const std::string &, int) {}
 void NxServerConfigManage::onRemoved(int) {}
 
 std::string NxServerConfigManage::buildGetRequest(int cseq, const NxRequestParam &param)
