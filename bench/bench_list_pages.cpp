@@ -21,6 +21,7 @@
 #include "NxBenchSupport.h"
 #include "NxLatenessProbe.h"
 #include "NxLoginBenchSupport.h"
+#include "NxTableBenchSupport.h"
 
 #include "core/NxManageCenter.h"
 #include "sim/SimServer.h"
@@ -42,33 +43,12 @@
 
 namespace {
 
+using NxBench::bareFillMs;
 using NxBench::runUntil;
 
 const int kRows = 10000;
 const int kRuns = 5;
 
-
-// The same texts in a bare table: every cell set in one go, no page and no cache behind it.
-double bareFillMs(const QTableWidget* model)
-{
-    QTableWidget bare(0, model->columnCount());
-    bare.resize(model->size());
-    bare.show();
-    QVector<QStringList> texts;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells;
-        for (int col = 0; col < model->columnCount(); ++col)
-            cells << (model->item(row, col) ? model->item(row, col)->text() : QString());
-        texts << cells;
-    }
-    const double t0 = NxBench::nowMs();
-    bare.setRowCount(texts.size());
-    for (int row = 0; row < texts.size(); ++row)
-        for (int col = 0; col < texts.at(row).size(); ++col)
-            bare.setItem(row, col, new QTableWidgetItem(texts.at(row).at(col)));
-    QCoreApplication::processEvents();
-    return NxBench::nowMs() - t0;
-}
 
 // The row's cells written again into a bare table of the same texts, and the event-loop turn
 // after it: median of kChanges.

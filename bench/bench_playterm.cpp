@@ -4,7 +4,9 @@
 //  - a burst of 10,000 change pushes: the longest time the GUI thread's event loop is blocked
 //    while they arrive (a 1 ms timer records its own lateness; its lateness on an idle loop is
 //    the baseline), and the time until the cache has applied them all (against a raw loopback
-//    transfer of the burst).
+//    transfer of the burst);
+//  - one push of 300,000 rows that all name terminal 1001 (about 10 MB): from its sending until
+//    the cache holds the last row, against JsonCpp parsing the same body.
 
 #include "NxBenchSupport.h"
 #include "NxLatenessProbe.h"
@@ -14,6 +16,7 @@
 #include "core/NxManageCenter.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxInstall.h"
+#include "model/devices/NxJsonRows.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "sim/SimServer.h"
@@ -131,6 +134,42 @@ int main(int argc, char **argv)
                     "idle event loop", NxBench::median(idleLate));
     NxBench::report("10,000-push burst until all applied (median of 5)", NxBench::median(burstMs), "ms",
                     "raw loopback transfer", NxBench::median(rawBurstMs));
+
+    // 5. One push whose rows all name one terminal; each run's last row sets a volume no earlier
+    //    row has, so the cache holding it means the whole push was applied.
+    const int kRows = 300000;
+    std::vector<double> oneIdMs, parseMs;
+    for (int rep = 0; rep < 3; ++rep) {
+        const int lastVolume = 97 + rep;
+        std::string rows = "[";
+        for (int k = 0; k < kRows; ++k) {
+            if (k > 0)
+                rows += ',';
+            const int volume = k == kRows - 1 ? lastVolume : k % 97;
+            rows += "{\"terminalId\":\"1001\",\"broVol\":\"" + std::to_string(volume) + "\"}";
+        }
+        rows += "]\n";
+        const std::string pushText = SimText::push("SqlConfig", "ipamp", rows);
+        if (rep == 0)
+            std::printf("push of %d rows of terminal 1001: %zu bytes\n", kRows, pushText.size());
+        const auto applied = [cache, lastVolume] {
+            NxTerminal t;
+            return cache->getPlayTerm(1001, t) && t.broVol == lastVolume;
+        };
+        const double t0 = NxBench::nowMs();
+        sim.sendRaw(pushText);
+        if (!NxBench::runUntil(applied, 120000)) {
+            std::printf("the push of %d rows was not applied\n", kRows);
+            return 1;
+        }
+        oneIdMs.push_back(NxBench::nowMs() - t0);
+        Json::Value parsed;
+        const double p0 = NxBench::nowMs();
+        NxJson::parse(rows, parsed);
+        parseMs.push_back(NxBench::nowMs() - p0);
+    }
+    NxBench::report("push of 300,000 rows of one terminal until applied (median of 3)", NxBench::median(oneIdMs),
+                    "ms", "JsonCpp parse of the same body", NxBench::median(parseMs));
     centre->stopAndWait();
     std::fflush(stdout);
     // The caches and the centre live until the process ends, as in the console.

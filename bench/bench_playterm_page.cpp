@@ -1,7 +1,9 @@
 // The play-terminal page of a 10,000-terminal installation fed by the simulated server over
 // loopback, on the offscreen platform:
-//  - from the list request and from the list answer (the cache's list notice) until the page's
-//    table holds every row, against a raw loopback transfer of the same answer;
+//  - from the list answer (the cache's list notice) until the page's table holds every row,
+//    against a bare table of the same columns filled with the same texts in one go (alternating
+//    with the page's fills), and from the list request, against a raw loopback transfer of the
+//    same answer;
 //  - the longest time the GUI thread's event loop is blocked from the list answer until the page
 //    is filled (a 1 ms timer's lateness; its lateness on an idle loop is the baseline), and, apart,
 //    while the request waits for the answer;
@@ -11,6 +13,7 @@
 #include "NxBenchSupport.h"
 #include "NxLatenessProbe.h"
 #include "NxLoginBenchSupport.h"
+#include "NxTableBenchSupport.h"
 
 #include "core/NxCommandRequest.h"
 #include "core/NxManageCenter.h"
@@ -98,7 +101,7 @@ int main(int argc, char** argv)
     std::printf("list answer: %zu bytes, %d terminals\n", answer.size(), kTerminals);
 
     NxBench::LatenessProbe probe;
-    std::vector<double> idleLate, fillLate, waitLate, requestToFilled, answerToFilled, rawMs;
+    std::vector<double> idleLate, fillLate, waitLate, requestToFilled, answerToFilled, rawMs, bareMs;
     for (int rep = 0; rep < kRuns; ++rep) {
         probe.start();
         NxBench::spin(300);
@@ -118,6 +121,7 @@ int main(int argc, char** argv)
         fillLate.push_back(probe.stop(answeredAt));
         requestToFilled.push_back(t1 - t0);
         answerToFilled.push_back(t1 - answeredAt);
+        bareMs.push_back(NxBench::bareFillMs(table));
     }
     {
         NxBench::RawPeer peer(request.size(), answer);
@@ -131,7 +135,7 @@ int main(int argc, char** argv)
     const double rssFilled = residentMiB();
 
     NxBench::report("10,000-terminal page: list answer to filled page (median of 5)", NxBench::median(answerToFilled),
-                    "ms", "raw loopback transfer of the answer", NxBench::median(rawMs));
+                    "ms", "bare table filled with the same texts", NxBench::median(bareMs));
     NxBench::report("10,000-terminal page: list request to filled page (median of 5)",
                     NxBench::median(requestToFilled), "ms", "raw loopback transfer of the answer",
                     NxBench::median(rawMs));

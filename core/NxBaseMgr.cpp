@@ -20,20 +20,20 @@ void NxBaseMgr::setAnsweredCSeq(int cseq)
 
 NxBaseMgr::~NxBaseMgr() = default;
 
-bool NxBaseMgr::onPush(std::string key, std::string body)
+bool NxBaseMgr::onPush(const std::string &key, const std::string &body)
 {
     (void)key;
-    return onXmlPush(std::move(body));
+    return onXmlPush(body);
 }
 
-int NxBaseMgr::onFailure(int code, std::string body)
+int NxBaseMgr::onFailure(int code, const std::string &body)
 {
     (void)code;
     (void)body;
     return 0;
 }
 
-void NxBaseMgr::onDelete(std::string typeName, int id)
+void NxBaseMgr::onDelete(const std::string &typeName, int id)
 {
     if (typeName != m_typeName)
         return;

@@ -21,17 +21,17 @@ public:
     virtual ~NxBaseMgr();
 
     // "200 OK" to a request with `code` (every manager sees every answer; check handlesCode).
-    virtual void onResponse(int code, std::string body) = 0;
+    virtual void onResponse(int code, const std::string &body) = 0;
     // A push keyed Packet-Type "_" Packet-Subtype (or a SET with a key); true when taken.
     // Default: onXmlPush(body).
-    virtual bool onPush(std::string key, std::string body);
+    virtual bool onPush(const std::string &key, const std::string &body);
     // An XML body (classify its root with NxMsgCheck); true when taken.
-    virtual bool onXmlPush(std::string body) = 0;
+    virtual bool onXmlPush(const std::string &body) = 0;
     // "400 FAILED" to a request with `code`. Default: nothing, returns 0.
-    virtual int onFailure(int code, std::string body);
+    virtual int onFailure(int code, const std::string &body);
     // DELETE message. Default: when typeName equals this manager's type name, onRemoved(id),
     // then the delete callback when set.
-    virtual void onDelete(std::string typeName, int id);
+    virtual void onDelete(const std::string &typeName, int id);
     virtual void onRemoved(int id) = 0;
 
     // The CSeq of the answer being dispatched on this thread (inside onResponse and onFailure),

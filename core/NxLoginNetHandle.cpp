@@ -120,7 +120,7 @@ std::string NxLoginNetHandle::buildHeartbeat(int cseq)
     return NxCommandRequest::buildHeartbeat(cseq);
 }
 
-void NxLoginNetHandle::onResponse(int code, std::string body)
+void NxLoginNetHandle::onResponse(int code, const std::string &body)
 {
     (void)body;
     if (code != 1 && code != 2)
@@ -137,13 +137,13 @@ void NxLoginNetHandle::onResponse(int code, std::string body)
     }
 }
 
-bool NxLoginNetHandle::onXmlPush(std::string body)
+bool NxLoginNetHandle::onXmlPush(const std::string &body)
 {
     (void)body;
     return false;
 }
 
-int NxLoginNetHandle::onFailure(int code, std::string body)
+int NxLoginNetHandle::onFailure(int code, const std::string &body)
 {
     (void)body;
     if (code == 1 && m_loginState.load() == LoggingIn) {
@@ -157,7 +157,7 @@ int NxLoginNetHandle::onFailure(int code, std::string body)
     return 0;
 }
 
-void NxLoginNetHandle::onDelete(std::string typeName, int id)
+void NxLoginNetHandle::onDelete(const std::string &typeName, int id)
 {
     (void)typeName;
     (void)id;

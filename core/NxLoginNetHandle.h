@@ -32,10 +32,10 @@ public:
     // 40 lower-case hex digits of HMAC-SHA1(key, message).
     static std::string loginDigest(const std::string &key, const std::string &message);
 
-    void onResponse(int code, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    int onFailure(int code, std::string body) override;
-    void onDelete(std::string typeName, int id) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
+    void onDelete(const std::string &typeName, int id) override;
     void onRemoved(int id) override;
 
     int loginState() const { return m_loginState.load(); }

@@ -51,7 +51,7 @@ public:
     std::string packetType() const { return m_packetType; }
     std::string packetSubtype() const { return m_packetSubtype; }
     std::string setBody() const { return m_setBody; }
-    std::string body() const { return m_body; }
+    const std::string &body() const { return m_body; }
     // The header up to and excluding the blank line (for log lines that must not show a body).
     std::string headerText() const { return m_header; }
 

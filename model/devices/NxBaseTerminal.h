@@ -11,7 +11,9 @@ class NxBaseTerminal
 public:
     NxBaseTerminal() = default;
     NxBaseTerminal(const NxBaseTerminal &) = default;
+    NxBaseTerminal(NxBaseTerminal &&) = default;
     NxBaseTerminal &operator=(const NxBaseTerminal &) = default;
+    NxBaseTerminal &operator=(NxBaseTerminal &&) = default;
     virtual ~NxBaseTerminal() = default;
 
     int terminalId = 0;

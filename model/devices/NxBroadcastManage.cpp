@@ -29,7 +29,7 @@ NxBroadcastManage::NxBroadcastManage()
     setTypeName("BROADCAST");
 }
 
-void NxBroadcastManage::onResponse(int code, std::string body)
+void NxBroadcastManage::onResponse(int code, const std::string &body)
 {
     if (handlesCode(code) != 0)
         return;
@@ -39,7 +39,7 @@ void NxBroadcastManage::onResponse(int code, std::string body)
         onBroadcastDetail(body);
 }
 
-bool NxBroadcastManage::onXmlPush(std::string body)
+bool NxBroadcastManage::onXmlPush(const std::string &body)
 {
     if (NxMsgCheck::elementIndex(body) != BroadcastListIndex)
         return false;

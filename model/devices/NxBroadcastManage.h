@@ -20,8 +20,8 @@ public:
 
     NxBroadcastManage();
 
-    void onResponse(int code, std::string body) override;
-    bool onXmlPush(std::string body) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
     void onRemoved(int id) override;
 
     int onBroadcastList(const std::string& body);

@@ -3,6 +3,7 @@
 #include "core/NxMsgCheck.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
+#include "model/devices/NxListCache.h"
 
 NxCapManage::NxCapManage()
 {
@@ -30,13 +31,13 @@ std::string NxCapManage::buildCapSetJson(const NxCap& cap)
     return NxJson::write(body);
 }
 
-void NxCapManage::onResponse(int code, std::string body)
+void NxCapManage::onResponse(int code, const std::string &body)
 {
     if (code == NxCode::CapList)
         onCapList(body);
 }
 
-bool NxCapManage::onPush(std::string key, std::string body)
+bool NxCapManage::onPush(const std::string &key, const std::string &body)
 {
     if (key != "SqlConfig_capd53")
         return false;
@@ -44,7 +45,7 @@ bool NxCapManage::onPush(std::string key, std::string body)
     return true;
 }
 
-bool NxCapManage::onXmlPush(std::string body)
+bool NxCapManage::onXmlPush(const std::string &body)
 {
     if (NxMsgCheck::elementIndex(body) != CapListIndex)
         return false;
@@ -80,6 +81,8 @@ void NxCapManage::onCapPush(const std::string& body)
     NxCapList list;
     if (!parseCapList(body, list))
         return;
+    // The cache moves a changed unit to the end.
+    nxLastRowOfEachId(list, [](const NxCap& c) { return c.terminalId; }, NxChangePlace::MoveToEnd, "SqlConfig_capd53");
     for (const NxCap& cap : list) {
         if (m_changedCallback)
             m_changedCallback(cap);

@@ -24,9 +24,9 @@ public:
     // {"CapSamplerate","CapVol","Id","Name"}, numbers as decimal texts.
     static std::string buildCapSetJson(const NxCap& cap);
 
-    void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onPush(const std::string &key, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
     void onRemoved(int id) override;
 
     // Stores each callback that is not null; a null one keeps the one already stored.

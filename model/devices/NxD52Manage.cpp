@@ -108,7 +108,7 @@ bool NxD52Manage::parseBtnCallList(const std::string &body, std::vector<NxMicBtn
     return true;
 }
 
-void NxD52Manage::onResponse(int code, std::string body)
+void NxD52Manage::onResponse(int code, const std::string &body)
 {
     if (code == NxD52Code::List) {
         reportList(body);

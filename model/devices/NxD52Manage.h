@@ -45,7 +45,7 @@ public:
     static bool parseD52List(const std::string &body, std::vector<NxMic> &list);
     static bool parseBtnCallList(const std::string &body, std::vector<NxMicBtnCall> &rows);
 
-    void onResponse(int code, std::string body) override;
+    void onResponse(int code, const std::string &body) override;
 };
 
 // The flat calls of the kind are declared in NxCenterCalls.h.

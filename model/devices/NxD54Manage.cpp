@@ -110,7 +110,7 @@ bool NxD54Manage::parseD54List(const std::string &body, std::vector<NxMic> &list
     return true;
 }
 
-void NxD54Manage::onResponse(int code, std::string body)
+void NxD54Manage::onResponse(int code, const std::string &body)
 {
     if (code == NxD54Code::List) {
         reportList(body);

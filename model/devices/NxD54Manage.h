@@ -47,7 +47,7 @@ public:
     // False when the body is not a JSON array.
     static bool parseD54List(const std::string &body, std::vector<NxMic> &list);
 
-    void onResponse(int code, std::string body) override;
+    void onResponse(int code, const std::string &body) override;
 };
 
 // The flat calls of the kind are declared in NxCenterCalls.h.

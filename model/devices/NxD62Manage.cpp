@@ -49,7 +49,7 @@ const BookCommit *bookCommit(int code)
 
 NxD62Manage::NxD62Manage()
     : NxKindManage<NxD62>({&NxD62Manage::parseD62List, NxD62Code::List, NxD62Code::Deleted, TypeName, "SqlConfig_d62",
-                           NxD62Code::One})
+                           NxD62Code::One, NxChangePlace::MoveToEnd})
 {
     std::vector<int> codes;
     for (int code = NxD62Code::First; code <= NxD62Code::Last; ++code)
@@ -187,7 +187,7 @@ void NxD62Manage::onD62List(const std::string &body)
         m_callback.report(NxD62Code::List, &list);
 }
 
-void NxD62Manage::onResponse(int code, std::string body)
+void NxD62Manage::onResponse(int code, const std::string &body)
 {
     if (handlesCode(code) != 0)
         return;

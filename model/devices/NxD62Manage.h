@@ -56,7 +56,7 @@ public:
     static bool parseAllCallList(const std::string &body, std::vector<NxD62> &list);
     static bool parseBookList(int code, const std::string &body, std::vector<NxBookItem> &rows);
 
-    void onResponse(int code, std::string body) override;
+    void onResponse(int code, const std::string &body) override;
 
 private:
     void onD62List(const std::string &body);

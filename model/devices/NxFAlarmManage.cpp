@@ -2,6 +2,7 @@
 
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
+#include "model/devices/NxListCache.h"
 #include "model/devices/NxXmlRead.h"
 
 #include <tinyxml.h>
@@ -45,7 +46,7 @@ std::string NxFAlarmManage::buildTriggerCommit(const NxFAlarmTrigger& trigger, i
     return buildPostRequest("SetFRTrigger", NxJson::write(body), cseq);
 }
 
-void NxFAlarmManage::onResponse(int code, std::string body)
+void NxFAlarmManage::onResponse(int code, const std::string &body)
 {
     if (handlesCode(code) != 0)
         return;
@@ -55,7 +56,7 @@ void NxFAlarmManage::onResponse(int code, std::string body)
         onFAlarmDetail(body);
 }
 
-bool NxFAlarmManage::onPush(std::string key, std::string body)
+bool NxFAlarmManage::onPush(const std::string &key, const std::string &body)
 {
     if (key != "SqlConfig_firealarm")
         return false;
@@ -63,7 +64,7 @@ bool NxFAlarmManage::onPush(std::string key, std::string body)
     return true;
 }
 
-bool NxFAlarmManage::onXmlPush(std::string)
+bool NxFAlarmManage::onXmlPush(const std::string &)
 {
     return false;
 }
@@ -110,6 +111,9 @@ void NxFAlarmManage::onFAlarmPush(const std::string& body)
     NxFAlarmList list;
     if (!parseFAlarmList(body, list))
         return;
+    // The cache moves a changed interface to the end.
+    nxLastRowOfEachId(list, [](const NxFAlarm& a) { return a.terminalId; }, NxChangePlace::MoveToEnd,
+                      "SqlConfig_firealarm");
     for (NxFAlarm alarm : list)
         report(FAlarmDetailCode, &alarm);
 }

@@ -24,9 +24,9 @@ public:
     // POST "SetFRTrigger" {"Channel","ChannelName","Id","SourceId","StopPlay","TriggerSwitch"}.
     std::string buildTriggerCommit(const NxFAlarmTrigger& trigger, int cseq);
 
-    void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onPush(const std::string &key, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
     void onRemoved(int id) override;
 
     // The result callback also receives the server's DELETE notices of this type as 292.

@@ -8,13 +8,13 @@
 // What the managers of named terminal sets (call groups, broadcast regions) share besides
 // NxKindManage: the commit request, one POST whose body names the action, and the member
 // ids sent as one text.
-template <typename Record>
-class NxGroupManageBase : public NxKindManage<Record>
+template <typename Record, typename RecordIdOf>
+class NxGroupManageBase : public NxKindManage<Record, RecordIdOf>
 {
 protected:
-    using typename NxKindManage<Record>::Kind;
+    using typename NxKindManage<Record, RecordIdOf>::Kind;
 
-    explicit NxGroupManageBase(const Kind &kind) : NxKindManage<Record>(kind) {}
+    explicit NxGroupManageBase(const Kind &kind) : NxKindManage<Record, RecordIdOf>(kind) {}
 
     // body plus "Action" (4 "Add", 5 "Mod", 6 "Del", "" for any other action) as a POST.
     std::string buildActionCommit(int cseq, const std::string &packetType, Json::Value body, int action)

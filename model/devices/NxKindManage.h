@@ -2,6 +2,7 @@
 
 #include "core/NxBaseMgr.h"
 #include "model/devices/NxResultSlot.h"
+#include "model/devices/NxListCache.h"
 #include "model/devices/NxTermBaseManage.h"
 
 #include <string>
@@ -10,8 +11,9 @@
 // Base of the device managers that report one kind's records to one result callback: its list
 // answer, the rows the server pushes under the kind's SqlConfig key and the kind's DELETE
 // notice. XML pushes are never theirs. Each kind keeps its own requests, codes and type name
-// (the DELETE notice is matched against the literal given here, not against typeName()).
-template <typename Record>
+// (the DELETE notice is matched against the literal given here, not against typeName()); IdOf
+// reads a record's id.
+template <typename Record, typename IdOf = NxTerminalIdOf>
 class NxKindManage : public NxTermBaseManage, public NxBaseMgr
 {
 public:
@@ -26,13 +28,16 @@ public:
         const char *deleteType;  // type name of the kind's DELETE notices
         const char *pushKey;     // key of pushed rows; null when no push is the kind's
         int pushCode;            // each pushed row as (pushCode, Record*)
+        // Where the kind's cache puts a changed record, which decides which of the rows of one
+        // id in a push is reported (nxLastRowOfEachId).
+        NxChangePlace pushPlace = NxChangePlace::InPlace;
     };
 
     // A null callback leaves the stored one.
     void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
     // Taken when the key is the kind's, even when the body is unreadable.
-    bool onPush(std::string key, std::string body) override
+    bool onPush(const std::string &key, const std::string &body) override
     {
         if (!m_kind.pushKey || key != m_kind.pushKey)
             return false;
@@ -40,13 +45,13 @@ public:
         return true;
     }
 
-    bool onXmlPush(std::string body) override
+    bool onXmlPush(const std::string &body) override
     {
         (void)body;
         return false;
     }
 
-    void onDelete(std::string typeName, int id) override
+    void onDelete(const std::string &typeName, int id) override
     {
         if (typeName == m_kind.deleteType)
             m_callback.report(m_kind.deletedCode, &id);
@@ -68,13 +73,15 @@ protected:
         return true;
     }
 
-    // Reports each row of a pushed body on its own; the number of rows, -1 when the body is
-    // unreadable.
+    // Reports each row of a pushed body on its own, one row per id (nxLastRowOfEachId); the
+    // number of rows reported, -1 when the body is unreadable.
     int reportRows(const std::string &body)
     {
         std::vector<Record> list;
         if (!m_kind.parse(body, list))
             return -1;
+        nxLastRowOfEachId(list, IdOf(), m_kind.pushPlace,
+                          m_kind.pushKey ? m_kind.pushKey : "push");
         for (const Record &record : list) {
             Record copy(record);
             m_callback.report(m_kind.pushCode, &copy);

@@ -30,13 +30,13 @@ NxLevelManage::NxLevelManage()
     setHandledCodes(codes);
 }
 
-void NxLevelManage::onResponse(int code, std::string body)
+void NxLevelManage::onResponse(int code, const std::string &body)
 {
     if (handlesCode(code) == 0 && code == LevelListCode)
         onLevelList(body);
 }
 
-bool NxLevelManage::onXmlPush(std::string body)
+bool NxLevelManage::onXmlPush(const std::string &body)
 {
     const int index = NxMsgCheck::elementIndex(body);
     if (index != LevelListIndex && index != LevelIndex)

@@ -21,8 +21,8 @@ public:
 
     NxLevelManage();
 
-    void onResponse(int code, std::string body) override;
-    bool onXmlPush(std::string body) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
     void onRemoved(int id) override;
 
     // Replaces all three callbacks, null ones included.

@@ -10,6 +10,10 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Request results shared by every cache operation.
@@ -188,6 +192,52 @@ void nxAppendUnique(QList<Record> &list, const Container &records, IdOf idOf)
     }
 }
 
+// Reduces the rows of one pushed body to one per id, with the values of its last row, placed
+// where applying every row in order to a cache of that change rule leaves the record: at the
+// id's first row for a cache that changes records in place (a new id is appended there), at its
+// last row for one that moves a changed record to the end (a list kept in id order takes
+// either). A body of 300,000 rows of one id is one change and one notice, not 300,000. The rows
+// that repeat an id cost one log line with their count, named by `push`, as a list's do.
+template <typename Record, typename IdOf>
+void nxLastRowOfEachId(std::vector<Record> &rows, IdOf idOf, NxChangePlace place, const std::string &push)
+{
+    if (rows.size() < 2)
+        return;
+    // Per id: the index of its last row, then the place its row takes in the result.
+    std::unordered_map<int, std::size_t> last;
+    last.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        last[idOf(rows[i])] = i;
+    if (last.size() == rows.size())
+        return;
+    NxRepeatedIds repeats(push);
+    std::unordered_map<int, std::size_t> placed;
+    placed.reserve(last.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int id = idOf(rows[i]);
+        const std::size_t lastRow = last[id];
+        const bool first = placed.find(id) == placed.end();
+        if (!first)
+            repeats.add(id);
+        if (place == NxChangePlace::InPlace) {
+            // Its first row's place, filled with its last row's values once they come.
+            if (first)
+                placed[id] = kept++;
+            if (i == lastRow && placed[id] != i)
+                rows[placed[id]] = std::move(rows[i]);
+        } else {
+            placed[id] = i;
+            if (i == lastRow) {
+                if (kept != i)
+                    rows[kept] = std::move(rows[i]);
+                ++kept;
+            }
+        }
+    }
+    rows.erase(rows.begin() + std::ptrdiff_t(kept), rows.end());
+}
+
 // Record id of the terminal kinds.
 struct NxTerminalIdOf
 {
@@ -237,7 +287,8 @@ public:
         return m_hasList;
     }
 
-    // The list with the mutex held; null, without locking, while there is none.
+    // The list with the mutex held; null, without locking, while there is none. The caller may
+    // change the list through the pointer, so the id index is built again at its next use.
     QList<Record> *lockList()
     {
         mutex.lock();
@@ -245,6 +296,7 @@ public:
             mutex.unlock();
             return nullptr;
         }
+        m_indexStale = true;
         return &m_list;
     }
     void unlock() { mutex.unlock(); }
@@ -289,17 +341,27 @@ public:
         nxAppendUnique(m_list, records, IdOf());
         m_hasList = true;
         sortLocked(m_rules.listSort);
+        m_indexStale = true;
         return 0;
     }
 
-    // Appends a copy; -1 without a list.
+    // Appends a copy (where the change order puts it); -1 without a list.
     int addRecord(const Record &record)
     {
         QMutexLocker lock(&mutex);
         if (!m_hasList)
             return -1;
+        if (keptInOrder()) {
+            // After every record that does not order after it, where a stable sort puts it.
+            const auto at = std::upper_bound(m_list.begin(), m_list.end(), record, before());
+            m_list.insert(int(at - m_list.begin()), record);
+            return 0;
+        }
         m_list.append(record);
-        sortLocked(m_rules.changeSort);
+        if (sortLocked(m_rules.changeSort))
+            m_indexStale = true;
+        else if (!m_indexStale)
+            m_index.insert(IdOf()(record), m_list.size() - 1);
         return 0;
     }
 
@@ -307,16 +369,30 @@ public:
     int updateRecord(const Record &record)
     {
         QMutexLocker lock(&mutex);
-        const int at = indexOfLocked(IdOf()(record));
+        const int id = IdOf()(record);
+        int at = indexOfLocked(id);
         if (at < 0)
             return -1;
+        if (keptInOrder()) {
+            // Moved to the end and sorted back, a record lands where the first of its id stood,
+            // after any others of its id (the list holds one per id unless addRecord added more).
+            m_list[at] = record;
+            while (at + 1 < m_list.size() && IdOf()(m_list.at(at + 1)) == id) {
+                m_list.swapItemsAt(at, at + 1);
+                ++at;
+            }
+            return 0;
+        }
         if (m_rules.changePlace == NxChangePlace::InPlace) {
             m_list[at] = record;
         } else {
             m_list.removeAt(at);
             m_list.append(record);
+            m_index.remove(id);
+            reindexFromLocked(at);
         }
-        sortLocked(m_rules.changeSort);
+        if (sortLocked(m_rules.changeSort))
+            m_indexStale = true;
         return 0;
     }
 
@@ -328,6 +404,10 @@ public:
         if (at < 0)
             return -1;
         m_list.removeAt(at);
+        if (!keptInOrder()) {
+            m_index.remove(id);
+            reindexFromLocked(at);
+        }
         return 0;
     }
 
@@ -382,22 +462,73 @@ protected:
     // A pushed record with a new id; most kinds announce it as a change.
     virtual void notifyAppended(int id) { notifyChanged(id); }
 
+    // The position of the first record of that id, -1 for none. A list the rules keep in id
+    // order is searched by halving; any other list through an index of the positions, so a burst
+    // of pushes costs one look-up each, not a scan of the list.
     int indexOfLocked(int id) const
     {
         if (!m_hasList)
             return -1;
-        for (int i = 0; i < m_list.size(); ++i) {
-            if (IdOf()(m_list.at(i)) == id)
-                return i;
+        if (keptInOrder()) {
+            const IdOf idOf;
+            const bool ascending = m_rules.listSort == NxListSort::IdAscending;
+            const auto at = std::lower_bound(m_list.begin(), m_list.end(), id, [&idOf, ascending](const Record &r, int key) {
+                return ascending ? idOf(r) < key : idOf(r) > key;
+            });
+            return at != m_list.end() && idOf(*at) == id ? int(at - m_list.begin()) : -1;
         }
-        return -1;
+        if (m_indexStale) {
+            m_index.clear();
+            m_index.reserve(m_list.size());
+            // Backwards, so that of several records of one id the first one's position stays.
+            for (int i = m_list.size() - 1; i >= 0; --i)
+                m_index.insert(IdOf()(m_list.at(i)), i);
+            m_indexStale = false;
+        }
+        const auto held = m_index.constFind(id);
+        return held == m_index.constEnd() ? -1 : held.value();
     }
 
 private:
-    void sortLocked(NxListSort sort)
+    // Whether every change keeps the list in the order a full list is given: then no change
+    // needs a sort, and a record is found by halving.
+    bool keptInOrder() const
+    {
+        return m_rules.listSort != NxListSort::None && m_rules.changeSort == m_rules.listSort;
+    }
+
+    // The order of the change sort (of the list sort where the two agree).
+    auto before() const
+    {
+        const bool ascending = m_rules.changeSort == NxListSort::IdAscending;
+        return [ascending](const Record &a, const Record &b) {
+            const IdOf idOf;
+            return ascending ? idOf(a) < idOf(b) : idOf(a) > idOf(b);
+        };
+    }
+
+    // The records from `from` on moved by one place: their positions are taken again. A list
+    // that holds an id twice is indexed again as a whole at the next look-up.
+    void reindexFromLocked(int from)
+    {
+        if (m_indexStale)
+            return;
+        for (int i = from; i < m_list.size(); ++i) {
+            const int id = IdOf()(m_list.at(i));
+            const auto held = m_index.find(id);
+            if (held != m_index.end() && held.value() < i) {
+                m_indexStale = true;
+                return;
+            }
+            m_index.insert(id, i);
+        }
+    }
+
+    // Sorts the list by the rule; true when a record moved.
+    bool sortLocked(NxListSort sort)
     {
         if (sort == NxListSort::None)
-            return;
+            return false;
         const IdOf idOf;
         const bool ascending = sort == NxListSort::IdAscending;
         const auto before = [&idOf, ascending](const Record &a, const Record &b) {
@@ -408,19 +539,25 @@ private:
         // the end, an append) it goes where a stable sort puts it: after every record that
         // does not order after it.
         if (std::is_sorted(m_list.begin(), m_list.end(), before))
-            return;
+            return false;
         const int last = m_list.size() - 1;
         if (std::is_sorted(m_list.begin(), m_list.begin() + last, before)) {
             const auto at = std::upper_bound(m_list.begin(), m_list.begin() + last, m_list.at(last), before);
             m_list.move(last, int(at - m_list.begin()));
-            return;
+            return true;
         }
         std::stable_sort(m_list.begin(), m_list.end(), before);
+        return true;
     }
 
     const NxListRules m_rules;
     bool m_hasList;
     QList<Record> m_list;
+    // Position of the first record of each id, for lists not kept in id order; guarded by
+    // `mutex` like the list, and built again when stale (after a full list, or after the list
+    // was handed out by lockList).
+    mutable QHash<int, int> m_index;
+    mutable bool m_indexStale = true;
 };
 
 #endif

@@ -6,7 +6,7 @@
 #include "model/devices/NxJsonRows.h"
 
 NxMicGroupManage::NxMicGroupManage()
-    : NxGroupManageBase<NxMicGroup>(
+    : NxGroupManageBase<NxMicGroup, NxMicGroupIdOf>(
           {&NxMicGroupManage::parseGroupList, NxMicGroupCode::List, NxMicGroupCode::Deleted, "MicGroup", nullptr, 0})
 {
     // No handled codes: onResponse picks its own codes out of every answer.
@@ -51,7 +51,7 @@ bool NxMicGroupManage::parseGroupList(const std::string &body, std::vector<NxMic
     return true;
 }
 
-void NxMicGroupManage::onResponse(int code, std::string body)
+void NxMicGroupManage::onResponse(int code, const std::string &body)
 {
     // 223 to 226 carry nothing to read.
     if (code == static_cast<int>(NxMicGroupCode::List))

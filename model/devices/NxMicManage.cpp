@@ -4,6 +4,7 @@
 #include "model/devices/NxCenterCalls.h"
 #include "core/NxMsgCheck.h"
 #include "model/devices/NxJsonRows.h"
+#include "model/devices/NxListCache.h"
 
 #include <cstdio>
 
@@ -92,7 +93,7 @@ NxMicManage::NxMicManage()
     setTypeName("MIC");
 }
 
-void NxMicManage::onResponse(int code, std::string body)
+void NxMicManage::onResponse(int code, const std::string &body)
 {
     if (handlesCode(code) != 0)
         return;
@@ -135,12 +136,14 @@ void NxMicManage::reportRows(const std::string &body)
 {
     std::vector<NxMic> list;
     if (parseMicList(body, list)) {
+        // The cache moves a changed microphone to the end.
+        nxLastRowOfEachId(list, [](const NxMic &m) { return m.terminalId; }, NxChangePlace::MoveToEnd, "dsk61 push");
         for (NxMic &mic : list)
             m_callback.report(NxMicCode::Detail, &mic);
     }
 }
 
-bool NxMicManage::onPush(std::string key, std::string body)
+bool NxMicManage::onPush(const std::string &key, const std::string &body)
 {
     if (key != "SqlConfig_dsk61")
         return false;
@@ -148,7 +151,7 @@ bool NxMicManage::onPush(std::string key, std::string body)
     return true;
 }
 
-bool NxMicManage::onXmlPush(std::string body)
+bool NxMicManage::onXmlPush(const std::string &body)
 {
     if (NxMsgCheck::tagName(body) != "MicList")
         return false;
@@ -156,7 +159,7 @@ bool NxMicManage::onXmlPush(std::string body)
     return true;
 }
 
-void NxMicManage::onDelete(std::string typeName, int id)
+void NxMicManage::onDelete(const std::string &typeName, int id)
 {
     if (typeName != this->typeName())
         return;

@@ -6,7 +6,7 @@
 #include "model/devices/NxJsonRows.h"
 
 NxRegionManage::NxRegionManage()
-    : NxGroupManageBase<NxRegion>(
+    : NxGroupManageBase<NxRegion, NxRegionIdOf>(
           {&NxRegionManage::parseRegionList, NxRegionCode::List, NxRegionCode::Deleted, "Region", nullptr, 0})
 {
     // No handled codes: onResponse picks its own codes out of every answer.
@@ -54,7 +54,7 @@ bool NxRegionManage::parseRegionList(const std::string &body, std::vector<NxRegi
     return true;
 }
 
-void NxRegionManage::onResponse(int code, std::string body)
+void NxRegionManage::onResponse(int code, const std::string &body)
 {
     // 141 to 143 carry nothing to read.
     if (code == static_cast<int>(NxRegionCode::List))

@@ -29,10 +29,10 @@ void NxLeftOutRows::add(const std::string &text)
 NxRepeatedIds::~NxRepeatedIds()
 {
     if (m_count == 1)
-        qCWarning(nxLink, "list: id %d is listed twice, its last row kept", m_first);
+        qCWarning(nxLink, "%s: id %d is listed twice, its last row kept", m_list.c_str(), m_first);
     else if (m_count > 1)
-        qCWarning(nxLink, "list: %lld rows repeat an id held before, the last row of each kept (the first id %d)",
-                  m_count, m_first);
+        qCWarning(nxLink, "%s: %lld rows repeat an id held before, the last row of each kept (the first id %d)",
+                  m_list.c_str(), m_count, m_first);
 }
 
 void NxRepeatedIds::add(int id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // The rows of one list body that its reader leaves out because their id cannot be read. They are
 // counted while the body is read and logged as one nx.link line when the tally ends, naming the
@@ -26,12 +27,13 @@ private:
     long long m_count = 0;
 };
 
-// The records of one stored list that repeat an id held before (each replaces the held one),
-// logged as one nx.link line when the tally ends, naming the first repeated id.
+// The records of one stored list or pushed body that repeat an id held before (each replaces
+// the held one), logged as one nx.link line when the tally ends, naming the list (or the push's
+// key) and the first repeated id.
 class NxRepeatedIds
 {
 public:
-    NxRepeatedIds() = default;
+    explicit NxRepeatedIds(std::string list = "list") : m_list(std::move(list)) {}
     ~NxRepeatedIds();
     NxRepeatedIds(const NxRepeatedIds &) = delete;
     NxRepeatedIds &operator=(const NxRepeatedIds &) = delete;
@@ -40,6 +42,8 @@ public:
     long long count() const { return m_count; }
 
 private:
+    std::string m_list;
     int m_first = 0;
     long long m_count = 0;
 };
+

@@ -3,6 +3,7 @@
 #include "model/devices/NxJsonRows.h"
 
 #include <algorithm>
+#include <utility>
 
 bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
 {
@@ -37,9 +38,11 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
             t.defaultFlag = NxJson::toInt(row, "defaultFlag") != 0;
             t.tcpTransport = NxJson::toInt(row, "tcpMode");
         }
-        out.push_back(t);
+        out.push_back(std::move(t));
     });
-    std::stable_sort(out.begin(), out.end(),
-                     [](const NxTerminal &a, const NxTerminal &b) { return a.terminalId < b.terminalId; });
+    // Servers send the rows in id order; a sorted list is left as it is.
+    const auto byId = [](const NxTerminal &a, const NxTerminal &b) { return a.terminalId < b.terminalId; };
+    if (!std::is_sorted(out.begin(), out.end(), byId))
+        std::stable_sort(out.begin(), out.end(), byId);
     return true;
 }

@@ -12,7 +12,9 @@ class NxTerminal : public NxBaseTerminal
 public:
     NxTerminal() = default;
     NxTerminal(const NxTerminal &) = default;
+    NxTerminal(NxTerminal &&) = default;
     NxTerminal &operator=(const NxTerminal &) = default;
+    NxTerminal &operator=(NxTerminal &&) = default;
     ~NxTerminal() override = default;
 
     bool isIpAmp() const { return type == "IP"; }

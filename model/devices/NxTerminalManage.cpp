@@ -3,6 +3,7 @@
 #include "core/NxRequestCodes.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxJsonRows.h"
+#include "model/devices/NxListCache.h"
 
 NxTerminalManage::NxTerminalManage()
 {
@@ -54,7 +55,7 @@ std::string NxTerminalManage::buildConfigRequest(int cseq, const NxTerminal &ter
                                          terminal.fanTempThreshold, terminal.maxVolume);
 }
 
-void NxTerminalManage::onResponse(int code, std::string body)
+void NxTerminalManage::onResponse(int code, const std::string &body)
 {
     if (code != NxCode::PlayTermList)
         return;
@@ -63,12 +64,14 @@ void NxTerminalManage::onResponse(int code, std::string body)
         report(NxCode::PlayTermList, &list);
 }
 
-bool NxTerminalManage::onPush(std::string key, std::string body)
+bool NxTerminalManage::onPush(const std::string &key, const std::string &body)
 {
     if (key != "SqlConfig_ipamp")
         return false;
     std::vector<NxTerminal> list;
     parseTerminalList(body, list);
+    // The cache keeps its list in id order, where a record of any place lands.
+    nxLastRowOfEachId(list, [](const NxTerminal &t) { return t.terminalId; }, NxChangePlace::InPlace, key);
     for (NxTerminal &t : list) {
         NxTerminal copy(t);
         report(NxCode::PlayTermPost, &copy);
@@ -76,7 +79,7 @@ bool NxTerminalManage::onPush(std::string key, std::string body)
     return true;
 }
 
-bool NxTerminalManage::onXmlPush(std::string)
+bool NxTerminalManage::onXmlPush(const std::string &)
 {
     return false;
 }
@@ -87,7 +90,7 @@ std::string NxTerminalManage::buildRemoval(int cseq, int id, const std::string &
     return buildRemoveDevice(id, type, cseq);
 }
 
-int NxTerminalManage::onFailure(int code, std::string body)
+int NxTerminalManage::onFailure(int code, const std::string &body)
 {
     if (code == NxCode::PlayTermMod || code == NxCode::PlayTermPower) {
         int id = 0;

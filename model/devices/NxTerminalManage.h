@@ -33,10 +33,10 @@ public:
     // A null callback leaves the old one.
     void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
-    void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    int onFailure(int code, std::string body) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onPush(const std::string &key, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
     void onRemoved(int id) override;
 
 private:

@@ -30,7 +30,7 @@ int NxTtsManage::reportPlayTaskCommit(int code)
     return 0;
 }
 
-void NxTtsManage::onResponse(int code, std::string body)
+void NxTtsManage::onResponse(int code, const std::string &body)
 {
     if (code == NxCode::TtsList)
         onTtsList(body);

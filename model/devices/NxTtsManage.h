@@ -26,7 +26,7 @@ public:
     // 259: the result callback with a false flag; any other code: code - 254.
     virtual int reportPlayTaskCommit(int code);
 
-    void onResponse(int code, std::string body) override;
+    void onResponse(int code, const std::string &body) override;
 
     // A null callback leaves the stored one.
     void setResultCallback(const NxResultCallback& callback) { setCallback(callback); }

@@ -47,7 +47,7 @@ NxLogManage *logManagerOf(NxManageCenter *centre)
 
 NxLogManage::NxLogManage() = default;
 
-void NxLogManage::onResponse(int code, std::string body)
+void NxLogManage::onResponse(int code, const std::string &body)
 {
     if (code < NxLogKind::FirstCode || code > NxLogKind::LastCode)
         return;
@@ -57,8 +57,8 @@ void NxLogManage::onResponse(int code, std::string body)
         parseRows(code, body);
 }
 
-bool NxLogManage::onXmlPush(std::string) { return false; }
-void NxLogManage::onDelete(std::string, int) {}
+bool NxLogManage::onXmlPush(const std::string &) { return false; }
+void NxLogManage::onDelete(const std::string &, int) {}
 void NxLogManage::onRemoved(int) {}
 
 std::string NxLogManage::logSql(int kind, int64_t offset)

@@ -46,9 +46,9 @@ class NxLogManage : public NxBaseMgr
 public:
     NxLogManage();
 
-    void onResponse(int code, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
+    void onDelete(const std::string &typeName, int id) override;
     void onRemoved(int id) override;
 
     // The SQL text of a kind with the row offset.

@@ -7,6 +7,7 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxXmlRead.h"
 #include "model/devices/NxJsonRows.h"
+#include "model/devices/NxListCache.h"
 
 #include <tinyxml.h>
 
@@ -39,7 +40,7 @@ std::string rootStartTag(const std::string &body)
 
 NxSchemeManage::NxSchemeManage() = default;
 
-void NxSchemeManage::onResponse(int code, std::string body)
+void NxSchemeManage::onResponse(int code, const std::string &body)
 {
     if (code < NxSchemeCode::First || code > NxSchemeCode::Last)
         return;
@@ -96,7 +97,7 @@ void NxSchemeManage::onResponse(int code, std::string body)
     }
 }
 
-int NxSchemeManage::onFailure(int code, std::string)
+int NxSchemeManage::onFailure(int code, const std::string &)
 {
     if (code < NxSchemeCode::First || code > NxSchemeCode::Last)
         return 0;
@@ -143,12 +144,14 @@ void NxSchemeManage::setLateCallback(const NxSchemeLateCallback &late)
     m_late = late;
 }
 
-bool NxSchemeManage::onPush(std::string key, std::string body)
+bool NxSchemeManage::onPush(const std::string &key, const std::string &body)
 {
     if (key != "SqlConfig_timerplan")
         return false;
     std::vector<NxScheme> rows;
     parseSchemeList(body, rows);
+    // The scheme lists change a scheme in place and append a new one.
+    nxLastRowOfEachId(rows, [](const NxScheme &s) { return s.id; }, NxChangePlace::InPlace, key);
     NxSchemeCallback callback;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -161,7 +164,7 @@ bool NxSchemeManage::onPush(std::string key, std::string body)
     return true;
 }
 
-bool NxSchemeManage::onXmlPush(std::string body)
+bool NxSchemeManage::onXmlPush(const std::string &body)
 {
     const int kind = kindOfSetRoot(NxMsgCheck::tagName(body));
     if (kind < 0)
@@ -211,7 +214,7 @@ bool NxSchemeManage::onXmlPush(std::string body)
     return true;
 }
 
-void NxSchemeManage::onDelete(std::string typeName, int id)
+void NxSchemeManage::onDelete(const std::string &typeName, int id)
 {
     const int kind = kindOfDeleteName(typeName);
     if (kind < 0)

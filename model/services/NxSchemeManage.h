@@ -42,11 +42,11 @@ class NxSchemeManage : public NxBaseMgr
 public:
     NxSchemeManage();
 
-    void onResponse(int code, std::string body) override;
-    int onFailure(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
+    void onResponse(int code, const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
+    bool onPush(const std::string &key, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
+    void onDelete(const std::string &typeName, int id) override;
     void onRemoved(int id) override;
 
     std::string buildListRequest(int cseq, int kind);

@@ -45,7 +45,7 @@ bool setRequestBody(const NxRequestParam &param, std::string &packetType, Json::
 
 NxServerConfigManage::NxServerConfigManage() = default;
 
-void NxServerConfigManage::onResponse(int code, std::string body)
+void NxServerConfigManage::onResponse(int code, const std::string &body)
 {
     if (!isOwnCode(code))
         return;
@@ -62,7 +62,7 @@ void NxServerConfigManage::onResponse(int code, std::string body)
     }
 }
 
-int NxServerConfigManage::onFailure(int code, std::string)
+int NxServerConfigManage::onFailure(int code, const std::string &)
 {
     if (isOwnCode(code) && code != NxServerConfigCode::GetParameters && code != NxServerConfigCode::GetLogServer)
         reportChange(code, 1);
@@ -78,9 +78,9 @@ void NxServerConfigManage::reportChange(int code, int result)
     m_callback.report(NxServerConfigCode::ChangeAnswer, &answer);
 }
 
-bool NxServerConfigManage::onPush(std::string, std::string) { return false; }
-bool NxServerConfigManage::onXmlPush(std::string) { return false; }
-void NxServerConfigManage::onDelete(std::string, int) {}
+bool NxServerConfigManage::onPush(const std::string &, const std::string &) { return false; }
+bool NxServerConfigManage::onXmlPush(const std::string &) { return false; }
+void NxServerConfigManage::onDelete(const std::string &, int) {}
 void NxServerConfigManage::onRemoved(int) {}
 
 std::string NxServerConfigManage::buildGetRequest(int cseq, const NxRequestParam &param)

@@ -50,11 +50,11 @@ class NxServerConfigManage : public NxBaseMgr
 public:
     NxServerConfigManage();
 
-    void onResponse(int code, std::string body) override;
-    int onFailure(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
+    void onResponse(int code, const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
+    bool onPush(const std::string &key, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
+    void onDelete(const std::string &typeName, int id) override;
     void onRemoved(int id) override;
 
     bool checkCode(int code) const { return isOwnCode(code); }
@@ -87,10 +87,10 @@ private:
 class NxBackupMng : public NxBaseMgr
 {
 public:
-    void onResponse(int, std::string) override {}
-    bool onPush(std::string, std::string) override { return false; }
-    bool onXmlPush(std::string) override { return false; }
-    void onDelete(std::string, int) override {}
+    void onResponse(int, const std::string &) override {}
+    bool onPush(const std::string &, const std::string &) override { return false; }
+    bool onXmlPush(const std::string &) override { return false; }
+    void onDelete(const std::string &, int) override {}
     void onRemoved(int) override {}
 };
 

@@ -3,6 +3,7 @@
 #include "core/NxChangeAnswers.h"
 #include "core/NxRequestCodes.h"
 #include "core/NxRequestParam.h"
+#include "model/devices/NxListCache.h"
 
 std::string NxSsTaskManage::buildListRequest(int cseq)
 {
@@ -45,7 +46,7 @@ void NxSsTaskManage::settle(int cseq, int result)
     m_deletes.settle(cseq, result, deleted, ok);
 }
 
-void NxSsTaskManage::onResponse(int code, std::string body)
+void NxSsTaskManage::onResponse(int code, const std::string &body)
 {
     if (code == NxCode::SsTaskList) {
         std::vector<NxSsTask> list;
@@ -59,12 +60,14 @@ void NxSsTaskManage::onResponse(int code, std::string body)
     }
 }
 
-bool NxSsTaskManage::onPush(std::string key, std::string body)
+bool NxSsTaskManage::onPush(const std::string &key, const std::string &body)
 {
     if (key != "SqlConfig_soundsource")
         return false;
     std::vector<NxSsTask> list;
     parseTaskList(body, list);
+    // The task cache changes a task in place and appends a new one.
+    nxLastRowOfEachId(list, [](const NxSsTask &t) { return t.id; }, NxChangePlace::InPlace, key);
     for (const NxSsTask &t : list) {
         NxSsTask copy(t);
         report(NxCode::SsTaskMod, &copy);
@@ -72,12 +75,12 @@ bool NxSsTaskManage::onPush(std::string key, std::string body)
     return true;
 }
 
-bool NxSsTaskManage::onXmlPush(std::string)
+bool NxSsTaskManage::onXmlPush(const std::string &)
 {
     return false;
 }
 
-int NxSsTaskManage::onFailure(int code, std::string body)
+int NxSsTaskManage::onFailure(int code, const std::string &body)
 {
     if (code == NxCode::SsTaskDel)
         reportDelete(false, body);
@@ -86,7 +89,7 @@ int NxSsTaskManage::onFailure(int code, std::string body)
     return 0;
 }
 
-void NxSsTaskManage::onDelete(std::string typeName, int id)
+void NxSsTaskManage::onDelete(const std::string &typeName, int id)
 {
     // This console's own delete is confirmed by its answer; the notice also tells of a task
     // another console deleted, which leaves the cache (and any editor holding it) here.

@@ -41,11 +41,11 @@ public:
     // A null callback leaves the stored one.
     void setCallback(const NxResultCallback &callback) { m_callback.set(callback); }
 
-    void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    int onFailure(int code, std::string body) override;
-    void onDelete(std::string typeName, int id) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onPush(const std::string &key, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
+    void onDelete(const std::string &typeName, int id) override;
     void onRemoved(int id) override;
 
     // The sender's side of the request with CSeq `cseq`, once it returned `result`: a delete

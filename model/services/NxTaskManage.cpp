@@ -44,7 +44,7 @@ void NxTaskBaseManage::reportFailure(int code)
     fireCallback(code, false);
 }
 
-bool NxTaskBaseManage::onXmlPush(std::string)
+bool NxTaskBaseManage::onXmlPush(const std::string &)
 {
     return false;
 }
@@ -78,7 +78,7 @@ void NxTaskBaseManage::parseSingle(const std::string &body)
     }
 }
 
-void NxTaskBaseManage::onResponse(int code, std::string body)
+void NxTaskBaseManage::onResponse(int code, const std::string &body)
 {
     if (!isOwnCode(code))
         return;
@@ -106,7 +106,7 @@ void NxTaskBaseManage::onResponse(int code, std::string body)
     fireCallback(code, true);
 }
 
-bool NxTaskBaseManage::onPush(std::string key, std::string body)
+bool NxTaskBaseManage::onPush(const std::string &key, const std::string &body)
 {
     if (key != mPushKey)
         return false;
@@ -116,7 +116,7 @@ bool NxTaskBaseManage::onPush(std::string key, std::string body)
     return true;
 }
 
-void NxTaskBaseManage::onDelete(std::string typeName, int id)
+void NxTaskBaseManage::onDelete(const std::string &typeName, int id)
 {
     if (typeName != mPushKey)
         return;

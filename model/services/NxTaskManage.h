@@ -16,10 +16,10 @@ public:
     NxTaskBaseManage();
     ~NxTaskBaseManage() override;
 
-    void onResponse(int code, std::string body) override;
-    bool onPush(std::string key, std::string body) override;
-    bool onXmlPush(std::string body) override;
-    void onDelete(std::string typeName, int id) override;
+    void onResponse(int code, const std::string &body) override;
+    bool onPush(const std::string &key, const std::string &body) override;
+    bool onXmlPush(const std::string &body) override;
+    void onDelete(const std::string &typeName, int id) override;
     void onRemoved(int id) override;
 
     virtual void reportFailure(int code);

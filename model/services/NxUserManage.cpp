@@ -72,14 +72,14 @@ void NxUserManage::report(unsigned code, const std::string &body)
     m_callback.report(code, &users);
 }
 
-void NxUserManage::onResponse(int code, std::string body)
+void NxUserManage::onResponse(int code, const std::string &body)
 {
     if (handlesCode(code) != 0)
         return;
     report(static_cast<unsigned>(code), body);
 }
 
-bool NxUserManage::onXmlPush(std::string body)
+bool NxUserManage::onXmlPush(const std::string &body)
 {
     if (NxMsgCheck::elementName(NxMsgCheck::elementIndex(body)) != "UserList")
         return false;

@@ -19,9 +19,9 @@ public:
     NxUserManage();
 
     // An answer to one of the own codes: a "UserList" body goes to the callback with that code.
-    void onResponse(int code, std::string body) override;
+    void onResponse(int code, const std::string &body) override;
     // A body whose root is "UserList" goes to the callback with code 135; true when taken.
-    bool onXmlPush(std::string body) override;
+    bool onXmlPush(const std::string &body) override;
     void onRemoved(int id) override;
 
     // A null callback keeps the one already stored.

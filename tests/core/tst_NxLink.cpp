@@ -228,13 +228,13 @@ namespace {
 class AnswerRecorder : public NxBaseMgr
 {
 public:
-    void onResponse(int code, std::string) override { add("ok " + std::to_string(code)); }
-    int onFailure(int code, std::string) override
+    void onResponse(int code, const std::string &) override { add("ok " + std::to_string(code)); }
+    int onFailure(int code, const std::string &) override
     {
         add("failed " + std::to_string(code));
         return 0;
     }
-    bool onXmlPush(std::string) override { return false; }
+    bool onXmlPush(const std::string &) override { return false; }
     void onRemoved(int) override {}
 
     std::vector<std::string> seen() const

@@ -21,12 +21,12 @@ public:
         setTypeName(name);
     }
 
-    void onResponse(int code, std::string body) override
+    void onResponse(int code, const std::string &body) override
     {
         if (handlesCode(code) == 0)
             record("response " + std::to_string(code) + " " + body);
     }
-    bool onPush(std::string key, std::string body) override
+    bool onPush(const std::string &key, const std::string &body) override
     {
         if (throwOnPush)
             throw std::runtime_error("bad body");
@@ -36,7 +36,7 @@ public:
         }
         return NxBaseMgr::onPush(key, body);
     }
-    bool onXmlPush(std::string body) override
+    bool onXmlPush(const std::string &body) override
     {
         if (m_element >= 0 && NxMsgCheck::elementIndex(body) == m_element) {
             record("xml " + body);
@@ -44,7 +44,7 @@ public:
         }
         return false;
     }
-    int onFailure(int code, std::string body) override
+    int onFailure(int code, const std::string &body) override
     {
         if (handlesCode(code) == 0)
             record("failure " + std::to_string(code) + " " + body);

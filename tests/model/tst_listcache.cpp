@@ -1,6 +1,7 @@
 #include "model/devices/NxListCache.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 #include <QtTest>
 
@@ -69,6 +70,9 @@ private slots:
     void orders_data();
     void orders();
     void placementMatchesStableSort();
+    void pushOfRepeatedIds_data();
+    void pushOfRepeatedIds();
+    void indexFollowsChanges();
     void deleteNotice();
     void lockListWithoutList();
     void readersCopy();
@@ -174,6 +178,105 @@ void TestListCache::placementMatchesStableSort()
                 want << QString("%1:%2").arg(r.terminalId).arg(r.tag);
             QCOMPARE(got, want);
         }
+    }
+}
+
+void TestListCache::pushOfRepeatedIds_data()
+{
+    QTest::addColumn<int>("rule"); // 0 ascending, 1 in place, 2 descending list, changes to the end
+    QTest::newRow("kept in id order") << 0;
+    QTest::newRow("changed in place, new appended") << 1;
+    QTest::newRow("changed to the end") << 2;
+}
+
+// One push whose rows repeat ids leaves what applying every row in order leaves (the values of
+// each id's last row, in the places the cache's rule gives), with one notice per id.
+void TestListCache::pushOfRepeatedIds()
+{
+    QFETCH(int, rule);
+    NxListRules rules = ascendingRules();
+    if (rule == 1) {
+        rules = NxListRules();
+    } else if (rule == 2) {
+        rules.listSort = NxListSort::IdDescending;
+        rules.changeSort = NxListSort::None;
+    }
+    const auto tagged = [](const RowCache &cache) {
+        QStringList out;
+        for (const Row &r : cache.listCopy())
+            out << QString("%1:%2").arg(r.terminalId).arg(r.tag);
+        return out;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QRandomGenerator random{quint32(round)};
+        // Held ids 0..4 and new ones 5..8 mixed in one body.
+        std::vector<Row> pushed;
+        const int n = 2 + random.bounded(12);
+        for (int i = 0; i < n; ++i)
+            pushed.push_back(Row{random.bounded(9), QString("p%1").arg(i)});
+        RowCache inOrder(rules);
+        RowCache reduced(rules);
+        inOrder.receiveList(rows({3, 0, 4, 1, 2}));
+        reduced.receiveList(rows({3, 0, 4, 1, 2}));
+        for (const Row &r : pushed)
+            inOrder.receivePush(r);
+        std::vector<Row> once = pushed;
+        nxLastRowOfEachId(once, NxTerminalIdOf(), rules.changePlace, "test push");
+        for (const Row &r : once)
+            reduced.receivePush(r);
+        QCOMPARE(tagged(reduced), tagged(inOrder));
+        QSet<int> ids;
+        for (const Row &r : pushed)
+            ids.insert(r.terminalId);
+        QCOMPARE(reduced.notices.size(), 1 + ids.size());
+    }
+    // The repeated rows of one push cost one line with their count.
+    std::vector<Row> oneId;
+    for (int i = 0; i < 1000; ++i)
+        oneId.push_back(Row{7, QString("r%1").arg(i)});
+    QTest::ignoreMessage(QtWarningMsg, "test push: 999 rows repeat an id held before, the last row of each kept "
+                                       "(the first id 7)");
+    nxLastRowOfEachId(oneId, NxTerminalIdOf(), rules.changePlace, "test push");
+    QCOMPARE(int(oneId.size()), 1);
+    QCOMPARE(oneId.front().tag, QString("r999"));
+}
+
+// Records found by id after every kind of change, also for a list of the cache's that was
+// changed through lockList.
+void TestListCache::indexFollowsChanges()
+{
+    for (int rule = 0; rule < 3; ++rule) {
+        NxListRules rules = ascendingRules();
+        if (rule == 1) {
+            rules = NxListRules();
+        } else if (rule == 2) {
+            rules.listSort = NxListSort::IdDescending;
+            rules.changeSort = NxListSort::None;
+        }
+        RowCache cache(rules);
+        cache.receiveList(rows({5, 1, 9, 3, 7}));
+        cache.receivePush(Row{1, "one"});
+        cache.receivePush(Row{4, "four"});
+        QCOMPARE(cache.removeRecord(9), 0);
+        cache.receivePush(Row{3, "three"});
+        QCOMPARE(cache.removeRecord(5), 0);
+        if (rule == 1) {
+            QList<Row> *list = cache.lockList();
+            list->append(Row{11, "eleven"});
+            cache.unlock();
+        }
+        QStringList found;
+        for (int id = 0; id <= 11; ++id) {
+            Row r;
+            if (cache.getRecord(id, r))
+                found << QString("%1:%2").arg(id).arg(r.tag);
+        }
+        QStringList want{"1:one", "3:three", "4:four", "7:7"};
+        if (rule == 1)
+            want << "11:eleven";
+        QCOMPARE(found, want);
+        QCOMPARE(cache.removeRecord(5), -1);
+        QCOMPARE(cache.updateRecord(Row{9, "gone"}), -1);
     }
 }
 

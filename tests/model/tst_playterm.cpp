@@ -2,6 +2,7 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxTerminalManage.h"
+#include "model/services/NxSchemeManage.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "model/services/NxSsTaskManage.h"
 
@@ -23,6 +24,8 @@ private slots:
     void taskManagerAnswers();
     void taskDeleteAnswers_data();
     void taskDeleteAnswers();
+    void pushRepeatingIds_data();
+    void pushRepeatingIds();
 };
 
 namespace {
@@ -316,6 +319,66 @@ void TestPlayTerm::taskDeleteAnswers()
     QCOMPARE(tasks.first().id, 4);
     QCOMPARE(tasks.first().name, std::string("new"));
     QCOMPARE(tasks.last().id, 2);
+}
+
+void TestPlayTerm::pushRepeatingIds_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("reported");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("ipamp") << "SqlConfig_ipamp"
+        << R"([{"terminalId":"1001","name":"a"},{"terminalId":"1002","name":"b"},{"terminalId":"1001","name":"c"},)"
+           R"({"terminalId":"1001","name":"d"},{"terminalId":"1002","name":"e"}])"
+        << QStringList{"1001 d", "1002 e"}
+        << "SqlConfig_ipamp: 3 rows repeat an id held before, the last row of each kept (the first id 1001)";
+    QTest::newRow("soundsource") << "SqlConfig_soundsource"
+        << R"([{"sourceId":"8","name":"a","timerPlanId":"-1"},{"sourceId":"3","name":"b","timerPlanId":"-1"},)"
+           R"({"sourceId":"8","name":"c","timerPlanId":"-1"}])"
+        << QStringList{"8 c", "3 b"}
+        << "SqlConfig_soundsource: id 8 is listed twice, its last row kept";
+    QTest::newRow("timerplan") << "SqlConfig_timerplan"
+        << R"([{"timerplanId":"4","name":"a"},{"timerplanId":"4","name":"b"},{"timerplanId":"6","name":"c"},)"
+           R"({"timerplanId":"4","name":"d"}])"
+        << QStringList{"4 d", "6 c"}
+        << "SqlConfig_timerplan: 2 rows repeat an id held before, the last row of each kept (the first id 4)";
+}
+
+// A push whose rows repeat an id reports one row per id, the last one's values, with one log
+// line for the rows it repeats.
+void TestPlayTerm::pushRepeatingIds()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, body);
+    QFETCH(QStringList, reported);
+    QFETCH(QString, logged);
+    QStringList got;
+    NxTerminalManage terminals;
+    terminals.setCallback([&got](unsigned code, void *record) {
+        const auto *t = static_cast<NxTerminal *>(record);
+        if (code == 10)
+            got << QString("%1 %2").arg(t->terminalId).arg(QString::fromStdString(t->name));
+        return 0;
+    });
+    NxSsTaskManage tasks;
+    tasks.setCallback([&got](unsigned code, void *record) {
+        const auto *t = static_cast<NxSsTask *>(record);
+        if (code == 250)
+            got << QString("%1 %2").arg(t->id).arg(QString::fromStdString(t->name));
+        return 0;
+    });
+    NxSchemeManage schemes;
+    schemes.setCallbacks(nullptr, nullptr,
+                         [&got](NxScheme *s, int) {
+                             got << QString("%1 %2").arg(s->id).arg(QString::fromStdString(s->name));
+                             return 0;
+                         },
+                         nullptr);
+    QTest::ignoreMessage(QtWarningMsg, logged.toUtf8().constData());
+    const std::string k = key.toStdString();
+    QVERIFY(terminals.onPush(k, body.toStdString()) || tasks.onPush(k, body.toStdString()) ||
+            schemes.onPush(k, body.toStdString()));
+    QCOMPARE(got, reported);
 }
 
 QTEST_GUILESS_MAIN(TestPlayTerm)

@@ -323,6 +323,8 @@ private slots:
     void columnNarrowsWhenItsLongestRowGoes();
     void shorterTextKeepsTheWidthUntilTheRowsChange();
     void columnsFitAfterEverySlice();
+    void rowsAddedWhereTheFitLooks_data();
+    void rowsAddedWhereTheFitLooks();
     void longFillInSlices_data();
     void longFillInSlices();
     void comboEntriesReadable_data();
@@ -838,6 +840,47 @@ void TestTableStyle::columnsFitAfterEverySlice()
     QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), count, 60000);
     QCOMPARE(table->item(0, 0)->text(), "Last " + wideName);
     QTRY_VERIFY2(cutCell(table, 0).isEmpty(), qPrintable(cutCell(table, 0)));
+}
+
+void TestTableStyle::rowsAddedWhereTheFitLooks_data()
+{
+    QTest::addColumn<int>("rows");     // rows before the wide one is added
+    QTest::addColumn<bool>("scrolled"); // the view shows the last rows when it is added
+    QTest::addColumn<bool>("hidden");   // rows 50-349 are hidden, so a fit's rows reach the end
+    QTest::newRow("fewer rows than a fit measures") << 150 << false << false;
+    QTest::newRow("view at the end of a long table") << 1000 << true << false;
+    QTest::newRow("hidden rows") << 400 << false << true;
+}
+
+// A row added at the end of a kept-fitted table is measured whenever the rows a fit measures
+// (those in view and next to them) reach it, also after the operator scrolled since the last fit.
+void TestTableStyle::rowsAddedWhereTheFitLooks()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, scrolled);
+    QFETCH(bool, hidden);
+    QTableWidget table(rows, 2);
+    for (int row = 0; row < rows; ++row) {
+        table.setItem(row, 0, new QTableWidgetItem(QStringLiteral("Short")));
+        table.setItem(row, 1, new QTableWidgetItem(QString::number(row)));
+    }
+    table.resize(pageArea);
+    NxTableHelper::keepFitted(&table);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* header = table.horizontalHeader();
+    QTRY_VERIFY(header->sectionSize(0) >= textNeed(&table, QStringLiteral("Short")));
+    QVERIFY(header->sectionSize(0) < textNeed(&table, wideName));
+    for (int row = 50; hidden && row < 350; ++row)
+        table.setRowHidden(row, true);
+    if (scrolled) {
+        table.scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    table.insertRow(rows);
+    table.setItem(rows, 0, new QTableWidgetItem(wideName));
+    QTRY_VERIFY2(header->sectionSize(0) >= textNeed(&table, wideName),
+                 qPrintable(QString("%1 px for %2").arg(header->sectionSize(0)).arg(textNeed(&table, wideName))));
 }
 
 void TestTableStyle::longFillInSlices_data()

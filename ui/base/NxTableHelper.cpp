@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QPair>
 #include <QToolTip>
 #include <QVector>
 
@@ -81,6 +82,8 @@ public:
                 header->setSectionResizeMode(col, QHeaderView::Interactive);
             m_need[col] = contentWidth(m_table, col);
         }
+        m_sampled = sampledRows();
+        m_sampleKept = m_sampled.first >= 0;
         apply();
     }
 
@@ -93,7 +96,7 @@ public:
             return;
         m_following = true;
         const QAbstractItemModel* model = m_table->model();
-        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFit::rowsInserted);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::rowsMoved, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::schedule);
@@ -136,7 +139,23 @@ public:
         }
     }
 
+    // Rows added after the rows measured last (a fill appending slice after slice below the
+    // first screens) leave those cells as they were: the next turn measures only when the rows
+    // a measure takes are others now.
+    void rowsInserted(const QModelIndex& parent, int first, int)
+    {
+        if (parent.isValid() || first <= m_sampled.second)
+            m_sampleKept = false;
+        queue();
+    }
+
     void schedule()
+    {
+        m_sampleKept = false;
+        queue();
+    }
+
+    void queue()
     {
         if (m_scheduled)
             return;
@@ -145,6 +164,8 @@ public:
             this,
             [this] {
                 m_scheduled = false;
+                if (m_sampleKept && m_need.size() == m_table->columnCount() && sampledRows() == m_sampled)
+                    return;
                 measure();
             },
             Qt::QueuedConnection);
@@ -218,6 +239,36 @@ private:
             forget();
     }
 
+    // The rows, first and last, whose cells the table view measures for a column: those in view
+    // (all rows while the table is hidden or shorter than its view) and then, alternately below
+    // and above them, the nearest others, FitSampleRows rows in all (QTableView::
+    // sizeHintForColumn). Hidden rows would be stepped over there: with any, {-1, -1}, so that
+    // every change is measured.
+    QPair<int, int> sampledRows() const
+    {
+        const QHeaderView* rows = m_table->verticalHeader();
+        const int count = m_table->rowCount();
+        if (count == 0 || rows->hiddenSectionCount() > 0)
+            return {-1, -1};
+        const int limit = NxTableHelper::FitSampleRows;
+        const int top = qMax(0, rows->visualIndexAt(0));
+        int bottom = rows->visualIndexAt(m_table->viewport()->height());
+        if (!m_table->isVisible() || bottom == -1)
+            bottom = count - 1;
+        int processed = qMin(bottom - top + 1, limit);
+        int low = top;
+        int high = top + processed - 1;
+        const int last = count - 1;
+        while (processed < limit && (low > 0 || high < last)) {
+            if ((processed % 2 && low > 0) || high == last)
+                --low;
+            else
+                ++high;
+            ++processed;
+        }
+        return {low, high};
+    }
+
     int lastVisible() const
     {
         const QHeaderView* header = m_table->horizontalHeader();
@@ -286,6 +337,10 @@ private:
     int m_last = -1;
     bool m_following = false;
     bool m_scheduled = false;
+    // The rows the last measure took cells from, and whether the rows changed only after them
+    // since.
+    QPair<int, int> m_sampled{-1, -1};
+    bool m_sampleKept = false;
     // The columns the operator sized, by logical index.
     QVector<bool> m_handSet;
     // A mouse button is held on the header.

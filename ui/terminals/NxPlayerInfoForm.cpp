@@ -92,17 +92,20 @@ QTableWidgetItem* cell(QTableWidget* table, int row, int col)
     return item;
 }
 
-void setCell(QTableWidget* table, int row, int col, const QString& text, int id)
+void setCellItem(QTableWidgetItem* item, const QString& text, int id)
 {
-    QTableWidgetItem* item = cell(table, row, col);
     NxPeerText::setCellText(item, text);
     item->setData(Qt::UserRole, id);
 }
 
-// "---" in grey, centred: a reading the terminal's type does not have.
-void setNoReading(QTableWidget* table, int row, int col)
+void setCell(QTableWidget* table, int row, int col, const QString& text, int id)
 {
-    QTableWidgetItem* item = cell(table, row, col);
+    setCellItem(cell(table, row, col), text, id);
+}
+
+// "---" in grey, centred: a reading the terminal's type does not have.
+void setNoReading(QTableWidgetItem* item)
+{
     item->setText(QStringLiteral("---"));
     item->setData(Qt::UserRole, 0);
     item->setForeground(Grey);
@@ -277,36 +280,44 @@ QString NxPlayerInfoForm::speakerText(int speaker)
 void NxPlayerInfoForm::setRow(int row, const NxTerminal& t)
 {
     QTableWidget* table = ui->fTerListViewWidget;
+    QTableWidgetItem* items[ColumnCount];
+    for (int col = 0; col < ColumnCount; ++col)
+        items[col] = cell(table, row, col);
+    writeRow(items, t);
+}
+
+void NxPlayerInfoForm::writeRow(QTableWidgetItem* const* items, const NxTerminal& t) const
+{
     const int id = t.terminalId;
-    setCell(table, row, TypeColumn, typeNameText(t), id);
-    setCell(table, row, NameColumn, localToQString(t.name.c_str()), id);
-    setCell(table, row, IdColumn, QString::number(id), id);
-    setCell(table, row, VolumeColumn, QString::number(t.broVol), 0);
-    setCell(table, row, StateColumn, stateText(t.status), 0);
-    cell(table, row, StateColumn)->setForeground(t.status == EmergencyState ? Red : Black);
-    setCell(table, row, AmpColumn, tableTexts.ampStateText(t.power ? 1 : 0), 0);
+    setCellItem(items[TypeColumn], typeNameText(t), id);
+    setCellItem(items[NameColumn], localToQString(t.name.c_str()), id);
+    setCellItem(items[IdColumn], QString::number(id), id);
+    setCellItem(items[VolumeColumn], QString::number(t.broVol), 0);
+    setCellItem(items[StateColumn], stateText(t.status), 0);
+    items[StateColumn]->setForeground(t.status == EmergencyState ? Red : Black);
+    setCellItem(items[AmpColumn], tableTexts.ampStateText(t.power ? 1 : 0), 0);
 
     if (!t.isIpAmp()) {
-        setNoReading(table, row, AmpTempColumn);
-        setNoReading(table, row, SpeakerColumn);
+        setNoReading(items[AmpTempColumn]);
+        setNoReading(items[SpeakerColumn]);
     } else if (t.status == 0) {
         for (int col : {AmpTempColumn, SpeakerColumn}) {
-            setCell(table, row, col, crossSign(), 0);
-            QTableWidgetItem* item = cell(table, row, col);
+            QTableWidgetItem* item = items[col];
+            setCellItem(item, crossSign(), 0);
             item->setForeground(Black);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         }
     } else {
-        setCell(table, row, AmpTempColumn, QString::number(t.ampTemp) + QLatin1Char(' ') + celsiusSign(), 0);
-        QTableWidgetItem* temp = cell(table, row, AmpTempColumn);
+        QTableWidgetItem* temp = items[AmpTempColumn];
+        setCellItem(temp, QString::number(t.ampTemp) + QLatin1Char(' ') + celsiusSign(), 0);
         temp->setData(Qt::ForegroundRole, QVariant());
         temp->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setCell(table, row, SpeakerColumn, speakerText(t.speaker), 0);
-        QTableWidgetItem* speaker = cell(table, row, SpeakerColumn);
+        QTableWidgetItem* speaker = items[SpeakerColumn];
+        setCellItem(speaker, speakerText(t.speaker), 0);
         speaker->setForeground(t.speaker == 1 ? Black : Red);
         speaker->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    setCell(table, row, IpColumn, QString::fromStdString(t.ip), 0);
+    setCellItem(items[IpColumn], QString::fromStdString(t.ip), 0);
 }
 
 int NxPlayerInfoForm::addTerminalRow(NxTerminal* terminal)
@@ -314,24 +325,49 @@ int NxPlayerInfoForm::addTerminalRow(NxTerminal* terminal)
     return terminal ? insertTerminalRow(*terminal) : -1;
 }
 
-int NxPlayerInfoForm::insertTerminalRow(const NxTerminal& terminal)
+int NxPlayerInfoForm::rowOfFirstAbove(int id)
 {
     QTableWidget* table = ui->fTerListViewWidget;
-    // Rows are in ascending id order: the first row of a greater id, found by halving.
+    // Rows are in ascending id order: a terminal of a greater id than the last row's (every row
+    // of a refill) goes at the end, any other before the first row of a greater id, found by
+    // halving.
+    const int rows = table->rowCount();
+    if (rows == 0 || itemId(rows - 1, IdColumn) <= id)
+        return rows;
     int low = 0;
-    int high = table->rowCount();
+    int high = rows - 1;
     while (low < high) {
         const int mid = (low + high) / 2;
-        if (itemId(mid, IdColumn) > terminal.terminalId)
+        if (itemId(mid, IdColumn) > id)
             high = mid;
         else
             low = mid + 1;
     }
-    table->insertRow(low);
-    for (int col = 0; col < ColumnCount; ++col)
-        table->setItem(low, col, new QTableWidgetItem);
-    setRow(low, terminal);
     return low;
+}
+
+int NxPlayerInfoForm::insertTerminalRow(const NxTerminal& terminal)
+{
+    QTableWidget* table = ui->fTerListViewWidget;
+    // Each item is written whole before the table holds it: a held item tells the view of every
+    // change on its own.
+    QTableWidgetItem* items[ColumnCount];
+    for (QTableWidgetItem*& item : items)
+        item = new QTableWidgetItem;
+    writeRow(items, terminal);
+    const int row = rowOfFirstAbove(terminal.terminalId);
+    table->insertRow(row);
+    for (int col = 0; col < ColumnCount; ++col)
+        table->setItem(row, col, items[col]);
+    return row;
+}
+
+int NxPlayerInfoForm::findRowById(int id)
+{
+    // The rows are in ascending id order: the row before the first of a greater id, if it is
+    // that id's.
+    const int above = rowOfFirstAbove(id);
+    return above > 0 && itemId(above - 1, IdColumn) == id ? above - 1 : -1;
 }
 
 void NxPlayerInfoForm::showTerminals()
@@ -351,12 +387,7 @@ void NxPlayerInfoForm::showTerminals()
         }
         m_fillKeeps = true;
     }
-    const auto byId = [](const NxTerminal& a, const NxTerminal& b) { return a.terminalId < b.terminalId; };
-    // The cache keeps its list in id order; sorting a sorted list of large records would copy
-    // every record for nothing.
-    if (!std::is_sorted(list->cbegin(), list->cend(), byId))
-        std::stable_sort(list->begin(), list->end(), byId);
-    // A shared copy: the records are copied only if the cache changes its list meanwhile, and
+    // The cache keeps its list in id order. A shared copy: the records are copied only if the cache changes its list meanwhile, and
     // then on the cache's side.
     m_fill = *list;
     cache->unlock();

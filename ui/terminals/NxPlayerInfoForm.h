@@ -15,6 +15,7 @@
 class NxVolumeControl;
 class QSlider;
 class QTableWidget;
+class QTableWidgetItem;
 class QTimer;
 class Ui_playerInfoForm;
 
@@ -57,6 +58,8 @@ public:
     int currentTerminalId();
     // Writes every cell of the row from the terminal.
     void setRow(int row, const NxTerminal& terminal);
+    // The row of the terminal of that id, -1 for none; by halving, the rows being in id order.
+    int findRowById(int id) override;
 
     // The look of the page's volume slider; the LED-microphone page uses it too.
     static void sliderStyleSheet(QSlider* slider, const QString& grooveColor, const QString& subPageColor,
@@ -109,6 +112,10 @@ private:
     // Selects the rows a keeping fill took (m_reselect, m_reselectCurrent) again.
     void selectKeptRows();
     int insertTerminalRow(const NxTerminal& terminal);
+    // The first row of a greater id than `id` (the row count when there is none).
+    int rowOfFirstAbove(int id);
+    // Writes the cells of one row, items[c] for column c, from the terminal.
+    void writeRow(QTableWidgetItem* const* items, const NxTerminal& terminal) const;
     // Removes the terminal's row, also when a refill in progress has yet to draw it.
     void removeTerminalRow(int id);
     // Ids (role 256) of the selected items of one column, in selection order, each once.
