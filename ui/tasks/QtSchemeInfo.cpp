@@ -175,9 +175,15 @@ void QtSchemeInfo::showScheme()
         return;
     }
     m_view->showSchemeList(list);
-    // A list read again after an unanswered change keeps the scheme the operator had chosen.
+    // A list read again (after an unanswered change, or before a change is sent) keeps the
+    // scheme the operator had chosen, for every redraw those reads bring.
     const int kept = m_keepId;
-    m_keepId = -1;
+    if (m_keepReads > 1) {
+        --m_keepReads;
+    } else {
+        m_keepReads = 0;
+        m_keepId = -1;
+    }
     const int keptRow = kept >= 0 ? m_view->rowOfId(kept) : -1;
     if (keptRow >= 0) {
         ui->fTblSchemeList->setCurrentCell(keptRow, 0);
@@ -227,7 +233,11 @@ int QtSchemeInfo::rereadSchemes()
     if (!cache)
         return -1;
     m_keepId = currentSchemeId();
-    return cache->requestSchemeList(m_kind);
+    const int result = cache->requestSchemeList(m_kind);
+    // Only an answered read redraws the pane.
+    if (result == 0)
+        ++m_keepReads;
+    return result;
 }
 
 void QtSchemeInfo::addSchemeClicked()

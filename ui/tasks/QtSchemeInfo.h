@@ -70,4 +70,6 @@ private:
     QScopedPointer<NxSchemeViewCtrl> m_view;
     // The scheme chosen when the list was asked for again, chosen again when it comes.
     int m_keepId = -1;
+    // Redraws still to come from those reads.
+    int m_keepReads = 0;
 };
