@@ -3,6 +3,7 @@
 
 #include "core/NxBaseMgr.h"
 #include "core/NxCommandRequest.h"
+#include "core/NxRequestContexts.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/services/NxServerParam.h"

@@ -897,10 +897,6 @@ Replace it?</source>
         <source>No answer came in time. The list is shown as soon as it comes.</source>
         <translation>服务器未及时应答。列表一到即会显示。</translation>
     </message>
-    <message>
-        <source>No answer came in time. The change may have been made.</source>
-        <translation>服务器未及时应答。更改可能已经生效。</translation>
-    </message>
 </context>
 <context>
     <name>NxSetCapDialog</name>

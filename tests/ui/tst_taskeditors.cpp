@@ -248,6 +248,23 @@ class TestTaskEditors : public QObject
     QTemporaryDir dir;
     SimFileService files;
 
+    // The play-terminal list held by the console, and the stored row of terminal `id`, which the
+    // test removes and putTerminalBack() restores.
+    void holdTerminalRow(int id, Json::Value& row)
+    {
+        NxPlayTermListMgr::instance()->requestPlayTermList();
+        QTRY_VERIFY(NxPlayTermListMgr::instance()->hasList());
+        row = fx.installation->rowCopy("ipamp", id);
+        QVERIFY(!row.isNull());
+    }
+
+    void putTerminalBack(const Json::Value& row, int id)
+    {
+        fx.installation->addRow("ipamp", row);
+        NxTerminal back;
+        QTRY_VERIFY(NxPlayTermListMgr::instance()->getPlayTerm(id, back));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1402,14 +1419,10 @@ private slots:
     void soundSourceTerminalDeleted()
     {
         NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
-        terminals->requestPlayTermList();
-        QTRY_VERIFY(terminals->hasList());
-        const Json::Value removed = fx.installation->rowCopy("ipamp", 1007);
-        QVERIFY(!removed.isNull());
+        Json::Value removed;
+        holdTerminalRow(1007, removed);
         auto restore = qScopeGuard([&] {
-            fx.installation->addRow("ipamp", removed);
-            NxTerminal back;
-            QTRY_VERIFY(terminals->getPlayTerm(1007, back));
+            putTerminalBack(removed, 1007);
             QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
         });
         NxPlanTaskMgrForm page;
@@ -1477,16 +1490,9 @@ private slots:
     // list; OK names it and sends the task without it.
     void terminalDeletedWhileTicked()
     {
-        NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
-        terminals->requestPlayTermList();
-        QTRY_VERIFY(terminals->hasList());
-        const Json::Value removed = fx.installation->rowCopy("ipamp", 1002);
-        QVERIFY(!removed.isNull());
-        auto restore = qScopeGuard([&] {
-            fx.installation->addRow("ipamp", removed);
-            NxTerminal back;
-            QTRY_VERIFY(terminals->getPlayTerm(1002, back));
-        });
+        Json::Value removed;
+        holdTerminalRow(1002, removed);
+        auto restore = qScopeGuard([&] { putTerminalBack(removed, 1002); });
         NxSsTaskMgrForm page(2);
         QTableWidget* list = table(&page, "fTaskTableWidget");
         QTRY_VERIFY(rowWithId(list, 5) >= 0);

@@ -30,11 +30,6 @@ public:
     // Shows unknownText in a Tips box.
     static void tellUnknown();
 
-    // "No answer came in time. The change may have been made."
-    static QString unknownText();
-    // Shows unknownText in a Tips box.
-    static void tellUnknown();
-
     // The usual telling of a change request's result: nothing for 0; for NoAnswer changeText,
     // then reread() (when given) so that the page shows what the server holds; any other
     // result refusedText. Returns the result unchanged.

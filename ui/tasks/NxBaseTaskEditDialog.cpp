@@ -229,7 +229,7 @@ void NxBaseTaskEditDialog::mergeFields(NxFieldMerge& merge, const NxSsTask& base
 
 void NxBaseTaskEditDialog::leaveOutDeletedTerminals()
 {
-    if (!m_deletedTerminals || m_deletedTerminals->deletedMembers().isEmpty())
+    if (!m_deletedTerminals)
         return;
     NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
     std::vector<int> ids;
@@ -239,8 +239,10 @@ void NxBaseTaskEditDialog::leaveOutDeletedTerminals()
     std::vector<int> keptIds;
     for (int id : ids) {
         NxTerminal held;
-        // One that stands again since its removal is a terminal again.
-        if (m_deletedTerminals->deletedMembers().contains(id) && !terminals->getPlayTerm(id, held)) {
+        // Removed: announced so, or held at opening and no longer held (its notice may still
+        // be on its way to the watch). One that stands again is a terminal again.
+        const bool removed = m_deletedTerminals->deletedMembers().contains(id) || m_terminalNames.contains(id);
+        if (removed && !terminals->getPlayTerm(id, held)) {
             names << m_terminalNames.value(id, QString::number(id));
             continue;
         }

@@ -205,7 +205,14 @@ void QtSchemeInfo::showScheme()
     // was on its way counts); any list that comes ends the keeping.
     const int chosen = currentSchemeId();
     const int kept = m_keepId < 0 ? -1 : chosen >= 0 ? chosen : m_keepId;
-    m_keepId = -1;
+    // Each read asked again brings one list; the keeping ends with the last of them.
+    if (m_keepReads > 1) {
+        --m_keepReads;
+        m_keepId = kept;
+    } else {
+        m_keepReads = 0;
+        m_keepId = -1;
+    }
     if (!held || list.isEmpty()) {
         announce(-1);
         return;
@@ -268,7 +275,11 @@ int QtSchemeInfo::readSchemesAgain()
     if (!cache)
         return -1;
     m_keepId = currentSchemeId();
-    return cache->requestSchemeList(m_kind);
+    const int result = cache->requestSchemeList(m_kind);
+    // Only an answered read redraws the pane.
+    if (result == 0)
+        ++m_keepReads;
+    return result;
 }
 
 void QtSchemeInfo::addSchemeClicked()

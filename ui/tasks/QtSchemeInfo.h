@@ -81,4 +81,6 @@ private:
     // The scheme chosen when the list was asked for again, chosen again when it comes.
     int m_keepId = -1;
     int m_announced = -1;
+    // Redraws still to come from those reads.
+    int m_keepReads = 0;
 };

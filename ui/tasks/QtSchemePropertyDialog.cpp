@@ -38,6 +38,16 @@ void tell(const QString& text)
     NxModal::message(text, 1, NxTipsInfo::tipsText());
 }
 
+// True when the send was done; otherwise its result is told (a time-out also reads the list
+// again) and the dialog stays open with what was typed.
+bool sent(int result, const QString& errorText, const std::function<int()>& reread)
+{
+    if (result == 0)
+        return true;
+    NxUnanswered::tell(result, errorText, [&reread] { reread(); });
+    return false;
+}
+
 } // namespace
 
 QtSchemePropertyDialog::QtSchemePropertyDialog(QtSchemeInfo* parent)
@@ -151,10 +161,7 @@ void QtSchemePropertyDialog::addScheme(QtSchemeInfo* pane, int kind, const QStri
             },
             settled);
         late.follow(cseq, NxLateChange::refusedAddText(QString::fromLocal8Bit(typed.name.c_str())));
-        if (result == 0)
-            return true;
-        NxUnanswered::tell(result, errorText, [&reread] { reread(); });
-        return false;
+        return sent(result, errorText, reread);
     });
     NxModal::exec(dialog);
 }
@@ -214,10 +221,7 @@ void QtSchemePropertyDialog::editScheme(QtSchemeInfo* pane, const NxScheme& sche
         int cseq = -1;
         const int result = change.run([&] { return cache->modScheme(merged, kind, &cseq); }, {});
         late.follow(cseq, NxLateChange::refusedChangeText(QString::fromLocal8Bit(merged.name.c_str())));
-        if (result == 0)
-            return true;
-        NxUnanswered::tell(result, errorText, [&reread] { reread(); });
-        return false;
+        return sent(result, errorText, reread);
     });
     NxModal::exec(dialog);
 }
