@@ -134,9 +134,11 @@ int centerModMic(NxManageCenter *centre, const NxMic *mic);
 int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param);
 int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param);
 int centerGetMicGroupList(NxManageCenter *centre);
-int centerModMicGroup(NxManageCenter *centre, const NxMicGroup *group, int action);
+// sentCSeq, when given, receives the CSeq the commit went under (-1 when nothing was built).
+int centerModMicGroup(NxManageCenter *centre, const NxMicGroup *group, int action, int *sentCSeq = nullptr);
 int centerGetRegionList(NxManageCenter *centre);
-int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action);
+// sentCSeq as for centerModMicGroup.
+int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action, int *sentCSeq = nullptr);
 int centerGetTtsList(NxManageCenter *centre);
 int centerModTts(NxManageCenter *centre, const NxTts *tts);
 int centerGetSchemeList(NxManageCenter *centre, int kind);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/devices/NxGroupManageBase.h"
 #include "model/devices/NxListCache.h"
 
+#include <QMutex>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 class NxManageCenter;
@@ -12,8 +15,13 @@ class NxManageCenter;
 // What the caches of named terminal sets (call groups, broadcast regions) share: a list that
 // exists from the start, since commits apply even before (or without) a list answer, kept in
 // the server's reply order with added sets appended; the console's own commits applied by
-// action; and the list answer and DELETE notice of the kind's manager. Each kind derives its
-// QObject class from it, declares its signals and names the operations in its own words.
+// action; the list answer and DELETE notice of the kind's manager; and the answer to a commit
+// that came after its wait ran out, which settles that commit (notifyLateCommit). Each kind
+// derives its QObject class from it, declares its signals and names the operations in its own
+// words.
+//
+// Lock rule: `mutex` (NxListCache) guards the list; m_commitMutex guards the commits' answers
+// and is never held while `mutex` is taken or a notice is sent.
 template <typename Record, typename IdOf>
 class NxGroupListCache : public NxListCache<Record, IdOf>
 {
@@ -59,24 +67,108 @@ protected:
     {
         if (!list)
             return -1;
+        {
+            QMutexLocker lock(&m_commitMutex);
+            ++m_listsReceived;
+        }
         this->receiveList(*list);
         return 0;
     }
 
-    // The manager's list answer or DELETE notice; a null record or another code is ignored.
-    void takeResult(unsigned listCode, unsigned deletedCode, unsigned code, void *record)
+    // Sends a commit through send(&cseq) (a flat call that writes the CSeq it used) and applies
+    // it to the cache when the server accepted it. 0 done; 3 (NxResult::NoAnswer) when no answer
+    // came in time, and the answer, when it comes, settles the commit (notifyLateCommit); -1 for
+    // any other failure, which leaves the cache unchanged. `sentCSeq`, when given, receives the
+    // CSeq (-1 when nothing was sent).
+    template <typename Send>
+    int commitChange(const Record &record, int action, Send send, int *sentCSeq)
+    {
+        int cseq = -1;
+        const int result = send(&cseq);
+        if (sentCSeq)
+            *sentCSeq = cseq;
+        int outcome = result;
+        {
+            QMutexLocker lock(&m_commitMutex);
+            const auto answered = m_answers.find(cseq);
+            if (answered != m_answers.end()) {
+                // An answer dispatched between the end of the wait and here decides as a prompt one.
+                if (result == NxResult::NoAnswer)
+                    outcome = answered->second ? NxResult::Done : NxResult::Refused;
+                m_answers.erase(answered);
+            } else if (result == NxResult::NoAnswer && cseq >= 0) {
+                m_unanswered[cseq] = Unanswered{record, action, m_listsReceived};
+                // The link keeps as many late entries; answers beyond them never come.
+                while (m_unanswered.size() > 256)
+                    m_unanswered.erase(m_unanswered.begin());
+            }
+        }
+        if (outcome == NxResult::NoAnswer)
+            return outcome;
+        if (outcome != NxResult::Done)
+            return -1;
+        applyChange(record, action);
+        return 0;
+    }
+
+    // The manager's list answer, commit answer or DELETE notice; a null record or another code is
+    // ignored.
+    void takeResult(unsigned listCode, unsigned commitCode, unsigned deletedCode, unsigned code, void *record)
     {
         if (!record)
             return;
         if (code == listCode)
             setList(static_cast<const std::vector<Record> *>(record));
+        else if (code == commitCode)
+            takeCommitAnswer(*static_cast<const NxGroupCommitAnswer *>(record));
         else if (code == deletedCode)
             this->receiveDelete(*static_cast<const int *>(record));
     }
 
+    // A commit whose wait ran out was answered: `accepted` tells whether the server made it. An
+    // accepted one has been applied to the cache already, unless a list read since holds the
+    // server's record. Runs on the receive thread.
+    virtual void notifyLateCommit(int cseq, const Record &record, int action, bool accepted) = 0;
+
     NxManageCenter *center = nullptr;
 
 private:
+    struct Unanswered
+    {
+        Record record;
+        int action;
+        unsigned listsBefore; // lists received when it was sent
+    };
+
+    void takeCommitAnswer(const NxGroupCommitAnswer &answer)
+    {
+        Unanswered late;
+        bool listedSince = false;
+        {
+            QMutexLocker lock(&m_commitMutex);
+            const auto it = m_unanswered.find(answer.cseq);
+            if (it == m_unanswered.end()) {
+                // A prompt answer, taken by its commit once its wait returns.
+                m_answers[answer.cseq] = answer.ok;
+                while (m_answers.size() > 64)
+                    m_answers.erase(m_answers.begin());
+                return;
+            }
+            late = it->second;
+            listedSince = m_listsReceived != late.listsBefore;
+            m_unanswered.erase(it);
+        }
+        // A list read after the commit was sent already shows what the server made of it.
+        if (answer.ok && !listedSince)
+            applyChange(late.record, late.action);
+        notifyLateCommit(answer.cseq, late.record, late.action, answer.ok);
+    }
+
+    QMutex m_commitMutex;
+    std::map<int, Unanswered> m_unanswered; // commits whose wait ran out, by CSeq
+    std::map<int, bool> m_answers;          // answers not yet taken by their commit, by CSeq
+    unsigned m_listsReceived = 0;
+
     static NxListRules rules()
     {
         NxListRules rules;

@@ -1,20 +1,52 @@
 #pragma once
 
+#include "core/NxBaseMgr.h"
 #include "model/devices/NxJsonRows.h"
 #include "model/devices/NxKindManage.h"
 
 #include <string>
 
+// The answer to one commit of a named terminal set, reported to the kind's callback under the
+// commit's request code, for a prompt answer and for one that comes after its wait ran out.
+struct NxGroupCommitAnswer
+{
+    int cseq = -1;   // the CSeq the commit went under
+    bool ok = false; // "200 OK"; false for "400 FAILED"
+};
+
 // What the managers of named terminal sets (call groups, broadcast regions) share besides
-// NxKindManage: the commit request, one POST whose body names the action, and the member
-// ids sent as one text.
+// NxKindManage: the commit request, one POST whose body names the action, the member ids sent
+// as one text, and the answers: a list answer reported as the kind's list, a commit answer as
+// (commitCode, NxGroupCommitAnswer*). The other answers carry nothing to read.
 template <typename Record, typename RecordIdOf>
 class NxGroupManageBase : public NxKindManage<Record, RecordIdOf>
 {
+public:
+    void onResponse(int code, const std::string &body) override
+    {
+        if (code == m_listCode)
+            this->reportList(body);
+        else if (code == m_commitCode)
+            reportCommit(true);
+    }
+
+    int onFailure(int code, const std::string &body) override
+    {
+        (void)body;
+        if (code == m_commitCode)
+            reportCommit(false);
+        return 0;
+    }
+
 protected:
     using typename NxKindManage<Record, RecordIdOf>::Kind;
 
-    explicit NxGroupManageBase(const Kind &kind) : NxKindManage<Record, RecordIdOf>(kind) {}
+    NxGroupManageBase(const Kind &kind, int commitCode)
+        : NxKindManage<Record, RecordIdOf>(kind)
+        , m_listCode(kind.listCode)
+        , m_commitCode(commitCode)
+    {
+    }
 
     // body plus "Action" (4 "Add", 5 "Mod", 6 "Del", "" for any other action) as a POST.
     std::string buildActionCommit(int cseq, const std::string &packetType, Json::Value body, int action)
@@ -37,6 +69,14 @@ protected:
     }
 
 private:
+    void reportCommit(bool ok)
+    {
+        NxGroupCommitAnswer answer;
+        answer.cseq = NxBaseMgr::answeredCSeq();
+        answer.ok = ok;
+        this->m_callback.report(static_cast<unsigned>(m_commitCode), &answer);
+    }
+
     static const char *actionName(int action)
     {
         switch (action) {
@@ -46,4 +86,7 @@ private:
         default: return "";
         }
     }
+
+    const int m_listCode;
+    const int m_commitCode;
 };

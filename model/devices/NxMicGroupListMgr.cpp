@@ -30,21 +30,15 @@ int NxMicGroupListMgr::requestGroupList()
     return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetMicGroupList(center); }); });
 }
 
-int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action)
+int NxMicGroupListMgr::commitGroup(const NxMicGroup &group, int action, int *sentCSeq)
 {
-    const int result = centerModMicGroup(center, &group, action);
-    // No answer in time is told apart (the server may have made the change); any other failure
-    // is -1. The cache changes only when done.
-    if (result == NxResult::NoAnswer)
-        return result;
-    if (result != NxResult::Done)
-        return -1;
-    applyGroupChange(group, action);
-    return 0;
+    return commitChange(group, action,
+                        [this, &group, action](int *cseq) { return centerModMicGroup(center, &group, action, cseq); },
+                        sentCSeq);
 }
 
 int NxMicGroupListMgr::onGroupResult(unsigned code, void *record)
 {
-    instance()->takeResult(NxMicGroupCode::List, NxMicGroupCode::Deleted, code, record);
+    instance()->takeResult(NxMicGroupCode::List, NxMicGroupCode::Commit, NxMicGroupCode::Deleted, code, record);
     return 0;
 }

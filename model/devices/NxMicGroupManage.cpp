@@ -7,7 +7,8 @@
 
 NxMicGroupManage::NxMicGroupManage()
     : NxGroupManageBase<NxMicGroup, NxMicGroupIdOf>(
-          {&NxMicGroupManage::parseGroupList, NxMicGroupCode::List, NxMicGroupCode::Deleted, "MicGroup", nullptr, 0})
+          {&NxMicGroupManage::parseGroupList, NxMicGroupCode::List, NxMicGroupCode::Deleted, "MicGroup", nullptr, 0},
+          NxMicGroupCode::Commit)
 {
     // No handled codes: onResponse picks its own codes out of every answer.
     setTypeName("MicGroup");
@@ -51,13 +52,6 @@ bool NxMicGroupManage::parseGroupList(const std::string &body, std::vector<NxMic
     return true;
 }
 
-void NxMicGroupManage::onResponse(int code, const std::string &body)
-{
-    // 223 to 226 carry nothing to read.
-    if (code == static_cast<int>(NxMicGroupCode::List))
-        reportList(body);
-}
-
 int centerSetMicGroupCallback(NxManageCenter *centre, const NxResultCallback &callback)
 {
     return nxCenterSetCallback<NxMicGroupManage>(centre, [&](NxMicGroupManage &m) { m.setCallback(callback); });
@@ -69,11 +63,15 @@ int centerGetMicGroupList(NxManageCenter *centre)
                                            [](NxMicGroupManage &m, int cseq) { return m.buildGroupListRequest(cseq); });
 }
 
-int centerModMicGroup(NxManageCenter *centre, const NxMicGroup *group, int action)
+int centerModMicGroup(NxManageCenter *centre, const NxMicGroup *group, int action, int *sentCSeq)
 {
+    if (sentCSeq)
+        *sentCSeq = -1;
     if (!group)
         return -1;
     return nxCenterRequest<NxMicGroupManage>(centre, NxCode::MicGroupMod, [&](NxMicGroupManage &m, int cseq) {
+        if (sentCSeq)
+            *sentCSeq = cseq;
         return m.buildGroupCommit(cseq, *group, action);
     });
 }

@@ -15,8 +15,9 @@ enum : unsigned { List = NxCode::MicGroupList, Commit = NxCode::MicGroupMod, Del
 }
 
 // Builds the call-group requests and reads the list answer and the "MicGroup" DELETE notice.
-// The list answer reaches the callback as (222, std::vector<NxMicGroup>*), a delete notice as
-// (224, int*); both only during the call, on the receive thread.
+// The list answer reaches the callback as (222, std::vector<NxMicGroup>*), a commit's answer as
+// (225, NxGroupCommitAnswer*), a delete notice as (224, int*); each only during the call, on the
+// receive thread.
 class NxMicGroupManage : public NxGroupManageBase<NxMicGroup, NxMicGroupIdOf>
 {
 public:
@@ -29,8 +30,6 @@ public:
     static std::string joinIds(const std::vector<int> &ids);
     // The list rows of an answer; false when the body is not a JSON array.
     static bool parseGroupList(const std::string &body, std::vector<NxMicGroup> &out);
-
-    void onResponse(int code, const std::string &body) override;
 };
 
 #endif

@@ -30,17 +30,14 @@ int NxRegionListMgr::requestRegionList()
     return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetRegionList(center); }); });
 }
 
-int NxRegionListMgr::commitRegion(const NxRegion &region, int action)
+int NxRegionListMgr::commitRegion(const NxRegion &given, int action, int *sentCSeq)
 {
-    const int result = centerModRegion(center, &region, action);
-    // No answer in time is told apart (the server may have made the change); any other failure
-    // is -1. The cache changes only when done.
-    if (result == NxResult::NoAnswer)
-        return result;
-    if (result != NxResult::Done)
-        return -1;
-    applyRegionChange(region, action);
-    return 0;
+    // The cache keeps the member text the commit sends, so it matches the members.
+    NxRegion region(given);
+    region.terminalIds = NxRegionManage::joinTerminalIds(region.members);
+    return commitChange(region, action,
+                        [this, &region, action](int *cseq) { return centerModRegion(center, &region, action, cseq); },
+                        sentCSeq);
 }
 
 int NxRegionListMgr::applyRegionChange(const NxRegion &given, int action)
@@ -53,6 +50,6 @@ int NxRegionListMgr::applyRegionChange(const NxRegion &given, int action)
 
 int NxRegionListMgr::onRegionResult(unsigned code, void *record)
 {
-    instance()->takeResult(NxRegionCode::List, NxRegionCode::Deleted, code, record);
+    instance()->takeResult(NxRegionCode::List, NxRegionCode::Commit, NxRegionCode::Deleted, code, record);
     return 0;
 }

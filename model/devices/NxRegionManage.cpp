@@ -7,7 +7,8 @@
 
 NxRegionManage::NxRegionManage()
     : NxGroupManageBase<NxRegion, NxRegionIdOf>(
-          {&NxRegionManage::parseRegionList, NxRegionCode::List, NxRegionCode::Deleted, "Region", nullptr, 0})
+          {&NxRegionManage::parseRegionList, NxRegionCode::List, NxRegionCode::Deleted, "Region", nullptr, 0},
+          NxRegionCode::Commit)
 {
     // No handled codes: onResponse picks its own codes out of every answer.
     setTypeName("Region");
@@ -54,13 +55,6 @@ bool NxRegionManage::parseRegionList(const std::string &body, std::vector<NxRegi
     return true;
 }
 
-void NxRegionManage::onResponse(int code, const std::string &body)
-{
-    // 141 to 143 carry nothing to read.
-    if (code == static_cast<int>(NxRegionCode::List))
-        reportList(body);
-}
-
 int centerSetRegionCallback(NxManageCenter *centre, const NxResultCallback &callback)
 {
     return nxCenterSetCallback<NxRegionManage>(centre, [&](NxRegionManage &m) { m.setCallback(callback); });
@@ -72,11 +66,15 @@ int centerGetRegionList(NxManageCenter *centre)
                                            [](NxRegionManage &m, int cseq) { return m.buildRegionListRequest(cseq); });
 }
 
-int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action)
+int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action, int *sentCSeq)
 {
+    if (sentCSeq)
+        *sentCSeq = -1;
     if (!region)
         return -1;
     return nxCenterRequest<NxRegionManage>(centre, NxCode::RegionMod, [&](NxRegionManage &m, int cseq) {
+        if (sentCSeq)
+            *sentCSeq = cseq;
         return m.buildRegionCommit(cseq, *region, action);
     });
 }

@@ -15,8 +15,9 @@ enum : unsigned { List = NxCode::RegionList, Commit = NxCode::RegionMod, Deleted
 }
 
 // Builds the region requests and reads the list answer and the "Region" DELETE notice.
-// The list answer reaches the callback as (140, std::vector<NxRegion>*), a delete notice as
-// (143, int*); both only during the call, on the receive thread.
+// The list answer reaches the callback as (140, std::vector<NxRegion>*), a commit's answer as
+// (142, NxGroupCommitAnswer*), a delete notice as (143, int*); each only during the call, on
+// the receive thread.
 class NxRegionManage : public NxGroupManageBase<NxRegion, NxRegionIdOf>
 {
 public:
@@ -29,8 +30,6 @@ public:
     static std::string joinTerminalIds(const std::vector<NxBaseTerminal> &members);
     // The list rows of an answer; false when the body is not a JSON array.
     static bool parseRegionList(const std::string &body, std::vector<NxRegion> &out);
-
-    void onResponse(int code, const std::string &body) override;
 };
 
 #endif

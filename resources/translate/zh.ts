@@ -1343,6 +1343,22 @@ Replace it?</source>
         <source>Delete Error!</source>
         <translation>删除失败!</translation>
     </message>
+    <message>
+        <source>The record could not be read again from the server, so nothing was sent.</source>
+        <translation>无法从服务器重新读取该记录，未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The server refused to add &quot;%1&quot;.</source>
+        <translation>服务器拒绝添加“%1”。</translation>
+    </message>
+    <message>
+        <source>The server refused the change of &quot;%1&quot;.</source>
+        <translation>服务器拒绝修改“%1”。</translation>
+    </message>
+    <message>
+        <source>The server refused to delete &quot;%1&quot;.</source>
+        <translation>服务器拒绝删除“%1”。</translation>
+    </message>
 </context>
 <context>
     <name>NxMicInfoForm</name>
@@ -1462,6 +1478,22 @@ Replace it?</source>
     <message>
         <source>Delete Error!</source>
         <translation>删除失败!</translation>
+    </message>
+    <message>
+        <source>The record could not be read again from the server, so nothing was sent.</source>
+        <translation>无法从服务器重新读取该记录，未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The server refused to add &quot;%1&quot;.</source>
+        <translation>服务器拒绝添加“%1”。</translation>
+    </message>
+    <message>
+        <source>The server refused the change of &quot;%1&quot;.</source>
+        <translation>服务器拒绝修改“%1”。</translation>
+    </message>
+    <message>
+        <source>The server refused to delete &quot;%1&quot;.</source>
+        <translation>服务器拒绝删除“%1”。</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QString>
 #include <QTableWidget>
 #include <QTest>
@@ -159,16 +160,141 @@ struct Fixture
     void reset()
     {
         fx.clearFaults();
+        fx.sim.refuseNext(commitType, 0);
+        fx.sim.holdAnswer(commitType, 0, 0);
         NxNewIdStep::setStepSource({});
+    }
+
+    // The next commit is answered six seconds late (longer than the console's wait of two to
+    // three seconds), refused when `refused`.
+    void answerNextLate(bool refused)
+    {
+        if (refused)
+            fx.sim.refuseNext(commitType);
+        fx.sim.holdAnswer(commitType, 6000);
+    }
+
+    // Counts the cache's late commit notices for the commit sent under `cseq` once the page took
+    // them (a queued connection made after the page's runs after it), until the returned guard
+    // goes. Late answers of other rows' commits are not counted.
+    template <typename Cache, typename Signal>
+    auto countLateAnswers(Cache* cache, Signal signal, const int& cseq, int& count)
+    {
+        const QMetaObject::Connection c = QObject::connect(
+            cache, signal, page.get(), [&cseq, &count](int answered) { count += answered == cseq ? 1 : 0; },
+            Qt::QueuedConnection);
+        return qScopeGuard([c] { QObject::disconnect(c); });
+    }
+
+    // The delete of the set of the id is answered late with a refusal: the page says no answer
+    // came, and once the refusal comes it names the set, once; the set stays listed.
+    template <typename Cache, typename Signal>
+    void checkLateDeleteRefusal(Cache* cache, Signal late, int id, const QString& name)
+    {
+        int answered = 0;
+        int cseq = -1;
+        const auto counting = countLateAnswers(cache, late, cseq, answered);
+        ModalScript modal;
+        TerminalPage::selectIds(groups, {id});
+        answerNextLate(true);
+        button("fDelBtn")->click();
+        cseq = commits().back().cseq();
+        QCOMPARE(modal.texts(), (QStringList{"Delete current record?", noAnswerText()}));
+        QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
+        QCOMPARE(modal.texts(), (QStringList{"Delete current record?", noAnswerText(),
+                                             QStringLiteral("The server refused to delete \"%1\".").arg(name)}));
+        QVERIFY(TerminalPage::rowOf(groups, id) >= 0);
+    }
+
+    // An add answered late (see lateAddRows): the editor's first OK gets no answer in time, and
+    // its second OK sends what the server does not hold yet, never more. `fill` types `name` and
+    // ticks the members (`members` as the commit's `membersKey` sends them) and presses OK;
+    // `othersRow(id)` is another console's set of the same name under the id, with other members.
+    template <typename Editor, typename Cache, typename Signal>
+    void checkLateAdd(const QString& mode, Cache* cache, Signal late, std::function<void(Editor*)> fill,
+                      const QString& name, const char* membersKey, const QString& members,
+                      const std::string& table, std::function<Json::Value(int id)> othersRow)
+    {
+        NxNewIdStep::setStepSource([] { return 1; });
+        int answered = 0;
+        int cseq = -1;
+        const auto counting = countLateAnswers(cache, late, cseq, answered);
+        ModalScript modal;
+        int firstResult = -1, lastResult = -1;
+        const size_t before = commits().size();
+        modal.onDialog<Editor>([&](Editor* d) {
+            answerNextLate(mode != QLatin1String("accepted"));
+            fill(d);
+            firstResult = d->result();
+            cseq = commits().back().cseq();
+            if (mode == QLatin1String("other")) {
+                const int firstId = TerminalPage::body(commits().back()).value("Id").toString().toInt();
+                QVERIFY(fx.installation->addRow(table, othersRow(firstId)));
+            } else {
+                QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
+            }
+            if (mode == QLatin1String("accepted"))
+                d->template findChild<QLineEdit*>("fNameEdit")->setText(name + QStringLiteral(" 2"));
+            d->template findChild<QPushButton*>("fOkBtn")->click();
+            lastResult = d->result();
+        });
+        button("fNewBtn")->click();
+        const std::vector<SimRequest> got = commits();
+        QCOMPARE(got.size(), before + 2);
+        const QJsonObject first = TerminalPage::body(got[before]);
+        const QJsonObject second = TerminalPage::body(got[before + 1]);
+        const int firstId = first.value("Id").toString().toInt();
+        const int secondId = second.value("Id").toString().toInt();
+        const auto removeBoth = [&] {
+            for (int id : {firstId, secondId}) {
+                if (fx.installation->removeRow(table, id)
+                    && !QTest::qWaitFor([&] { return TerminalPage::rowOf(groups, id) < 0; }, 5000))
+                    QTest::qFail("the removed row stayed listed", __FILE__, __LINE__);
+            }
+        };
+        QCOMPARE(firstResult, int(QDialog::Rejected));
+        QCOMPARE(lastResult, int(QDialog::Accepted));
+        QCOMPARE(first.value("Action").toString(), QStringLiteral("Add"));
+        QCOMPARE(first.value(membersKey).toString(), members);
+        if (mode == QLatin1String("accepted")) {
+            // The add was made: the rename changes that set.
+            QCOMPARE(second.value("Action").toString(), QStringLiteral("Mod"));
+            QCOMPARE(secondId, firstId);
+            QCOMPARE(second.value("Name").toString(), name + QStringLiteral(" 2"));
+        } else {
+            QCOMPARE(second.value("Action").toString(), QStringLiteral("Add"));
+            // Another console's set holds the first id now.
+            if (mode == QLatin1String("other"))
+                QVERIFY(secondId != firstId);
+            QCOMPARE(second.value("Name").toString(), name);
+        }
+        QCOMPARE(second.value(membersKey).toString(), members);
+        if (mode == QLatin1String("other")) {
+            // The refusal of the first add comes after the second made it: nothing to tell.
+            QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
+            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
+        } else if (mode == QLatin1String("refused")) {
+            QCOMPARE(modal.texts(), (QStringList{noAnswerText(),
+                                                 QStringLiteral("The server refused to add \"%1\".").arg(name)}));
+        } else {
+            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
+        }
+        removeBoth();
+    }
+
+    static QString noAnswerText()
+    {
+        return QStringLiteral("No answer came in time. The change may have been made: the page shows what the "
+                              "server holds now.");
     }
 };
 
-// The role-256 ids of the ticked rows, from the top.
+// The role-256 ids of the ticked rows the table shows, from the top.
 inline QList<int> checkedIds(const QTableWidget* table)
 {
     QList<int> ids;
     for (int row = 0; row < table->rowCount(); ++row) {
-        if (table->item(row, 0)->checkState() == Qt::Checked)
+        if (table->item(row, 0)->checkState() == Qt::Checked && !table->isRowHidden(row))
             ids << table->item(row, 0)->data(Qt::UserRole).toInt();
     }
     return ids;
@@ -201,6 +327,15 @@ inline void keyboardSteps()
     QTest::newRow("arrow key to the neighbour") << "arrow";
     QTest::newRow("Ctrl+Space unselects the clicked set") << "ctrl+space";
     QTest::newRow("arrow key, then Ctrl+Space") << "arrow ctrl+space";
+}
+
+// Rows of Fixture::checkLateAdd: how the late answer of the editor's first OK comes.
+inline void lateAddRows()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("refused late, another console added a set of the name") << "other";
+    QTest::newRow("refused late while the editor is open") << "refused";
+    QTest::newRow("accepted late, then renamed") << "accepted";
 }
 
 // Rows of a new-id test: the random step and how far above the largest id the new one lies.

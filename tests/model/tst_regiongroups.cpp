@@ -13,6 +13,7 @@
 #include "sim/SimServer.h"
 
 #include "common/SignalLog.h"
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -432,6 +433,67 @@ private slots:
         QCOMPARE(cache->commitGroup(g, 6), 0);
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(ids(cache->getGroupList()), (QList<int>{3, 8}));
+    }
+
+    // A commit whose answer comes after its wait ran out is no refusal: the commit returns 3
+    // and changes nothing yet. The answer, when it comes, settles it: accepted, the cache holds
+    // the change; refused, it does not. Either way the cache tells it, naming the commit's CSeq.
+    void lateCommitSettles_data()
+    {
+        QTest::addColumn<bool>("isRegion");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("region add accepted late") << true << true;
+        QTest::newRow("region add refused late") << true << false;
+        QTest::newRow("group add accepted late") << false << true;
+        QTest::newRow("group add refused late") << false << false;
+    }
+
+    void lateCommitSettles()
+    {
+        QFETCH(bool, isRegion);
+        QFETCH(bool, accepted);
+        const std::string type = isRegion ? "BroadRegion" : "CallService";
+        const int id = 60;
+        if (!accepted)
+            m_sim.refuseNext(type);
+        // Longer than the console's wait of two to three seconds.
+        m_sim.holdAnswer(type, 6000);
+        const auto release = qScopeGuard([&] {
+            m_sim.refuseNext(type, 0);
+            m_sim.holdAnswer(type, 0, 0);
+            std::lock_guard<std::recursive_mutex> lock(m_install->lock());
+            m_install->table(isRegion ? "region" : "callservergroup")->remove(id);
+        });
+        NxRegionListMgr *regions = NxRegionListMgr::instance();
+        NxMicGroupListMgr *groups = NxMicGroupListMgr::instance();
+        std::unique_ptr<SignalLog> late(isRegion ? new SignalLog(regions, &NxRegionListMgr::lateCommitAnswer)
+                                                 : new SignalLog(groups, &NxMicGroupListMgr::lateCommitAnswer));
+        const auto held = [&] {
+            NxRegion r;
+            NxMicGroup g;
+            return isRegion ? regions->getRegion(id, r) : groups->getGroup(id, g);
+        };
+        int cseq = -1;
+        const int result = isRegion ? regions->commitRegion(region(id, "Late", {104}), 4, &cseq)
+                                    : groups->commitGroup(group(id, "Late", 2, 40, {604}), 4, &cseq);
+        QCOMPARE(result, 3);
+        QVERIFY(cseq > 0);
+        QVERIFY(!held());
+        // The hold ends six seconds after the request; the bound covers a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(late->count(), 1, 30000);
+        const QList<QVariant> told = late->at(0);
+        QCOMPARE(told.at(0).toInt(), cseq);
+        QCOMPARE(told.at(1).toInt(), id);
+        QCOMPARE(told.at(2).toInt(), 4);
+        QCOMPARE(told.at(3).toBool(), accepted);
+        QCOMPARE(told.at(4).toByteArray(), QByteArray("Late"));
+        QCOMPARE(held(), accepted);
+        if (accepted) {
+            if (isRegion)
+                regions->applyRegionChange(region(id, "Late", {}), 6);
+            else
+                groups->applyGroupChange(group(id, "Late", 1, 60, {}), 6);
+        }
     }
 
     void groupDeleteNotices()

@@ -47,6 +47,26 @@ class TestMicGroupPage : public QObject
         g.members = std::move(ids);
         return g;
     }
+    static Json::Value groupRow(int id, const char* name, const char* rule, const char* ring, const char* members)
+    {
+        Json::Value row(Json::objectValue);
+        row["groupId"] = std::to_string(id);
+        row["name"] = name;
+        row["callWaitRule"] = rule;
+        row["ringTime"] = ring;
+        row["terminalId"] = members;
+        return row;
+    }
+    // A group the server holds from now on, read into the cache and the table; the server
+    // removes it again when the returned guard goes.
+    auto serverGroup(int id, const char* name, const char* rule, const char* ring, const char* members)
+    {
+        fx.installation->addRow("callservergroup", groupRow(id, name, rule, ring, members));
+        cache()->requestGroupList();
+        if (!QTest::qWaitFor([this, id] { return rowOf(groups, id) >= 0; }, 5000))
+            QTest::qFail("the new row was not listed", __FILE__, __LINE__);
+        return qScopeGuard([this, id] { fx.installation->removeRow("callservergroup", id); });
+    }
     static std::function<void(NxMicGroupEditDialog*)> fill(const QString& name, int ring, int ruleIndex,
                                                           const QList<int>& ticked)
     {
@@ -416,6 +436,110 @@ private slots:
         NxMicGroup g;
         QVERIFY(!cache()->getGroup(2, g));
         QVERIFY(cache()->getGroup(40, g));
+    }
+
+    // Another console changes group 40 (Library desk, rule 4, 90 s, 1605) while the editor is open
+    // on it: the OK keeps what the other changed and the operator did not, and puts a field both
+    // changed to the operator, showing the rule's text.
+    void anotherConsolesChangeKept_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<int>("ruleIndex");  // typed here
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("sent");   // Name, RingTime, CallWaitRule, Dsk61Id
+        QTest::newRow("they change the ring time, I rename")
+            << "ringTime" << "45" << 3 << "" << "Reading desk|45|4|1605";
+        QTest::newRow("both change the rule, mine confirmed")
+            << "callWaitRule" << "5" << 2
+            << "Rule was changed on the server meanwhile to \"Fixed Order\". Replace it with \"Answer Least First\"?"
+            << "Reading desk|90|3|1605";
+    }
+
+    void anotherConsolesChangeKept()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, theirs);
+        QFETCH(int, ruleIndex);
+        QFETCH(QString, question);
+        QFETCH(QString, sent);
+        const auto remove = serverGroup(40, "Library desk", "4", "90", "1605");
+        ModalScript modal;
+        modal.onDialog<NxMicGroupEditDialog>([&](NxMicGroupEditDialog* d) {
+            QVERIFY(fx.installation->setValue("callservergroup", 40, key.toStdString(), theirs.toStdString()));
+            fill(QStringLiteral("Reading desk"), 90, ruleIndex, {1605})(d);
+        });
+        clickGroup(40);
+        const size_t before = commits().size();
+        button("fEditBtn")->click();
+        QCOMPARE(modal.texts(), question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(commits().size(), before + 1);
+        const QJsonObject got = body(commits().back());
+        QCOMPARE(QStringList({got.value("Name").toString(), got.value("RingTime").toString(),
+                              got.value("CallWaitRule").toString(), got.value("Dsk61Id").toString()})
+                     .join('|'),
+                 sent);
+    }
+
+    // The server deletes the edited group while the editor is open: OK says so and sends
+    // nothing. Deleted and added back, it stands again and OK sends the change.
+    void deletedUnderTheEditor_data()
+    {
+        QTest::addColumn<bool>("addedBack");
+        QTest::newRow("edited group deleted") << false;
+        QTest::newRow("edited group deleted and added back") << true;
+    }
+
+    void deletedUnderTheEditor()
+    {
+        QFETCH(bool, addedBack);
+        const Json::Value row = groupRow(30, "Temporary", "1", "60", "1601");
+        const auto remove = serverGroup(30, "Temporary", "1", "60", "1601");
+        ModalScript modal;
+        int result = -1;
+        modal.onDialog<NxMicGroupEditDialog>([&](NxMicGroupEditDialog* d) {
+            bool heard = false;
+            connect(cache(), &NxMicGroupListMgr::groupDeleted, d, [&heard](int id) { heard = heard || id == 30; });
+            QVERIFY(fx.installation->removeRow("callservergroup", 30));
+            QTRY_VERIFY(heard);
+            if (addedBack)
+                QVERIFY(fx.installation->addRow("callservergroup", row));
+            fill(QStringLiteral("Temporary 2"), 60, 0, {1601})(d);
+            result = d->result();
+        });
+        const size_t before = commits().size();
+        clickGroup(30);
+        button("fEditBtn")->click();
+        if (!addedBack) {
+            QCOMPARE(modal.texts(),
+                     QStringList{"This record was deleted on the server meanwhile. Nothing was sent for it."});
+            QCOMPARE(commits().size(), before);
+            QCOMPARE(result, int(QDialog::Rejected));
+            return;
+        }
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(commits().size(), before + 1);
+        QCOMPARE(body(commits().back()).value("Name").toString(), QStringLiteral("Temporary 2"));
+    }
+
+    // A commit whose answer did not come in time is told as such, never as a refusal, and its
+    // late answer decides what the next OK sends.
+    void lateAdd_data() { GroupPage::lateAddRows(); }
+
+    void lateAdd()
+    {
+        QFETCH(QString, mode);
+        screen.checkLateAdd<NxMicGroupEditDialog>(
+            mode, cache(), &NxMicGroupListMgr::lateCommitAnswer, fill(QStringLiteral("Porters"), 30, 1, {1605, 1602}),
+            QStringLiteral("Porters"), "Dsk61Id", QStringLiteral("1605 1602"), "callservergroup",
+            [](int id) { return groupRow(id, "Porters", "2", "30", "1601"); });
+    }
+
+    void lateDeleteRefusalToldByName()
+    {
+        const auto remove = serverGroup(42, "Night duty", "2", "45", "1604");
+        screen.checkLateDeleteRefusal(cache(), &NxMicGroupListMgr::lateCommitAnswer, 42, QStringLiteral("Night duty"));
     }
 
     // A ticked microphone the server deletes while the editor is open is left out of the new

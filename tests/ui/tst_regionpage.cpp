@@ -4,6 +4,8 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
+#include "model/devices/NxViewCtrl.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxNewIdStep.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -47,6 +50,20 @@ class TestRegionPage : public QObject
             r.members.push_back(t);
         }
         return r;
+    }
+    // A region the server holds from now on, read into the cache and the table; the server
+    // removes it again when the returned guard goes.
+    auto serverRegion(int id, const char* name, const char* members)
+    {
+        Json::Value row(Json::objectValue);
+        row["regionId"] = std::to_string(id);
+        row["name"] = name;
+        row["terminalId"] = members;
+        fx.installation->addRow("region", row);
+        cache()->requestRegionList();
+        if (!QTest::qWaitFor([this, id] { return rowOf(regions, id) >= 0; }, 5000))
+            QTest::qFail("the new row was not listed", __FILE__, __LINE__);
+        return qScopeGuard([this, id] { fx.installation->removeRow("region", id); });
     }
     // The editor's answer: the name, the rows of these ids ticked (all others cleared), OK.
     static std::function<void(NxRegionEditDialog*)> fill(const QString& name, const QList<int>& ticked)
@@ -451,10 +468,14 @@ private slots:
         ModalScript modal;
         int firstResult = -1;
         QStringList afterFirst;
+        int answered = 0;
+        int cseq = -1;
+        const auto counting = screen.countLateAnswers(cache(), &NxRegionListMgr::lateCommitAnswer, cseq, answered);
         modal.onDialog<NxRegionEditDialog>([&](NxRegionEditDialog* d) {
             d->findChild<QLineEdit*>("fNameEdit")->setText(name);
             fx.sim.holdAnswer("BroadRegion", 6000);
             d->findChild<QPushButton*>("fOkBtn")->click();
+            cseq = commits().back().cseq();
             firstResult = d->result();
             afterFirst = modal.texts();
             d->findChild<QPushButton*>("fOkBtn")->click();
@@ -476,6 +497,9 @@ private slots:
         int shown = 0;
         QTRY_VERIFY((shown = int(regions->findItems(name, Qt::MatchExactly).size())) > 0);
         QCOMPARE(shown, 1);
+        // The late answer comes within this row, which then tells nothing more.
+        QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
+        QCOMPARE(modal.texts(), afterFirst);
     }
 
     // The server deletes the edited region, or a ticked terminal, while the editor is open: OK
@@ -543,6 +567,199 @@ private slots:
         QCOMPARE(commits().size(), before + 1);
         QCOMPARE(body(commits().back()).value("TerminalId").toString(), QStringLiteral("1002"));
         QCOMPARE(result, int(QDialog::Accepted));
+    }
+
+    // Another console changes region 40 (Library, 1003 1009 1201 1301) while the editor is open
+    // on it. The OK sends the operator's changes on top of the server's region: what the other
+    // changed and the operator did not stays, members merge member by member, and a name both
+    // changed is put to the operator (Cancel sends nothing and keeps the editor open).
+    void anotherConsolesChangeKept_data()
+    {
+        QTest::addColumn<QString>("key");       // what the other console changes
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("typed");     // the name typed here
+        QTest::addColumn<QList<int>>("ticked"); // the ticks here
+        QTest::addColumn<int>("answer");        // to the conflict question, -1 for none
+        QTest::addColumn<QString>("sent");      // Name and TerminalId sent, "" for nothing
+        QTest::newRow("they tick a member, I rename")
+            << "terminalId" << "1003 1009 1201 1301 1001" << "Library west" << QList<int>{1003, 1009, 1201, 1301}
+            << -1 << "Library west|1003 1009 1201 1301 1001";
+        QTest::newRow("they rename, I tick and untick")
+            << "name" << "Reading room" << "Library" << QList<int>{1002, 1003, 1201, 1301} << -1
+            << "Reading room|1002 1003 1201 1301";
+        QTest::newRow("both rename, mine confirmed")
+            << "name" << "Reading room" << "Library west" << QList<int>{1003, 1009, 1201, 1301} << 1
+            << "Library west|1003 1009 1201 1301";
+        QTest::newRow("both rename, cancelled") << "name" << "Reading room" << "Library west"
+                                                << QList<int>{1003, 1009, 1201, 1301} << 0 << "";
+    }
+
+    void anotherConsolesChangeKept()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, theirs);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, ticked);
+        QFETCH(int, answer);
+        QFETCH(QString, sent);
+        const auto remove = serverRegion(40, "Library", "1003 1009 1201 1301");
+        ModalScript modal;
+        if (answer >= 0)
+            modal.boxAnswers = {answer};
+        bool keptOpen = false;
+        modal.onDialog<NxRegionEditDialog>([&](NxRegionEditDialog* d) {
+            QVERIFY(fx.installation->setValue("region", 40, key.toStdString(), theirs.toStdString()));
+            fill(typed, ticked)(d);
+            keptOpen = d->result() != QDialog::Accepted;
+            if (keptOpen)
+                d->findChild<QPushButton*>("fCancelBtn")->click();
+        });
+        clickRegion(40);
+        const size_t before = commits().size();
+        button("fEditBtn")->click();
+        if (answer >= 0)
+            QCOMPARE(modal.texts(), QStringList{"Name was changed on the server meanwhile to \"Reading room\". "
+                                                "Replace it with \"Library west\"?"});
+        else
+            QCOMPARE(modal.count(), 0);
+        if (sent.isEmpty()) {
+            QVERIFY(keptOpen);
+            QCOMPARE(commits().size(), before);
+            return;
+        }
+        QCOMPARE(commits().size(), before + 1);
+        const QJsonObject got = body(commits().back());
+        QCOMPARE(got.value("Action").toString(), QStringLiteral("Mod"));
+        QCOMPARE(got.value("Name").toString() + "|" + got.value("TerminalId").toString(), sent);
+        QCOMPARE(QString::fromStdString(SimInstallation::text(fx.installation->rowCopy("region", 40), "terminalId")),
+                 sent.section('|', 1));
+    }
+
+    // Each visit of the page reads the region list again: a rename made by another console shows,
+    // and the selected region stays selected.
+    void visitReadsTheListAgain()
+    {
+        const auto remove = serverRegion(41, "Playground", "1006");
+        const auto hide = qScopeGuard([this] { screen.page->hide(); });
+        screen.page->hide();
+        selectIds(regions, {41});
+        QVERIFY(fx.installation->setValue("region", 41, "name", "Sports field"));
+        screen.page->show();
+        QTRY_COMPARE(regions->item(rowOf(regions, 41), 0)->text(), QStringLiteral("Sports field"));
+        QTRY_COMPARE(NxTableHelper::selectedIds(regions), QList<int>{41});
+    }
+
+    // An add whose answer comes late never takes another console's region of the same name for
+    // its own, and its late answer decides what the next OK sends.
+    void lateAdd_data() { GroupPage::lateAddRows(); }
+
+    void lateAdd()
+    {
+        QFETCH(QString, mode);
+        screen.checkLateAdd<NxRegionEditDialog>(
+            mode, cache(), &NxRegionListMgr::lateCommitAnswer, fill(QStringLiteral("Exam hall"), {1002, 1003, 1201, 1301}),
+            QStringLiteral("Exam hall"), "TerminalId", QStringLiteral("1002 1003 1201 1301"), "region", [](int id) {
+                Json::Value row(Json::objectValue);
+                row["regionId"] = std::to_string(id);
+                row["name"] = "Exam hall";
+                row["terminalId"] = "1001";
+                return row;
+            });
+    }
+
+    void lateDeleteRefusalToldByName()
+    {
+        const auto remove = serverRegion(42, "Library", "1003");
+        screen.checkLateDeleteRefusal(cache(), &NxRegionListMgr::lateCommitAnswer, 42, QStringLiteral("Library"));
+    }
+
+    // A member the server deletes and at once adds back while the editor is open, or the edited
+    // region itself, stands again: OK sends it as it would have without the deletion.
+    void standingAgainUnderTheEditor_data()
+    {
+        QTest::addColumn<bool>("regionGoes");
+        QTest::newRow("ticked terminal deleted and added back") << false;
+        QTest::newRow("edited region deleted and added back") << true;
+    }
+
+    void standingAgainUnderTheEditor()
+    {
+        QFETCH(bool, regionGoes);
+        Json::Value row(Json::objectValue);
+        row["regionId"] = "30";
+        row["name"] = "Temporary";
+        row["terminalId"] = "1002 1003";
+        QVERIFY(fx.installation->addRow("region", row));
+        QCOMPARE(cache()->requestRegionList(), 0);
+        QTRY_VERIFY(rowOf(regions, 30) >= 0);
+        const Json::Value terminal = fx.installation->rowCopy("ipamp", 1003);
+        const auto restore = qScopeGuard([&] {
+            fx.installation->removeRow("region", 30);
+            if (fx.installation->rowCopy("ipamp", 1003).isNull())
+                fx.installation->addRow("ipamp", terminal);
+        });
+        ModalScript modal;
+        int result = -1;
+        modal.onDialog<NxRegionEditDialog>([&](NxRegionEditDialog* d) {
+            auto* table = d->findChild<QTableWidget*>("fTableWidget");
+            bool heard = false;
+            if (regionGoes) {
+                connect(cache(), &NxRegionListMgr::regionDeleted, d, [&heard](int id) { heard = heard || id == 30; });
+                QVERIFY(fx.installation->removeRow("region", 30));
+                QTRY_VERIFY(heard);
+                QVERIFY(fx.installation->addRow("region", row));
+            } else {
+                connect(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermDeleted, d,
+                        [&heard](int id) { heard = heard || id == 1003; });
+                QVERIFY(fx.installation->removeRow("ipamp", 1003));
+                QTRY_VERIFY(heard);
+                QVERIFY(table->isRowHidden(rowOf(table, 1003)));
+                QVERIFY(fx.installation->addRow("ipamp", terminal));
+                QTRY_VERIFY(!table->isRowHidden(rowOf(table, 1003)));
+            }
+            QCOMPARE(GroupPage::checkedIds(table), (QList<int>{1002, 1003}));
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Temporary 2");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+            result = d->result();
+        });
+        const size_t before = commits().size();
+        clickRegion(30);
+        button("fEditBtn")->click();
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(commits().size(), before + 1);
+        QCOMPARE(QString::fromStdString(commits().back().body),
+                 QStringLiteral("{\"Action\":\"Mod\",\"Id\":\"30\",\"Name\":\"Temporary 2\",\"TerminalId\":\"1002 1003\"}\n"));
+    }
+
+    // The watch every dialog uses counts a record or member that stands again as standing: a list
+    // cache is asked, the view signals are heard.
+    void deletedWatchCountsWhatStandsAgain()
+    {
+        QObject owner;
+        NxDeletedWatch record(&owner, 71);
+        record.watchRecord(cache(), &NxRegionListMgr::regionDeleted);
+        NxDeletedWatch members(&owner);
+        members.watchMembers(cache(), &NxRegionListMgr::regionDeleted, &NxRegionListMgr::regionChanged);
+        QSignalSpy back(&members, &NxDeletedWatch::memberBack);
+        cache()->applyRegionChange(region(71, "Brief", {}), 4);
+        cache()->applyRegionChange(region(71, "Brief", {}), 6);
+        QVERIFY(record.deleted());
+        QVERIFY(members.isMemberDeleted(71));
+        QCOMPARE(members.deletedMembers(), QSet<int>{71});
+        cache()->applyRegionChange(region(71, "Brief", {}), 4);
+        QVERIFY(!record.deleted());
+        QVERIFY(!members.isMemberDeleted(71));
+        QCOMPARE(back.count(), 1);
+        cache()->applyRegionChange(region(71, "Brief", {}), 6);
+
+        NxQtViewSignal view;
+        NxDeletedWatch viewed(&owner, 72);
+        viewed.watchRecord(&view, &NxQtViewSignal::delTerminal);
+        emit view.delTerminal(72);
+        QVERIFY(viewed.deleted());
+        emit view.addTerminal(72);
+        QVERIFY(!viewed.deleted());
     }
 
     void emptyCacheStartsAtOneToTen_data()

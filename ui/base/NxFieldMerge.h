@@ -30,13 +30,21 @@ public:
     template <typename T>
     void field(const QString& label, const T& base, const T& mine, T& current)
     {
+        field(label, base, mine, current, [](const T& value) { return text(value); });
+    }
+
+    // As above, with the texts of the values in a conflict question given by show(value) (a
+    // number that stands for a choice, shown as the choice's text).
+    template <typename T, typename Show>
+    void field(const QString& label, const T& base, const T& mine, T& current, Show show)
+    {
         if (mine == base || mine == current)
             return;
         if (current == base) {
             current = mine;
             return;
         }
-        m_conflicts.push_back({label, text(current), text(mine), [&current, mine] { current = mine; }});
+        m_conflicts.push_back({label, show(current), show(mine), [&current, mine] { current = mine; }});
     }
 
     // A field held in several members of a record (a play mode of count and duration, a content

@@ -1,9 +1,14 @@
 #include "ui/terminals/NxGroupListPage.h"
 
+#include "core/NxStringUtil.h"
+#include "model/devices/NxListCache.h"
+#include "ui/base/NxListVisit.h"
+#include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QList>
 #include <QPushButton>
@@ -50,6 +55,39 @@ bool NxGroupListPageBase::commitResult(int result, int kind)
     return false;
 }
 
+void NxGroupListPageBase::readOnVisit(NxListAskState& state, const QString& unreadText)
+{
+    m_listState = &state;
+    nxOnVisit(this, [this, unreadText] {
+        rereadList();
+        nxTellUnread(*m_listState, unreadText);
+    });
+}
+
+bool NxGroupListPageBase::readAgainForOk()
+{
+    if (rereadList() == 0)
+        return true;
+    // Told here in words of its own; the next visit need not tell it again.
+    if (m_listState)
+        m_listState->takeUnreadNotice();
+    tip("The record could not be read again from the server, so nothing was sent.");
+    return false;
+}
+
+void NxGroupListPageBase::lateCommit(int cseq, int action, bool accepted, const QByteArray& name)
+{
+    if (m_editorLate)
+        m_editorLate(cseq, accepted);
+    if (m_quietLate.remove(cseq) || accepted)
+        return;
+    const char* source = action == 4   ? "The server refused to add \"%1\"."
+                         : action == 5 ? "The server refused the change of \"%1\"."
+                                       : "The server refused to delete \"%1\".";
+    NxModal::message(pageText(source).arg(NxPeerText::cellText(localToQString(name.constData()))), 1,
+                     NxTipsInfo::tipsText());
+}
+
 void NxGroupListPageBase::setupPage(const NxGroupPageForm& form, const QString& title,
                                     const QStringList& headers, const QString& memberHeader)
 {
@@ -78,12 +116,33 @@ void NxGroupListPageBase::setupPage(const NxGroupPageForm& form, const QString& 
 
 void NxGroupListPageBase::showList()
 {
+    // A fill still running keeps what was selected before it.
+    if (!m_slices.filling()) {
+        m_keptSelection = NxTableHelper::selectedIds(m_form.groups);
+        m_keptCurrent = itemId(m_form.groups->currentRow(), 0);
+    }
     m_redrawing = true;
     clearTable();
     m_redrawing = false;
     addListRows();
     if (m_shownId != -1 && findRowById(m_shownId) < 0)
         clearMembers();
+}
+
+void NxGroupListPageBase::fillEnded()
+{
+    QTableWidget* table = m_form.groups;
+    QItemSelectionModel* selection = table->selectionModel();
+    const int current = findRowById(m_keptCurrent);
+    if (current >= 0)
+        selection->setCurrentIndex(table->model()->index(current, 0), QItemSelectionModel::NoUpdate);
+    for (int id : m_keptSelection) {
+        const int row = findRowById(id);
+        if (row >= 0)
+            selection->select(table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_keptSelection.clear();
+    m_keptCurrent = -1;
 }
 
 void NxGroupListPageBase::changeRow(int id)

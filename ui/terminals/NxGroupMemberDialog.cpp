@@ -14,27 +14,60 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-NxGroupMemberDialog::NxGroupMemberDialog(int id)
+NxGroupMemberDialog::NxGroupMemberDialog()
     : drag(this)
-    , m_watch(new NxDeletedWatch(this, id != 0 ? id : -1))
+    , m_watch(new NxDeletedWatch(this))
 {
     connect(m_watch, static_cast<void (NxDeletedWatch::*)(int)>(&NxDeletedWatch::memberDeleted), this,
-            &NxGroupMemberDialog::dropDeletedMember);
+            &NxGroupMemberDialog::hideDeletedMember);
+    connect(m_watch, &NxDeletedWatch::memberBack, this, &NxGroupMemberDialog::showMemberAgain);
 }
 
-void NxGroupMemberDialog::dropDeletedMember(int id)
+void NxGroupMemberDialog::setCandidateShown(int id, bool shown)
 {
     QTableWidget* table = m_form.table;
     if (!table)
         return;
-    for (int row = table->rowCount() - 1; row >= 0; --row) {
+    // The row keeps its place and its tick, for the member may stand again.
+    for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* item = table->item(row, 0);
-        if (!item || item->data(Qt::UserRole).toInt() != id)
-            continue;
-        if (item->checkState() == Qt::Checked)
-            m_droppedTicked << NxPeerText::sourceText(item);
-        table->removeRow(row);
+        if (item && item->data(Qt::UserRole).toInt() == id)
+            table->setRowHidden(row, !shown);
     }
+}
+
+void NxGroupMemberDialog::hideDeletedMember(int id)
+{
+    setCandidateShown(id, false);
+}
+
+void NxGroupMemberDialog::showMemberAgain(int id)
+{
+    setCandidateShown(id, true);
+    m_toldDeleted.remove(id);
+}
+
+QStringList NxGroupMemberDialog::untoldDeletedTicks()
+{
+    QStringList names;
+    QTableWidget* table = m_form.table;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        if (!item || !table->isRowHidden(row))
+            continue;
+        const int id = item->data(Qt::UserRole).toInt();
+        // A member that stands again (a list read again holds it) is a candidate again.
+        if (!m_watch->isMemberDeleted(id)) {
+            table->setRowHidden(row, false);
+            m_toldDeleted.remove(id);
+            continue;
+        }
+        if (item->checkState() == Qt::Checked && !m_toldDeleted.contains(id)) {
+            m_toldDeleted.insert(id);
+            names << NxPeerText::sourceText(item);
+        }
+    }
+    return names;
 }
 
 NxGroupMemberDialog::~NxGroupMemberDialog() = default;
@@ -85,7 +118,7 @@ QList<const QTableWidgetItem*> NxGroupMemberDialog::checkedItems() const
     const QTableWidget* table = m_form.table;
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* item = table->item(row, 0);
-        if (item && item->checkState() == Qt::Checked)
+        if (item && item->checkState() == Qt::Checked && !table->isRowHidden(row))
             items << item;
     }
     return items;
@@ -108,11 +141,10 @@ void NxGroupMemberDialog::slot_ok_clicked()
                          NxTipsInfo::tipsText());
         return;
     }
-    if (!m_droppedTicked.isEmpty()) {
-        const QString names = m_droppedTicked.join(QStringLiteral(", "));
-        m_droppedTicked.clear();
-        NxModal::message(NxDeletedWatch::memberDeletedText(names), 1, NxTipsInfo::tipsText());
-    }
+    const QStringList dropped = untoldDeletedTicks();
+    if (!dropped.isEmpty())
+        NxModal::message(NxDeletedWatch::memberDeletedText(dropped.join(QStringLiteral(", "))), 1,
+                         NxTipsInfo::tipsText());
     writeRecord(name);
     if (!committed())
         return;

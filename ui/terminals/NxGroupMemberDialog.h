@@ -6,6 +6,7 @@
 #include "ui/base/ShadowWidget.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,9 +40,10 @@ struct NxGroupEditForm
 // editor writes the caller's record and runs the caller's commit step (NxCommitStep), and the
 // dialog closes accepted unless the step was refused. It sends nothing itself.
 //
-// The editor watches (deletedWatch) whether the server deletes the edited set or a candidate
-// member meanwhile: a deleted candidate leaves the table, and when it was ticked the next OK
-// says it is left out before the record is written.
+// The editor watches (deletedWatch) whether the server deletes a candidate member meanwhile: a
+// deleted candidate is hidden, and when it was ticked the next OK says it is left out before the
+// record is written. A candidate that stands again (added back, or held by a list read again) is
+// shown again with its tick and counts as before.
 //
 // "The name cannot be empty!" is translated in the context of the editor's own class.
 class NxGroupMemberDialog : public ShadowWidget<QDialog>, public NxCommitStep
@@ -57,8 +59,7 @@ public slots:
     void slot_stateChanged(int state);
 
 protected:
-    // `id` is the edited set's id, 0 for a new set.
-    explicit NxGroupMemberDialog(int id);
+    NxGroupMemberDialog();
 
     // Called by the editor once its form is built: icons, the name's limit, the table's columns
     // (column 0 headed "Name") and look, the close button's size and the connections.
@@ -69,7 +70,7 @@ protected:
     // decimal, then the further texts (local 8-bit), one column each.
     void addCandidateRow(const std::string& name, int id, Qt::CheckState checkState,
                          std::initializer_list<const char*> texts);
-    // The column-0 items of the ticked rows, from the top.
+    // The column-0 items of the ticked rows the table shows, from the top.
     QList<const QTableWidgetItem*> checkedItems() const;
     // Writes the name (not empty) and the rest of the editor into the caller's record.
     virtual void writeRecord(const QString& name) = 0;
@@ -79,11 +80,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void dropDeletedMember(int id);
+    void hideDeletedMember(int id);
+    void showMemberAgain(int id);
+    void setCandidateShown(int id, bool shown);
+    // The names of the ticked candidates deleted and not standing again that no OK told of
+    // yet; candidates standing again are shown again.
+    QStringList untoldDeletedTicks();
 
     NxDragMove drag;
     NxGroupEditForm m_form;
     NxDeletedWatch* m_watch;
-    // Names of ticked candidates the server deleted, not told yet.
-    QStringList m_droppedTicked;
+    // Deleted candidates an OK told of.
+    QSet<int> m_toldDeleted;
 };

@@ -1,15 +1,15 @@
 #include "ui/terminals/NxMicGroupEditDialog.h"
 
 #include "model/devices/NxMicGroup.h"
-#include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
-#include "ui/terminals/NxTerminalPageSupport.h"
 #include "ui_fMicGroupEditDialog.h"
+
+#include <QTableWidgetItem>
 
 #include <algorithm>
 
 NxMicGroupEditDialog::NxMicGroupEditDialog(NxMicGroup* group)
-    : NxGroupMemberDialog(group->id)
+    : NxGroupMemberDialog()
     , group(group)
     , ui(new Ui::fMicGroupEditDialog)
 {
@@ -33,8 +33,8 @@ NxMicGroupEditDialog::NxMicGroupEditDialog(NxMicGroup* group)
         ui->timeSpinBox->setValue(60);
     }
     fillMicTable();
-    deletedWatch().watchRecord(NxMicGroupListMgr::instance(), &NxMicGroupListMgr::groupDeleted);
-    deletedWatch().watchMembers(NxMicListMgr::instance(), &NxMicListMgr::micDeleted);
+    deletedWatch().watchMembers(NxMicListMgr::instance(), &NxMicListMgr::micDeleted, &NxMicListMgr::micChanged,
+                                &NxMicListMgr::gotMicList);
 }
 
 NxMicGroupEditDialog::~NxMicGroupEditDialog() = default;
@@ -58,6 +58,6 @@ void NxMicGroupEditDialog::writeRecord(const QString& name)
     group->ringTime = ui->timeSpinBox->value();
     group->callWaitRule = ui->ruleComboBox->currentIndex() + 1;
     group->members.clear();
-    for (int id : nxCheckedIds(ui->fMicTableWidget))
-        group->members.push_back(id);
+    for (const QTableWidgetItem* item : checkedItems())
+        group->members.push_back(item->data(Qt::UserRole).toInt());
 }

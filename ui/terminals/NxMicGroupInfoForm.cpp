@@ -2,6 +2,7 @@
 
 #include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
+#include "ui/base/NxTipsInfo.h"
 #include "ui_fMicGroupInfoForm.h"
 
 #include <QTableWidget>
@@ -44,8 +45,8 @@ NxMicGroupInfoForm::NxMicGroupInfoForm(QWidget* parent)
     connect(cache, &NxMicGroupListMgr::gotGroupList, this, &NxMicGroupInfoForm::slot_showMicGroupList);
     connect(cache, &NxMicGroupListMgr::groupChanged, this, &NxMicGroupInfoForm::slot_updateMicGroupRow);
     connect(cache, &NxMicGroupListMgr::groupDeleted, this, &NxMicGroupInfoForm::slot_delMicGroupRow);
-    visitList(*cache, [cache] { cache->requestGroupList(); },
-              tr("The call group list could not be read from the server!"));
+    connect(cache, &NxMicGroupListMgr::lateCommitAnswer, this, &NxMicGroupInfoForm::slot_lateCommitAnswer);
+    readOnVisit(*cache, tr("The call group list could not be read from the server!"));
     slot_showMicGroupList();
 }
 
@@ -66,9 +67,19 @@ int NxMicGroupInfoForm::largestCachedId() const
     return NxMicGroupListMgr::instance()->getMaxGroupId();
 }
 
-int NxMicGroupInfoForm::commit(const NxMicGroup& group, int action)
+int NxMicGroupInfoForm::commit(const NxMicGroup& group, int action, int* sentCSeq)
 {
-    return NxMicGroupListMgr::instance()->commitGroup(group, action);
+    return NxMicGroupListMgr::instance()->commitGroup(group, action, sentCSeq);
+}
+
+void NxMicGroupInfoForm::mergeFields(NxFieldMerge& merge, const NxMicGroup& base, const NxMicGroup& mine,
+                                     NxMicGroup& current) const
+{
+    merge.field(NxTipsInfo::nameText(), base.name, mine.name, current.name);
+    merge.field(tr("Ring Time"), base.ringTime, mine.ringTime, current.ringTime,
+                [](int seconds) { return QString::fromLatin1(ringText(seconds)); });
+    merge.field(tr("Rule"), base.callWaitRule, mine.callWaitRule, current.callWaitRule, &NxMicGroupInfoForm::ruleText);
+    mergeMembers(base.members, mine.members, current.members);
 }
 
 bool NxMicGroupInfoForm::holdsEdit(const NxMicGroup& cached, const NxMicGroup& typed) const
@@ -77,9 +88,9 @@ bool NxMicGroupInfoForm::holdsEdit(const NxMicGroup& cached, const NxMicGroup& t
            && cached.callWaitRule == typed.callWaitRule && cached.members == typed.members;
 }
 
-void NxMicGroupInfoForm::rereadList()
+int NxMicGroupInfoForm::rereadList()
 {
-    NxMicGroupListMgr::instance()->requestGroupList();
+    return NxMicGroupListMgr::instance()->requestGroupList();
 }
 
 void NxMicGroupInfoForm::addRow(const NxMicGroup& group)
@@ -110,6 +121,11 @@ void NxMicGroupInfoForm::slot_showMicGroupList()
 void NxMicGroupInfoForm::slot_updateMicGroupRow(int id)
 {
     changeRow(id);
+}
+
+void NxMicGroupInfoForm::slot_lateCommitAnswer(int cseq, int, int action, bool accepted, const QByteArray& name)
+{
+    lateCommit(cseq, action, accepted, name);
 }
 
 void NxMicGroupInfoForm::slot_delMicGroupRow(int id)

@@ -4,6 +4,7 @@
 #include "ui/terminals/NxGroupListPage.h"
 #include "ui/terminals/NxMicGroupEditDialog.h"
 
+#include <QByteArray>
 #include <QScopedPointer>
 #include <QString>
 
@@ -14,7 +15,8 @@ namespace Ui { class fMicGroupInfoForm; }
 
 // The call groups of server microphones (name, id, call-wait rule, ring time) from the
 // call-group cache, and the server microphones of the clicked group; adds, edits and deletes
-// groups through the call-group editor and the cache.
+// groups through the call-group editor and the cache. The list is read again on each visit and
+// before an edit is sent, since the server pushes no group changes.
 class NxMicGroupInfoForm : public NxGroupListPage<NxMicGroup, NxMicGroupEditDialog>
 {
     Q_OBJECT
@@ -29,15 +31,18 @@ private slots:
     void slot_showMicGroupList();
     void slot_updateMicGroupRow(int id);
     void slot_delMicGroupRow(int id);
+    void slot_lateCommitAnswer(int cseq, int id, int action, bool accepted, const QByteArray& name);
     void widget_item_double_clicked(QTableWidgetItem* widget_item);
 
 private:
     QList<NxMicGroup> cachedList() const override;
     bool cachedRecord(int id, NxMicGroup& out) const override;
     int largestCachedId() const override;
-    int commit(const NxMicGroup& group, int action) override;
+    int commit(const NxMicGroup& group, int action, int* sentCSeq) override;
     bool holdsEdit(const NxMicGroup& cached, const NxMicGroup& typed) const override;
-    void rereadList() override;
+    void mergeFields(NxFieldMerge& merge, const NxMicGroup& base, const NxMicGroup& mine,
+                     NxMicGroup& current) const override;
+    int rereadList() override;
     void addRow(const NxMicGroup& group) override;
     void setRow(int row, const NxMicGroup& group) override;
     void showMembers(const NxMicGroup& group) override;

@@ -4,7 +4,6 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegion.h"
-#include "model/devices/NxRegionListMgr.h"
 #include "ui/base/NxPeerText.h"
 #include "ui_fRegionEditDialog.h"
 
@@ -13,7 +12,7 @@
 #include <algorithm>
 
 NxRegionEditDialog::NxRegionEditDialog(NxRegion* region)
-    : NxGroupMemberDialog(region->id)
+    : NxGroupMemberDialog()
     , region(region)
     , ui(new Ui::fRegionEditDialog)
 {
@@ -25,10 +24,13 @@ NxRegionEditDialog::NxRegionEditDialog(NxRegion* region)
     if (region->id != 0)
         ui->fNameEdit->setText(QString::fromLocal8Bit(region->name.c_str()));
     fillTerminalTable();
-    deletedWatch().watchRecord(NxRegionListMgr::instance(), &NxRegionListMgr::regionDeleted);
-    deletedWatch().watchMembers(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermDeleted);
-    deletedWatch().watchMembers(NxD52ListMgr::instance(), &NxD52ListMgr::d52Deleted);
-    deletedWatch().watchMembers(NxD54ListMgr::instance(), &NxD54ListMgr::d54Deleted);
+    // A pushed terminal that is new to the cache comes as a list notice.
+    deletedWatch().watchMembers(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermDeleted,
+                                &NxPlayTermListMgr::playTermChanged, &NxPlayTermListMgr::gotPlayTermList);
+    deletedWatch().watchMembers(NxD52ListMgr::instance(), &NxD52ListMgr::d52Deleted, &NxD52ListMgr::d52Changed,
+                                &NxD52ListMgr::gotD52List);
+    deletedWatch().watchMembers(NxD54ListMgr::instance(), &NxD54ListMgr::d54Deleted, &NxD54ListMgr::d54Changed,
+                                &NxD54ListMgr::gotD54List);
 }
 
 NxRegionEditDialog::~NxRegionEditDialog() = default;

@@ -5,9 +5,12 @@
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
 #include "model/devices/NxRegionManage.h"
+#include "ui/base/NxTipsInfo.h"
 #include "ui_fRegionInfoForm.h"
 
 #include <QTableWidget>
+
+#include <vector>
 
 NxRegionMgrForm::NxRegionMgrForm(QWidget* parent)
     : NxGroupListPage(parent)
@@ -23,7 +26,8 @@ NxRegionMgrForm::NxRegionMgrForm(QWidget* parent)
     connect(cache, &NxRegionListMgr::gotRegionList, this, &NxRegionMgrForm::slot_showRegionList);
     connect(cache, &NxRegionListMgr::regionChanged, this, &NxRegionMgrForm::slot_updateRegionRow);
     connect(cache, &NxRegionListMgr::regionDeleted, this, &NxRegionMgrForm::slot_delRegionRow);
-    visitList(*cache, [cache] { cache->requestRegionList(); }, tr("The region list could not be read from the server!"));
+    connect(cache, &NxRegionListMgr::lateCommitAnswer, this, &NxRegionMgrForm::slot_lateCommitAnswer);
+    readOnVisit(*cache, tr("The region list could not be read from the server!"));
     slot_showRegionList();
 }
 
@@ -44,9 +48,36 @@ int NxRegionMgrForm::largestCachedId() const
     return NxRegionListMgr::instance()->getMaxRegionId();
 }
 
-int NxRegionMgrForm::commit(const NxRegion& region, int action)
+int NxRegionMgrForm::commit(const NxRegion& region, int action, int* sentCSeq)
 {
-    return NxRegionListMgr::instance()->commitRegion(region, action);
+    return NxRegionListMgr::instance()->commitRegion(region, action, sentCSeq);
+}
+
+namespace {
+
+std::vector<int> memberIds(const NxRegion& region)
+{
+    std::vector<int> ids;
+    for (const NxBaseTerminal& m : region.members)
+        ids.push_back(m.terminalId);
+    return ids;
+}
+
+} // namespace
+
+void NxRegionMgrForm::mergeFields(NxFieldMerge& merge, const NxRegion& base, const NxRegion& mine,
+                                  NxRegion& current) const
+{
+    merge.field(NxTipsInfo::nameText(), base.name, mine.name, current.name);
+    std::vector<int> ids = memberIds(current);
+    mergeMembers(memberIds(base), memberIds(mine), ids);
+    // Only the members' ids are sent.
+    current.members.clear();
+    for (int id : ids) {
+        NxBaseTerminal member;
+        member.terminalId = id;
+        current.members.push_back(member);
+    }
 }
 
 bool NxRegionMgrForm::holdsEdit(const NxRegion& cached, const NxRegion& typed) const
@@ -55,9 +86,9 @@ bool NxRegionMgrForm::holdsEdit(const NxRegion& cached, const NxRegion& typed) c
            && NxRegionManage::joinTerminalIds(cached.members) == NxRegionManage::joinTerminalIds(typed.members);
 }
 
-void NxRegionMgrForm::rereadList()
+int NxRegionMgrForm::rereadList()
 {
-    NxRegionListMgr::instance()->requestRegionList();
+    return NxRegionListMgr::instance()->requestRegionList();
 }
 
 void NxRegionMgrForm::addRow(const NxRegion& region)
@@ -81,6 +112,11 @@ void NxRegionMgrForm::slot_showRegionList()
 void NxRegionMgrForm::slot_updateRegionRow(int id)
 {
     changeRow(id);
+}
+
+void NxRegionMgrForm::slot_lateCommitAnswer(int cseq, int, int action, bool accepted, const QByteArray& name)
+{
+    lateCommit(cseq, action, accepted, name);
 }
 
 void NxRegionMgrForm::slot_delRegionRow(int id)
