@@ -188,7 +188,7 @@ void NxSchemeListMgr::onSchemeAnsweredLate(const NxSchemeLateAnswer &answer, int
         refused = NxSchemeLateSignal::RefusedDelete;
     else if (answer.toggle)
         refused = sent.enable == 1 ? NxSchemeLateSignal::RefusedEnable : NxSchemeLateSignal::RefusedDisable;
-    emit m_lateSignal.refusedLate(kind, refused, QString::fromLocal8Bit(name.c_str()));
+    emit m_lateSignal.refusedLate(kind, refused, QString::fromLocal8Bit(name.c_str()), answer.cseq);
 }
 
 int NxSchemeListMgr::delScheme(NxScheme &scheme, int kind)

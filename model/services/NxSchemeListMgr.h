@@ -25,7 +25,7 @@ public:
 
 signals:
     // `refused` says what was refused, `name` names the scheme.
-    void refusedLate(int kind, int refused, QString name);
+    void refusedLate(int kind, int refused, QString name, int cseq);
 };
 
 // Process-wide scheme cache: one list and one view controller per scheme kind 0..3. The

@@ -78,7 +78,7 @@ void NxSchemeManage::onResponse(int code, const std::string &body)
         if (callback && !body.empty() && context.fresh)
             callback(&scheme, kind);
         if (late)
-            reportLate(context, true, kind);
+            reportLate(context, true, kind, answeredCSeq());
         return;
     }
     default: {
@@ -91,7 +91,7 @@ void NxSchemeManage::onResponse(int code, const std::string &body)
         if (callback && id > 0)
             callback(id, kind);
         if (late)
-            reportLate(context, true, kind);
+            reportLate(context, true, kind, answeredCSeq());
         return;
     }
     }
@@ -108,11 +108,11 @@ int NxSchemeManage::onFailure(int code, const std::string &)
     bool late = false;
     // A refusal reports nothing to the cache; a late one is told as such.
     if (m_contexts.answer(answeredCSeq(), false, context, late) && late)
-        reportLate(context, false, (code - NxSchemeCode::First) / 4);
+        reportLate(context, false, (code - NxSchemeCode::First) / 4, answeredCSeq());
     return 0;
 }
 
-void NxSchemeManage::reportLate(const Context &context, bool ok, int kind)
+void NxSchemeManage::reportLate(const Context &context, bool ok, int kind, int cseq)
 {
     NxSchemeLateCallback late;
     {
@@ -127,6 +127,7 @@ void NxSchemeManage::reportLate(const Context &context, bool ok, int kind)
     answer.ok = ok;
     answer.delivered = context.fresh;
     answer.sent = context.sent;
+    answer.cseq = cseq;
     late(answer, kind);
 }
 
@@ -135,7 +136,7 @@ void NxSchemeManage::settle(int cseq, int result, int kind)
     Context context;
     bool ok = false;
     if (m_contexts.settle(cseq, result, context, ok))
-        reportLate(context, ok, kind);
+        reportLate(context, ok, kind, cseq);
 }
 
 void NxSchemeManage::setLateCallback(const NxSchemeLateCallback &late)

@@ -33,6 +33,7 @@ struct NxSchemeLateAnswer
     bool ok = false;        // "200 OK"; otherwise refused
     bool delivered = false; // a SET message delivered the scheme while the request waited
     NxScheme sent;          // the record as it was sent (a toggle's with its new flag)
+    int cseq = -1;          // the request's CSeq
 };
 using NxSchemeLateCallback = std::function<void(const NxSchemeLateAnswer &answer, int kind)>;
 
@@ -78,7 +79,7 @@ private:
     std::string buildPostBody(int cseq, const char *action, const NxScheme &scheme, bool add);
     void putContext(int cseq, int operation, const NxScheme &scheme, bool toggle);
     struct Context;
-    void reportLate(const Context &context, bool ok, int kind);
+    void reportLate(const Context &context, bool ok, int kind, int cseq);
 
     mutable std::mutex m_lock; // guards everything below
     NxCommandRequest m_request;

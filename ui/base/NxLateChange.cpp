@@ -6,6 +6,18 @@
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxUnanswered.h"
 
+#include <QSet>
+
+namespace {
+// The late answers a dialog spoke for: a refusal it told, or an unanswered send it made again
+// (its OK then settled the change by a newer send). A page that hears of one tells nothing.
+QSet<int>& toldRefusals()
+{
+    static QSet<int> told;
+    return told;
+}
+} // namespace
+
 NxLateChange::NxLateChange(NxDialogChange* change, QObject* parent)
     : QObject(parent)
     , m_change(change)
@@ -17,6 +29,8 @@ NxLateChange::NxLateChange(NxDialogChange* change, QObject* parent)
 
 void NxLateChange::follow(int cseq, const QString& refusedText)
 {
+    if (m_cseq >= 0 && m_cseq != cseq)
+        toldRefusals().insert(m_cseq);
     m_cseq = m_change && m_change->unanswered() ? cseq : -1;
     m_refusedText = refusedText;
 }
@@ -27,8 +41,15 @@ void NxLateChange::answered(int cseq, int result)
         return;
     m_cseq = -1;
     m_change->lateAnswer(result);
-    if (result != 0)
+    if (result != 0) {
+        toldRefusals().insert(cseq);
         NxModal::message(m_refusedText, 1, NxTipsInfo::tipsText());
+    }
+}
+
+bool NxLateChange::takeTold(int cseq)
+{
+    return toldRefusals().remove(cseq);
 }
 
 QString NxLateChange::refusedAddText(const QString& name)

@@ -24,6 +24,10 @@ public:
     // "The server refused the change of \"%1\" after all. OK sends it again."
     static QString refusedChangeText(const QString& name);
 
+    // Whether a dialog spoke for the late answer of `cseq` (told its refusal, or sent the change
+    // again since); forgets it. GUI thread only.
+    static bool takeTold(int cseq);
+
 private:
     void answered(int cseq, int result);
 

@@ -3,6 +3,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
+#include "ui/base/NxLateChange.h"
 #include "ui/base/NxLateTell.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
@@ -113,7 +114,11 @@ QtSchemeInfo::QtSchemeInfo(QWidget* parent, int kind)
     nxConnectOnce(lateTeller, [cache](QObject* context) {
         connect(
             cache->lateSignal(), &NxSchemeLateSignal::refusedLate, context,
-            [](int, int refused, const QString& name) { message(lateRefusalText(refused, name)); },
+            [](int, int refused, const QString& name, int cseq) {
+                // A dialog that kept the change has told it already, with what its OK does now.
+                if (!NxLateChange::takeTold(cseq))
+                    message(lateRefusalText(refused, name));
+            },
             Qt::QueuedConnection);
     });
 }
