@@ -277,8 +277,10 @@ private slots:
         QTest::newRow("LED-microphone page") << "D54List" << u("紧急话筒列表读取失败！") << false;
         QTest::newRow("server-microphone page") << "MicList" << u("服务话筒列表读取失败！") << false;
         QTest::newRow("mobile-terminal page") << "D62List" << u("移动设备列表读取失败！") << false;
-        QTest::newRow("call-group page") << "MicGroupList" << u("服务话筒组列表读取失败！") << false;
-        QTest::newRow("region page") << "RegionList" << u("分区列表读取失败！") << false;
+        // The call-group and region pages read their lists afresh at each visit: there is no
+        // notice of another console's change either.
+        QTest::newRow("call-group page") << "MicGroupList" << u("服务话筒组列表读取失败！") << true;
+        QTest::newRow("region page") << "RegionList" << u("分区列表读取失败！") << true;
         // The timer editor reads the terminals afresh each time it opens.
         QTest::newRow("timer editor terminals") << "AllPlayTerminalList" << u("终端列表读取失败！") << true;
     }
@@ -330,6 +332,7 @@ private slots:
     {
         QFETCH(QString, list);
         QFETCH(QString, message);
+        QFETCH(bool, asksWhileRead);
         const std::string subtype = list.toStdString();
         const QString late = u("服务器未及时应答。列表一到即会显示。");
         ModalScript modal;
@@ -348,8 +351,8 @@ private slots:
         bool passed = false;
         QTimer::singleShot(0, [&passed] { passed = true; });
         QTRY_VERIFY(passed);
-        // Only the editor, which reads the list each time it opens, asks again.
-        QTRY_COMPARE(asked(subtype), 2);
+        // Only a page or editor that reads the list at each visit asks again.
+        QTRY_COMPARE(asked(subtype), asks + (asksWhileRead ? 1 : 0));
         QVERIFY(v.rows() > 0);
         QCOMPARE(modal.texts().count(message), 0);
         QCOMPARE(modal.texts().count(late), 1);

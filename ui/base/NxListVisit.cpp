@@ -74,3 +74,11 @@ void nxVisitList(NxListAskState& state, const std::function<void()>& ask, const 
     ask();
     nxTellUnread(state, unreadText);
 }
+
+void nxVisitReadingList(NxListAskState& state, const std::function<void()>& ask, const QString& unreadText)
+{
+    if (!state.listUnanswered() && nxTellUnread(state, unreadText))
+        return;
+    ask();
+    nxTellUnread(state, unreadText);
+}

@@ -23,3 +23,8 @@ bool nxTellUnread(NxListAskState& state, const QString& unreadText);
 // last ask was not answered in time (told or not), is asked for again through `ask`, and a new
 // failure is told. One message per failed ask, however many pages show the list.
 void nxVisitList(NxListAskState& state, const std::function<void()>& ask, const QString& unreadText);
+
+// A visit of a page that reads its list again at every visit, as no notice tells it of another
+// console's changes: as nxVisitList, but a list read before is asked for again too. Only a
+// refusal not told yet is told instead, and asked for again at the next visit.
+void nxVisitReadingList(NxListAskState& state, const std::function<void()>& ask, const QString& unreadText);

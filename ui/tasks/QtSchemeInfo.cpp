@@ -127,10 +127,8 @@ void QtSchemeInfo::visit()
 {
     NxSchemeListMgr* cache = schemeCache();
     NxListAskState* asked = cache ? cache->askState(m_kind) : nullptr;
-    if (!asked || nxTellUnread(*asked, unreadText()))
-        return;
-    readSchemesAgain();
-    nxTellUnread(*asked, unreadText());
+    if (asked)
+        nxVisitReadingList(*asked, [this] { readSchemesAgain(); }, unreadText());
 }
 
 QString QtSchemeInfo::lateRefusalText(int refused, const QString& name)

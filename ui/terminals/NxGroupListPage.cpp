@@ -58,10 +58,7 @@ bool NxGroupListPageBase::commitResult(int result, int kind)
 void NxGroupListPageBase::readOnVisit(NxListAskState& state, const QString& unreadText)
 {
     m_listState = &state;
-    nxOnVisit(this, [this, unreadText] {
-        rereadList();
-        nxTellUnread(*m_listState, unreadText);
-    });
+    nxOnVisit(this, [this, unreadText] { nxVisitReadingList(*m_listState, [this] { rereadList(); }, unreadText); });
 }
 
 bool NxGroupListPageBase::readAgainForOk()
