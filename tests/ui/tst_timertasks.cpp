@@ -998,6 +998,9 @@ private slots:
         stack.show();
         stack.setCurrentIndex(1);
         QTRY_COMPARE(listAsks("schemelist"), 1);
+        // The first visit's list is answered before the second visit asks: an answer that the
+        // newer ask superseded would leave the pane keeping its scheme for the next test's list.
+        QTRY_COMPARE(fx.center->pendingCount(), 0);
         {
             // Changed as another console's change is, with no notice to this console.
             std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
