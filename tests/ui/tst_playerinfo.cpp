@@ -632,12 +632,16 @@ private slots:
         modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
             d->findChild<QLineEdit*>("fNameEdit")->setText("Yard north");
             fx.refuse("IpAmpSet");
-            fx.sim.holdAnswer("IpAmpSet", 3000);
+            // Held until the wait has run out, however long a busy machine takes to see that.
+            fx.sim.holdAnswer("IpAmpSet", 600000);
+            auto release = qScopeGuard([this] { fx.sim.releaseHeld(); });
             d->accept();
             keptOpen = d->result() != QDialog::Accepted;
             afterFirst = modal.texts().mid(0, 1);
-            // The refusal comes about a second after the wait ran out (it may come while the
-            // list is read again).
+            // The refusal comes once the wait ran out (it may come while the list is read again).
+            release.dismiss();
+            QCOMPARE(fx.sim.heldCount(), 1);
+            fx.sim.releaseHeld();
             QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
             fx.clearFaults();
             // Another console gives the terminal the same name: that is not the operator's
@@ -679,7 +683,9 @@ private slots:
         const QString name = cellText(id, 1);
         if (refusedLate)
             fx.refuse("RemoveDevice");
-        fx.sim.holdAnswer("RemoveDevice", 3000);
+        // Held until the wait has run out, however long a busy machine takes to see that.
+        fx.sim.holdAnswer("RemoveDevice", 600000);
+        auto release = qScopeGuard([this] { fx.sim.releaseHeld(); });
         ModalScript modal;
         auto listAsks = [this] {
             size_t n = 0;
@@ -695,11 +701,13 @@ private slots:
                                              "No answer came in time. The change may have been made: the page "
                                              "shows what the server holds now."}));
         QCOMPARE(listAsks(), asksBefore + 1);
+        release.dismiss();
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         if (!refusedLate) {
             QTRY_VERIFY(rowOf(table, id) < 0);
             return;
         }
-        // The refusal comes about a second after the wait ran out.
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 3, 15000);
         QCOMPARE(modal.texts().last(), QStringLiteral("The server refused to delete %1.").arg(name));
         QVERIFY(rowOf(table, id) >= 0);
