@@ -278,10 +278,12 @@ int QtSchemeInfo::readSchemesAgain()
     if (!cache)
         return -1;
     m_keepId = currentSchemeId();
+    // Counted before the request: its answer may redraw the pane while the request still waits.
+    ++m_keepReads;
     const int result = cache->requestSchemeList(m_kind);
-    // Only an answered read redraws the pane.
-    if (result == 0)
-        ++m_keepReads;
+    // A refused read brings no list; an unanswered one brings its list when the answer comes.
+    if (result != 0 && result != NxUnanswered::NoAnswer && m_keepReads > 0)
+        --m_keepReads;
     return result;
 }
 
