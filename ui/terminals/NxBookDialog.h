@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NxBaseTerminal;
@@ -51,6 +52,14 @@ protected:
     // since another console may have stored the book meanwhile and no notice tells of it.
     struct Book
     {
+        Book() = default;
+        Book(int readCode, int storeCode, QWidget* page, const QString& error,
+             std::function<QList<NxBookItem>()> held, std::function<std::string(const NxBookItem&)> text)
+            : readCode(readCode), storeCode(storeCode), page(page), error(error), held(std::move(held)),
+              text(std::move(text))
+        {
+        }
+
         int readCode = 0;
         int storeCode = 0;
         // The list page: disabled, with the unread tip, when the book could not be read.

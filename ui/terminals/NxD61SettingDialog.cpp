@@ -43,33 +43,19 @@ NxD61SettingDialog::~NxD61SettingDialog() = default;
 void NxD61SettingDialog::initBooks()
 {
     NxMicListMgr* cache = NxMicListMgr::instance();
-    monitorBook.readCode = 272;
-    monitorBook.storeCode = 273;
-    monitorBook.page = ui->tab3;
-    monitorBook.error = tr("Setting Monitor List Error!");
-    monitorBook.held = [cache] { return cache->getMonitorBook(); };
     // A monitored terminal is listed by its id; its row tells whether it is a server microphone.
     monitorRows.table = ui->fMonitorTb;
     monitorRows.typeColumn = 1;
     monitorRows.typePart = monitorType;
     monitorRows.names = [](const NxBookItem& item, int id, const std::string&) { return item.itemId == id; };
     monitorRows.ownType = [](const NxBookItem& item) { return monitorType(getTerminalTypeName(item.itemType)); };
-    monitorBook.text = [this](const NxBookItem& item) { return monitorRows.itemText(item); };
-
-    taskBook.readCode = 274;
-    taskBook.storeCode = 275;
-    taskBook.page = ui->tab4;
-    taskBook.error = tr("Setting Ss Task List Error!");
-    taskBook.held = [cache] { return cache->getSoundSourceBook(); };
-    taskBook.text = idText;
+    monitorBook = Book(272, 273, ui->tab3, tr("Setting Monitor List Error!"), [cache] { return cache->getMonitorBook(); },
+                       [this](const NxBookItem& item) { return monitorRows.itemText(item); });
+    taskBook = Book(274, 275, ui->tab4, tr("Setting Ss Task List Error!"),
+                    [cache] { return cache->getSoundSourceBook(); }, idText);
     taskBook.alwaysStored = true;
-
-    regionBook.readCode = 276;
-    regionBook.storeCode = 277;
-    regionBook.page = ui->tab5;
-    regionBook.error = tr("Setting Region List Error!");
-    regionBook.held = [cache] { return cache->getBroadBook(); };
-    regionBook.text = idText;
+    regionBook = Book(276, 277, ui->tab5, tr("Setting Region List Error!"), [cache] { return cache->getBroadBook(); },
+                      idText);
 }
 
 void NxD61SettingDialog::initWindow()

@@ -29,32 +29,18 @@ NxD62SettingDialog::~NxD62SettingDialog() = default;
 void NxD62SettingDialog::initBooks()
 {
     NxD62ListMgr* cache = NxD62ListMgr::instance();
-    talkBook.readCode = 282;
-    talkBook.storeCode = 284;
-    talkBook.page = ui->tab1;
-    talkBook.error = QStringLiteral("提交通信名单错误!");
-    talkBook.held = [cache] { return cache->getCallBook(); };
     // Each contact goes with its own type text (column 2), as the call book codes it.
     talkRows.table = ui->fTalkTb;
     talkRows.typeColumn = 2;
     talkRows.typePart = [](const std::string& type) { return type; };
     talkRows.names = bookNames;
     talkRows.ownType = [](const NxBookItem& item) { return getTerminalTypeName(item.itemType); };
-    talkBook.text = [this](const NxBookItem& item) { return talkRows.itemText(item); };
-
-    taskBook.readCode = 285;
-    taskBook.storeCode = 286;
-    taskBook.page = ui->tab4;
-    taskBook.error = QStringLiteral("提交音源任务错误!");
-    taskBook.held = [cache] { return cache->getSoundSourceBook(); };
-    taskBook.text = idText;
-
-    regionBook.readCode = 287;
-    regionBook.storeCode = 288;
-    regionBook.page = ui->tab5;
-    regionBook.error = QStringLiteral("提交分区配置错误!");
-    regionBook.held = [cache] { return cache->getBroadBook(); };
-    regionBook.text = idText;
+    talkBook = Book(282, 284, ui->tab1, QStringLiteral("提交通信名单错误!"), [cache] { return cache->getCallBook(); },
+                    [this](const NxBookItem& item) { return talkRows.itemText(item); });
+    taskBook = Book(285, 286, ui->tab4, QStringLiteral("提交音源任务错误!"),
+                    [cache] { return cache->getSoundSourceBook(); }, idText);
+    regionBook = Book(287, 288, ui->tab5, QStringLiteral("提交分区配置错误!"), [cache] { return cache->getBroadBook(); },
+                      idText);
 }
 
 bool NxD62SettingDialog::bookNames(const NxBookItem& item, int terminalId, const std::string& typeText)
