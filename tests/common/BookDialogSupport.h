@@ -102,9 +102,9 @@ inline void pickEntry(QTableWidget* list, int id)
 
 // Two consoles on the books of one terminal, the rows of a table over the books: `book` holds
 // `opened` and `untouched` holds `untouchedOpened` when the dialog of `owner` opens; another
-// console then stores `theirs` for the one and `untouchedTheirs` for the other; the operator picks entry `picked` of `list`, and OK stores
-// `stored` for the book (the server's list with the operator's change on it) and leaves the
-// other book as the other console stored it.
+// console then stores `theirs` for the one and `untouchedTheirs` for the other; the operator
+// picks entry `picked` of `list`, and OK stores `stored` for the book (the server's list with
+// the operator's change on it) and leaves the other book as the other console stored it.
 inline void bookMergeColumns()
 {
     QTest::addColumn<int>("owner");
