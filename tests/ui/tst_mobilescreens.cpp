@@ -1,3 +1,4 @@
+#include "common/BookDialogSupport.h"
 #include "common/ModalScript.h"
 #include "common/SettingPageSupport.h"
 #include "common/TerminalScreenSupport.h"
@@ -232,6 +233,54 @@ private slots:
 
         secondOkSendsAgain(fixture, dialog, script, refused);
     }
+    void okMergesOverTheServersBook_data()
+    {
+        bookMergeColumns();
+        const SimBook talk{"d62call", "contactId", "contactType"};
+        const SimBook tasks{"d62soundsource", "sourceId", ""};
+        const SimBook regions{"d62broadcast", "regionId", ""};
+        QTest::newRow("talk list") << 1401 << talk << QStringList{"2:1201", "4:1301", "3:1601", "8:1403"}
+                                   << QStringList{"4:1301", "3:1601", "8:1402"} << "fTalkTb" << 1202
+                                   << QStringList{"4:1301", "3:1601", "8:1402", "2:1202"} << regions
+                                   << QStringList{"1"} << QStringList{"1", "2"};
+        QTest::newRow("sound-source list") << 1403 << tasks << QStringList{"3", "1"} << QStringList{"1", "2"}
+                                           << "fSsTaskTb" << 4 << QStringList{"1", "2", "4"} << regions
+                                           << QStringList{"2", "4"} << QStringList{"4"};
+        QTest::newRow("region list, one unticked")
+            << 1403 << regions << QStringList{"2", "4"} << QStringList{"4", "7"} << "fRegionTb" << 4
+            << QStringList{"7"} << tasks << QStringList{"3", "1"} << QStringList{"2"};
+    }
+    void okMergesOverTheServersBook()
+    {
+        QFETCH(int, owner);
+        KeptTables kept(*fixture.installation, {"d62call", "d62soundsource", "d62broadcast"});
+        ModalScript script;
+        NxD62 d62 = cached(owner);
+        checkBookMerge(*fixture.installation, script, [&d62] { return std::make_unique<NxD62SettingDialog>(&d62); });
+    }
+
+    void failedReadAgainSendsNothing_data()
+    {
+        failedReadAgainColumns();
+        // While the server holds the book as read, the operator's list goes in the table's order.
+        QTest::newRow("talk list refused")
+            << 1403 << SimBook{"d62call", "contactId", "contactType"} << QStringList{"8:1401"} << "fTalkTb" << 1202
+            << "D62CallList" << "D62CallBook" << false << QStringList{"2:1202", "8:1401"};
+        QTest::newRow("sound-source list answered late")
+            << 1403 << SimBook{"d62soundsource", "sourceId", ""} << QStringList{"3"} << "fSsTaskTb" << 4
+            << "FixSsTaskList" << "D62SoundSource" << true << QStringList{"3", "4"};
+    }
+    void failedReadAgainSendsNothing()
+    {
+        QFETCH(int, owner);
+        KeptTables kept(*fixture.installation, {"d62call", "d62soundsource", "d62broadcast"});
+        ModalScript script;
+        NxD62 d62 = cached(owner);
+        checkFailedReadAgain(
+            fixture, script, [&d62] { return std::make_unique<NxD62SettingDialog>(&d62); },
+            QStringLiteral("读取名单失败，服务器上的名单保持不变"));
+    }
+
     void pageRows()
     {
         QTableWidget* table = pageTable();

@@ -1,3 +1,4 @@
+#include "common/BookDialogSupport.h"
 #include "common/ModalScript.h"
 #include "common/SettingPageSupport.h"
 #include "common/TerminalScreenSupport.h"
@@ -360,6 +361,59 @@ private slots:
         QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{""});
 
         secondOkSendsAgain(fixture, dialog, script, refused);
+    }
+
+    void okMergesOverTheServersBook_data()
+    {
+        bookMergeColumns();
+        const SimBook monitor{"d61monitor", "monitorId", "monitorType"};
+        const SimBook tasks{"d61soundsource", "sourceId", ""};
+        const SimBook regions{"d61broadcast", "regionId", ""};
+        // The server stores a listed terminal's own type code: 0 for a play terminal.
+        QTest::newRow("monitor list")
+            << 1601 << monitor << QStringList{"0:1001", "0:1002"} << QStringList{"0:1002", "0:1003", "3:1602"}
+            << "fMonitorTb" << 1201 << QStringList{"0:1002", "0:1003", "3:1602", "2:1201"} << regions
+            << QStringList{"1", "2"} << QStringList{"2", "4"};
+        // Task 2 is broadcast from a microphone, so it is not offered.
+        QTest::newRow("sound-source list")
+            << 1601 << tasks << QStringList{"2", "1"} << QStringList{"1", "3"} << "fSsTaskTb" << 4
+            << QStringList{"1", "3", "4"} << monitor << QStringList{"0:1001", "0:1002"} << QStringList{"0:1003"};
+        // The sound-source list goes on every OK, but not over another console's, which keeps the
+        // task the dialog does not offer.
+        QTest::newRow("region list") << 1601 << regions << QStringList{"1", "2"} << QStringList{"2", "7"}
+                                     << "fRegionTb" << 4 << QStringList{"2", "7", "4"} << tasks
+                                     << QStringList{"2", "1"} << QStringList{"3", "2"};
+    }
+    void okMergesOverTheServersBook()
+    {
+        QFETCH(int, owner);
+        KeptTables kept(installation(), {"d61monitor", "d61soundsource", "d61broadcast"});
+        ModalScript script;
+        NxMic mic = cached(owner);
+        checkBookMerge(installation(), script, [&mic] { return std::make_unique<NxD61SettingDialog>(&mic); });
+    }
+
+    void failedReadAgainSendsNothing_data()
+    {
+        failedReadAgainColumns();
+        // OK sends none of 1606's settings. While the server holds the book as read, the
+        // operator's list goes in the table's order.
+        QTest::newRow("monitor list refused")
+            << 1606 << SimBook{"d61monitor", "monitorId", "monitorType"} << QStringList{"0:1003"} << "fMonitorTb"
+            << 1201 << "FixMonitorList" << "D61MonitorBook" << false << QStringList{"2:1201", "0:1003"};
+        QTest::newRow("region list answered late")
+            << 1606 << SimBook{"d61broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
+            << "FixRegionList" << "D61BroadBook" << true << QStringList{"2", "4"};
+    }
+    void failedReadAgainSendsNothing()
+    {
+        QFETCH(int, owner);
+        KeptTables kept(installation(), {"d61monitor", "d61soundsource", "d61broadcast"});
+        ModalScript script;
+        NxMic mic = cached(owner);
+        checkFailedReadAgain(
+            fixture, script, [&mic] { return std::make_unique<NxD61SettingDialog>(&mic); },
+            "This list could not be read; it is left unchanged on the server.");
     }
 
     void editAndDelete()

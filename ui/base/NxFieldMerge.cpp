@@ -4,8 +4,6 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
 
-#include <algorithm>
-
 void NxFieldMerge::body(const Json::Value& base, const Json::Value& mine, Json::Value& current)
 {
     if (!mine.isObject())
@@ -19,25 +17,6 @@ void NxFieldMerge::body(const Json::Value& base, const Json::Value& mine, Json::
             current[key] = was;
         field(QString::fromStdString(key), was, mine[key], current[key]);
     }
-}
-
-void NxFieldMerge::members(const std::vector<int>& base, const std::vector<int>& mine, std::vector<int>& current)
-{
-    auto holds = [](const std::vector<int>& list, int id) {
-        return std::find(list.begin(), list.end(), id) != list.end();
-    };
-    std::vector<int> merged;
-    merged.reserve(current.size() + mine.size());
-    for (int id : current) {
-        const bool removedByMe = holds(base, id) && !holds(mine, id);
-        if (!removedByMe && !holds(merged, id))
-            merged.push_back(id);
-    }
-    for (int id : mine) {
-        if (!holds(base, id) && !holds(merged, id))
-            merged.push_back(id);
-    }
-    current.swap(merged);
 }
 
 QStringList NxFieldMerge::conflicts() const

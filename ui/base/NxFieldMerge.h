@@ -6,6 +6,7 @@
 
 #include <json/value.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,10 +71,39 @@ public:
     // `current` receives the merged body. A key the base lacks counts as an empty string.
     void body(const Json::Value& base, const Json::Value& mine, Json::Value& current);
 
-    // A member list (ids of a region's terminals, a group's members) merged by member: the
-    // operator's additions and removals applied to the server's current list, in its order, with
-    // the operator's additions after it. Two sides cannot conflict here.
-    static void members(const std::vector<int>& base, const std::vector<int>& mine, std::vector<int>& current);
+    // A member list (ids of a region's terminals, a group's members, a book's "type_id" items)
+    // merged by member: the operator's additions and removals applied to the server's current
+    // list, in its order, with the operator's additions after it. Two sides cannot conflict here.
+    template <typename T>
+    static void members(const std::vector<T>& base, const std::vector<T>& mine, std::vector<T>& current)
+    {
+        auto holds = [](const std::vector<T>& list, const T& member) {
+            return std::find(list.begin(), list.end(), member) != list.end();
+        };
+        std::vector<T> merged;
+        merged.reserve(current.size() + mine.size());
+        for (const T& member : current) {
+            const bool removedByMe = holds(base, member) && !holds(mine, member);
+            if (!removedByMe && !holds(merged, member))
+                merged.push_back(member);
+        }
+        for (const T& member : mine) {
+            if (!holds(base, member) && !holds(merged, member))
+                merged.push_back(member);
+        }
+        current.swap(merged);
+    }
+
+    // As members(), except that while the server's list is still the base the operator's list
+    // is taken as it stands, in the editor's order.
+    template <typename T>
+    static void memberList(const std::vector<T>& base, const std::vector<T>& mine, std::vector<T>& current)
+    {
+        if (current == base)
+            current = mine;
+        else
+            members(base, mine, current);
+    }
 
     // Fields both sides changed to different values, as "label" texts.
     QStringList conflicts() const;

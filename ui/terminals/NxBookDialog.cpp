@@ -6,6 +6,7 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxUnanswered.h"
@@ -48,32 +49,61 @@ void NxBookDialog::connectCloseButtons(QPushButton* cancel, QPushButton* close)
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 }
 
-bool NxBookDialog::readBook(int code, QWidget* page)
+int NxBookDialog::askBook(const Book& book)
 {
     NxRequestParam param;
-    param.code = code;
+    param.code = book.readCode;
     param.id = terminalId;
-    if (requestBook(param) == 0)
-        return true;
-    page->setEnabled(false);
-    page->setToolTip(unreadTip);
-    return false;
+    return requestBook(param);
 }
 
-bool NxBookDialog::storeBook(int code, const std::string& text, const QString& error)
+bool NxBookDialog::readBook(Book& book)
 {
+    book.read = askBook(book) == 0;
+    if (!book.read) {
+        book.page->setEnabled(false);
+        book.page->setToolTip(unreadTip);
+        return false;
+    }
+    book.base = book.held();
+    return true;
+}
+
+bool NxBookDialog::storeBook(Book& book, const std::vector<std::string>& mine, bool touched)
+{
+    if (!book.read || (!touched && !book.alwaysStored))
+        return true;
+    if (askBook(book) != 0) {
+        // A wait that ran out is told alike: either way nothing is known of the book now.
+        NxModal::message(unreadTip, 1, NxTipsInfo::tipsText());
+        return false;
+    }
+    auto texts = [&book](const QList<NxBookItem>& items) {
+        std::vector<std::string> out;
+        out.reserve(static_cast<size_t>(items.size()));
+        for (const NxBookItem& item : items)
+            out.push_back(book.text(item));
+        return out;
+    };
+    const std::vector<std::string> base = texts(book.base);
+    std::vector<std::string> merged = texts(book.held());
+    // Another console's list stands when the operator left the book alone.
+    if (!touched && merged != base)
+        return true;
+    NxFieldMerge::memberList(base, mine, merged);
+
     NxRequestParam param;
-    param.code = code;
+    param.code = book.storeCode;
     param.id = terminalId;
-    param.text = text;
+    param.text = nxJoinItems(merged);
     const int result = sendBook(param);
     if (result == NxUnanswered::NoAnswer) {
-        // Nothing of the dialog is read again: the change is only said to be unknown.
+        // The change is only said to be unknown: the next OK reads the book again first.
         NxUnanswered::tellUnknown();
         return false;
     }
     if (result != 0) {
-        NxModal::message(error, 1, NxTipsInfo::tipsText());
+        NxModal::message(book.error, 1, NxTipsInfo::tipsText());
         return false;
     }
     return true;
@@ -111,27 +141,49 @@ Qt::CheckState NxBookDialog::bookState(const QList<NxBookItem>& book, int id)
     return nxBookHolds(book, id) ? Qt::Checked : Qt::Unchecked;
 }
 
-std::string NxBookDialog::checkedItemsText(const QTableWidget* table, int typeColumn,
-                                           const std::function<std::string(const std::string&)>& typePart)
+std::string NxBookDialog::idText(const NxBookItem& item)
 {
-    QList<std::string> items;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem* name = table->item(row, 0);
-        if (!name || name->checkState() != Qt::Checked)
-            continue;
-        const QTableWidgetItem* type = table->item(row, typeColumn);
-        const std::string typeText = type ? type->text().toStdString() : std::string();
-        items << typePart(typeText) + "_" + std::to_string(name->data(Qt::UserRole).toInt());
-    }
-    return nxJoinItems(items);
+    return std::to_string(item.itemId);
 }
 
-std::string NxBookDialog::checkedIdsText(const QTableWidget* table)
+std::vector<std::string> NxBookDialog::checkedIdItems(const QTableWidget* table)
 {
-    QList<std::string> items;
+    std::vector<std::string> items;
     for (int id : nxCheckedIds(table))
-        items << std::to_string(id);
-    return nxJoinItems(items);
+        items.push_back(std::to_string(id));
+    return items;
+}
+
+std::string NxBookDialog::TypedRows::rowType(int row) const
+{
+    const QTableWidgetItem* type = table->item(row, typeColumn);
+    return type ? type->text().toStdString() : std::string();
+}
+
+std::string NxBookDialog::TypedRows::rowText(int row) const
+{
+    return typePart(rowType(row)) + "_" + std::to_string(table->item(row, 0)->data(Qt::UserRole).toInt());
+}
+
+std::vector<std::string> NxBookDialog::TypedRows::checked() const
+{
+    std::vector<std::string> items;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* name = table->item(row, 0);
+        if (name && name->checkState() == Qt::Checked)
+            items.push_back(rowText(row));
+    }
+    return items;
+}
+
+std::string NxBookDialog::TypedRows::itemText(const NxBookItem& item) const
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* name = table->item(row, 0);
+        if (name && names(item, name->data(Qt::UserRole).toInt(), rowType(row)))
+            return rowText(row);
+    }
+    return ownType(item) + "_" + std::to_string(item.itemId);
 }
 
 void NxBookDialog::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/devices/NxBookItem.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
@@ -10,9 +11,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class NxBaseTerminal;
-struct NxBookItem;
 struct NxRequestParam;
 class NxSsTask;
 class QLabel;
@@ -22,14 +24,16 @@ class QTableWidget;
 // Base of the settings dialogs of the terminals whose lists ("books") the server keeps: the
 // server microphone and the mobile terminal. The dialog is frameless and dragged by its
 // surface; it reads each book of the edited terminal when it opens and stores the books on OK
-// through the terminal's cache, and it draws its choice lists from the candidates below.
+// through the terminal's cache, each merged over the book as the server holds it then, and it
+// draws its choice lists from the candidates below.
 //
 // Texts shown by the dialogs are handed in by them, so they keep their own translation context.
 class NxBookDialog : public ShadowWidget<QDialog>
 {
     Q_OBJECT
 protected:
-    // unreadTip: the tool tip of a list page whose book could not be read.
+    // unreadTip: the tool tip of a list page whose book could not be read, and the text told when
+    // a book could not be read again at OK.
     NxBookDialog(int terminalId, const QString& unreadTip);
     ~NxBookDialog() override;
 
@@ -43,13 +47,46 @@ protected:
     // Cancel rejects, the title row's close button closes.
     void connectCloseButtons(QPushButton* cancel, QPushButton* close);
 
-    // Reads the book of that code; false when the read failed. Such a book must not be stored,
-    // since its empty table would replace the server's list: its page is disabled and carries
-    // the unread tip.
-    bool readBook(int code, QWidget* page);
-    // Stores one book as text; a result other than 0 shows `error` (Tips, OK), or for no answer
-    // in time that the change may have been made (unknownText), and gives false.
-    bool storeBook(int code, const std::string& text, const QString& error);
+    // One book of the edited terminal. The dialog reads it when it opens and keeps that copy as
+    // the base; its OK stores the operator's changes to the base on top of the book read again,
+    // since another console may have stored the book meanwhile and no notice tells of it.
+    struct Book
+    {
+        Book() = default;
+        Book(int readCode, int storeCode, QWidget* page, const QString& error,
+             std::function<QList<NxBookItem>()> held, std::function<std::string(const NxBookItem&)> text)
+            : readCode(readCode), storeCode(storeCode), page(page), error(error), held(std::move(held)),
+              text(std::move(text))
+        {
+        }
+
+        int readCode = 0;
+        int storeCode = 0;
+        // The list page: disabled, with the unread tip, when the book could not be read.
+        QWidget* page = nullptr;
+        // Shown when the server refuses the store.
+        QString error;
+        // The cache's copy of the book, as the last read of readCode left it.
+        std::function<QList<NxBookItem>()> held;
+        // The text an item is stored as, the one the dialog writes for the row that lists it.
+        std::function<std::string(const NxBookItem&)> text;
+        // Stored on every OK, touched or not, while the server still holds the base.
+        bool alwaysStored = false;
+        bool read = false;
+        QList<NxBookItem> base;
+    };
+
+    // Reads the book; false when the read failed. Such a book must not be stored, since its
+    // empty table would replace the server's list: its page is disabled and carries the unread
+    // tip. On success the book's base is the copy read.
+    bool readBook(Book& book);
+    // Stores the book with the operator's items `mine` (in the list's order) when it was read
+    // and touched: it is read again first, and what is sent is the server's list with the
+    // operator's additions and removals (NxFieldMerge::memberList). An untouched book the server
+    // changed meanwhile is left as the server holds it. A read that fails tells the unread tip
+    // and sends nothing; a store whose result is not 0 shows the book's error, or for no answer
+    // in time that the change may have been made (unknownText). False on any of these.
+    bool storeBook(Book& book, const std::vector<std::string>& mine, bool touched);
 
     // Watches the server's removal of the edited terminal; the dialog connects its cache.
     NxDeletedWatch& deletedWatch() { return *watch; }
@@ -65,18 +102,41 @@ protected:
     static QList<NxSsTask> soundSourceTasks();
     // Checked when the book lists that id.
     static Qt::CheckState bookState(const QList<NxBookItem>& book, int id);
-    // The checked rows of a choice list, from the top, as "type_id" items joined by single
-    // blanks: type is typePart applied to the text of column typeColumn, id the row's id.
-    static std::string checkedItemsText(const QTableWidget* table, int typeColumn,
-                                        const std::function<std::string(const std::string&)>& typePart);
-    // The ids of the checked rows, from the top, joined by single blanks.
-    static std::string checkedIdsText(const QTableWidget* table);
+    // The item text of a book that lists ids: the id.
+    static std::string idText(const NxBookItem& item);
+    // The ids of the checked rows, from the top.
+    static std::vector<std::string> checkedIdItems(const QTableWidget* table);
+
+    // A check list whose rows are stored as "type_id" items: type is typePart applied to the text
+    // of column typeColumn, id the row's id.
+    struct TypedRows
+    {
+        const QTableWidget* table = nullptr;
+        int typeColumn = 0;
+        std::function<std::string(const std::string&)> typePart;
+        // Whether a book item names the row of that id and type text.
+        std::function<bool(const NxBookItem&, int id, const std::string& type)> names;
+        // The type part of an item no row names (a terminal the dialog does not offer).
+        std::function<std::string(const NxBookItem&)> ownType;
+
+        // The checked rows, from the top.
+        std::vector<std::string> checked() const;
+        // The text of the row the item names; ownType for an item no row names.
+        std::string itemText(const NxBookItem& item) const;
+
+    private:
+        std::string rowType(int row) const;
+        std::string rowText(int row) const;
+    };
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The book's read request; its result.
+    int askBook(const Book& book);
+
     NxDragMove drag;
     int terminalId;
     QString unreadTip;

@@ -19,6 +19,11 @@ namespace {
 // The server microphone's own type text; its monitor items keep it, every other kind is "IpAmp".
 const char* const ServerMicType = "Dsk61";
 
+std::string monitorType(const std::string& type)
+{
+    return type == ServerMicType ? type : std::string("IpAmp");
+}
+
 } // namespace
 
 NxD61SettingDialog::NxD61SettingDialog(NxMic* edited)
@@ -27,12 +32,31 @@ NxD61SettingDialog::NxD61SettingDialog(NxMic* edited)
     , mic(edited)
 {
     ui->setupUi(this);
+    initBooks();
     initWindow();
     initConnect();
     deletedWatch().watchRecord(NxMicListMgr::instance(), &NxMicListMgr::micDeleted);
 }
 
 NxD61SettingDialog::~NxD61SettingDialog() = default;
+
+void NxD61SettingDialog::initBooks()
+{
+    NxMicListMgr* cache = NxMicListMgr::instance();
+    // A monitored terminal is listed by its id; its row tells whether it is a server microphone.
+    monitorRows.table = ui->fMonitorTb;
+    monitorRows.typeColumn = 1;
+    monitorRows.typePart = monitorType;
+    monitorRows.names = [](const NxBookItem& item, int id, const std::string&) { return item.itemId == id; };
+    monitorRows.ownType = [](const NxBookItem& item) { return monitorType(getTerminalTypeName(item.itemType)); };
+    monitorBook = Book(272, 273, ui->tab3, tr("Setting Monitor List Error!"), [cache] { return cache->getMonitorBook(); },
+                       [this](const NxBookItem& item) { return monitorRows.itemText(item); });
+    taskBook = Book(274, 275, ui->tab4, tr("Setting Ss Task List Error!"),
+                    [cache] { return cache->getSoundSourceBook(); }, idText);
+    taskBook.alwaysStored = true;
+    regionBook = Book(276, 277, ui->tab5, tr("Setting Region List Error!"), [cache] { return cache->getBroadBook(); },
+                      idText);
+}
 
 void NxD61SettingDialog::initWindow()
 {
@@ -109,10 +133,9 @@ int NxD61SettingDialog::sendBook(NxRequestParam& param)
 
 void NxD61SettingDialog::initMonitorList()
 {
-    monitorRead = readBook(272, ui->tab3);
-    if (!monitorRead)
+    if (!readBook(monitorBook))
         return;
-    const QList<NxBookItem> book = NxMicListMgr::instance()->getMonitorBook();
+    const QList<NxBookItem>& book = monitorBook.base;
     auto add = [&](const NxBaseTerminal& t) {
         monitorCtrl.addRow(bookState(book, t.terminalId), t.name, t.terminalId, t.type);
     };
@@ -128,10 +151,9 @@ void NxD61SettingDialog::initMonitorList()
 
 void NxD61SettingDialog::initTaskList()
 {
-    taskRead = readBook(274, ui->tab4);
-    if (!taskRead)
+    if (!readBook(taskBook))
         return;
-    const QList<NxBookItem> book = NxMicListMgr::instance()->getSoundSourceBook();
+    const QList<NxBookItem>& book = taskBook.base;
     // A task broadcast from a microphone is not offered to a microphone.
     QList<NxSsTask> eligible;
     for (const NxSsTask& task : soundSourceTasks()) {
@@ -161,10 +183,9 @@ void NxD61SettingDialog::initTaskList()
 
 void NxD61SettingDialog::initRegionList()
 {
-    regionRead = readBook(276, ui->tab5);
-    if (!regionRead)
+    if (!readBook(regionBook))
         return;
-    const QList<NxBookItem> book = NxMicListMgr::instance()->getBroadBook();
+    const QList<NxBookItem>& book = regionBook.base;
     for (const NxRegion& region : NxRegionListMgr::instance()->getRegionList())
         regionCtrl.addRow(bookState(book, region.id), region.name, region.id, std::string());
 }
@@ -193,10 +214,12 @@ void NxD61SettingDialog::slot_addSsPlan(int, int)
         bool chosen = false;
         for (int row = 0; row < ui->fSeleSsTaskTb->rowCount() && !chosen; ++row)
             chosen = NxTableHelper::itemId(ui->fSeleSsTaskTb, row, 0) == task.second;
-        if (chosen)
+        if (chosen) {
             NxModal::message(QStringLiteral("已经选择!"), 1, QStringLiteral("提示"));
-        else
+        } else {
             addSelectedTask(task.first, task.second);
+            tasksTouched = true;
+        }
     }
 }
 
@@ -209,8 +232,10 @@ void NxD61SettingDialog::moveup_broad_file()
 {
     QTableWidget* table = ui->fSeleSsTaskTb;
     const int r = table->currentRow();
-    if (r > 0)
+    if (r > 0) {
         NxTableHelper::swapRows(table, r - 1, r, table->columnCount());
+        tasksTouched = true;
+    }
 }
 
 void NxD61SettingDialog::movedown_broad_file()
@@ -222,21 +247,26 @@ void NxD61SettingDialog::movedown_broad_file()
             table->selectRow(0);
         return;
     }
-    if (r < table->rowCount() - 1)
+    if (r < table->rowCount() - 1) {
         NxTableHelper::swapRows(table, r + 1, r, table->columnCount());
+        tasksTouched = true;
+    }
 }
 
 void NxD61SettingDialog::slot_delSelectedSsTask()
 {
     // The table allows extended selection: remove from the highest row down so the rows still to
     // be removed keep their numbers.
-    for (int row : nxSelectedRowsDescending(ui->fSeleSsTaskTb))
+    for (int row : nxSelectedRowsDescending(ui->fSeleSsTaskTb)) {
         ui->fSeleSsTaskTb->removeRow(row);
+        tasksTouched = true;
+    }
 }
 
 void NxD61SettingDialog::slot_delSelectedSsTask(int row, int)
 {
     ui->fSeleSsTaskTb->removeRow(row);
+    tasksTouched = true;
 }
 
 bool NxD61SettingDialog::saveBasic()
@@ -288,30 +318,20 @@ bool NxD61SettingDialog::saveBasic()
 
 bool NxD61SettingDialog::submitMonitorList()
 {
-    if (!monitorRead || !monitorCtrl.changed)
-        return true;
-    // A server microphone keeps its type text before the id; every other kind is stored as "IpAmp".
-    const std::string text = checkedItemsText(ui->fMonitorTb, 1, [](const std::string& type) {
-        return type == ServerMicType ? type : std::string("IpAmp");
-    });
-    return storeBook(273, text, tr("Setting Monitor List Error!"));
+    return storeBook(monitorBook, monitorRows.checked(), monitorCtrl.changed);
 }
 
 bool NxD61SettingDialog::submitTaskList()
 {
-    if (!taskRead)
-        return true;
-    QList<std::string> items;
+    std::vector<std::string> items;
     for (int row = 0; row < ui->fSeleSsTaskTb->rowCount(); ++row)
-        items << std::to_string(NxTableHelper::itemId(ui->fSeleSsTaskTb, row, 0));
-    return storeBook(275, nxJoinItems(items), tr("Setting Ss Task List Error!"));
+        items.push_back(std::to_string(NxTableHelper::itemId(ui->fSeleSsTaskTb, row, 0)));
+    return storeBook(taskBook, items, tasksTouched);
 }
 
 bool NxD61SettingDialog::submitRegionList()
 {
-    if (!regionRead || !regionCtrl.changed)
-        return true;
-    return storeBook(277, checkedIdsText(ui->fRegionTb), tr("Setting Region List Error!"));
+    return storeBook(regionBook, checkedIdItems(ui->fRegionTb), regionCtrl.changed);
 }
 
 void NxD61SettingDialog::slot_ok_clicked()

@@ -34,6 +34,7 @@ protected:
     int sendBook(NxRequestParam& param) override;
 
 private:
+    void initBooks();
     void initWindow();
     void initConnect();
     void initMonitorList();
@@ -50,8 +51,10 @@ private:
     NxDialogChange basicChange;
     NxSelectTableCtrl monitorCtrl;
     NxSelectTableCtrl regionCtrl;
-    // A book whose read failed is never stored: its empty table would replace the server's list.
-    bool monitorRead = false;
-    bool taskRead = false;
-    bool regionRead = false;
+    Book monitorBook;
+    Book taskBook;
+    Book regionBook;
+    TypedRows monitorRows;
+    // Set by every addition, removal and move in the chosen-task list.
+    bool tasksTouched = false;
 };

@@ -18,12 +18,30 @@ NxD62SettingDialog::NxD62SettingDialog(NxD62* edited)
     , d62(edited)
 {
     ui->setupUi(this);
+    initBooks();
     initWindow();
     initConnect();
     deletedWatch().watchRecord(NxD62ListMgr::instance(), &NxD62ListMgr::d62Deleted);
 }
 
 NxD62SettingDialog::~NxD62SettingDialog() = default;
+
+void NxD62SettingDialog::initBooks()
+{
+    NxD62ListMgr* cache = NxD62ListMgr::instance();
+    // Each contact goes with its own type text (column 2), as the call book codes it.
+    talkRows.table = ui->fTalkTb;
+    talkRows.typeColumn = 2;
+    talkRows.typePart = [](const std::string& type) { return type; };
+    talkRows.names = bookNames;
+    talkRows.ownType = [](const NxBookItem& item) { return getTerminalTypeName(item.itemType); };
+    talkBook = Book(282, 284, ui->tab1, QStringLiteral("提交通信名单错误!"), [cache] { return cache->getCallBook(); },
+                    [this](const NxBookItem& item) { return talkRows.itemText(item); });
+    taskBook = Book(285, 286, ui->tab4, QStringLiteral("提交音源任务错误!"),
+                    [cache] { return cache->getSoundSourceBook(); }, idText);
+    regionBook = Book(287, 288, ui->tab5, QStringLiteral("提交分区配置错误!"), [cache] { return cache->getBroadBook(); },
+                      idText);
+}
 
 bool NxD62SettingDialog::bookNames(const NxBookItem& item, int terminalId, const std::string& typeText)
 {
@@ -65,10 +83,9 @@ int NxD62SettingDialog::sendBook(NxRequestParam& param)
 
 void NxD62SettingDialog::initTalkList()
 {
-    talkRead = readBook(282, ui->tab1);
-    if (!talkRead)
+    if (!readBook(talkBook))
         return;
-    const QList<NxBookItem> book = NxD62ListMgr::instance()->getCallBook();
+    const QList<NxBookItem>& book = talkBook.base;
     auto add = [&](const NxBaseTerminal& t) {
         bool listed = false;
         for (const NxBookItem& item : book)
@@ -88,20 +105,18 @@ void NxD62SettingDialog::initTalkList()
 
 void NxD62SettingDialog::initTaskList()
 {
-    taskRead = readBook(285, ui->tab4);
-    if (!taskRead)
+    if (!readBook(taskBook))
         return;
-    const QList<NxBookItem> book = NxD62ListMgr::instance()->getSoundSourceBook();
+    const QList<NxBookItem>& book = taskBook.base;
     for (const NxSsTask& task : soundSourceTasks())
         addCheckRow(ui->fSsTaskTb, bookState(book, task.id), task.name, task.id, std::string());
 }
 
 void NxD62SettingDialog::initRegionList()
 {
-    regionRead = readBook(287, ui->tab5);
-    if (!regionRead)
+    if (!readBook(regionBook))
         return;
-    const QList<NxBookItem> book = NxD62ListMgr::instance()->getBroadBook();
+    const QList<NxBookItem>& book = regionBook.base;
     for (const NxRegion& region : NxRegionListMgr::instance()->getRegionList())
         addCheckRow(ui->fRegionTb, bookState(book, region.id), region.name, region.id, std::string());
 }
@@ -169,25 +184,17 @@ bool NxD62SettingDialog::saveName()
 
 bool NxD62SettingDialog::submitTalkList()
 {
-    if (!talkRead || !talkCtrl.changed)
-        return true;
-    // Each contact goes with its own type text (column 2), as the call book codes it.
-    const std::string text = checkedItemsText(ui->fTalkTb, 2, [](const std::string& type) { return type; });
-    return storeBook(284, text, QStringLiteral("提交通信名单错误!"));
+    return storeBook(talkBook, talkRows.checked(), talkCtrl.changed);
 }
 
 bool NxD62SettingDialog::submitTaskList()
 {
-    if (!taskRead || !taskCtrl.changed)
-        return true;
-    return storeBook(286, checkedIdsText(ui->fSsTaskTb), QStringLiteral("提交音源任务错误!"));
+    return storeBook(taskBook, checkedIdItems(ui->fSsTaskTb), taskCtrl.changed);
 }
 
 bool NxD62SettingDialog::submitRegionList()
 {
-    if (!regionRead || !regionCtrl.changed)
-        return true;
-    return storeBook(288, checkedIdsText(ui->fRegionTb), QStringLiteral("提交分区配置错误!"));
+    return storeBook(regionBook, checkedIdItems(ui->fRegionTb), regionCtrl.changed);
 }
 
 void NxD62SettingDialog::slot_ok_clicked()

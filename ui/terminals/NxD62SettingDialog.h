@@ -8,7 +8,6 @@
 
 #include <string>
 
-struct NxBookItem;
 class NxD62;
 class QTableWidget;
 namespace Ui { class fD62SettingForm; }
@@ -37,6 +36,7 @@ protected:
     int sendBook(NxRequestParam& param) override;
 
 private:
+    void initBooks();
     void initWindow();
     void initConnect();
     void initTalkList();
@@ -54,8 +54,8 @@ private:
     NxSelectTableCtrl talkCtrl;
     NxSelectTableCtrl taskCtrl;
     NxSelectTableCtrl regionCtrl;
-    // A book whose read failed is never stored: its empty table would replace the server's list.
-    bool talkRead = false;
-    bool taskRead = false;
-    bool regionRead = false;
+    Book talkBook;
+    Book taskBook;
+    Book regionBook;
+    TypedRows talkRows;
 };

@@ -188,14 +188,10 @@ protected:
     virtual void setRow(int row, const Record& record) = 0;
     virtual void showMembers(const Record& record) = 0;
 
-    // A member list merged by member (NxFieldMerge::members); when the server's list is still
-    // the base, the operator's list as it stands (in the editor's order).
+    // A member list merged by member (NxFieldMerge::memberList).
     static void mergeMembers(const std::vector<int>& base, const std::vector<int>& mine, std::vector<int>& current)
     {
-        if (current == base)
-            current = mine;
-        else
-            NxFieldMerge::members(base, mine, current);
+        NxFieldMerge::memberList(base, mine, current);
     }
 
     void addListRows() override

@@ -40,7 +40,7 @@ QList<int> nxSelectedRowsDescending(const QTableWidget* table)
     return rows;
 }
 
-std::string nxJoinItems(const QList<std::string>& items)
+std::string nxJoinItems(const std::vector<std::string>& items)
 {
     std::string out;
     for (const std::string& item : items) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 struct NxBookItem;
 class QTableWidget;
@@ -18,4 +19,4 @@ QList<int> nxCheckedIds(const QTableWidget* table);
 QList<int> nxSelectedRowsDescending(const QTableWidget* table);
 
 // Items joined by single blanks, none at either end.
-std::string nxJoinItems(const QList<std::string>& items);
+std::string nxJoinItems(const std::vector<std::string>& items);
