@@ -73,6 +73,22 @@ inline Json::Value terminalRow(int id, int volume)
     return row;
 }
 
+// The body of a change push of `count` rows that all name one record: each row holds the id and
+// one value, k % 97 for row k, the last row `lastValue` (97 or more, which no earlier row has), so
+// a cache holding `lastValue` has applied the whole push.
+inline std::string oneRecordRows(int count, const char *idKey, int id, const char *valueKey, int lastValue)
+{
+    const std::string head = std::string("{\"") + idKey + "\":\"" + std::to_string(id) + "\",\"" + valueKey + "\":\"";
+    std::string rows = "[";
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            rows += ',';
+        rows += head + std::to_string(k == count - 1 ? lastValue : k % 97) + "\"}";
+    }
+    rows += "]\n";
+    return rows;
+}
+
 // Fills the installation's play-terminal table with `count` rows, ids from 1001.
 inline void fillTerminals(SimInstallation &installation, int count)
 {

@@ -141,14 +141,7 @@ int main(int argc, char **argv)
     std::vector<double> oneIdMs, parseMs;
     for (int rep = 0; rep < 3; ++rep) {
         const int lastVolume = 97 + rep;
-        std::string rows = "[";
-        for (int k = 0; k < kRows; ++k) {
-            if (k > 0)
-                rows += ',';
-            const int volume = k == kRows - 1 ? lastVolume : k % 97;
-            rows += "{\"terminalId\":\"1001\",\"broVol\":\"" + std::to_string(volume) + "\"}";
-        }
-        rows += "]\n";
+        const std::string rows = NxBench::oneRecordRows(kRows, "terminalId", 1001, "broVol", lastVolume);
         const std::string pushText = SimText::push("SqlConfig", "ipamp", rows);
         if (rep == 0)
             std::printf("push of %d rows of terminal 1001: %zu bytes\n", kRows, pushText.size());

@@ -18,26 +18,43 @@ void NxSlicedFill::start(QObject* owner, QTableWidget* table, int count, std::fu
     m_addRow = std::move(addRow);
     m_finished = std::move(finished);
     m_changed.clear();
+    m_sinceSlice.invalidate();
+    m_waited = false;
     runSlice(++m_generation);
 }
 
 void NxSlicedFill::runSlice(unsigned generation)
 {
+    // What the event loop did between the last slice and this one beyond the pause (laying out,
+    // fitting and painting the rows that slice added) ran in the same turn as this slice: it is
+    // taken from this slice's time, so that the two together keep input waiting no longer than
+    // one slice. When less than half a slice is left, the rows wait one turn more (once in a
+    // row), and the input and timers that came meanwhile go first. The first slice takes half a
+    // slice: the column fit of its rows often follows it in the same turn.
+    qint64 budget = SliceMs / 2;
+    if (m_sinceSlice.isValid()) {
+        const qint64 busy = m_sinceSlice.elapsed() - PauseMs;
+        if (busy > SliceMs / 2 && !m_waited) {
+            m_waited = true;
+            m_sinceSlice.start();
+            queueSlice(generation);
+            return;
+        }
+        budget = qMax<qint64>(SliceMs / 2, SliceMs - busy);
+    }
+    m_waited = false;
     QElapsedTimer clock;
     clock.start();
     while (m_next < m_count) {
         m_addRow(m_next++);
         // The clock is read every 64 rows: reading it costs more than adding a row.
         // Without an owner to carry the timers the whole list is drawn at once.
-        if ((m_next & 63) == 0 && m_owner && clock.elapsed() >= SliceMs)
+        if ((m_next & 63) == 0 && m_owner && clock.elapsed() >= budget)
             break;
     }
     if (m_next < m_count) {
-        QTimer::singleShot(1, m_owner, [this, generation] {
-            // Another fill began meanwhile and has its own slices.
-            if (generation == m_generation)
-                runSlice(generation);
-        });
+        m_sinceSlice.start();
+        queueSlice(generation);
         return;
     }
     // Taken out first: `finished` may start the next fill.
@@ -46,6 +63,15 @@ void NxSlicedFill::runSlice(unsigned generation)
     m_addRow = nullptr;
     if (finished)
         finished();
+}
+
+void NxSlicedFill::queueSlice(unsigned generation)
+{
+    QTimer::singleShot(PauseMs, m_owner, [this, generation] {
+        // Another fill began meanwhile and has its own slices.
+        if (generation == m_generation)
+            runSlice(generation);
+    });
 }
 
 void NxSlicedFill::stop()

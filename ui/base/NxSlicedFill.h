@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 
@@ -10,9 +11,13 @@ class QTableWidget;
 
 // Draws the rows of a long list a slice at a time, so a list of thousands of records never
 // freezes the window: rows are added for about SliceMs, then the event loop gets a turn (input,
-// painting, other timers) until a 1 ms timer starts the next slice. The first slice runs at once,
-// so a short list is drawn before start() returns. The table is kept fitted (NxTableHelper::
-// keepFitted): its columns are fitted in the turn after each slice, as after any other change.
+// painting, other timers) until a PauseMs timer starts the next slice. The first slice, of half
+// that time, runs at once, so a short list is drawn before start() returns. The work the event
+// loop does for the rows between two slices (their layout, the column fit, the paint) counts
+// against the next slice's time, or makes it wait one turn more, so that it and the slice
+// together keep the window from its input no longer than about one slice. The table is kept
+// fitted (NxTableHelper::keepFitted): its columns are fitted in the turn after each slice, as
+// after any other change.
 //
 // Change and removal notices that arrive while a fill runs are drawn from an older copy of the
 // list; the page notes their ids (noteChanged) and draws them again in `finished`.
@@ -20,6 +25,7 @@ class NxSlicedFill
 {
 public:
     static const int SliceMs = 10;
+    static const int PauseMs = 1;
 
     // addRow(i) for i = 0 .. count - 1, then `finished`. `owner` carries the timers between slices:
     // none runs once it is gone. A fill started meanwhile replaces this one (its rows too: the
@@ -38,6 +44,7 @@ public:
 
 private:
     void runSlice(unsigned generation);
+    void queueSlice(unsigned generation);
 
     QPointer<QObject> m_owner;
     int m_count = 0;
@@ -46,4 +53,8 @@ private:
     std::function<void(int)> m_addRow;
     std::function<void()> m_finished;
     QSet<int> m_changed;
+    // Since the last slice ended or last waited a turn; invalid before the first slice.
+    QElapsedTimer m_sinceSlice;
+    // The slice due waited a turn already.
+    bool m_waited = false;
 };
