@@ -376,6 +376,16 @@ void NxPlayerInfoForm::showTerminals()
     QList<NxTerminal>* list = cache->lockPlayTermList();
     if (!list)
         return;
+    // A keeping fill that starts over (the list came again before its last row) has cleared the
+    // rows already: rows selected now were selected while it ran, the operator's latest choice,
+    // and are the ones it keeps.
+    if (m_fillKeeps) {
+        const QList<int> chosen = selectedIds(IdColumn);
+        if (!chosen.isEmpty()) {
+            m_reselect = chosen;
+            m_reselectCurrent = currentTerminalId();
+        }
+    }
     if (m_rereadPending) {
         m_rereadPending = false;
         // What stands when the rows are drawn again is the operator's latest choice, also when
