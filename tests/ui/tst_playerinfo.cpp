@@ -448,8 +448,10 @@ private slots:
         QVERIFY2(many.drawn(), "the long list is drawn");
         selectIds(table, {1010});
         page->rereadKeepingSelection();
-        // Some rows are drawn, not all: the row of 1008 comes in the first slice.
-        QTRY_VERIFY_WITH_TIMEOUT(page->filling() && rowOf(table, 1008) >= 0, 30000);
+        // Some rows are drawn, not all: the row of 1008 comes in the first slice. Looked at after
+        // each turn of the event loop, so the choice comes a slice or so into the drawing.
+        QVERIFY2(QTest::qWaitFor([&] { return page->filling() && rowOf(table, 1008) >= 0; }, 30000),
+                 "the list read again is being drawn");
         // As a click on the row does.
         table->selectionModel()->setCurrentIndex(table->model()->index(rowOf(table, 1008), 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
