@@ -591,14 +591,17 @@ Replace it?</source>
     </message>
 </context>
 <context>
+    <name>NxLateRemovals</name>
+    <message>
+        <source>The server refused to delete %1.</source>
+        <translation>服务器拒绝删除%1。</translation>
+    </message>
+</context>
+<context>
     <name>NxPlayerInfoForm</name>
     <message>
         <source>The server refused the change of %1.</source>
         <translation>服务器拒绝了对%1的更改。</translation>
-    </message>
-    <message>
-        <source>The server refused to delete %1.</source>
-        <translation>服务器拒绝删除%1。</translation>
     </message>
     <message>
         <source>The play terminal list could not be read from the server!</source>

@@ -37,6 +37,8 @@ private slots:
     void refusedVolumeKeepsCell();
     void editSequence_data();
     void editSequence();
+    void lateKeyRow_data();
+    void lateKeyRow();
     void newRecordAddedOnTopThenRemoved();
     void deleteOffline();
 
@@ -342,6 +344,99 @@ void TestD54Page::editSequence()
     // value, with room for that.
     QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), cachedText, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(cell(id, 7), cachedText, 30000);
+}
+
+// The key row answered after the wait: told as no answer, not as refused (the server may have
+// stored it), and the dialog kept. The answer comes before the next OK, which reads the rows
+// again: the settings the server took are not sent again, nor a key row it stored; a key row it
+// refused late is sent again, and LED settings typed, never sent, go out once.
+void TestD54Page::lateKeyRow_data()
+{
+    QTest::addColumn<bool>("refusedLate");
+    QTest::addColumn<int>("target");         // server microphone the key is given
+    QTest::addColumn<QString>("text");       // LED text typed; empty: unchanged
+    QTest::addColumn<QStringList>("resent"); // what the next OK sends
+    QTest::newRow("stored") << false << 1601 << "" << QStringList();
+    QTest::newRow("stored, LED text typed") << false << 1602 << "Stairs open" << QStringList{"ModD54Led"};
+    QTest::newRow("refused") << true << 1603 << "" << QStringList{"D54ButtonCall"};
+}
+
+void TestD54Page::lateKeyRow()
+{
+    QFETCH(bool, refusedLate);
+    QFETCH(int, target);
+    QFETCH(QString, text);
+    QFETCH(QStringList, resent);
+    const int id = 1302;
+    QVERIFY(settleNotices(NxD54ListMgr::instance(), "dsk54", id, "ledTxt"));
+    // The installation's key rows and LED text come back at the end of the row.
+    const Json::Value keyRows = fx.installation->rowsCopy("d54buttoncall");
+    const std::string ledText = fx.installation->rowCopy("dsk54", id)["ledTxt"].asString();
+    auto restore = qScopeGuard([&] {
+        fx.sim.holdAnswer("D54ButtonCall", 0, 0);
+        fx.sim.releaseHeld();
+        {
+            std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+            fx.installation->table("d54buttoncall")->rows() = keyRows;
+        }
+        fx.installation->setValue("dsk54", id, "ledTxt", ledText);
+    });
+    const std::string keyBody = "{\"Action\":\"Mod\",\"CallServiceGroup\":\"0\",\"Dsk61\":\"" + std::to_string(target)
+                                + "\",\"Id\":\"1302\",\"StartCall\":\"ButtonPushDown\",\"StopCall\":\"ButtonLongPress\"}\n";
+    ModalScript script;
+    QStringList afterFirst;
+    QStringList sentFirst;
+    bool openAfterFirst = false;
+    bool answeredLate = false;
+    QStringList sentSecond;
+    size_t rowReadsSecond = 0;
+    bool closedSecond = false;
+    script.onDialog<NxD54SettingDialog>([&](NxD54SettingDialog* d) {
+        if (!text.isEmpty())
+            child<QLineEdit>(d, "fDispTextLineEdit")->setText(text);
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
+        auto* mics = child<QComboBox>(d, "fBlueMicComboBox");
+        mics->setCurrentIndex(mics->findData(target));
+        // From here: the dialog has read the key rows (whose query shares the type).
+        if (refusedLate)
+            fx.refuse("D54ButtonCall");
+        fx.sim.holdAnswer("D54ButtonCall", 6000);
+        child<QPushButton>(d, "fOkBtn")->click();
+        afterFirst = script.texts();
+        sentFirst = postTypes();
+        openAfterFirst = d->result() != QDialog::Accepted;
+        answeredLate = QTest::qWaitFor([this] { return fx.sim.heldCount() == 0; }, 20000);
+        fx.clearFaults();
+        fx.sim.clearReceived();
+        child<QPushButton>(d, "fOkBtn")->click();
+        sentSecond = postTypes();
+        for (const SimRequest& r : fx.sim.received("GET", "SqlConfig"))
+            rowReadsSecond += r.packetSubtype() == "D54ButtonCall";
+        closedSecond = d->result() == QDialog::Accepted;
+        if (!closedSecond)
+            d->reject();
+    });
+    click(id);
+    child<QPushButton>(page.get(), "fEditBtn")->click();
+    QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made."});
+    QCOMPARE(sentFirst, (QStringList{"ModTalkTerminal", "D54ButtonCall"}));
+    QVERIFY(openAfterFirst);
+    QVERIFY2(answeredLate, "the held answer came");
+    QCOMPARE(sentSecond, resent);
+    QCOMPARE(rowReadsSecond, size_t(1));
+    QVERIFY(closedSecond);
+    QCOMPARE(script.texts(), afterFirst);
+    QCOMPARE(fx.lastBody("POST", "D54ButtonCall"), refusedLate ? keyBody : std::string());
+    const Json::Value stored = fx.installation->rowsCopy("d54buttoncall");
+    int storedTarget = 0;
+    for (const Json::Value& r : stored) {
+        if (r["terminalId"].asString() == "1302" && r["startCall"].asString() == "ButtonPushDown")
+            storedTarget = std::stoi(r["dsk61Id"].asString());
+    }
+    QCOMPARE(storedTarget, target);
+    if (!text.isEmpty())
+        QCOMPARE(sentField("ModD54Led", "LedTxt"), text);
 }
 
 void TestD54Page::newRecordAddedOnTopThenRemoved()

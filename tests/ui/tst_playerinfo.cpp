@@ -41,6 +41,63 @@ constexpr int longListRows = 20000;
 
 } // namespace
 
+// While it lives the simulated installation holds `count` more play terminals (ids from 50001,
+// on line), read by the cache and drawn by the page; at its end the installation holds its own
+// rows again, read and drawn once more. A test of a long refill so leaves the installation, the
+// cache and the page as it found them, whatever ran before it.
+class LongTerminalList
+{
+public:
+    LongTerminalList(SimInstallFixture& fx, QTableWidget* table, const NxPlayerInfoForm& page, int count)
+        : m_fx(fx)
+        , m_table(table)
+        , m_page(page)
+    {
+        int rows = 0;
+        {
+            std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+            SimTable* terminals = fx.installation->table("ipamp");
+            m_own = terminals->rows();
+            Json::Value row = m_own[0];
+            row["status"] = "1";
+            for (int i = 0; i < count; ++i) {
+                row["terminalId"] = std::to_string(50001 + i);
+                row["name"] = "Bulk " + std::to_string(i);
+                terminals->insert(row);
+            }
+            rows = terminals->size();
+        }
+        m_drawn = readAndDraw(rows);
+    }
+    ~LongTerminalList()
+    {
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_fx.installation->lock());
+            m_fx.installation->table("ipamp")->rows() = m_own;
+        }
+        if (!readAndDraw(static_cast<int>(m_own.size())))
+            qWarning("the installation's own play terminals were not drawn again");
+    }
+    bool drawn() const { return m_drawn; }
+
+private:
+    // Has the cache read the list and waits until the page has drawn all `rows` of it (a list
+    // asked for before, that this ask supersedes, fills nothing).
+    bool readAndDraw(int rows)
+    {
+        m_fx.clearFaults();
+        if (NxPlayTermListMgr::instance()->requestPlayTermList() != 0)
+            return false;
+        return QTest::qWaitFor([&] { return !m_page.filling() && m_table->rowCount() == rows; }, 60000);
+    }
+
+    SimInstallFixture& m_fx;
+    QTableWidget* m_table;
+    const NxPlayerInfoForm& m_page;
+    Json::Value m_own;
+    bool m_drawn = false;
+};
+
 class TestPlayerInfo : public QObject
 {
     Q_OBJECT
@@ -371,6 +428,43 @@ private slots:
         QCOMPARE(got[0]["Id"].toString(), QString("1008"));
         QCOMPARE(got[0]["BroVol"].toString(), QString::number(start + 1));
         QCOMPARE(modal.count(), 1);
+    }
+
+    void selectionMadeDuringTheRefill_data()
+    {
+        QTest::addColumn<bool>("startsOver");
+        QTest::newRow("one refill") << false;
+        QTest::newRow("the list comes again before it ends") << true;
+    }
+
+    // Rows the operator selects while the list read again after an unanswered change is drawn
+    // are that choice: the rows selected when it was asked are not selected again when the
+    // drawing ends, also when the list comes once more and its drawing starts over.
+    void selectionMadeDuringTheRefill()
+    {
+        QFETCH(bool, startsOver);
+        NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+        LongTerminalList many(fx, table, *page, longListRows);
+        QVERIFY2(many.drawn(), "the long list is drawn");
+        selectIds(table, {1010});
+        page->rereadKeepingSelection();
+        // Some rows are drawn, not all: the row of 1008 comes in the first slice. Looked at after
+        // each turn of the event loop, so the choice comes a slice or so into the drawing.
+        QVERIFY2(QTest::qWaitFor([&] { return page->filling() && rowOf(table, 1008) >= 0; }, 30000),
+                 "the list read again is being drawn");
+        // As a click on the row does.
+        table->selectionModel()->setCurrentIndex(table->model()->index(rowOf(table, 1008), 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY2(page->filling(), "the choice is made while the rows are drawn");
+        if (startsOver)
+            emit cache->gotPlayTermList();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->filling(), 60000);
+        QCOMPARE(table->rowCount(), cache->listCopy().size());
+        QList<int> selected;
+        for (const QModelIndex& index : table->selectionModel()->selectedRows(2))
+            selected << index.data(Qt::UserRole).toInt();
+        QCOMPARE(selected, QList<int>{1008});
+        QCOMPARE(table->item(table->currentRow(), 2)->text(), QStringLiteral("1008"));
     }
 
     // The list read again after a change not answered in time may come while the operator steps

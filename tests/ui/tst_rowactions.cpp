@@ -261,6 +261,73 @@ private slots:
         QVERIFY(rowWithId(rows, id) >= 0);
     }
 
+    // A removal answered after its wait ran out, as a refusal: the page said no answer came in
+    // time, and the refusal, when it comes, is told once, naming the terminal as the page shows
+    // it, whichever page sent it (the play-terminal page, which shows the other refusals, adds
+    // nothing). Each row removes a spare terminal of its own, which leaves with the row.
+    void lateRemovalRefusalNamed_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("named");
+        const struct { const char* page; const char* table; const char* type; int id; const char* named; } pages[] = {
+            {"NxMicInfoForm", "dsk61", "Dsk61", 1695, "Spare late"},
+            {"NxCapInfoForm", "capd53", "CAP", 3095, "Spare late"},
+            {"NxD52InfoForm", "dsk52", "DSK52", 1295, "Spare late"},
+            {"NxD54InfoForm", "dsk54", "DSK54", 1395, "Spare late"},
+            {"NxD62InfoForm", "d62", "D62", 1495, "1495"},
+            {"NxFAlarmInfoForm", "firealarm", "FR", 5195, "Spare late"},
+            {"NxTtsInfoForm", "tts71", "TTS71", 7195, "Spare late"},
+            {"NxPlayerInfoForm", "ipamp", "PR", 1195, "Spare late"},
+        };
+        for (const auto& p : pages)
+            QTest::newRow(p.page) << p.page << p.table << p.type << p.id << p.named;
+    }
+
+    void lateRemovalRefusalNamed()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, table);
+        QFETCH(QString, type);
+        QFETCH(int, id);
+        QFETCH(QString, named);
+        QWidget* p = this->page(page);
+        QTableWidget* rows = tableOf(p);
+        Json::Value row(Json::objectValue);
+        row["terminalId"] = std::to_string(id);
+        row["name"] = "Spare late";
+        row["type"] = type.toStdString();
+        row["status"] = "0";
+        row["ip"] = "192.168.99.2";
+        QVERIFY(fixture.installation->addRow(table.toStdString(), row));
+        auto restore = qScopeGuard([&] {
+            fixture.sim.holdAnswer("RemoveDevice", 0, 0);
+            fixture.sim.releaseHeld();
+            fixture.clearFaults();
+            fixture.installation->removeRow(table.toStdString(), id);
+        });
+        QTRY_VERIFY(rowWithId(rows, id) >= 0);
+        QTRY_VERIFY(!players->filling());
+
+        ModalScript script;
+        fixture.refuse("RemoveDevice");
+        // The refusal comes about a second after the removal's wait ran out.
+        fixture.sim.holdAnswer("RemoveDevice", 3000);
+        choose(rows, id);
+        const QString deleteButton = page == "NxPlayerInfoForm" ? "fDelTerBtn" : "fDelBtn";
+        child<QPushButton>(p, deleteButton.toLatin1().constData())->click();
+        QCOMPARE(script.texts().mid(0, 2), (QStringList{"Delete current record?",
+                                                        "No answer came in time. The change may have been made: "
+                                                        "the page shows what the server holds now."}));
+        QTRY_COMPARE_WITH_TIMEOUT(script.count(), 3, 15000);
+        // Whatever else the refusal's notice queued has run.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(script.texts().mid(2), QStringList{QString("The server refused to delete %1.").arg(named)});
+        QTRY_VERIFY(rowWithId(rows, id) >= 0);
+    }
+
     // A removal the server does not answer in time, or that finds the link closed, leaves the row
     // and shows the page's error. The closed link cannot be opened again, so its rows come last.
     void failedRemovalSaysSo_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/devices/NxListCache.h"
+#include "ui/base/NxLateRemovals.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/base/NxUnanswered.h"
@@ -125,6 +126,8 @@ public:
     // through the play-terminal cache's removal-failure notice: deleteErrorText is then shown
     // only for a removal that got no answer or was not sent.
     bool refusalShownByNotice = false;
+    // The column whose text names a record in a message (a late refusal of its removal).
+    int nameColumn = 0;
     // Optional: whether the record is off line for the removal check. The page sets it to what
     // its state column draws as off line; without it only state 0 is.
     std::function<bool(const Record& record)> offLine;
@@ -225,11 +228,14 @@ public:
                 NxCommonTableDetail::showOnlineRefusal();
                 continue;
             }
+            NxLateRemovals::instance()->sending(id);
             const int result = remove ? remove(record) : -1;
             if (result == 0) {
                 if (removeRowWhenDone)
                     m_page.removeRowById(id);
             } else if (result == NxResult::NoAnswer) {
+                // A refusal that comes later is told naming the record.
+                NxLateRemovals::instance()->unanswered(id, cells ? cells(record).value(nameColumn) : QString());
                 unanswered = true;
             } else if (refusalShownByNotice && result == NxResult::Refused) {
                 // One box for one refusal: the notice shows the server's text.

@@ -59,6 +59,8 @@ NxCapInfoForm::NxCapInfoForm()
                            QString::number(cap.capVol), sampleRateText(cap.capSamplerate),
                            stateText(cap.status), QString::fromStdString(cap.ip)};
     };
+    // Column 0 is the id: the name is column 1.
+    m_table.nameColumn = 1;
     m_table.remove = [cache](const NxCap& cap) { return cache->delCap(manageCenter(), cap); };
     m_table.removeRowWhenDone = true;
     m_table.reread = [cache] { cache->requestList(); };

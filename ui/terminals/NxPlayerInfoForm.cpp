@@ -10,6 +10,7 @@
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxLateRemovals.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxSetAmpFormCtr.h"
@@ -163,7 +164,9 @@ void NxPlayerInfoForm::initConnect()
     connect(cache, &NxPlayTermListMgr::playTermChanged, this, &NxPlayerInfoForm::updateTer);
     // A terminal removed elsewhere (the server's DELETE notice) loses its row here too.
     connect(cache, &NxPlayTermListMgr::playTermDeleted, this, &NxPlayerInfoForm::delTer);
-    connect(cache, &NxPlayTermListMgr::delTermError, this, &NxPlayerInfoForm::slot_delError);
+    // Every kind's removal is answered through this cache: the late refusal of one told as
+    // unanswered is told by the shared list, by name; this page shows the others.
+    connect(NxLateRemovals::instance(), &NxLateRemovals::refused, this, &NxPlayerInfoForm::slot_delError);
     connect(cache, &NxPlayTermListMgr::changeRefused, this, &NxPlayerInfoForm::slot_changeRefused);
     QTableWidget* table = ui->fTerListViewWidget;
     connect(table, &QTableWidget::itemSelectionChanged, this, &NxPlayerInfoForm::slot_tableItemSelected);
@@ -376,6 +379,16 @@ void NxPlayerInfoForm::showTerminals()
     QList<NxTerminal>* list = cache->lockPlayTermList();
     if (!list)
         return;
+    // A keeping fill that starts over (the list came again before its last row) has cleared the
+    // rows already: rows selected now were selected while it ran, the operator's latest choice,
+    // and are the ones it keeps.
+    if (m_fillKeeps) {
+        const QList<int> chosen = selectedIds(IdColumn);
+        if (!chosen.isEmpty()) {
+            m_reselect = chosen;
+            m_reselectCurrent = currentTerminalId();
+        }
+    }
     if (m_rereadPending) {
         m_rereadPending = false;
         // What stands when the rows are drawn again is the operator's latest choice, also when
@@ -489,19 +502,8 @@ void NxPlayerInfoForm::updateRow(int row, int id)
         setRow(row, *terminal);
 }
 
-void NxPlayerInfoForm::slot_delError()
+void NxPlayerInfoForm::slot_delError(const QString& text)
 {
-    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    const QString text = QString::fromUtf8(cache->lastErrorText().c_str());
-    // The late refusal of a removal whose answer did not come in time: the operator was told it
-    // may have been done, so this names the terminal it was about.
-    const auto late = m_unansweredDeletes.find(cache->lastErrorId());
-    if (late != m_unansweredDeletes.end()) {
-        const QString name = NxPeerText::cellText(late.value());
-        m_unansweredDeletes.erase(late);
-        NxModal::message(text.isEmpty() ? lateDeleteRefusedText(name) : lateDeleteRefusedText(name) + '\n' + text, 1);
-        return;
-    }
     // A refusal without a text still says what failed.
     NxModal::message(text.isEmpty() ? NxTipsInfo::deleteFailedText() : text, 1);
 }
@@ -521,11 +523,6 @@ void NxPlayerInfoForm::slot_changeRefused(int id)
 QString NxPlayerInfoForm::lateChangeRefusedText(const QString& name)
 {
     return tr("The server refused the change of %1.").arg(name);
-}
-
-QString NxPlayerInfoForm::lateDeleteRefusedText(const QString& name)
-{
-    return tr("The server refused to delete %1.").arg(name);
 }
 
 void NxPlayerInfoForm::slot_tableItemSelected()
@@ -625,13 +622,14 @@ void NxPlayerInfoForm::slot_delTermClicked()
             NxModal::message(NxTipsInfo::removeOfflineOnlyText(), 1);
             continue;
         }
-        m_unansweredDeletes.remove(id);
+        NxLateRemovals* late = NxLateRemovals::instance();
+        late->sending(id);
         const int result = cache->delPlayTerm(terminal);
         if (result == 0) {
             removeTerminalRow(id);
         } else if (result == NxUnanswered::NoAnswer) {
             // The server may have removed it; a refusal that comes later is told by name.
-            m_unansweredDeletes.insert(id, localToQString(terminal.name.c_str()));
+            late->unanswered(id, localToQString(terminal.name.c_str()));
             unanswered = true;
         } else {
             NxModal::message(tr("Delete Error!"), 1);

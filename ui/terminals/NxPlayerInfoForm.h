@@ -71,8 +71,6 @@ public:
     static QString typeNameText(const NxTerminal& terminal);
     static QString stateText(int state);
     static QString speakerText(int speaker);
-    // "The server refused to delete %1." (a removal refused after its wait ran out).
-    static QString lateDeleteRefusedText(const QString& name);
     // "The server refused the change of %1." (a change refused after its wait ran out).
     static QString lateChangeRefusedText(const QString& name);
 
@@ -84,7 +82,8 @@ public slots:
     void showTerminals();
     void delTer(int id);
     void updateTer(int id);
-    void slot_delError();
+    // A removal refused, with the server's text (empty when it sent none).
+    void slot_delError(const QString& text);
     void slot_changeRefused(int id);
     void slot_tableItemSelected();
     void slot_setTermClicked();
@@ -138,8 +137,6 @@ private:
     QList<int> m_reselect;
     int m_reselectCurrent = -1;
     NxSlicedFill m_slices;
-    // Terminals (id, name) whose removal got no answer in time; a late refusal names them.
-    QMap<int, QString> m_unansweredDeletes;
     // Terminals (id, name) whose volume, name or power change got no answer in time.
     QMap<int, QString> m_unansweredChanges;
 };

@@ -48,6 +48,8 @@ NxTtsInfoForm::NxTtsInfoForm()
         return QStringList{QString::number(tts.terminalId), localToQString(tts.name.c_str()), stateText(tts.status),
                            QString::fromStdString(tts.ip)};
     };
+    // Column 0 is the id: the name is column 1.
+    m_table.nameColumn = 1;
     m_table.remove = [cache](const NxTts& tts) { return cache->delTts(tts); };
     // The cache's TTsDeleted takes the row out.
     m_table.removeRowWhenDone = false;
