@@ -1361,6 +1361,107 @@ private slots:
         QCOMPARE(contents, (QStringList{same ? "Ring the bell" : "/media/Mp3Root/bell.mp3", "Ring the bell"}));
     }
 
+    // A task add whose answer the server holds past the wait while it makes the task; another
+    // console adds a task of the same name holding other fields. The late success says the add
+    // was made, and the task it made is the operator's: the next OK sends only what was typed
+    // since, as a change of that task over what the server holds (another console's change of
+    // its play count kept), and nothing when nothing was typed since. When another console
+    // deleted the task meanwhile, OK tells so and adds nothing.
+    void lateAddMadeThenEditedFurther_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("since"); // "volume" typed since, "nothing", or "deleted" task
+        for (int kind : {1, 2}) {
+            const QByteArray editor = kind == 1 ? "sound-source editor" : "task editor";
+            QTest::newRow(editor + ", volume typed since") << kind << "volume";
+            QTest::newRow(editor + ", nothing typed since") << kind << "nothing";
+            QTest::newRow(editor + ", its task deleted since") << kind << "deleted";
+        }
+    }
+
+    void lateAddMadeThenEditedFurther()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, since);
+        auto reset = qScopeGuard([&] {
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(list->rowCount() > 0);
+        ModalScript modal;
+        QList<int> results;
+        int made = 0;
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        const auto add = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Morning bell");
+            setType(d, 3);
+            child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Ring the bell");
+            if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                clickItem(terms, rowWithId(terms, 1001));
+            }
+            fx.sim.holdAnswer("SoundSource", 60000);
+            click(d, "fOkBtn");
+            results << d->result();
+            for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
+                made = std::atoi(row["sourceId"].asCString());
+            QVERIFY(made > 0);
+            Json::Value theirs(Json::objectValue);
+            theirs["sourceId"] = "77";
+            theirs["name"] = "Morning bell";
+            theirs["status"] = "2";
+            theirs["sourceCategory"] = std::to_string(kind);
+            theirs["sourceType"] = "1";
+            theirs["timerPlanId"] = "-1";
+            theirs["sourceContent"] = "/media/Mp3Root/bell.mp3";
+            theirs["playVol"] = "50";
+            theirs["playTimes"] = "1";
+            theirs["terminalId"] = "1002";
+            QVERIFY(fx.installation->addRow("soundsource", theirs));
+            NxSsTask held;
+            QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(77, held));
+            // The late success.
+            QCOMPARE(fx.center->lateCount(), late + 1);
+            fx.sim.releaseHeld();
+            QTRY_COMPARE(fx.center->lateCount(), late);
+            flushAnswers();
+            if (since == "deleted") {
+                QVERIFY(fx.installation->removeRow("soundsource", made));
+                QTRY_VERIFY(!NxSsTaskDataMgr::instance()->findTask(made, held));
+            } else {
+                QVERIFY(fx.installation->setValue("soundsource", made, "playTimes", "9"));
+                QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(made, held) && held.playTimes == 9);
+            }
+            if (since == "volume")
+                child<QSpinBox>(d, "fVolSpinBox")->setValue(35);
+            click(d, "fOkBtn");
+            results << d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(add);
+        modal.onDialog<NxTimerTaskEditDialog>(add);
+        click(page.get(), "fNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(modal.texts(), since == "deleted" ? (QStringList{unanswered(), deletedMeanwhile()})
+                                                   : QStringList{unanswered()});
+        const std::vector<SimRequest> posts = fx.sim.received("POST", "SoundSource");
+        QCOMPARE(posts.size(), size_t(since == "volume" ? 2 : 1));
+        QStringList stored;
+        for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
+            stored << QString::fromStdString(row["sourceId"].asString() + " " + row["playVol"].asString() + " "
+                                             + row["playTimes"].asString());
+        const QString mine = QStringLiteral("%1 %2 9").arg(made).arg(since == "volume" ? 35 : 75);
+        QCOMPARE(stored, since == "deleted" ? QStringList{"77 50 1"} : (QStringList{mine, "77 50 1"}));
+        if (since != "volume")
+            return;
+        const std::string body = posts.back().body;
+        for (const QString& fragment : {QStringLiteral("\"Action\":\"Mod\""), QStringLiteral("\"Id\":\"%1\"").arg(made),
+                                        QStringLiteral("\"PlayVol\":\"35\""), QStringLiteral("\"PlayTimes\":\"9\"")})
+            QVERIFY2(holds(body, fragment), body.c_str());
+    }
+
     // The server takes neither the change nor answers it. The next OK must not take the change
     // as made because the task is held, nor an add as made because a task of the typed name was
     // listed before: it sends again.
