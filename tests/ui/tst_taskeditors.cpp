@@ -1462,6 +1462,69 @@ private slots:
             QVERIFY2(holds(body, fragment), body.c_str());
     }
 
+    // A task add or change refused by the server, the refusal held past the wait; the operator
+    // cancels the editor after the no-answer box. The refusal, when it comes, is told once by the
+    // page, naming the task.
+    void lateRefusalAfterTheEditorClosed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id"); // 0: an add
+        QTest::addColumn<QString>("told");
+        const QString added = QStringLiteral("The late answer has come: the server refused to add the task \"Morning bell\".");
+        const QString changed =
+            QStringLiteral("The late answer has come: the server refused the change of the task \"Morning bell\".");
+        QTest::newRow("sound-source add") << 1 << 0 << added;
+        QTest::newRow("sound-source change") << 1 << 3 << changed;
+        QTest::newRow("task add") << 2 << 0 << added;
+        QTest::newRow("task change") << 2 << 5 << changed;
+    }
+
+    void lateRefusalAfterTheEditorClosed()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, told);
+        auto reset = qScopeGuard([&] {
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(id == 0 ? list->rowCount() > 0 : rowWithId(list, id) >= 0);
+        ModalScript modal;
+        int result = -1;
+        const auto edit = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Morning bell");
+            if (id == 0) {
+                setType(d, 3);
+                child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Ring the bell");
+                if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                    QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                    clickItem(terms, rowWithId(terms, 1001));
+                }
+            }
+            fx.refuse("SoundSource");
+            fx.sim.holdAnswer("SoundSource", 60000);
+            click(d, "fOkBtn");
+            result = d->result();
+            fx.clearFaults();
+            click(d, "fCancelBtn");
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(edit);
+        modal.onDialog<NxTimerTaskEditDialog>(edit);
+        if (id != 0)
+            list->setCurrentCell(rowWithId(list, id), 0);
+        click(page.get(), id == 0 ? "fNewBtn" : "fEditBtn");
+        QCOMPARE(result, 0);
+        QCOMPARE(modal.texts(), QStringList{unanswered()});
+        fx.sim.releaseHeld();
+        QTRY_VERIFY2(modal.texts().size() > 1, qPrintable(modal.texts().join('|')));
+        flushAnswers();
+        QCOMPARE(modal.texts(), (QStringList{unanswered(), told}));
+        QVERIFY(storedNamed(*fx.installation, "Morning bell").isEmpty());
+    }
+
     // The server takes neither the change nor answers it. The next OK must not take the change
     // as made because the task is held, nor an add as made because a task of the typed name was
     // listed before: it sends again.
