@@ -80,6 +80,8 @@ void NxSsTaskManage::onResponse(int code, const std::string &body)
     } else if (isAddOrChange(code)) {
         NxChangeAnswers::instance()->report(answeredCSeq(), true);
         answerChange(true, body);
+    } else if (isSwitch(code)) {
+        answerChange(true, body);
     }
 }
 
@@ -109,6 +111,8 @@ int NxSsTaskManage::onFailure(int code, const std::string &body)
         reportDelete(false, body);
     else if (isAddOrChange(code)) {
         NxChangeAnswers::instance()->report(answeredCSeq(), false);
+        answerChange(false, body);
+    } else if (isSwitch(code)) {
         answerChange(false, body);
     }
     return 0;

@@ -72,6 +72,8 @@ private:
     {
         return code == NxCode::SsTaskOp + NxSsTask::OpAdd || code == NxCode::SsTaskOp + NxSsTask::OpMod;
     }
+    // A start's or stop's answer matters only when it is late: the server's push shows the state.
+    static bool isSwitch(int code) { return code == NxCode::SsTaskStart || code == NxCode::SsTaskStop; }
     void report(unsigned int code, void *record) { m_callback.report(code, record); }
     void reportDelete(bool ok, const std::string &body);
     // An add, change, start or stop answered (`ok`): reported when the answer is late.

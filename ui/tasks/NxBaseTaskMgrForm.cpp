@@ -137,6 +137,12 @@ QString NxBaseTaskMgrForm::lateRefusalText(int op, const QString& name, const QS
     case NxSsTask::OpDel:
         text = tr("The late answer has come: the server refused to delete the task \"%1\".");
         break;
+    case NxSsTask::OpStart:
+        text = tr("The late answer has come: the server refused to start the task \"%1\".");
+        break;
+    case NxSsTask::OpStop:
+        text = tr("The late answer has come: the server refused to stop the task \"%1\".");
+        break;
     default:
         text = tr("The late answer has come: the server refused the change of the task \"%1\".");
         break;
@@ -466,8 +472,10 @@ void NxBaseTaskMgrForm::startOrStopTask(bool start)
     for (const auto& idState : rows) {
         if ((start && idState.second == 1) || (!start && idState.second == 2))
             continue;
+        // The cached task, so that a late refusal can name it; the request sends only the id.
         NxSsTask task;
-        task.id = idState.first;
+        if (!findCachedTask(idState.first, task))
+            task.id = idState.first;
         const int result = commit(task, start ? NxSsTask::OpStart : NxSsTask::OpStop);
         if (result == NxUnanswered::NoAnswer)
             unanswered = true;
