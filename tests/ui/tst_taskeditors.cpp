@@ -1651,12 +1651,27 @@ private slots:
     }
 
     // A play terminal another console deletes while it is ticked in the task editor leaves the
-    // list; OK names it and sends the task without it.
+    // list; OK names it and sends the task without it. One the server pushes again at once stands
+    // again, ticked: OK sends it and names nothing.
+    void terminalDeletedWhileTicked_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("deleted and pushed again at once") << true;
+    }
+
     void terminalDeletedWhileTicked()
     {
+        QFETCH(bool, back);
+        NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
         Json::Value removed;
         holdTerminalRow(1002, removed);
-        auto restore = qScopeGuard([&] { putTerminalBack(removed, 1002); });
+        auto restore = qScopeGuard([&] {
+            NxTerminal held;
+            if (!terminals->getPlayTerm(1002, held))
+                putTerminalBack(removed, 1002);
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
         NxSsTaskMgrForm page(2);
         QTableWidget* list = table(&page, "fTaskTableWidget");
         QTRY_VERIFY(rowWithId(list, 5) >= 0);
@@ -1665,19 +1680,33 @@ private slots:
         modal.onDialog<NxTimerTaskEditDialog>([&](NxTimerTaskEditDialog* d) {
             QTableWidget* terms = table(d, "fTerminalTable");
             QTRY_VERIFY(rowWithId(terms, 1002) >= 0);
-            QCOMPARE(terms->item(rowWithId(terms, 1002), 0)->checkState(), Qt::Checked);
+            const int row = rowWithId(terms, 1002);
+            QCOMPARE(terms->item(row, 0)->checkState(), Qt::Checked);
+            QSignalSpy deleted(terminals, &NxPlayTermListMgr::playTermDeleted);
+            // A terminal pushed with an id the cache does not hold is announced as a list.
+            QSignalSpy pushed(terminals, &NxPlayTermListMgr::gotPlayTermList);
             QVERIFY(fx.installation->removeRow("ipamp", 1002));
-            QTRY_COMPARE(rowWithId(terms, 1002), -1);
+            if (back) {
+                QVERIFY(fx.installation->addRow("ipamp", removed));
+                QTRY_VERIFY(deleted.count() == 1 && pushed.count() >= 1);
+                // The editor's queued notices, posted before the spies counted, run now.
+                QCoreApplication::processEvents();
+                QVERIFY(!terms->isRowHidden(row));
+            } else {
+                QTRY_VERIFY(terms->isRowHidden(row));
+            }
             click(d, "fOkBtn");
             result = d->result();
         });
         list->setCurrentCell(rowWithId(list, 5), 0);
         click(&page, "fEditBtn");
-        QCOMPARE(modal.texts(), QStringList{"Gate 1 was deleted on the server meanwhile and is left out."});
+        QCOMPARE(modal.texts(), back ? QStringList()
+                                     : QStringList{"Gate 1 was deleted on the server meanwhile and is left out."});
         QCOMPARE(result, int(QDialog::Accepted));
         const std::string body = fx.lastBody("POST", "SoundSource");
-        QVERIFY2(body.find("\"TerminalId\":\"1001 1003 1004 1005 1006\"") != std::string::npos, body.c_str());
-        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        const char* sent = back ? "\"TerminalId\":\"1001 1002 1003 1004 1005 1006\""
+                                : "\"TerminalId\":\"1001 1003 1004 1005 1006\"";
+        QVERIFY2(body.find(sent) != std::string::npos, body.c_str());
     }
 
     // A demo file task edited through its page shows the library files it plays; saved
