@@ -278,10 +278,12 @@ int QtSchemeInfo::readSchemesAgain()
     if (!cache)
         return -1;
     m_keepId = currentSchemeId();
+    // Counted before the ask: its list may be drawn inside the ask's wait. Only an answered read
+    // is sure to redraw the pane; an unanswered one keeps the choice for its late list, if any.
+    ++m_keepReads;
     const int result = cache->requestSchemeList(m_kind);
-    // Only an answered read redraws the pane.
-    if (result == 0)
-        ++m_keepReads;
+    if (result != 0 && m_keepReads > 0)
+        --m_keepReads;
     return result;
 }
 
