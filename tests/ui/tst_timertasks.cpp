@@ -121,12 +121,17 @@ private slots:
         fx.clearFaults();
         fx.sim.setHoldBroadcasts(false);
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
-        // The fresh list redraws the pane, which announces scheme 1 again: wait for that, so no
-        // late announcement switches the page in the middle of a test.
-        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
+        // The fresh list redraws the pane, queued before the ask returned: run it now, so no late
+        // redraw switches the page in the middle of a test. The redraw announces the first scheme
+        // only when the pane keeps no scheme chosen before (a dialog's read of the list in the
+        // test before may leave the chosen one kept), so scheme 1 is chosen here either way.
         QCOMPARE(centerGetSchemeList(fx.center, 0), 0);
-        QTRY_COMPARE(announced.size(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(schemes->rowCount(), 3);
+        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
+        chooseScheme(1);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.at(0).at(0).toInt(), 1);
         QCOMPARE(cachedScheme(3).enable, 0);
         QTRY_COMPARE(page->currentSchemeId(), 1);
         QTRY_COMPARE(TaskScreen::rowIds(tasks).size(), size_t(2));
