@@ -111,6 +111,14 @@ int NxSsTaskDataMgr::onTaskResult(unsigned int code, void *record)
     case NxSsTaskManage::RemovedNotice:
         cache->receiveDelete(*static_cast<int *>(record));
         break;
+    case NxSsTaskManage::LateNotice: {
+        const auto *answer = static_cast<const NxSsTaskLateAnswer *>(record);
+        // A late success needs no word: the server's push shows what it made.
+        if (!answer->ok)
+            emit cache->taskRefusedLate(answer->op, answer->taskId, QString::fromLocal8Bit(answer->name.c_str()),
+                                        QString::fromUtf8(answer->text.c_str()), answer->cseq);
+        break;
+    }
     case NxCode::SsTaskDel: {
         // The manager reports an NxSsTaskDelAnswer through its NxRequestParam part.
         const auto *answer = static_cast<const NxSsTaskDelAnswer *>(static_cast<NxRequestParam *>(record));

@@ -41,8 +41,8 @@ public:
     // reported under it by NxChangeAnswers.
     int commitTask(const NxSsTask *task, int op, int *sentCSeq = nullptr);
 
-    // The receive-thread side: 247 list, 250 pushed task, 251 answer to a delete, and a DELETE
-    // notice (NxSsTaskManage::RemovedNotice).
+    // The receive-thread side: 247 list, 250 pushed task, 251 answer to a delete, a DELETE
+    // notice (NxSsTaskManage::RemovedNotice) and a late answer (NxSsTaskManage::LateNotice).
     static int onTaskResult(unsigned int code, void *record);
 
     // Shown when a refused delete carries no text.
@@ -56,6 +56,10 @@ signals:
     // A delete whose wait ran out was refused after all: `name` names the task, `res` is the
     // server's text (empty when it gave none).
     void taskDeleteRefusedLate(int id, QString name, QString res);
+    // An add, change, start or stop (`op`) whose wait ran out was refused after all, its request
+    // sent under `cseq`: `name` names the task, `res` is the server's text (empty when it gave
+    // none or it is not known).
+    void taskRefusedLate(int op, int id, QString name, QString res, int cseq);
 
 protected:
     void notifyList() override { emit gotTaskList(); }

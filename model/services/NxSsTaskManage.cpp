@@ -12,8 +12,8 @@ std::string NxSsTaskManage::buildListRequest(int cseq)
 
 std::string NxSsTaskManage::buildTaskRequest(int cseq, int op, const NxSsTask &task)
 {
-    if (op == NxSsTask::OpDel)
-        m_deletes.put(cseq, Deleted{task.id, task.name});
+    if (op >= NxSsTask::OpAdd && op <= NxSsTask::OpStop)
+        m_requests.put(cseq, Sent{op, task.id, task.name});
     return m_request.buildPost(cseq, ssTaskPacketType(op), buildSsTaskBody(task, op));
 }
 
@@ -29,21 +29,43 @@ void NxSsTaskManage::reportDelete(bool ok, const std::string &body)
     answer.code = NxCode::SsTaskDel;
     answer.id = ok ? 0 : 1;
     answer.text = body;
-    Deleted deleted;
-    if (m_deletes.answer(answeredCSeq(), ok, deleted, answer.late)) {
+    Sent deleted;
+    if (m_requests.answer(answeredCSeq(), ok, deleted, answer.late)) {
         answer.taskId = deleted.taskId;
         answer.name = deleted.name;
     }
     report(NxCode::SsTaskDel, static_cast<NxRequestParam *>(&answer));
 }
 
+void NxSsTaskManage::answerChange(bool ok, const std::string &body)
+{
+    Sent sent;
+    bool late = false;
+    if (m_requests.answer(answeredCSeq(), ok, sent, late) && late)
+        reportLate(sent, ok, body, answeredCSeq());
+}
+
+void NxSsTaskManage::reportLate(const Sent &sent, bool ok, const std::string &body, int cseq)
+{
+    NxSsTaskLateAnswer answer;
+    answer.op = sent.op;
+    answer.taskId = sent.taskId;
+    answer.name = sent.name;
+    answer.ok = ok;
+    answer.text = ok ? std::string() : body;
+    answer.cseq = cseq;
+    report(LateNotice, &answer);
+}
+
 void NxSsTaskManage::settle(int cseq, int result)
 {
-    // An answer that came between the end of the wait and this was handled as a prompt one:
-    // its outcome has been reported already.
-    Deleted deleted;
+    Sent sent;
     bool ok = false;
-    m_deletes.settle(cseq, result, deleted, ok);
+    // A delete answered between the end of the wait and this was handled as a prompt one: its
+    // outcome has been reported already. Any other answer then is a late one, as its sender
+    // told that no answer came. Its body is not kept: a refusal is told without the server's text.
+    if (m_requests.settle(cseq, result, sent, ok) && sent.op != NxSsTask::OpDel)
+        reportLate(sent, ok, std::string(), cseq);
 }
 
 void NxSsTaskManage::onResponse(int code, const std::string &body)
@@ -57,6 +79,9 @@ void NxSsTaskManage::onResponse(int code, const std::string &body)
         reportDelete(true, body);
     } else if (isAddOrChange(code)) {
         NxChangeAnswers::instance()->report(answeredCSeq(), true);
+        answerChange(true, body);
+    } else if (isSwitch(code)) {
+        answerChange(true, body);
     }
 }
 
@@ -84,8 +109,12 @@ int NxSsTaskManage::onFailure(int code, const std::string &body)
 {
     if (code == NxCode::SsTaskDel)
         reportDelete(false, body);
-    else if (isAddOrChange(code))
+    else if (isAddOrChange(code)) {
         NxChangeAnswers::instance()->report(answeredCSeq(), false);
+        answerChange(false, body);
+    } else if (isSwitch(code)) {
+        answerChange(false, body);
+    }
     return 0;
 }
 

@@ -691,6 +691,22 @@ Replace it?</source>
         <translation>迟到的应答已到：服务器拒绝删除任务“%1”。</translation>
     </message>
     <message>
+        <source>The late answer has come: the server refused to add the task &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝添加任务“%1”。</translation>
+    </message>
+    <message>
+        <source>The late answer has come: the server refused the change of the task &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝更改任务“%1”。</translation>
+    </message>
+    <message>
+        <source>The late answer has come: the server refused to start the task &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝启动任务“%1”。</translation>
+    </message>
+    <message>
+        <source>The late answer has come: the server refused to stop the task &quot;%1&quot;.</source>
+        <translation>迟到的应答已到：服务器拒绝停止任务“%1”。</translation>
+    </message>
+    <message>
         <source>The task list could not be read from the server!</source>
         <translation>任务列表读取失败！</translation>
     </message>

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 // An answer that comes after its request's wait ran out acts as a prompt one does, and when a
@@ -202,6 +203,36 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QVERIFY2(!cache->findTask(a.id, out), "the late answer of A's delete did not remove task A");
         QCOMPARE(deleted.count(), 1);
         QCOMPARE(deleted.at(0).at(0).toInt(), a.id);
+    });
+
+    // A change of task A and a start of task B, both refused late: each refusal names its own
+    // operation and task, under the CSeq of its own request; the server's text comes with it.
+    QTest::newRow("sound-source task change and start") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
+        NxSsTaskDataMgr *cache = NxSsTaskDataMgr::instance();
+        NxSsTask a;
+        NxSsTask b;
+        QVERIFY(cache->findTask(3, a) && cache->findTask(5, b));
+        QCOMPARE(b.state, 2);
+        // Task 99 does not exist: the server refuses its change with its own text.
+        a.id = 99;
+        a.name = "Renamed A";
+        SignalLog refused(cache, &NxSsTaskDataMgr::taskRefusedLate);
+        f.sim.holdAnswer("SoundSource", 6000);
+        int changed = -1;
+        QCOMPARE(cache->commitTask(&a, NxSsTask::OpMod, &changed), 3);
+        f.refuse("SoundSourceSwitch");
+        f.sim.holdAnswer("SoundSourceSwitch", 6000);
+        int started = -1;
+        QCOMPARE(cache->commitTask(&b, NxSsTask::OpStart, &started), 3);
+        f.clearFaults();
+        waitLate();
+        QTRY_COMPARE(refused.count(), 2);
+        QList<QVariantList> rows;
+        for (const QList<QVariant> &r : refused.snapshot())
+            rows << r;
+        std::sort(rows.begin(), rows.end(), [](const QVariantList &x, const QVariantList &y) { return x.at(0).toInt() < y.at(0).toInt(); });
+        QCOMPARE(rows.at(0), (QVariantList{NxSsTask::OpMod, 99, "Renamed A", "Task 99 does not exist", changed}));
+        QCOMPARE(rows.at(1), (QVariantList{NxSsTask::OpStart, 5, "Fire evacuation", "", started}));
     });
 
     // The first page of the user log (ids 3000 down) asked once and answered late is the page

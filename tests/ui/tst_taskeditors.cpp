@@ -1361,6 +1361,170 @@ private slots:
         QCOMPARE(contents, (QStringList{same ? "Ring the bell" : "/media/Mp3Root/bell.mp3", "Ring the bell"}));
     }
 
+    // A task add whose answer the server holds past the wait while it makes the task; another
+    // console adds a task of the same name holding other fields. The late success says the add
+    // was made, and the task it made is the operator's: the next OK sends only what was typed
+    // since, as a change of that task over what the server holds (another console's change of
+    // its play count kept), and nothing when nothing was typed since. When another console
+    // deleted the task meanwhile, OK tells so and adds nothing.
+    void lateAddMadeThenEditedFurther_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("since"); // "volume" typed since, "nothing", or "deleted" task
+        for (int kind : {1, 2}) {
+            const QByteArray editor = kind == 1 ? "sound-source editor" : "task editor";
+            QTest::newRow(editor + ", volume typed since") << kind << "volume";
+            QTest::newRow(editor + ", nothing typed since") << kind << "nothing";
+            QTest::newRow(editor + ", its task deleted since") << kind << "deleted";
+        }
+    }
+
+    void lateAddMadeThenEditedFurther()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, since);
+        auto reset = qScopeGuard([&] {
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(list->rowCount() > 0);
+        ModalScript modal;
+        QList<int> results;
+        int made = 0;
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        const auto add = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Morning bell");
+            setType(d, 3);
+            child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Ring the bell");
+            if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                clickItem(terms, rowWithId(terms, 1001));
+            }
+            fx.sim.holdAnswer("SoundSource", 60000);
+            click(d, "fOkBtn");
+            results << d->result();
+            for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
+                made = std::atoi(row["sourceId"].asCString());
+            QVERIFY(made > 0);
+            Json::Value theirs(Json::objectValue);
+            theirs["sourceId"] = "77";
+            theirs["name"] = "Morning bell";
+            theirs["status"] = "2";
+            theirs["sourceCategory"] = std::to_string(kind);
+            theirs["sourceType"] = "1";
+            theirs["timerPlanId"] = "-1";
+            theirs["sourceContent"] = "/media/Mp3Root/bell.mp3";
+            theirs["playVol"] = "50";
+            theirs["playTimes"] = "1";
+            theirs["terminalId"] = "1002";
+            QVERIFY(fx.installation->addRow("soundsource", theirs));
+            NxSsTask held;
+            QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(77, held));
+            // The late success.
+            QCOMPARE(fx.center->lateCount(), late + 1);
+            fx.sim.releaseHeld();
+            QTRY_COMPARE(fx.center->lateCount(), late);
+            flushAnswers();
+            if (since == "deleted") {
+                QVERIFY(fx.installation->removeRow("soundsource", made));
+                QTRY_VERIFY(!NxSsTaskDataMgr::instance()->findTask(made, held));
+            } else {
+                QVERIFY(fx.installation->setValue("soundsource", made, "playTimes", "9"));
+                QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(made, held) && held.playTimes == 9);
+            }
+            if (since == "volume")
+                child<QSpinBox>(d, "fVolSpinBox")->setValue(35);
+            click(d, "fOkBtn");
+            results << d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(add);
+        modal.onDialog<NxTimerTaskEditDialog>(add);
+        click(page.get(), "fNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(modal.texts(), since == "deleted" ? (QStringList{unanswered(), deletedMeanwhile()})
+                                                   : QStringList{unanswered()});
+        const std::vector<SimRequest> posts = fx.sim.received("POST", "SoundSource");
+        QCOMPARE(posts.size(), size_t(since == "volume" ? 2 : 1));
+        QStringList stored;
+        for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
+            stored << QString::fromStdString(row["sourceId"].asString() + " " + row["playVol"].asString() + " "
+                                             + row["playTimes"].asString());
+        const QString mine = QStringLiteral("%1 %2 9").arg(made).arg(since == "volume" ? 35 : 75);
+        QCOMPARE(stored, since == "deleted" ? QStringList{"77 50 1"} : (QStringList{mine, "77 50 1"}));
+        if (since != "volume")
+            return;
+        const std::string body = posts.back().body;
+        for (const QString& fragment : {QStringLiteral("\"Action\":\"Mod\""), QStringLiteral("\"Id\":\"%1\"").arg(made),
+                                        QStringLiteral("\"PlayVol\":\"35\""), QStringLiteral("\"PlayTimes\":\"9\"")})
+            QVERIFY2(holds(body, fragment), body.c_str());
+    }
+
+    // A task add or change refused by the server, the refusal held past the wait; the operator
+    // cancels the editor after the no-answer box. The refusal, when it comes, is told once by the
+    // page, naming the task.
+    void lateRefusalAfterTheEditorClosed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id"); // 0: an add
+        QTest::addColumn<QString>("told");
+        const QString added = QStringLiteral("The late answer has come: the server refused to add the task \"Morning bell\".");
+        const QString changed =
+            QStringLiteral("The late answer has come: the server refused the change of the task \"Morning bell\".");
+        QTest::newRow("sound-source add") << 1 << 0 << added;
+        QTest::newRow("sound-source change") << 1 << 3 << changed;
+        QTest::newRow("task add") << 2 << 0 << added;
+        QTest::newRow("task change") << 2 << 5 << changed;
+    }
+
+    void lateRefusalAfterTheEditorClosed()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, told);
+        auto reset = qScopeGuard([&] {
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(id == 0 ? list->rowCount() > 0 : rowWithId(list, id) >= 0);
+        ModalScript modal;
+        int result = -1;
+        const auto edit = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Morning bell");
+            if (id == 0) {
+                setType(d, 3);
+                child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Ring the bell");
+                if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                    QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                    clickItem(terms, rowWithId(terms, 1001));
+                }
+            }
+            fx.refuse("SoundSource");
+            fx.sim.holdAnswer("SoundSource", 60000);
+            click(d, "fOkBtn");
+            result = d->result();
+            fx.clearFaults();
+            click(d, "fCancelBtn");
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(edit);
+        modal.onDialog<NxTimerTaskEditDialog>(edit);
+        if (id != 0)
+            list->setCurrentCell(rowWithId(list, id), 0);
+        click(page.get(), id == 0 ? "fNewBtn" : "fEditBtn");
+        QCOMPARE(result, 0);
+        QCOMPARE(modal.texts(), QStringList{unanswered()});
+        fx.sim.releaseHeld();
+        QTRY_VERIFY2(modal.texts().size() > 1, qPrintable(modal.texts().join('|')));
+        flushAnswers();
+        QCOMPARE(modal.texts(), (QStringList{unanswered(), told}));
+        QVERIFY(storedNamed(*fx.installation, "Morning bell").isEmpty());
+    }
+
     // The server takes neither the change nor answers it. The next OK must not take the change
     // as made because the task is held, nor an add as made because a task of the typed name was
     // listed before: it sends again.
@@ -1487,12 +1651,27 @@ private slots:
     }
 
     // A play terminal another console deletes while it is ticked in the task editor leaves the
-    // list; OK names it and sends the task without it.
+    // list; OK names it and sends the task without it. One the server pushes again at once stands
+    // again, ticked: OK sends it and names nothing.
+    void terminalDeletedWhileTicked_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("deleted and pushed again at once") << true;
+    }
+
     void terminalDeletedWhileTicked()
     {
+        QFETCH(bool, back);
+        NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
         Json::Value removed;
         holdTerminalRow(1002, removed);
-        auto restore = qScopeGuard([&] { putTerminalBack(removed, 1002); });
+        auto restore = qScopeGuard([&] {
+            NxTerminal held;
+            if (!terminals->getPlayTerm(1002, held))
+                putTerminalBack(removed, 1002);
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
         NxSsTaskMgrForm page(2);
         QTableWidget* list = table(&page, "fTaskTableWidget");
         QTRY_VERIFY(rowWithId(list, 5) >= 0);
@@ -1501,19 +1680,33 @@ private slots:
         modal.onDialog<NxTimerTaskEditDialog>([&](NxTimerTaskEditDialog* d) {
             QTableWidget* terms = table(d, "fTerminalTable");
             QTRY_VERIFY(rowWithId(terms, 1002) >= 0);
-            QCOMPARE(terms->item(rowWithId(terms, 1002), 0)->checkState(), Qt::Checked);
+            const int row = rowWithId(terms, 1002);
+            QCOMPARE(terms->item(row, 0)->checkState(), Qt::Checked);
+            QSignalSpy deleted(terminals, &NxPlayTermListMgr::playTermDeleted);
+            // A terminal pushed with an id the cache does not hold is announced as a list.
+            QSignalSpy pushed(terminals, &NxPlayTermListMgr::gotPlayTermList);
             QVERIFY(fx.installation->removeRow("ipamp", 1002));
-            QTRY_COMPARE(rowWithId(terms, 1002), -1);
+            if (back) {
+                QVERIFY(fx.installation->addRow("ipamp", removed));
+                QTRY_VERIFY(deleted.count() == 1 && pushed.count() >= 1);
+                // The editor's queued notices, posted before the spies counted, run now.
+                QCoreApplication::processEvents();
+                QVERIFY(!terms->isRowHidden(row));
+            } else {
+                QTRY_VERIFY(terms->isRowHidden(row));
+            }
             click(d, "fOkBtn");
             result = d->result();
         });
         list->setCurrentCell(rowWithId(list, 5), 0);
         click(&page, "fEditBtn");
-        QCOMPARE(modal.texts(), QStringList{"Gate 1 was deleted on the server meanwhile and is left out."});
+        QCOMPARE(modal.texts(), back ? QStringList()
+                                     : QStringList{"Gate 1 was deleted on the server meanwhile and is left out."});
         QCOMPARE(result, int(QDialog::Accepted));
         const std::string body = fx.lastBody("POST", "SoundSource");
-        QVERIFY2(body.find("\"TerminalId\":\"1001 1003 1004 1005 1006\"") != std::string::npos, body.c_str());
-        QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        const char* sent = back ? "\"TerminalId\":\"1001 1002 1003 1004 1005 1006\""
+                                : "\"TerminalId\":\"1001 1003 1004 1005 1006\"";
+        QVERIFY2(body.find(sent) != std::string::npos, body.c_str());
     }
 
     // A demo file task edited through its page shows the library files it plays; saved

@@ -332,6 +332,57 @@ private slots:
         QCOMPARE(cell(tableOf(plan.get()), rowOf(tableOf(plan.get()), 2), 4), QString("Running"));
     }
 
+    // A start or stop whose answer the server holds past the wait: the late refusal is told
+    // once, naming the task; a late success tells nothing, the row shows the state.
+    void switchAnsweredLate_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("told"); // after the no-answer box; empty: nothing
+        QTest::addColumn<QString>("state"); // of the row in the end
+        QTest::newRow("start refused")
+            << true << true << "The late answer has come: the server refused to start the task \"Fire evacuation\"."
+            << "Idle";
+        QTest::newRow("stop refused")
+            << false << true << "The late answer has come: the server refused to stop the task \"Lobby microphone\"."
+            << "Running";
+        QTest::newRow("start made") << true << false << QString() << "Running";
+        QTest::newRow("stop made") << false << false << QString() << "Idle";
+    }
+
+    void switchAnsweredLate()
+    {
+        QFETCH(bool, start);
+        QFETCH(bool, refused);
+        QFETCH(QString, told);
+        QFETCH(QString, state);
+        auto release = qScopeGuard([&] {
+            fx.sim.holdAnswer("SoundSourceSwitch", 0, 0);
+            fx.sim.releaseHeld();
+        });
+        NxBaseTaskMgrForm* page = start ? static_cast<NxBaseTaskMgrForm*>(manual.get()) : plan.get();
+        const int id = start ? 5 : 2;
+        QTableWidget* table = tableOf(page);
+        ModalScript script;
+        if (refused)
+            fx.refuse("SoundSourceSwitch");
+        fx.sim.holdAnswer("SoundSourceSwitch", 60000);
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        TaskScreen::selectIds(table, {id});
+        buttonOf(page, start ? "fStartTask" : "fStopTask")->click();
+        fx.clearFaults();
+        const QStringList asked = start ? QStringList{unanswered()} : QStringList{"停止选择任务？", unanswered()};
+        QCOMPARE(script.texts(), asked);
+        QCOMPARE(fx.center->lateCount(), late + 1);
+        fx.sim.releaseHeld();
+        QTRY_COMPARE(fx.center->lateCount(), late);
+        // Every notice sent before this list's answer has been handled once it is in.
+        QCOMPARE(NxSsTaskDataMgr::instance()->requestTaskList(), 0);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(cell(table, rowOf(table, id), 4), state);
+        QCOMPARE(script.texts(), told.isEmpty() ? asked : asked + QStringList{told});
+    }
+
     void deleteSelection()
     {
         ModalScript script;

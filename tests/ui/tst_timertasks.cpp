@@ -121,12 +121,17 @@ private slots:
         fx.clearFaults();
         fx.sim.setHoldBroadcasts(false);
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
-        // The fresh list redraws the pane, which announces scheme 1 again: wait for that, so no
-        // late announcement switches the page in the middle of a test.
-        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
+        // The fresh list redraws the pane, queued before the ask returned: run it now, so no late
+        // redraw switches the page in the middle of a test. The redraw announces the first scheme
+        // only when the pane keeps no scheme chosen before (a dialog's read of the list in the
+        // test before may leave the chosen one kept), so scheme 1 is chosen here either way.
         QCOMPARE(centerGetSchemeList(fx.center, 0), 0);
-        QTRY_COMPARE(announced.size(), 1);
+        QCoreApplication::processEvents();
         QCOMPARE(schemes->rowCount(), 3);
+        QSignalSpy announced(page->schemePane(), &QtSchemeInfo::showTaskInfo);
+        chooseScheme(1);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.at(0).at(0).toInt(), 1);
         QCOMPARE(cachedScheme(3).enable, 0);
         QTRY_COMPARE(page->currentSchemeId(), 1);
         QTRY_COMPARE(TaskScreen::rowIds(tasks).size(), size_t(2));
@@ -478,6 +483,72 @@ private slots:
             if (row["name"].asString() == "Morning bell")
                 comments << QString::fromStdString(row["comment"].asString());
         QCOMPARE(comments, (QStringList{same ? "mine" : "theirs", "mine"}));
+    }
+
+    // A scheme add whose answer the server holds past the wait while it makes the scheme;
+    // another console adds a scheme of the same name with another comment. The late success says
+    // the add was made, and the scheme it made is the operator's: the next OK sends the comment
+    // typed since as a change of that scheme, or nothing when nothing was typed since.
+    void lateSchemeAddMadeThenEditedFurther_data()
+    {
+        QTest::addColumn<QString>("comment"); // typed after the late answer; empty: nothing
+        QTest::newRow("comment typed since") << "July";
+        QTest::newRow("nothing typed since") << QString();
+    }
+
+    void lateSchemeAddMadeThenEditedFurther()
+    {
+        QFETCH(QString, comment);
+        auto release = qScopeGuard([&] {
+            fx.sim.holdAnswer("TimerPlan", 0, 0);
+            fx.sim.releaseHeld();
+        });
+        ModalScript script;
+        QList<int> results;
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            fx.sim.holdAnswer("TimerPlan", 60000);
+            answerScheme(d, "Exam term", "June");
+            results << d->result();
+            Json::Value theirs(Json::objectValue);
+            theirs["timerplanId"] = "9";
+            theirs["name"] = "Exam term";
+            theirs["enable"] = "1";
+            theirs["comment"] = "theirs";
+            theirs["terminalId"] = "";
+            QVERIFY(fx.installation->addRow("timerplan", theirs));
+            QTRY_COMPARE(cachedScheme(9).id, 9);
+            QCOMPARE(fx.center->lateCount(), late + 1);
+            fx.sim.releaseHeld();
+            QTRY_COMPARE(fx.center->lateCount(), late);
+            flushSchemeNotices();
+            if (!comment.isEmpty())
+                TaskScreen::setText(d, "fSchemeCommentLe", comment);
+            TaskScreen::click(d, "fOkButton");
+            results << d->result();
+        });
+        TaskScreen::click(page->schemePane(), "fSchNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(script.texts(), QStringList{unanswered()});
+        QStringList stored;
+        int made = 0;
+        for (const Json::Value& row : fx.installation->rowsCopy("timerplan")) {
+            if (row["name"].asString() != "Exam term")
+                continue;
+            stored << QString::fromStdString(row["timerplanId"].asString() + " " + row["comment"].asString());
+            if (row["timerplanId"].asString() != "9")
+                made = std::atoi(row["timerplanId"].asCString());
+        }
+        QVERIFY(made > 0);
+        QCOMPARE(stored, (QStringList{QStringLiteral("%1 %2").arg(made).arg(comment.isEmpty() ? "June" : comment),
+                                      "9 theirs"}));
+        QCOMPARE(schemePosts().size(), comment.isEmpty() ? 1 : 2);
+        if (comment.isEmpty())
+            return;
+        const std::string body = schemePosts().last().body;
+        for (const QString& fragment : {QStringLiteral("\"Action\":\"Mod\""), QStringLiteral("\"Id\":\"%1\"").arg(made),
+                                        QStringLiteral("\"Comment\":\"July\"")})
+            QVERIFY2(body.find(fragment.toStdString()) != std::string::npos, body.c_str());
     }
 
     // 方案属性 of a scheme another console deletes while the dialog is open: OK tells so and

@@ -41,6 +41,8 @@ void NxLateChange::answered(int cseq, int result)
         return;
     m_cseq = -1;
     m_change->lateAnswer(result);
+    // Before the box, whose loop may bring further notices: the dialog takes the answer first.
+    emit settled(result);
     if (result != 0) {
         toldRefusals().insert(cseq);
         NxModal::message(m_refusedText, 1, NxTipsInfo::tipsText());

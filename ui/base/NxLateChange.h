@@ -28,6 +28,10 @@ public:
     // again since); forgets it. GUI thread only.
     static bool takeTold(int cseq);
 
+signals:
+    // The followed change's late answer came and settled it: 0 made, 1 refused (told next).
+    void settled(int result);
+
 private:
     void answered(int cseq, int result);
 

@@ -175,7 +175,10 @@ void NxBaseTaskEditDialog::acceptIfCommitted()
         if (!mergeOverServer())
             return;
         leaveOutDeletedTerminals();
-        if (!m_commit(*task))
+        const NxTaskEditors::Merge merge = [this](const NxSsTask& base, const NxSsTask& mine, NxSsTask& current) {
+            return mergeInto(base, mine, current);
+        };
+        if (!m_commit(*task, merge))
             return;
     }
     accept();
@@ -193,12 +196,17 @@ bool NxBaseTaskEditDialog::mergeOverServer()
         reject();
         return false;
     }
-    NxFieldMerge merge;
-    mergeFields(merge, m_base, *task, current);
-    if (!merge.resolve())
+    if (!mergeInto(m_base, *task, current))
         return false;
     *task = current;
     return true;
+}
+
+bool NxBaseTaskEditDialog::mergeInto(const NxSsTask& base, const NxSsTask& mine, NxSsTask& current) const
+{
+    NxFieldMerge merge;
+    mergeFields(merge, base, mine, current);
+    return merge.resolve();
 }
 
 void NxBaseTaskEditDialog::mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,

@@ -4,6 +4,7 @@
 #include "ui/base/NxDragMove.h"
 #include "ui/base/ShadowWidget.h"
 #include "ui/tasks/NxTaskContent.h"
+#include "ui/tasks/NxTaskEditors.h"
 
 #include <QMap>
 #include <QString>
@@ -88,9 +89,9 @@ public:
     explicit NxBaseTaskEditDialog(NxSsTask* task);
     ~NxBaseTaskEditDialog() override;
 
-    // Run after every check passed, with the record filled in; false keeps the dialog open with
-    // what was typed (the step has shown its own message).
-    using Commit = std::function<bool(NxSsTask& task)>;
+    // Run after every check passed, with the record filled in and this editor's merge; false
+    // keeps the dialog open with what was typed (the step has shown its own message).
+    using Commit = NxTaskEditors::Commit;
     void setCommit(Commit commit) { m_commit = std::move(commit); }
 
     NxTaskMediaListViewCtrl* mediaBrowser() const;
@@ -152,6 +153,8 @@ private:
     // Merges the record over the server's; false when nothing is to be sent (the operator
     // cancelled a conflict: the editor stays open; or the task is gone: it closes).
     bool mergeOverServer();
+    // mergeFields() of `mine` over `current`, the conflicts asked; false when one was cancelled.
+    bool mergeInto(const NxSsTask& base, const NxSsTask& mine, NxSsTask& current) const;
     // Takes the play terminals the server deleted meanwhile out of the record, naming them.
     void leaveOutDeletedTerminals();
     NxDeletedWatch* m_deleted = nullptr; // an existing task's removal by the server

@@ -2,6 +2,7 @@
 
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTaskDataMgr.h"
+#include "ui/base/NxLateChange.h"
 #include "ui/base/NxLateTell.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
@@ -80,13 +81,21 @@ NxBaseTaskMgrForm::NxBaseTaskMgrForm(QWidget* parent)
         nxOnVisit(this, [cache] {
             nxVisitList(*cache, [cache] { cache->requestTaskList(); }, unreadText());
         });
-        // A late refusal of a delete is told once, whichever page hears it.
+        // A late refusal is told once, whichever page hears it.
         static QPointer<QObject> lateTeller;
         nxConnectOnce(lateTeller, [cache](QObject* context) {
             connect(
                 cache, &NxSsTaskDataMgr::taskDeleteRefusedLate, context,
                 [](int, const QString& name, const QString& res) {
                     NxModal::message(lateDeleteRefusalText(name, res), 1, NxTipsInfo::tipsText());
+                },
+                Qt::QueuedConnection);
+            connect(
+                cache, &NxSsTaskDataMgr::taskRefusedLate, context,
+                [](int op, int, const QString& name, const QString& res, int cseq) {
+                    // An editor still open for it has told it, with what its OK does now.
+                    if (!NxLateChange::takeTold(cseq))
+                        NxModal::message(lateRefusalText(op, name, res), 1, NxTipsInfo::tipsText());
                 },
                 Qt::QueuedConnection);
         });
@@ -115,7 +124,30 @@ QString NxBaseTaskMgrForm::unreadText()
 
 QString NxBaseTaskMgrForm::lateDeleteRefusalText(const QString& name, const QString& serverText)
 {
-    const QString text = tr("The late answer has come: the server refused to delete the task \"%1\".").arg(name);
+    return lateRefusalText(NxSsTask::OpDel, name, serverText);
+}
+
+QString NxBaseTaskMgrForm::lateRefusalText(int op, const QString& name, const QString& serverText)
+{
+    QString text;
+    switch (op) {
+    case NxSsTask::OpAdd:
+        text = tr("The late answer has come: the server refused to add the task \"%1\".");
+        break;
+    case NxSsTask::OpDel:
+        text = tr("The late answer has come: the server refused to delete the task \"%1\".");
+        break;
+    case NxSsTask::OpStart:
+        text = tr("The late answer has come: the server refused to start the task \"%1\".");
+        break;
+    case NxSsTask::OpStop:
+        text = tr("The late answer has come: the server refused to stop the task \"%1\".");
+        break;
+    default:
+        text = tr("The late answer has come: the server refused the change of the task \"%1\".");
+        break;
+    }
+    text = text.arg(name);
     return serverText.isEmpty() ? text : text + QLatin1Char('\n') + serverText;
 }
 
@@ -440,8 +472,10 @@ void NxBaseTaskMgrForm::startOrStopTask(bool start)
     for (const auto& idState : rows) {
         if ((start && idState.second == 1) || (!start && idState.second == 2))
             continue;
+        // The cached task, so that a late refusal can name it; the request sends only the id.
         NxSsTask task;
-        task.id = idState.first;
+        if (!findCachedTask(idState.first, task))
+            task.id = idState.first;
         const int result = commit(task, start ? NxSsTask::OpStart : NxSsTask::OpStop);
         if (result == NxUnanswered::NoAnswer)
             unanswered = true;

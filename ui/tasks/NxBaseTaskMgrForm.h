@@ -57,6 +57,10 @@ public:
     // The message of a delete the server refused after its wait ran out, naming the task, with
     // the server's text when it gave one.
     static QString lateDeleteRefusalText(const QString& name, const QString& serverText);
+    // The message of an operation (NxSsTask::Operation) the server refused after its wait ran
+    // out, for a page that holds no editor of it, naming the task, with the server's text when
+    // it gave one.
+    static QString lateRefusalText(int op, const QString& name, const QString& serverText);
 
 public slots:
     virtual void slot_showTaskList() = 0;

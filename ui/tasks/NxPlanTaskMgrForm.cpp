@@ -45,10 +45,10 @@ void NxPlanTaskMgrForm::slot_addClicked()
     task.id = 0;
     // Saved from inside the editor, so a refusal keeps it open with what was typed.
     const NxTaskEditors::Commit step = commitStep(NxSsTask::OpAdd, tr("Add Error!"));
-    NxTaskEditors::editSoundSourceTask(task, this, [step](NxSsTask& edited) {
+    NxTaskEditors::editSoundSourceTask(task, this, [step](NxSsTask& edited, const NxTaskEditors::Merge& merge) {
         edited.state = 2;
         edited.kind = 1;
-        return step(edited);
+        return step(edited, merge);
     });
 }
 

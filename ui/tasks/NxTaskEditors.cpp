@@ -20,7 +20,7 @@ bool runHook(NxTaskEditors::Editor editor, NxSsTask& task, const NxTaskEditors::
     if (!hook()(editor, edited))
         return false;
     task = edited;
-    return !commit || commit(task);
+    return !commit || commit(task, {});
 }
 
 // The editor works on a copy too: what a failed check already wrote into the record is dropped

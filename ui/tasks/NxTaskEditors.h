@@ -18,7 +18,12 @@ class QWidget;
 // would return. The commit step then runs once on an accepted answer.
 namespace NxTaskEditors {
 
-using Commit = std::function<bool(NxSsTask& task)>;
+// The editor's merge of the operator's record over the server's: `base` is what the operator's
+// changes are measured from, `mine` what was typed, `current` the server's record now, which
+// takes the result. False when the operator cancelled a field both changed: nothing is sent.
+using Merge = std::function<bool(const NxSsTask& base, const NxSsTask& mine, NxSsTask& current)>;
+// The commit step, with the editor's merge (empty from the hook: the typed record is taken whole).
+using Commit = std::function<bool(NxSsTask& task, const Merge& merge)>;
 
 bool editSoundSourceTask(NxSsTask& task, QWidget* parent, const Commit& commit = Commit());
 bool editTimerTask(NxSsTask& task, QWidget* parent, const Commit& commit = Commit());

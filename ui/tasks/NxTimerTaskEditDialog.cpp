@@ -200,26 +200,30 @@ void NxTimerTaskEditDialog::watchMembers()
     const auto deletedSignal = static_cast<void (NxDeletedWatch::*)(int)>(&NxDeletedWatch::memberDeleted);
     if (!NxViewCtrCenter::instance())
         return;
+    NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
     m_deletedTerminals = new NxDeletedWatch(this);
-    m_deletedTerminals->watchMembers(NxPlayTermListMgr::instance(), &NxPlayTermListMgr::playTermDeleted);
-    connect(m_deletedTerminals, deletedSignal, this,
-            [this](int id) { dropMember(ui->fTerminalTable, id); });
+    m_deletedTerminals->watchMembers(terminals, &NxPlayTermListMgr::playTermDeleted,
+                                     &NxPlayTermListMgr::playTermChanged, &NxPlayTermListMgr::gotPlayTermList);
+    connect(m_deletedTerminals, deletedSignal, this, [this](int id) { setMemberShown(ui->fTerminalTable, id, false); });
+    connect(m_deletedTerminals, &NxDeletedWatch::memberBack, this, [this](int id) {
+        setMemberShown(ui->fTerminalTable, id, true);
+        m_toldDropped.remove(id);
+    });
+    NxRegionListMgr* regionCache = NxRegionListMgr::instance();
     NxDeletedWatch* regions = new NxDeletedWatch(this);
-    regions->watchMembers(NxRegionListMgr::instance(), &NxRegionListMgr::regionDeleted);
-    connect(regions, deletedSignal, this, [this](int id) { dropMember(ui->fRegionTable, id); });
+    regions->watchMembers(regionCache, &NxRegionListMgr::regionDeleted, &NxRegionListMgr::regionChanged,
+                          &NxRegionListMgr::gotRegionList);
+    connect(regions, deletedSignal, this, [this](int id) { setMemberShown(ui->fRegionTable, id, false); });
+    connect(regions, &NxDeletedWatch::memberBack, this, [this](int id) { setMemberShown(ui->fRegionTable, id, true); });
 }
 
-void NxTimerTaskEditDialog::dropMember(QTableWidget* table, int id)
+void NxTimerTaskEditDialog::setMemberShown(QTableWidget* table, int id, bool shown)
 {
+    // The row keeps its place and its tick, for the member may stand again.
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* item = table->item(row, 0);
-        if (!item || item->data(kIdRole).toInt() != id)
-            continue;
-        // A ticked member is named at the next OK, which sends the task without it.
-        if (item->checkState() == Qt::Checked)
-            m_droppedNames << item->text();
-        table->removeRow(row);
-        return;
+        if (item && item->data(kIdRole).toInt() == id)
+            table->setRowHidden(row, !shown);
     }
 }
 
@@ -342,21 +346,34 @@ bool NxTimerTaskEditDialog::checkSchedule()
 
 bool NxTimerTaskEditDialog::checkTerminals()
 {
-    if (!m_droppedNames.isEmpty()) {
-        NxModal::message(NxDeletedWatch::memberDeletedText(m_droppedNames.join(QStringLiteral(", "))), 1,
-                         NxTipsInfo::tipsText());
-        m_droppedNames.clear();
-    }
     std::string ids;
+    QStringList dropped;
     QTableWidget* t = ui->fTerminalTable;
     for (int row = 0; row < t->rowCount(); ++row) {
         const QTableWidgetItem* item = t->item(row, 0);
         if (!item || item->checkState() != Qt::Checked)
             continue;
+        const int id = item->data(kIdRole).toInt();
+        if (t->isRowHidden(row)) {
+            // A terminal that stands again (a list read again holds it) is a terminal again; a
+            // ticked one still deleted is named once and left out.
+            if (m_deletedTerminals && m_deletedTerminals->isMemberDeleted(id)) {
+                if (!m_toldDropped.contains(id)) {
+                    m_toldDropped.insert(id);
+                    dropped << item->text();
+                }
+                continue;
+            }
+            t->setRowHidden(row, false);
+            m_toldDropped.remove(id);
+        }
         if (!ids.empty())
             ids += ' ';
-        ids += std::to_string(item->data(kIdRole).toInt());
+        ids += std::to_string(id);
     }
+    if (!dropped.isEmpty())
+        NxModal::message(NxDeletedWatch::memberDeletedText(dropped.join(QStringLiteral(", "))), 1,
+                         NxTipsInfo::tipsText());
     if (ids.empty())
         return fail(QStringLiteral("请选择播放终端!"));
     task->terminalIdText = ids;

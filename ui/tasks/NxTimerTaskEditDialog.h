@@ -3,7 +3,7 @@
 #include "ui/tasks/NxBaseTaskEditDialog.h"
 
 #include <QScopedPointer>
-#include <QStringList>
+#include <QSet>
 
 #include <memory>
 
@@ -58,10 +58,10 @@ private:
     void fillTerminalTable();
     void addTerminalRows();
     void fillRegionTable();
-    // Follows the server's removals of play terminals and regions: a removed one leaves its
-    // list, so it is not sent as a member.
+    // Follows the server's removals of play terminals and regions: a removed one is hidden in its
+    // list, so it is not sent as a member, and shown again when it stands again.
     void watchMembers();
-    void dropMember(QTableWidget* table, int id);
+    void setMemberShown(QTableWidget* table, int id, bool shown);
     void connectSignals();
 
     bool checkSchedule();
@@ -72,8 +72,8 @@ private:
     NxSelectTableCtrl* m_terminalList = nullptr;
     NxSelectTableCtrl* m_regionList = nullptr;
     NxDeletedWatch* m_deletedTerminals = nullptr;
-    // Ticked members the server removed since the last OK, named at the next one.
-    QStringList m_droppedNames;
+    // Ticked terminals the server removed that an OK has named already.
+    QSet<int> m_toldDropped;
     bool m_terminalsAwaited = false; // the terminal list's wait ran out; its late answer is drawn
     std::unique_ptr<NxExecTimeViewCtrl> m_execTimes;
 };

@@ -278,11 +278,11 @@ int QtSchemeInfo::readSchemesAgain()
     if (!cache)
         return -1;
     m_keepId = currentSchemeId();
-    // Counted before the request: its answer may redraw the pane while the request still waits.
+    // Counted before the ask: its list may be drawn inside the ask's wait. Only an answered read
+    // is sure to redraw the pane; an unanswered one keeps the choice for its late list, if any.
     ++m_keepReads;
     const int result = cache->requestSchemeList(m_kind);
-    // A refused read brings no list; an unanswered one brings its list when the answer comes.
-    if (result != 0 && result != NxUnanswered::NoAnswer && m_keepReads > 0)
+    if (result != 0 && m_keepReads > 0)
         --m_keepReads;
     return result;
 }

@@ -3,6 +3,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
+#include "ui/base/NxAddedRecord.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxLateChange.h"
@@ -11,8 +12,6 @@
 #include "ui/base/NxUnanswered.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_SchemePropertyDialog.h"
-
-#include <QSet>
 
 namespace {
 
@@ -123,43 +122,105 @@ void QtSchemePropertyDialog::mouseReleaseEvent(QMouseEvent* event)
     drag.mouseReleaseEvent(event);
 }
 
+bool QtSchemePropertyDialog::sendChange(NxSchemeListMgr* cache, int kind, const NxScheme& base, const NxScheme& mine,
+                                        NxDialogChange& change, NxLateChange& late, const QString& errorText,
+                                        const std::function<int()>& reread)
+{
+    // The scheme as the server holds it now: no notice of another console's change reaches this
+    // console. Without the list nothing is sent; the dialog keeps what was typed.
+    const int read = reread();
+    if (read == NxUnanswered::NoAnswer) {
+        tell(NxUnanswered::listText());
+        return false;
+    }
+    if (read != 0) {
+        tell(QtSchemeInfo::unreadText());
+        return false;
+    }
+    NxScheme merged;
+    if (!cache->findScheme(base.id, kind, merged)) {
+        tell(NxDeletedWatch::deletedText());
+        return true;
+    }
+    const NxScheme current = merged;
+    NxFieldMerge merge;
+    merge.field(tr("Name"), base.name, mine.name, merged.name);
+    merge.field(tr("Comment"), base.comment, mine.comment, merged.comment);
+    if (!merge.resolve())
+        return false;
+    // The server holds the operator's texts already (an earlier send whose answer did not come,
+    // or another console typed the same): nothing more to send.
+    if (merged.name == current.name && merged.comment == current.comment)
+        return true;
+    int cseq = -1;
+    const int result = change.run([&] { return cache->modScheme(merged, kind, &cseq); }, {});
+    late.follow(cseq, NxLateChange::refusedChangeText(QString::fromLocal8Bit(merged.name.c_str())));
+    return sent(result, errorText, reread);
+}
+
 void QtSchemePropertyDialog::addScheme(QtSchemeInfo* pane, int kind, const QString& errorText,
                                        const std::function<int()>& reread)
 {
     NxSchemeListMgr* cache = schemeCache();
     QtSchemePropertyDialog dialog(pane);
     dialog.initNew();
-    // The schemes held before the first send.
-    QSet<int> before;
-    bool counted = false;
+    // Only a scheme that holds every field the add sent is the one it made: another console's
+    // scheme of the same name is not the operator's.
+    const auto holdsSent = [](const NxScheme& held, const NxScheme& sent) {
+        return held.name == sent.name && held.comment == sent.comment;
+    };
+    NxAddedRecord<NxScheme> added;
+    // The add was made as a late success told: the scheme it made is looked for at once.
+    bool madeLate = false;
+    // Set once the add is known made: the dialog then changes that scheme.
+    bool changesAdded = false;
     NxDialogChange change;
     NxLateChange late(&change, &dialog);
+    connect(&late, &NxLateChange::settled, &dialog, [&](int result) {
+        if (changesAdded)
+            return;
+        if (result != 0) {
+            added.forget();
+            return;
+        }
+        madeLate = true;
+        added.find(schemesOf(cache, kind), holdsSent);
+    });
     dialog.setCommit([&] {
         NxScheme typed;
         typed.name = dialog.getSchemeName();
         typed.comment = dialog.getSchemeComment();
         typed.id = -1;
-        if (!counted) {
-            for (const NxScheme& s : schemesOf(cache, kind))
-                before.insert(s.id);
-            counted = true;
-        }
-        // Another console's scheme of the same name is not the operator's: only one that holds
-        // every typed field is.
-        const auto settled = [&] {
-            for (const NxScheme& s : schemesOf(cache, kind)) {
-                if (!before.contains(s.id) && s.name == typed.name && s.comment == typed.comment)
-                    return true;
+        added.countBefore(schemesOf(cache, kind));
+        if (!changesAdded && change.unanswered()) {
+            if (added.find(schemesOf(cache, kind), holdsSent)) {
+                changesAdded = true;
+            } else if (madeLate) {
+                // Made, but no scheme holds what it sent: adding it again would make a second one.
+                tell(NxDeletedWatch::deletedText());
+                return true;
             }
-            return false;
-        };
+        }
+        // The scheme the add made takes the operator's further changes, over what the server
+        // holds now.
+        if (changesAdded && cache) {
+            const NxScheme base = added.base();
+            NxScheme mine = base;
+            mine.name = typed.name;
+            mine.comment = typed.comment;
+            // Nothing typed since the add: nothing to send.
+            if (mine.name == base.name && mine.comment == base.comment)
+                return true;
+            return sendChange(cache, kind, base, mine, change, late, errorText, reread);
+        }
         int cseq = -1;
         const int result = change.run(
             [&] {
                 NxScheme sent = typed;
+                added.sent(typed);
                 return cache ? cache->addScheme(sent, kind, &cseq) : -1;
             },
-            settled);
+            {});
         late.follow(cseq, NxLateChange::refusedAddText(QString::fromLocal8Bit(typed.name.c_str())));
         return sent(result, errorText, reread);
     });
@@ -192,36 +253,7 @@ void QtSchemePropertyDialog::editScheme(QtSchemeInfo* pane, const NxScheme& sche
         // Unchanged texts send nothing.
         if (mine.name == scheme.name && mine.comment == scheme.comment)
             return true;
-        // The scheme as the server holds it now: no notice of another console's change reaches
-        // this console. Without the list nothing is sent; the dialog keeps what was typed.
-        const int read = reread();
-        if (read == NxUnanswered::NoAnswer) {
-            tell(NxUnanswered::listText());
-            return false;
-        }
-        if (read != 0) {
-            tell(QtSchemeInfo::unreadText());
-            return false;
-        }
-        NxScheme merged;
-        if (!cache->findScheme(scheme.id, kind, merged)) {
-            tell(NxDeletedWatch::deletedText());
-            return true;
-        }
-        const NxScheme current = merged;
-        NxFieldMerge merge;
-        merge.field(tr("Name"), scheme.name, mine.name, merged.name);
-        merge.field(tr("Comment"), scheme.comment, mine.comment, merged.comment);
-        if (!merge.resolve())
-            return false;
-        // The server holds the operator's texts already (an earlier send whose answer did not
-        // come, or another console typed the same): nothing more to send.
-        if (merged.name == current.name && merged.comment == current.comment)
-            return true;
-        int cseq = -1;
-        const int result = change.run([&] { return cache->modScheme(merged, kind, &cseq); }, {});
-        late.follow(cseq, NxLateChange::refusedChangeText(QString::fromLocal8Bit(merged.name.c_str())));
-        return sent(result, errorText, reread);
+        return sendChange(cache, kind, scheme, mine, change, late, errorText, reread);
     });
     NxModal::exec(dialog);
 }

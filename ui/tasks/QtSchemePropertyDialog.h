@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
+class NxDialogChange;
+class NxLateChange;
 class NxScheme;
+class NxSchemeListMgr;
 class QtSchemeInfo;
 
 namespace Ui { class SchemePropertyDialog; }
@@ -37,8 +40,10 @@ public:
     // did not come is told as such and `reread` asks for the pane's list again (its result). The
     // late answer, when it comes, decides: a refusal is told by name and the next OK sends again.
     //
-    // A new scheme of the pane's kind. After an unanswered add, a scheme that holds what was
-    // typed and was not held before is the one the server added.
+    // A new scheme of the pane's kind. After an unanswered add, a scheme that holds what the add
+    // sent and was not held before is the one the server added, and a late success says it was
+    // made: further OKs send the operator's changes of it as editScheme does, measured from what
+    // the add sent, and nothing when nothing further was typed.
     static void addScheme(QtSchemeInfo* pane, int kind, const QString& errorText, const std::function<int()>& reread);
     // The name and comment of `scheme`. No notice tells this console of another console's change
     // of a scheme, so OK reads the list again and sends the operator's changes over the scheme as
@@ -58,6 +63,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The operator's texts `mine` of the scheme `base.id` over the scheme as the server holds it
+    // now, read again first, measured from `base`: true when the dialog may close (sent, nothing
+    // to send, or the scheme is gone, told).
+    static bool sendChange(NxSchemeListMgr* cache, int kind, const NxScheme& base, const NxScheme& mine,
+                           NxDialogChange& change, NxLateChange& late, const QString& errorText,
+                           const std::function<int()>& reread);
+
     QScopedPointer<Ui::SchemePropertyDialog> ui;
     NxDragMove drag;
     std::function<bool()> m_commit;
