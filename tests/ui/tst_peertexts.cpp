@@ -201,11 +201,15 @@ private slots:
             setSystemName(name);
         else
             setSchemeName(name);
+        if (QTest::currentTestFailed())
+            return;
 
         QLabel* label = nullptr;
         QList<QWidget*> pageButtons;
         if (where == "title") {
             readSystemName(shown);
+            if (QTest::currentTestFailed())
+                return;
             label = window->findChild<QLabel*>("title_name_le");
         } else {
             window->findChild<QPushButton*>("fTimerTaskMgrBtn")->click();
