@@ -191,6 +191,9 @@ private slots:
         ModalScript modal;
         const QString demoTitle("Campus broadcast centre");
         const QString demoScheme("Default scheme");
+        // A row that failed may have left the window wider than the screen: each row starts
+        // with the window as it opens, covering the screen.
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
         auto restore = qScopeGuard([&] {
             if (where == "title")
                 setSystemName(demoTitle);
