@@ -18,6 +18,8 @@
 #include "ui/system/NxTalkRecordForm.h"
 #include "ui/system/NxTermLogInfoForm.h"
 #include "ui/system/NxUserLogInfoForm.h"
+#include "ui/terminals/NxMicInfoForm.h"
+#include "ui/terminals/NxPlayerInfoForm.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -65,7 +67,11 @@ class TestPeerTexts : public QObject
     Q_OBJECT
 
     SimInstallFixture fx;
+    std::unique_ptr<TempWorkDir> caseDir;
     std::unique_ptr<TempWorkDir> dir;
+    // One main window for the rows that look at it: each row gives the server its name, has the
+    // window show it, and gives the server its demo name back.
+    std::unique_ptr<InfoCenterMgr> window;
     QString imagePath;
 
     void setSystemName(const QString& name)
@@ -74,6 +80,14 @@ class TestPeerTexts : public QObject
         for (Json::Value& row : fx.installation->table("parameter")->rows())
             if (SimInstallation::text(row, "name") == "System_Name")
                 row["value"] = name.toStdString();
+    }
+
+    // The settings page reads the server's parameters at each visit, the name among them.
+    void readSystemName(const QString& shown)
+    {
+        window->findChild<QPushButton*>("fSsTaskMgrBtn")->click();
+        window->findChild<QPushButton*>("fSystemSetMgrBtn")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), shown, 10000);
     }
 
     void setSchemeName(const QString& name)
@@ -128,9 +142,20 @@ private slots:
         QImage image(48, 48, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(imagePath));
+        caseDir = std::make_unique<TempWorkDir>();
+        ModalScript modal;
+        window = std::make_unique<InfoCenterMgr>(1);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(modal.texts(), QStringList());
     }
 
-    void cleanupTestCase() { QFile::remove(imagePath); }
+    void cleanupTestCase()
+    {
+        window.reset();
+        caseDir.reset();
+        QFile::remove(imagePath);
+    }
 
     void init() { dir = std::make_unique<TempWorkDir>(); }
     void cleanup() { dir.reset(); }
@@ -166,22 +191,32 @@ private slots:
         ModalScript modal;
         const QString demoTitle("Campus broadcast centre");
         const QString demoScheme("Default scheme");
+        // A row that failed may have left the window wider than the screen: each row starts
+        // with the window as it opens, covering the screen.
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        auto restore = qScopeGuard([&] {
+            if (where == "title")
+                setSystemName(demoTitle);
+            else
+                fx.installation->setValue("timerplan", 1, "name", demoScheme.toStdString());
+        });
         if (where == "title")
             setSystemName(name);
         else
             setSchemeName(name);
+        if (QTest::currentTestFailed())
+            return;
 
-        InfoCenterMgr window(1);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QLabel* label = nullptr;
         QList<QWidget*> pageButtons;
         if (where == "title") {
-            QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), shown, 10000);
-            label = window.findChild<QLabel*>("title_name_le");
+            readSystemName(shown);
+            if (QTest::currentTestFailed())
+                return;
+            label = window->findChild<QLabel*>("title_name_le");
         } else {
-            window.findChild<QPushButton*>("fTimerTaskMgrBtn")->click();
-            QWidget* page = window.currentPage();
+            window->findChild<QPushButton*>("fTimerTaskMgrBtn")->click();
+            QWidget* page = window->currentPage();
             QVERIFY(page && page->inherits("NxTimerTaskMgrForm"));
             label = page->findChild<QLabel*>("fSchemeNameText");
             QTRY_COMPARE_WITH_TIMEOUT(label->text(), shown, 10000);
@@ -190,14 +225,16 @@ private slots:
         }
         QTest::qWait(0);
         verifyPeerLabel(label, shown, elided);
-        verifyWindowKeepsItsControls(window, pageButtons);
-        TerminalPage::saveGrab(&window, QString("peertext-") + QTest::currentDataTag());
+        verifyWindowKeepsItsControls(*window, pageButtons);
+        TerminalPage::saveGrab(window.get(), QString("peertext-") + QTest::currentDataTag());
 
-        window.close();
-        if (where == "title")
+        restore.dismiss();
+        if (where == "title") {
             setSystemName(demoTitle);
-        else
+            readSystemName(demoTitle);
+        } else {
             setSchemeName(demoScheme);
+        }
     }
 
     // A conflict push naming a 70,000-character terminal and a refusal carrying 64 KiB of text:
@@ -235,12 +272,11 @@ private slots:
             notice = whole.size() <= 1000 ? whole : head + QString(1000 - 29, 'n') + ellipsis;
         } else {
             QVERIFY(fx.installation->setValue("ipamp", 1106, "inUse", std::string(size_t(length), 'u')));
-            InfoCenterMgr window(1);
-            window.findChild<QPushButton*>("fPlayerMgrBtn")->click();
-            auto* table = window.currentPage()->findChild<QTableWidget*>("fTerListViewWidget");
+            NxPlayerInfoForm page;
+            auto* table = page.findChild<QTableWidget*>("fTerListViewWidget");
             QTRY_VERIFY_WITH_TIMEOUT(TerminalPage::rowOf(table, 1106) >= 0, 10000);
             TerminalPage::selectIds(table, {1106});
-            window.currentPage()->findChild<QPushButton*>("fDelTerBtn")->click();
+            page.findChild<QPushButton*>("fDelTerBtn")->click();
             QTRY_VERIFY_WITH_TIMEOUT(modal.count() >= 3, 10000);
             // "Terminal 1106 is used by " is 25 characters.
             notice = QString("Terminal 1106 is used by ") + QString(1000 - 25, 'u') + ellipsis;
@@ -314,41 +350,39 @@ private slots:
         if (!pushed)
             nameAll();
 
-        InfoCenterMgr window(1);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const char* own = player ? "fPlayerMgrBtn" : "fMicMgrBtn";
-        const char* other = player ? "fMicMgrBtn" : "fPlayerMgrBtn";
+        // The page alone, as the window holds it; hiding it and showing it again is a visit.
+        std::unique_ptr<QWidget> shownPage;
+        if (player)
+            shownPage.reset(new NxPlayerInfoForm);
+        else
+            shownPage.reset(new NxMicInfoForm);
+        shownPage->resize(1200, 600);
         const int nameColumn = player ? 1 : 0;
-        const char* tableOf = player ? "fTerListViewWidget" : "fTermTableWidget";
-        auto nameCell = [&](QTableWidget* table, int id) {
+        auto* table = shownPage->findChild<QTableWidget*>(player ? "fTerListViewWidget" : "fTermTableWidget");
+        QVERIFY(table);
+        auto nameCell = [&](int id) {
             const int row = TerminalPage::rowOf(table, id);
             return row < 0 ? nullptr : table->item(row, nameColumn);
         };
         if (pushed) {
             // The page shows the names it was filled with; then the server renames the four.
-            window.findChild<QPushButton*>(own)->click();
-            auto* table = window.currentPage()->findChild<QTableWidget*>(tableOf);
-            QVERIFY(table);
+            shownPage->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shownPage.get()));
             for (int i = 0; i < ids.size(); ++i)
-                QTRY_VERIFY_WITH_TIMEOUT(nameCell(table, ids[i])
-                                             && nameCell(table, ids[i])->text() == QString::fromStdString(before[size_t(i)]),
+                QTRY_VERIFY_WITH_TIMEOUT(nameCell(ids[i]) && nameCell(ids[i])->text() == QString::fromStdString(before[size_t(i)]),
                                          10000);
             nameAll();
             if (QTest::currentTestFailed())
                 return;
         }
         for (int visit = 0; visit < 2; ++visit) {
-            window.findChild<QPushButton*>(own)->click();
-            auto* table = window.currentPage()->findChild<QTableWidget*>(tableOf);
-            QVERIFY(table);
-            auto cellOf = [&](int id) { return nameCell(table, id); };
+            shownPage->show();
             for (int id : ids) {
-                QTRY_VERIFY_WITH_TIMEOUT(cellOf(id) && cellOf(id)->text() == shown, 10000);
-                QCOMPARE(NxPeerText::sourceText(cellOf(id)), name);
+                QTRY_VERIFY_WITH_TIMEOUT(nameCell(id) && nameCell(id)->text() == shown, 10000);
+                QCOMPARE(NxPeerText::sourceText(nameCell(id)), name);
             }
             table->viewport()->repaint();
-            window.findChild<QPushButton*>(other)->click();
+            shownPage->hide();
             QCoreApplication::processEvents();
         }
         QCOMPARE(modal.count(), 0);
