@@ -58,9 +58,15 @@ class TestMicGroupPage : public QObject
         return row;
     }
     // A group the server holds from now on, read into the cache and the table; the server
-    // removes it again when the returned guard goes.
-    auto serverGroup(int id, const char* name, const char* rule, const char* ring, const char* members)
+    // removes it again when the returned guard goes. It takes `id` or, when an earlier test's
+    // add holds that id, the next free one (written back to `id`).
+    auto serverGroup(int& id, const char* name, const char* rule, const char* ring, const char* members)
     {
+        {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            while (fx.installation->table("callservergroup")->find(id))
+                ++id;
+        }
         fx.installation->addRow("callservergroup", groupRow(id, name, rule, ring, members));
         cache()->requestGroupList();
         if (!QTest::qWaitFor([this, id] { return rowOf(groups, id) >= 0; }, 5000))
@@ -463,13 +469,14 @@ private slots:
         QFETCH(int, ruleIndex);
         QFETCH(QString, question);
         QFETCH(QString, sent);
-        const auto remove = serverGroup(40, "Library desk", "4", "90", "1605");
+        int id = 40;
+        const auto remove = serverGroup(id, "Library desk", "4", "90", "1605");
         ModalScript modal;
         modal.onDialog<NxMicGroupEditDialog>([&](NxMicGroupEditDialog* d) {
-            QVERIFY(fx.installation->setValue("callservergroup", 40, key.toStdString(), theirs.toStdString()));
+            QVERIFY(fx.installation->setValue("callservergroup", id, key.toStdString(), theirs.toStdString()));
             fill(QStringLiteral("Reading desk"), 90, ruleIndex, {1605})(d);
         });
-        clickGroup(40);
+        clickGroup(id);
         const size_t before = commits().size();
         button("fEditBtn")->click();
         QCOMPARE(modal.texts(), question.isEmpty() ? QStringList() : QStringList{question});
@@ -493,14 +500,15 @@ private slots:
     void deletedUnderTheEditor()
     {
         QFETCH(bool, addedBack);
-        const Json::Value row = groupRow(30, "Temporary", "1", "60", "1601");
-        const auto remove = serverGroup(30, "Temporary", "1", "60", "1601");
+        int id = 30;
+        const auto remove = serverGroup(id, "Temporary", "1", "60", "1601");
+        const Json::Value row = groupRow(id, "Temporary", "1", "60", "1601");
         ModalScript modal;
         int result = -1;
         modal.onDialog<NxMicGroupEditDialog>([&](NxMicGroupEditDialog* d) {
             bool heard = false;
-            connect(cache(), &NxMicGroupListMgr::groupDeleted, d, [&heard](int id) { heard = heard || id == 30; });
-            QVERIFY(fx.installation->removeRow("callservergroup", 30));
+            connect(cache(), &NxMicGroupListMgr::groupDeleted, d, [&heard, id](int gone) { heard = heard || gone == id; });
+            QVERIFY(fx.installation->removeRow("callservergroup", id));
             QTRY_VERIFY(heard);
             if (addedBack)
                 QVERIFY(fx.installation->addRow("callservergroup", row));
@@ -508,7 +516,7 @@ private slots:
             result = d->result();
         });
         const size_t before = commits().size();
-        clickGroup(30);
+        clickGroup(id);
         button("fEditBtn")->click();
         if (!addedBack) {
             QCOMPARE(modal.texts(),
@@ -538,8 +546,9 @@ private slots:
 
     void lateDeleteRefusalToldByName()
     {
-        const auto remove = serverGroup(42, "Night duty", "2", "45", "1604");
-        screen.checkLateDeleteRefusal(cache(), &NxMicGroupListMgr::lateCommitAnswer, 42, QStringLiteral("Night duty"));
+        int id = 42;
+        const auto remove = serverGroup(id, "Night duty", "2", "45", "1604");
+        screen.checkLateDeleteRefusal(cache(), &NxMicGroupListMgr::lateCommitAnswer, id, QStringLiteral("Night duty"));
     }
 
     // A ticked microphone the server deletes while the editor is open is left out of the new

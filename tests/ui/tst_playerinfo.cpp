@@ -82,11 +82,13 @@ public:
 
 private:
     // Has the cache read the list and waits until the page has drawn all `rows` of it (a list
-    // asked for before, that this ask supersedes, fills nothing).
+    // asked for before, that this ask supersedes, fills nothing). A long list that a busy
+    // machine answers after the wait still fills the page when it comes.
     bool readAndDraw(int rows)
     {
         m_fx.clearFaults();
-        if (NxPlayTermListMgr::instance()->requestPlayTermList() != 0)
+        const int result = NxPlayTermListMgr::instance()->requestPlayTermList();
+        if (result != 0 && result != 3)
             return false;
         return QTest::qWaitFor([&] { return !m_page.filling() && m_table->rowCount() == rows; }, 60000);
     }

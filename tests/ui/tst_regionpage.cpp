@@ -53,8 +53,15 @@ class TestRegionPage : public QObject
     }
     // A region the server holds from now on, read into the cache and the table; the server
     // removes it again when the returned guard goes.
-    auto serverRegion(int id, const char* name, const char* members)
+    // A region of the server's, at `id` or, when an earlier test's add holds that id, the next
+    // free one (written back to `id`).
+    auto serverRegion(int& id, const char* name, const char* members)
     {
+        {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            while (fx.installation->table("region")->find(id))
+                ++id;
+        }
         Json::Value row(Json::objectValue);
         row["regionId"] = std::to_string(id);
         row["name"] = name;
@@ -602,19 +609,20 @@ private slots:
         QFETCH(QList<int>, ticked);
         QFETCH(int, answer);
         QFETCH(QString, sent);
-        const auto remove = serverRegion(40, "Library", "1003 1009 1201 1301");
+        int id = 40;
+        const auto remove = serverRegion(id, "Library", "1003 1009 1201 1301");
         ModalScript modal;
         if (answer >= 0)
             modal.boxAnswers = {answer};
         bool keptOpen = false;
         modal.onDialog<NxRegionEditDialog>([&](NxRegionEditDialog* d) {
-            QVERIFY(fx.installation->setValue("region", 40, key.toStdString(), theirs.toStdString()));
+            QVERIFY(fx.installation->setValue("region", id, key.toStdString(), theirs.toStdString()));
             fill(typed, ticked)(d);
             keptOpen = d->result() != QDialog::Accepted;
             if (keptOpen)
                 d->findChild<QPushButton*>("fCancelBtn")->click();
         });
-        clickRegion(40);
+        clickRegion(id);
         const size_t before = commits().size();
         button("fEditBtn")->click();
         if (answer >= 0)
@@ -631,7 +639,7 @@ private slots:
         const QJsonObject got = body(commits().back());
         QCOMPARE(got.value("Action").toString(), QStringLiteral("Mod"));
         QCOMPARE(got.value("Name").toString() + "|" + got.value("TerminalId").toString(), sent);
-        QCOMPARE(QString::fromStdString(SimInstallation::text(fx.installation->rowCopy("region", 40), "terminalId")),
+        QCOMPARE(QString::fromStdString(SimInstallation::text(fx.installation->rowCopy("region", id), "terminalId")),
                  sent.section('|', 1));
     }
 
@@ -639,14 +647,15 @@ private slots:
     // and the selected region stays selected.
     void visitReadsTheListAgain()
     {
-        const auto remove = serverRegion(41, "Playground", "1006");
+        int id = 41;
+        const auto remove = serverRegion(id, "Playground", "1006");
         const auto hide = qScopeGuard([this] { screen.page->hide(); });
         screen.page->hide();
-        selectIds(regions, {41});
-        QVERIFY(fx.installation->setValue("region", 41, "name", "Sports field"));
+        selectIds(regions, {id});
+        QVERIFY(fx.installation->setValue("region", id, "name", "Sports field"));
         screen.page->show();
-        QTRY_COMPARE(regions->item(rowOf(regions, 41), 0)->text(), QStringLiteral("Sports field"));
-        QTRY_COMPARE(NxTableHelper::selectedIds(regions), QList<int>{41});
+        QTRY_COMPARE(regions->item(rowOf(regions, id), 0)->text(), QStringLiteral("Sports field"));
+        QTRY_COMPARE(NxTableHelper::selectedIds(regions), QList<int>{id});
     }
 
     // An add whose answer comes late never takes another console's region of the same name for
@@ -669,8 +678,9 @@ private slots:
 
     void lateDeleteRefusalToldByName()
     {
-        const auto remove = serverRegion(42, "Library", "1003");
-        screen.checkLateDeleteRefusal(cache(), &NxRegionListMgr::lateCommitAnswer, 42, QStringLiteral("Library"));
+        int id = 42;
+        const auto remove = serverRegion(id, "Library", "1003");
+        screen.checkLateDeleteRefusal(cache(), &NxRegionListMgr::lateCommitAnswer, id, QStringLiteral("Library"));
     }
 
     // A member the server deletes and at once adds back while the editor is open, or the edited
