@@ -298,11 +298,11 @@ void TestD52Page::lateKeyRowsNotSentAgain()
 // Another console's key assignment, stored while the dialog is open (the server sends no notice
 // of key rows), stays: OK reads the rows again and sends the operator's change on top of them.
 // A key both changed is asked, named with the targets; Cancel sends no key rows and keeps the
-// dialog with what was chosen, as does a read again that the server refuses.
+// dialog with what was chosen, as does a read again that the server refuses or leaves unanswered.
 void TestD52Page::keyRowsMergedOntoServer_data()
 {
     QTest::addColumn<QStringList>("meanwhile"); // the rows another console stores, "start|stop|dsk61|group"
-    QTest::addColumn<bool>("readRefused");
+    QTest::addColumn<QString>("readAgain");     // the read again at OK: "" answered, "refused", "unanswered"
     QTest::addColumn<int>("answer");            // to the question, 1 OK
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("stored");    // the rows the server holds after OK, "start|dsk61|group"
@@ -313,19 +313,23 @@ void TestD52Page::keyRowsMergedOntoServer_data()
     const QString question =
         "Middle key was changed on the server meanwhile to \"Security\". Replace it with \"Head office\"?";
     QTest::newRow("left key changed meanwhile")
-        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << false << 1 << QStringList()
+        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "" << 1 << QStringList()
         << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1602|0"};
     QTest::newRow("alarm switched off meanwhile")
-        << QStringList{middle, left, right, "||0|0"} << false << 1 << QStringList()
+        << QStringList{middle, left, right, "||0|0"} << "" << 1 << QStringList()
         << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "ButtonPopUp|1602|0", "|0|0"};
     QTest::newRow("middle key both, replaced")
-        << QStringList{"ButtonPopUp|ButtonLongPress|1604|0", left, right, alarm} << false << 1 << QStringList{question}
+        << QStringList{"ButtonPopUp|ButtonLongPress|1604|0", left, right, alarm} << "" << 1 << QStringList{question}
         << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "BackupShortPress|0|0", "ButtonPopUp|1602|0"};
     QTest::newRow("middle key both, cancelled")
-        << QStringList{"ButtonPopUp|ButtonLongPress|1604|0", left, right, alarm} << false << 0 << QStringList{question}
+        << QStringList{"ButtonPopUp|ButtonLongPress|1604|0", left, right, alarm} << "" << 0 << QStringList{question}
         << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "BackupShortPress|0|0", "ButtonPopUp|1604|0"};
     QTest::newRow("read again refused")
-        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << true << 1
+        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "refused" << 1
+        << QStringList{"The record could not be read again from the server, so nothing was sent."}
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1601|0"};
+    QTest::newRow("read again unanswered")
+        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "unanswered" << 1
         << QStringList{"The record could not be read again from the server, so nothing was sent."}
         << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1601|0"};
 }
@@ -333,7 +337,7 @@ void TestD52Page::keyRowsMergedOntoServer_data()
 void TestD52Page::keyRowsMergedOntoServer()
 {
     QFETCH(QStringList, meanwhile);
-    QFETCH(bool, readRefused);
+    QFETCH(QString, readAgain);
     QFETCH(int, answer);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, stored);
@@ -341,6 +345,8 @@ void TestD52Page::keyRowsMergedOntoServer()
     const Json::Value keyRows = fx.installation->rowsCopy("d52buttoncall");
     auto restore = qScopeGuard([&] {
         fx.clearFaults();
+        fx.sim.holdAnswer("D52ButtonCall", 0, 0);
+        fx.sim.releaseHeld();
         std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
         fx.installation->table("d52buttoncall")->rows() = keyRows;
     });
@@ -353,8 +359,11 @@ void TestD52Page::keyRowsMergedOntoServer()
     int keptMiddle = 0;
     script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
         setKeys("d52buttoncall", id, meanwhile);
-        if (readRefused)
+        if (readAgain == "refused")
             fx.refuse("D52ButtonCall");
+        // Held past the wait, and released when the row ends.
+        if (readAgain == "unanswered")
+            fx.sim.holdAnswer("D52ButtonCall", 600000);
         child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
         auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
         blue->setCurrentIndex(blue->findData(1602));
@@ -367,7 +376,7 @@ void TestD52Page::keyRowsMergedOntoServer()
     select(id);
     clickButton("fEditBtn");
     QCOMPARE(script.texts(), texts);
-    const bool sendsRows = !readRefused && answer == 1;
+    const bool sendsRows = readAgain.isEmpty() && answer == 1;
     QCOMPARE(closed, sendsRows);
     QCOMPARE(keptMiddle, 1602);
     QCOMPARE(sent("D52ButtonCall"), size_t(sendsRows ? 1 : 0));
