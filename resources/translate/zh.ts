@@ -452,6 +452,22 @@ Replace it?</source>
 <context>
     <name>NxD52SettingDialog</name>
     <message>
+        <source>Middle key</source>
+        <translation>中键</translation>
+    </message>
+    <message>
+        <source>Left key</source>
+        <translation>左键</translation>
+    </message>
+    <message>
+        <source>Right key</source>
+        <translation>右键</translation>
+    </message>
+    <message>
+        <source>Alarm input</source>
+        <translation>报警输入</translation>
+    </message>
+    <message>
         <source>Mic Setting</source>
         <translation>话筒设置</translation>
     </message>
@@ -565,6 +581,10 @@ Replace it?</source>
 </context>
 <context>
     <name>NxD54SettingDialog</name>
+    <message>
+        <source>Call key</source>
+        <translation>呼叫键</translation>
+    </message>
     <message>
         <source>Mic Setting</source>
         <translation>话筒设置</translation>
@@ -885,6 +905,25 @@ Replace it?</source>
     <message>
         <source>Task</source>
         <translation>任务</translation>
+    </message>
+</context>
+<context>
+    <name>NxKeyRowsMerge</name>
+    <message>
+        <source>The record could not be read again from the server, so nothing was sent.</source>
+        <translation>无法从服务器重新读取该记录，未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "common/ModalScript.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMic.h"
+#include "sim/SimTalkTerminals.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,8 +13,10 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // A call- or LED-microphone page on the simulated installation, and what its tests share: cells
@@ -90,6 +93,37 @@ public:
     }
 
     void clickButton(const char* name) { child<QPushButton>(page.get(), name)->click(); }
+
+    // Stores the key rows of the microphone in the installation's key table, as another console
+    // does (the server sends no notice of key rows); each row "start|stop|dsk61|group".
+    void setKeys(const char* tableName, int owner, const QStringList& rows)
+    {
+        Json::Value keys(Json::arrayValue);
+        for (const QString& text : rows) {
+            const QStringList part = text.split('|');
+            Json::Value row(Json::objectValue);
+            row["startCall"] = part.value(0).toStdString();
+            row["stopCall"] = part.value(1).toStdString();
+            row["dsk61Id"] = part.value(2).toStdString();
+            row["groupId"] = part.value(3).toStdString();
+            keys.append(row);
+        }
+        std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+        SimTalk::replaceRowsOf(*fx.installation->table(tableName), owner, keys);
+    }
+
+    // The key rows the installation holds for the microphone, each "start|dsk61|group", sorted.
+    QStringList storedKeys(const char* tableName, int owner)
+    {
+        QStringList out;
+        for (const Json::Value& r : fx.installation->rowsCopy(tableName)) {
+            if (r["terminalId"].asString() == std::to_string(owner))
+                out << QString::fromStdString(r["startCall"].asString() + "|" + r["dsk61Id"].asString() + "|"
+                                              + r["groupId"].asString());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
     // The server's notices of an earlier test may still be on their way on a slow machine, and
     // would overwrite what a test's dialog stores. A marker in the record's field (ledTxt or name),

@@ -20,7 +20,9 @@
 // The console's model logged in over loopback to an in-process simulated installation with its
 // demo data. The caches are process-wide, so a test program makes one fixture in initTestCase.
 // `refuse` names Packet-Subtypes or Packet-Types the server answers "400 FAILED" (`mute` those it
-// never answers, `answerPlain` those it answers 200 with a fixed body) until the test clears them.
+// never answers, `answerPlain` those it answers 200 with a fixed body) until the test clears them;
+// a method and a Packet-Type ("POST D52ButtonCall") name only those requests, not a query whose
+// Packet-Subtype is the same word.
 class SimInstallFixture
 {
 public:
@@ -40,9 +42,13 @@ public:
             if (observe)
                 observe(r);
             std::lock_guard<std::mutex> lock(m_lock);
-            const bool refused = m_refuse.count(r.packetSubtype()) || m_refuse.count(r.packetType());
-            const bool muted = m_mute.count(r.packetSubtype()) || m_mute.count(r.packetType());
-            const bool plain = m_plain.count(r.packetSubtype()) || m_plain.count(r.packetType());
+            auto named = [&r](const std::set<std::string> &names) {
+                return names.count(r.packetSubtype()) || names.count(r.packetType())
+                       || names.count(r.method + " " + r.packetType());
+            };
+            const bool refused = named(m_refuse);
+            const bool muted = named(m_mute);
+            const bool plain = named(m_plain);
             if (!refused && !muted && !plain)
                 return false;
             reply.status = muted ? 0 : refused ? 400 : 200;

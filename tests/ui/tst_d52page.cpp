@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QScopeGuard>
 
 // The call-microphone page against the simulated installation: its cells, how it follows the
 // cache, and the exact requests of its edit and delete.
@@ -30,6 +31,9 @@ private slots:
     void refusalKeepsTheDialog_data();
     void refusalKeepsTheDialog();
     void lateKeyRowsNotSentAgain();
+    void keyRowsMergedOntoServer_data();
+    void keyRowsMergedOntoServer();
+    void lateMergedKeyRowsNotSentAgain();
     void newRecordAddedOnTopThenRemoved();
     void deleteOnlineRefusedOfflineRemoved();
 
@@ -197,7 +201,7 @@ void TestD52Page::refusalKeepsTheDialog_data()
     QTest::addColumn<QString>("cachedName");     // the cache's name after the refusal
     QTest::newRow("settings refused") << "ModTalkTerminal" << "Guard room 2" << "Setting Error!"
                                       << QStringList{"ModTalkTerminal"} << "Guard room";
-    QTest::newRow("key rows refused") << "D52ButtonCall" << "Guard room 3" << "Button Call Config Setting Error!"
+    QTest::newRow("key rows refused") << "POST D52ButtonCall" << "Guard room 3" << "Button Call Config Setting Error!"
                                       << QStringList{"ModTalkTerminal", "D52ButtonCall"} << "Guard room 3";
 }
 
@@ -269,7 +273,7 @@ void TestD52Page::lateKeyRowsNotSentAgain()
         child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
         auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
         blue->setCurrentIndex(blue->findData(1602));
-        fx.sim.holdAnswer("D52ButtonCall", 6000);
+        fx.sim.holdAnswer("POST D52ButtonCall", 6000);
         child<QPushButton>(d, "fOkBtn")->click();
         afterFirst = script.texts();
         openAfterFirst = d->result() != QDialog::Accepted;
@@ -289,6 +293,141 @@ void TestD52Page::lateKeyRowsNotSentAgain()
     QCOMPARE(rowReadsSecond, size_t(1));
     QVERIFY(closedSecond);
     QCOMPARE(script.texts(), afterFirst);
+}
+
+// Another console's key assignment, stored while the dialog is open (the server sends no notice
+// of key rows), stays: OK reads the rows again and sends the operator's change on top of them.
+// A key both changed is asked, named with the targets; Cancel sends no key rows and keeps the
+// dialog with what was chosen, as does a read again that the server refuses or leaves unanswered.
+void TestD52Page::keyRowsMergedOntoServer_data()
+{
+    QTest::addColumn<QStringList>("meanwhile"); // the rows another console stores, "start|stop|dsk61|group"
+    QTest::addColumn<QString>("readAgain");     // the read again at OK: "" answered, "refused", "unanswered"
+    QTest::addColumn<int>("answer");            // to the question, 1 OK
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("stored");    // the rows the server holds after OK, "start|dsk61|group"
+    const QString middle = "ButtonPopUp|ButtonLongPress|1601|0";
+    const QString left = "AlarmShortPress|AlarmLongPress|0|1";
+    const QString right = "Alarm2ShortPress|Alarm2LongPress|1603|0";
+    const QString alarm = "BackupShortPress|BackupLongPress|0|0";
+    const QString question =
+        "Middle key was changed on the server meanwhile to \"Security\". Replace it with \"Head office\"?";
+    QTest::newRow("left key changed meanwhile")
+        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "" << 1 << QStringList()
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1602|0"};
+    QTest::newRow("alarm switched off meanwhile")
+        << QStringList{middle, left, right, "||0|0"} << "" << 1 << QStringList()
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "ButtonPopUp|1602|0", "|0|0"};
+    QTest::newRow("middle key both, replaced")
+        << QStringList{"ButtonPopUp|ButtonLongPress|1604|0", left, right, alarm} << "" << 1 << QStringList{question}
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "BackupShortPress|0|0", "ButtonPopUp|1602|0"};
+    QTest::newRow("middle key both, cancelled")
+        << QStringList{"ButtonPopUp|ButtonLongPress|1604|0", left, right, alarm} << "" << 0 << QStringList{question}
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "BackupShortPress|0|0", "ButtonPopUp|1604|0"};
+    QTest::newRow("read again refused")
+        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "refused" << 1
+        << QStringList{"The record could not be read again from the server, so nothing was sent."}
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1601|0"};
+    QTest::newRow("read again unanswered")
+        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "unanswered" << 1
+        << QStringList{"The record could not be read again from the server, so nothing was sent."}
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1601|0"};
+}
+
+void TestD52Page::keyRowsMergedOntoServer()
+{
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, readAgain);
+    QFETCH(int, answer);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, stored);
+    const int id = 1206;
+    const Json::Value keyRows = fx.installation->rowsCopy("d52buttoncall");
+    auto restore = qScopeGuard([&] {
+        fx.clearFaults();
+        fx.sim.holdAnswer("D52ButtonCall", 0, 0);
+        fx.sim.releaseHeld();
+        std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+        fx.installation->table("d52buttoncall")->rows() = keyRows;
+    });
+    setKeys("d52buttoncall", id,
+            {"ButtonPopUp|ButtonLongPress|1601|0", "AlarmShortPress|AlarmLongPress|0|1",
+             "Alarm2ShortPress|Alarm2LongPress|1603|0", "BackupShortPress|BackupLongPress|0|0"});
+    ModalScript script;
+    script.boxAnswers = {answer};
+    bool closed = false;
+    int keptMiddle = 0;
+    script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
+        setKeys("d52buttoncall", id, meanwhile);
+        if (readAgain == "refused")
+            fx.refuse("D52ButtonCall");
+        // Held past the wait, and released when the row ends.
+        if (readAgain == "unanswered")
+            fx.sim.holdAnswer("D52ButtonCall", 600000);
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
+        blue->setCurrentIndex(blue->findData(1602));
+        child<QPushButton>(d, "fOkBtn")->click();
+        closed = d->result() == QDialog::Accepted;
+        keptMiddle = child<QCheckBox>(d, "fBlueMicCheckBox")->isChecked() ? blue->currentData().toInt() : 0;
+        if (!closed)
+            d->reject();
+    });
+    select(id);
+    clickButton("fEditBtn");
+    QCOMPARE(script.texts(), texts);
+    const bool sendsRows = readAgain.isEmpty() && answer == 1;
+    QCOMPARE(closed, sendsRows);
+    QCOMPARE(keptMiddle, 1602);
+    QCOMPARE(sent("D52ButtonCall"), size_t(sendsRows ? 1 : 0));
+    QCOMPARE(storedKeys("d52buttoncall", id), stored);
+}
+
+// The merged key rows answered after the wait: the next OK reads the rows again, finds what was
+// sent (another console's left key with the operator's middle key) stored, and sends nothing.
+void TestD52Page::lateMergedKeyRowsNotSentAgain()
+{
+    const int id = 1206;
+    const Json::Value keyRows = fx.installation->rowsCopy("d52buttoncall");
+    auto restore = qScopeGuard([&] {
+        fx.sim.holdAnswer("POST D52ButtonCall", 0, 0);
+        fx.sim.releaseHeld();
+        std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+        fx.installation->table("d52buttoncall")->rows() = keyRows;
+    });
+    setKeys("d52buttoncall", id,
+            {"ButtonPopUp|ButtonLongPress|1601|0", "AlarmShortPress|AlarmLongPress|0|1",
+             "Alarm2ShortPress|Alarm2LongPress|1603|0", "BackupShortPress|BackupLongPress|0|0"});
+    ModalScript script;
+    QStringList afterFirst;
+    QStringList sentSecond;
+    bool closedSecond = false;
+    script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
+        setKeys("d52buttoncall", id,
+                {"ButtonPopUp|ButtonLongPress|1601|0", "AlarmShortPress|AlarmLongPress|0|3",
+                 "Alarm2ShortPress|Alarm2LongPress|1603|0", "BackupShortPress|BackupLongPress|0|0"});
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
+        blue->setCurrentIndex(blue->findData(1602));
+        fx.sim.holdAnswer("POST D52ButtonCall", 600000);
+        child<QPushButton>(d, "fOkBtn")->click();
+        afterFirst = script.texts();
+        fx.sim.releaseHeld();
+        fx.sim.clearReceived();
+        child<QPushButton>(d, "fOkBtn")->click();
+        sentSecond = postTypes();
+        closedSecond = d->result() == QDialog::Accepted;
+        if (!closedSecond)
+            d->reject();
+    });
+    select(id);
+    clickButton("fEditBtn");
+    QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made."});
+    QCOMPARE(sentSecond, QStringList());
+    QVERIFY(closedSecond);
+    QCOMPARE(storedKeys("d52buttoncall", id),
+             (QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0",
+                          "ButtonPopUp|1602|0"}));
 }
 
 void TestD52Page::newRecordAddedOnTopThenRemoved()

@@ -39,6 +39,8 @@ private slots:
     void editSequence();
     void lateKeyRow_data();
     void lateKeyRow();
+    void keyRowMergedOntoServer_data();
+    void keyRowMergedOntoServer();
     void newRecordAddedOnTopThenRemoved();
     void deleteOffline();
 
@@ -250,7 +252,7 @@ void TestD54Page::editSequence_data()
     const QStringList all{"ModTalkTerminal", "D54ButtonCall", "ModD54Led"};
     QTest::newRow("settings refused") << 1311 << "" << "Pool shut" << 1603 << "ModTalkTerminal" << settings
                                       << "Setting Error!" << "Pool" << all;
-    QTest::newRow("key refused") << 1310 << "" << "Gym shut" << 1603 << "D54ButtonCall"
+    QTest::newRow("key refused") << 1310 << "" << "Gym shut" << 1603 << "POST D54ButtonCall"
                                  << QStringList{"ModTalkTerminal", "D54ButtonCall"} << "Button Call Config Setting Error!"
                                  << "Gym open" << all;
     QTest::newRow("LED refused") << 1309 << "Waiting 2" << "Wait here" << 0 << "ModD54Led"
@@ -292,7 +294,8 @@ void TestD54Page::editSequence()
             auto* mics = child<QComboBox>(d, "fBlueMicComboBox");
             mics->setCurrentIndex(mics->findData(keyTarget));
         }
-        // Refused from here: the dialog has read the key rows (whose query shares its type).
+        // Refused from here: the dialog has read the key rows. A key refusal names the change
+        // request alone, as OK reads the rows again with a query of the same subtype.
         if (!refuse.isEmpty())
             fx.refuse(refuse.toStdString());
         child<QPushButton>(d, "fOkBtn")->click();
@@ -373,7 +376,7 @@ void TestD54Page::lateKeyRow()
     const Json::Value keyRows = fx.installation->rowsCopy("d54buttoncall");
     const std::string ledText = fx.installation->rowCopy("dsk54", id)["ledTxt"].asString();
     auto restore = qScopeGuard([&] {
-        fx.sim.holdAnswer("D54ButtonCall", 0, 0);
+        fx.sim.holdAnswer("POST D54ButtonCall", 0, 0);
         fx.sim.releaseHeld();
         {
             std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
@@ -398,10 +401,11 @@ void TestD54Page::lateKeyRow()
         child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
         auto* mics = child<QComboBox>(d, "fBlueMicComboBox");
         mics->setCurrentIndex(mics->findData(target));
-        // From here: the dialog has read the key rows (whose query shares the type).
+        // From here: the dialog has read the key rows. The change request alone is named, as OK
+        // reads the rows again with a query of the same subtype.
         if (refusedLate)
-            fx.refuse("D54ButtonCall");
-        fx.sim.holdAnswer("D54ButtonCall", 6000);
+            fx.refuse("POST D54ButtonCall");
+        fx.sim.holdAnswer("POST D54ButtonCall", 6000);
         child<QPushButton>(d, "fOkBtn")->click();
         afterFirst = script.texts();
         sentFirst = postTypes();
@@ -437,6 +441,70 @@ void TestD54Page::lateKeyRow()
     QCOMPARE(storedTarget, target);
     if (!text.isEmpty())
         QCOMPARE(sentField("ModD54Led", "LedTxt"), text);
+}
+
+// Another console's key assignment, stored while the dialog is open (the server sends no notice
+// of key rows), stays unless the operator changes the key too: then the question names both
+// targets; OK replaces it, Cancel sends no key row and keeps the dialog, as does a read again
+// that the server refuses.
+void TestD54Page::keyRowMergedOntoServer_data()
+{
+    QTest::addColumn<int>("target");  // server microphone the operator gives the key; 0: left as shown
+    QTest::addColumn<bool>("readRefused");
+    QTest::addColumn<int>("answer");  // to the question, 1 OK
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("stored"); // the row the server holds after OK, "start|dsk61|group"
+    const QString question =
+        "Call key was changed on the server meanwhile to \"Night duty\". Replace it with \"Head office\"?";
+    QTest::newRow("changed meanwhile only") << 0 << false << 1 << QStringList() << "ButtonPushDown|0|3";
+    QTest::newRow("both, replaced") << 1602 << false << 1 << QStringList{question} << "ButtonPushDown|1602|0";
+    QTest::newRow("both, cancelled") << 1602 << false << 0 << QStringList{question} << "ButtonPushDown|0|3";
+    QTest::newRow("read again refused")
+        << 1602 << true << 1 << QStringList{"The record could not be read again from the server, so nothing was sent."}
+        << "ButtonPushDown|0|3";
+}
+
+void TestD54Page::keyRowMergedOntoServer()
+{
+    QFETCH(int, target);
+    QFETCH(bool, readRefused);
+    QFETCH(int, answer);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, stored);
+    const int id = 1307;
+    const Json::Value keyRows = fx.installation->rowsCopy("d54buttoncall");
+    auto restore = qScopeGuard([&] {
+        fx.clearFaults();
+        std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+        fx.installation->table("d54buttoncall")->rows() = keyRows;
+    });
+    setKeys("d54buttoncall", id, {"ButtonPushDown|ButtonLongPress|1601|0"});
+    ModalScript script;
+    script.boxAnswers = {answer};
+    bool closed = false;
+    int keptTarget = 0;
+    script.onDialog<NxD54SettingDialog>([&](NxD54SettingDialog* d) {
+        setKeys("d54buttoncall", id, {"ButtonPushDown|ButtonLongPress|0|3"});
+        if (readRefused)
+            fx.refuse("D54ButtonCall");
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        auto* mics = child<QComboBox>(d, "fBlueMicComboBox");
+        if (target)
+            mics->setCurrentIndex(mics->findData(target));
+        child<QPushButton>(d, "fOkBtn")->click();
+        closed = d->result() == QDialog::Accepted;
+        keptTarget = child<QCheckBox>(d, "fBlueMicCheckBox")->isChecked() ? mics->currentData().toInt() : 0;
+        if (!closed)
+            d->reject();
+    });
+    click(id);
+    clickButton("fEditBtn");
+    QCOMPARE(script.texts(), texts);
+    const bool sendsRow = !readRefused && answer == 1;
+    QCOMPARE(closed, sendsRow);
+    QCOMPARE(keptTarget, target ? target : 1601);
+    QCOMPARE(sent("D54ButtonCall"), size_t(sendsRow ? 1 : 0));
+    QCOMPARE(storedKeys("d54buttoncall", id), QStringList{stored});
 }
 
 void TestD54Page::newRecordAddedOnTopThenRemoved()

@@ -4,6 +4,8 @@
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
+#include "ui/base/NxFieldMerge.h"
+#include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
 
 #include <QButtonGroup>
@@ -76,6 +78,106 @@ bool nxBtnCallsHold(const QList<NxMicBtnCall>& stored, const std::vector<NxMicBt
     for (const NxMicBtnCall& s : stored) {
         if (!s.startCall.empty() && !sentRow(s.startCall))
             return false;
+    }
+    return true;
+}
+
+bool NxKeyTarget::operator==(const NxKeyTarget& other) const
+{
+    if (dsk61Id != 0 || other.dsk61Id != 0)
+        return dsk61Id == other.dsk61Id;
+    return groupId == other.groupId;
+}
+
+namespace {
+const NxMicBtnCall* rowOf(const QList<NxMicBtnCall>& rows, const std::string& startCall)
+{
+    for (const NxMicBtnCall& r : rows) {
+        if (r.startCall == startCall)
+            return &r;
+    }
+    return nullptr;
+}
+
+// The target of the key's row; none when the key has no row.
+NxKeyTarget targetOf(const QList<NxMicBtnCall>& rows, const std::string& startCall)
+{
+    const NxMicBtnCall* row = rowOf(rows, startCall);
+    return row ? NxKeyTarget{row->dsk61Id, row->groupId} : NxKeyTarget();
+}
+
+bool stands(const QList<NxMicBtnCall>& rows, const NxKeyRowField& key)
+{
+    return !key.startCall.empty() && rowOf(rows, key.startCall);
+}
+
+QString nameOf(const QList<NxCallTarget>& targets, int id)
+{
+    for (const NxCallTarget& t : targets) {
+        if (t.id == id)
+            return t.name;
+    }
+    return QString::number(id);
+}
+} // namespace
+
+QString NxKeyRowsMerge::targetText(const NxKeyTarget& target)
+{
+    if (target.dsk61Id != 0)
+        return nameOf(nxServerMicTargets() + nxMobileTargets(), target.dsk61Id);
+    if (target.groupId != 0)
+        return nameOf(nxCallGroupTargets(), target.groupId);
+    return tr("None");
+}
+
+QString NxKeyRowsMerge::onOffText(bool on)
+{
+    return on ? tr("On") : tr("Off");
+}
+
+bool NxKeyRowsMerge::onto(int readResult, const QList<NxMicBtnCall>& base, const QList<NxMicBtnCall>& current,
+                          std::vector<NxMicBtnCall>& rows, const QList<NxKeyRowField>& targetKeys,
+                          const NxKeyRowField& onOff)
+{
+    if (readResult != 0) {
+        NxModal::message(tr("The record could not be read again from the server, so nothing was sent."), 1);
+        return false;
+    }
+    const QList<NxMicBtnCall> mine(rows.begin(), rows.end());
+    bool holdsBase = stands(base, onOff) == stands(current, onOff);
+    for (const NxKeyRowField& key : targetKeys)
+        holdsBase = holdsBase && targetOf(base, key.startCall) == targetOf(current, key.startCall);
+    if (holdsBase)
+        return true;
+
+    NxFieldMerge merge;
+    // Sized before the fields are stated: each conflict keeps a reference to its value.
+    std::vector<NxKeyTarget> targets(static_cast<size_t>(targetKeys.size()));
+    for (int k = 0; k < targetKeys.size(); ++k) {
+        const NxKeyRowField& key = targetKeys.at(k);
+        NxKeyTarget& merged = targets[static_cast<size_t>(k)];
+        merged = targetOf(current, key.startCall);
+        merge.field(key.label, targetOf(base, key.startCall), targetOf(mine, key.startCall), merged, targetText);
+    }
+    bool on = stands(current, onOff);
+    if (!onOff.startCall.empty())
+        merge.field(onOff.label, stands(base, onOff), stands(mine, onOff), on, onOffText);
+    if (!merge.resolve())
+        return false;
+
+    for (NxMicBtnCall& row : rows) {
+        bool targetKey = false;
+        for (int k = 0; k < targetKeys.size(); ++k) {
+            if (row.startCall != targetKeys.at(k).startCall)
+                continue;
+            targetKey = true;
+            row.dsk61Id = targets[static_cast<size_t>(k)].dsk61Id;
+            row.groupId = targets[static_cast<size_t>(k)].groupId;
+        }
+        if (!targetKey && !onOff.startCall.empty()) {
+            row.startCall = on ? onOff.startCall : std::string();
+            row.stopCall = on ? onOff.stopCall : std::string();
+        }
     }
     return true;
 }

@@ -2,9 +2,11 @@
 
 #include "model/devices/NxMic.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class QButtonGroup;
@@ -33,6 +35,51 @@ QList<NxMicBtnCall> nxOwnBtnCalls(const QList<NxMicBtnCall>& rows, int terminalI
 // stands with its targets, and no key stands that the rows sent left without an event (a key
 // switched off).
 bool nxBtnCallsHold(const QList<NxMicBtnCall>& stored, const std::vector<NxMicBtnCall>& sent);
+
+// The target of a key row: the row calls its microphone when it names one, else its call group
+// (as the dialog shows it), so two rows that call the same target compare equal whatever the
+// other id holds.
+struct NxKeyTarget
+{
+    int dsk61Id = 0;
+    int groupId = 0;
+    bool operator==(const NxKeyTarget& other) const;
+};
+
+// One key of a microphone as the key-row merge states it: its event names and its name in a
+// question.
+struct NxKeyRowField
+{
+    std::string startCall;
+    std::string stopCall;
+    QString label;
+};
+
+// The key rows a settings dialog's OK sends go onto the rows the server holds, read again at
+// that OK (the key rows have no notice): for each key, the operator's target where it
+// differs from the rows read when the dialog opened (the base), the server's where only the
+// server changed it; a key both changed is asked, named with the targets' names.
+class NxKeyRowsMerge
+{
+    Q_DECLARE_TR_FUNCTIONS(NxKeyRowsMerge)
+
+public:
+    // `readResult` is the result of the read again, `current` the microphone's rows it gave and
+    // `rows` the dialog's rows in the order the request carries them, which receive the merge.
+    // `targetKeys` are the keys with a target; `onOff`, when it has a start event, is the key
+    // whose row stands or not (the alarm input): the row of `rows` that is no target key's
+    // takes its names or empty ones. While the server holds the base, `rows` stay as built.
+    // False, and nothing is to be sent, when the read again failed (told) or the operator
+    // cancelled a question; the dialog keeps what was typed.
+    static bool onto(int readResult, const QList<NxMicBtnCall>& base, const QList<NxMicBtnCall>& current,
+                     std::vector<NxMicBtnCall>& rows, const QList<NxKeyRowField>& targetKeys,
+                     const NxKeyRowField& onOff = NxKeyRowField());
+
+    // The name of a target in a question: the microphone's or the group's name, its id when the
+    // caches hold none, "None" without a target.
+    static QString targetText(const NxKeyTarget& target);
+    static QString onOffText(bool on);
+};
 
 // The target choice of one call key: a call-group box with its combo and a microphone box with
 // its combo. The two boxes are an exclusive pair, and each combo is enabled only while its box

@@ -126,16 +126,17 @@ void NxD52InfoForm::slot_edit_clicked()
                 return false;
             if (!dialog.callConfigChecked())
                 return true;
-            // The key rows have no notice: after a send whose answer did not come in time, the
-            // next OK reads them again and sends them only when the server does not hold them.
-            const std::vector<NxMicBtnCall>& keyRows = dialog.btnCallRows();
+            // The key rows have no notice: they are read again, and the operator's changes go
+            // onto them. After a send whose answer did not come in time, they are sent only when
+            // the rows read again do not hold the merged rows.
+            const int read = cache->requestD52BtnCallList(&sent);
+            const QList<NxMicBtnCall> current = nxOwnBtnCalls(cache->getD52BtnCallList(), sent.terminalId);
+            std::vector<NxMicBtnCall> keyRows = dialog.btnCallRows();
+            if (!NxKeyRowsMerge::onto(read, dialog.storedBtnCalls(), current, keyRows,
+                                      NxD52SettingDialog::targetKeys(), NxD52SettingDialog::alarmKey()))
+                return false;
             const int result = keys.run([&] { return cache->modD52BtnCall(keyRows); },
-                                        [&] {
-                                            return cache->requestD52BtnCallList(&sent) == 0
-                                                   && nxBtnCallsHold(
-                                                       nxOwnBtnCalls(cache->getD52BtnCallList(), sent.terminalId),
-                                                       keyRows);
-                                        });
+                                        [&] { return nxBtnCallsHold(current, keyRows); });
             return nxTellKeyRows(result, tr("Button Call Config Setting Error!"));
         });
 }

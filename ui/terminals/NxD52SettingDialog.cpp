@@ -26,6 +26,20 @@ NxD52SettingDialog::NxD52SettingDialog(NxMic* mic)
 
 NxD52SettingDialog::~NxD52SettingDialog() = default;
 
+QList<NxKeyRowField> NxD52SettingDialog::targetKeys()
+{
+    const QString labels[] = {tr("Middle key"), tr("Left key"), tr("Right key")};
+    QList<NxKeyRowField> out;
+    for (int k = 0; k < KeyCount; ++k)
+        out.append({startNames[k], stopNames[k], labels[k]});
+    return out;
+}
+
+NxKeyRowField NxD52SettingDialog::alarmKey()
+{
+    return {alarmStart, alarmStop, tr("Alarm input")};
+}
+
 bool NxD52SettingDialog::callConfigChecked() const
 {
     return ui->fCallConfigGroupBox->isChecked();

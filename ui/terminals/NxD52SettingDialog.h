@@ -29,6 +29,11 @@ public:
     // The four rows built on OK (middle key, left key, right key, alarm input), or none when
     // the call configuration was off.
     const std::vector<NxMicBtnCall>& btnCallRows() const { return rows; }
+    // The key rows of the microphone as read when the dialog opened (none when that read failed).
+    const QList<NxMicBtnCall>& storedBtnCalls() const { return storedRows; }
+    // The three call keys and the alarm input, as the key-row merge names them.
+    static QList<NxKeyRowField> targetKeys();
+    static NxKeyRowField alarmKey();
 
 public slots:
     void slot_ok_clicked();

@@ -199,16 +199,16 @@ void NxD54InfoForm::slot_edit_clicked()
                                tr("Setting Error!"), keys.unanswered() || led.unanswered()))
                 return false;
             if (dialog.callConfigChecked()) {
-                // The key row has no notice: after a send whose answer did not come in time, the
-                // next OK reads it again and sends it only when the server does not hold it.
-                const std::vector<NxMicBtnCall> keyRows{NxMicBtnCall(dialog.btnCallRow())};
+                // The key row has no notice: it is read again, and the operator's change goes onto
+                // it. After a send whose answer did not come in time, it is sent only when the
+                // row read again does not hold the merged row.
+                const int read = cache->requestD54BtnCallList(&sent);
+                const QList<NxMicBtnCall> current = nxOwnBtnCalls(cache->getD54BtnCallList(), sent.terminalId);
+                std::vector<NxMicBtnCall> keyRows{NxMicBtnCall(dialog.btnCallRow())};
+                if (!NxKeyRowsMerge::onto(read, dialog.storedBtnCalls(), current, keyRows, dialog.targetKeys()))
+                    return false;
                 const int result = keys.run([&] { return cache->modD54BtnCall(keyRows.front()); },
-                                            [&] {
-                                                return cache->requestD54BtnCallList(&sent) == 0
-                                                       && nxBtnCallsHold(nxOwnBtnCalls(cache->getD54BtnCallList(),
-                                                                                       sent.terminalId),
-                                                                         keyRows);
-                                            });
+                                            [&] { return nxBtnCallsHold(current, keyRows); });
                 if (!nxTellKeyRows(result, tr("Button Call Config Setting Error!")))
                     return false;
             }

@@ -21,6 +21,11 @@ NxD54SettingDialog::NxD54SettingDialog(NxMic* mic)
 
 NxD54SettingDialog::~NxD54SettingDialog() = default;
 
+QList<NxKeyRowField> NxD54SettingDialog::targetKeys() const
+{
+    return {{startCall, stopCall, tr("Call key")}};
+}
+
 bool NxD54SettingDialog::callConfigChecked() const
 {
     return ui->fCallConfigGroupBox->isChecked();

@@ -29,6 +29,10 @@ public:
     bool callConfigChecked() const;
     // The key's row built on OK when the call configuration is on; an empty row otherwise.
     const NxMicBtnCall& btnCallRow() const { return row; }
+    // The key rows of the microphone as read when the dialog opened (none when that read failed).
+    const QList<NxMicBtnCall>& storedBtnCalls() const { return storedRows; }
+    // The call key, as the key-row merge names it.
+    QList<NxKeyRowField> targetKeys() const;
 
     // The LED colour bytes of the three colour boxes.
     enum { Red = 224, Green = 28, Yellow = 252 };
