@@ -265,6 +265,24 @@ class TestTaskEditors : public QObject
         QTRY_VERIFY(NxPlayTermListMgr::instance()->getPlayTerm(id, back));
     }
 
+    // Another console's task "Morning bell" of that kind, id 77: an mp3 played once at volume 50
+    // on terminal 1002.
+    static Json::Value otherConsolesBell(int kind)
+    {
+        Json::Value row(Json::objectValue);
+        row["sourceId"] = "77";
+        row["name"] = "Morning bell";
+        row["status"] = "2";
+        row["sourceCategory"] = std::to_string(kind);
+        row["sourceType"] = "1";
+        row["timerPlanId"] = "-1";
+        row["sourceContent"] = "/media/Mp3Root/bell.mp3";
+        row["playVol"] = "50";
+        row["playTimes"] = "1";
+        row["terminalId"] = "1002";
+        return row;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1329,14 +1347,7 @@ private slots:
                 for (const auto& key : taskRowKeys())
                     theirs[key.second] = typed[key.first];
             } else {
-                theirs["name"] = "Morning bell";
-                theirs["sourceCategory"] = std::to_string(kind);
-                theirs["sourceType"] = "1";
-                theirs["timerPlanId"] = "-1";
-                theirs["sourceContent"] = "/media/Mp3Root/bell.mp3";
-                theirs["playVol"] = "50";
-                theirs["playTimes"] = "1";
-                theirs["terminalId"] = "1002";
+                theirs = otherConsolesBell(kind);
             }
             theirs["sourceId"] = "77";
             theirs["status"] = "2";
@@ -1409,18 +1420,7 @@ private slots:
             for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
                 made = std::atoi(row["sourceId"].asCString());
             QVERIFY(made > 0);
-            Json::Value theirs(Json::objectValue);
-            theirs["sourceId"] = "77";
-            theirs["name"] = "Morning bell";
-            theirs["status"] = "2";
-            theirs["sourceCategory"] = std::to_string(kind);
-            theirs["sourceType"] = "1";
-            theirs["timerPlanId"] = "-1";
-            theirs["sourceContent"] = "/media/Mp3Root/bell.mp3";
-            theirs["playVol"] = "50";
-            theirs["playTimes"] = "1";
-            theirs["terminalId"] = "1002";
-            QVERIFY(fx.installation->addRow("soundsource", theirs));
+            QVERIFY(fx.installation->addRow("soundsource", otherConsolesBell(kind)));
             NxSsTask held;
             QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(77, held));
             // The late success.
