@@ -47,8 +47,13 @@ void NxLoginNetHandle::tick()
             qCWarning(nxLink, "no answer to the heartbeat for %d s", SilenceLimitSeconds);
             stopCenter();
         }
-        if (isSendDue() && sendHeartbeat() == 0)
-            setNextSend(now() + SendIntervalSeconds);
+        if (isSendDue()) {
+            // The interval counts from the send: the time is read before it, as the answer (and
+            // whatever moves the clock on) may come before sendHeartbeat() returns.
+            const double sentAt = now();
+            if (sendHeartbeat() == 0)
+                setNextSend(sentAt + SendIntervalSeconds);
+        }
         break;
     default:
         break;
