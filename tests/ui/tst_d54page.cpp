@@ -343,10 +343,10 @@ void TestD54Page::editSequence()
     // request's record (still with the old LED text), and the link applies them to the cache
     // before the page's row follows: the cache, then the row, are awaited until they hold it.
     QCOMPARE(QString::fromStdString(fx.installation->rowCopy("dsk54", id)["ledTxt"].asString()), cachedText);
-    // A loaded sanitizer run may take seconds to read the released notices: the wait is on the
-    // value, with room for that.
-    QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), cachedText, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(id, 7), cachedText, 30000);
+    // A loaded sanitizer run may take half a minute to read the released notices (seen once
+    // beside the rest of the suite): the wait is on the value, with room for that.
+    QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), cachedText, 90000);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(id, 7), cachedText, 90000);
 }
 
 // The key row answered after the wait: told as no answer, not as refused (the server may have
