@@ -36,6 +36,7 @@ public:
     mutable std::mutex lock; // guards accounts, received, systemTime and refusals
     std::map<std::string, std::string> accounts;
     std::map<std::string, int> refusals; // name -> requests still to refuse
+    std::map<std::string, std::pair<std::string, int>> setAnswers; // name -> body, requests still to answer so
     struct Hold {
         int ms = 0;
         int times = 0;
@@ -313,6 +314,22 @@ public:
         return false;
     }
 
+    // True, counting it, when the request is one of those to answer with a set body.
+    bool takeSetAnswer(const SimRequest &request, std::string &body)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::string &name : {request.packetSubtype(), request.packetType()}) {
+            auto left = setAnswers.find(name);
+            if (name.empty() || left == setAnswers.end())
+                continue;
+            body = left->second.first;
+            if (--left->second.second <= 0)
+                setAnswers.erase(left);
+            return true;
+        }
+        return false;
+    }
+
     void handle(const SimRequest &request)
     {
         if (neverAnswer.load())
@@ -343,6 +360,9 @@ public:
             reply.status = 400;
         } else if (takeRefusal(request)) {
             reply.status = 400;
+        } else if (std::string body; takeSetAnswer(request, body)) {
+            reply = SimReply();
+            reply.body = body;
         } else {
             bool taken = false;
             for (const auto &h : handlers) {
@@ -459,6 +479,15 @@ void SimServer::refuseNext(const std::string &name, int times)
         m_worker->refusals[name] = times;
     else
         m_worker->refusals.erase(name);
+}
+
+void SimServer::answerNextWith(const std::string &name, const std::string &body, int times)
+{
+    std::lock_guard<std::mutex> guard(m_worker->lock);
+    if (times > 0)
+        m_worker->setAnswers[name] = {body, times};
+    else
+        m_worker->setAnswers.erase(name);
 }
 
 void SimServer::holdAnswer(const std::string &name, int ms, int times)

@@ -47,6 +47,10 @@ public:
     // The next `times` requests whose Packet-Subtype or Packet-Type is `name` get "400 FAILED"
     // (0 answers them again); later ones are answered as usual.
     void refuseNext(const std::string &name, int times = 1);
+    // The next `times` requests whose Packet-Subtype or Packet-Type is `name` get "200 OK" with
+    // `body` as it is (an empty list, "{}", nothing), without being carried out (0 times: answered
+    // as usual again). Plays a server whose read answers no list of such records.
+    void answerNextWith(const std::string &name, const std::string &body, int times = 1);
     // The answers to the next `times` requests whose Packet-Subtype or Packet-Type is `name`
     // (or whose method and Packet-Type are, as "POST SystemParameter") go out `ms` later (0 times: answered at once again); the request is carried out at once and
     // its change notices go out at once, as a server that is slow to answer but not to act.

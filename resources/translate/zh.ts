@@ -2043,4 +2043,43 @@ Replace it?</source>
         <translation>服务器最终拒绝了对“%1”的更改。按确定将再次发送。</translation>
     </message>
 </context>
+<context>
+    <name>NxEdit</name>
+    <message>
+        <source>%1 was changed on the server meanwhile to "%2". Replace it with "%3"?</source>
+        <translation>%1 已在服务器上被改为“%2”。是否用“%3”替换？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>The server refused to add "%1" after all. OK sends it again.</source>
+        <translation>服务器最终拒绝了添加“%1”。按确定将再次发送。</translation>
+    </message>
+    <message>
+        <source>The server refused the change of "%1" after all. OK sends it again.</source>
+        <translation>服务器最终拒绝了对“%1”的更改。按确定将再次发送。</translation>
+    </message>
+    <message>
+        <source>The server now holds a record of that name, which may be the one it made.</source>
+        <translation>服务器上现有同名记录，可能就是它添加的那条。</translation>
+    </message>
+    <message>
+        <source>The server holds no record of that name.</source>
+        <translation>服务器上没有同名记录。</translation>
+    </message>
+    <message>
+        <source>No answer has come yet to the add of "%1". %2 Add it again?</source>
+        <translation>添加“%1”尚未收到应答。%2 是否再次添加？</translation>
+    </message>
+    <message>
+        <source>The server added "%1", but this console does not find the record it made, so nothing further was sent.</source>
+        <translation>服务器已添加“%1”，但本控制台找不到它添加的记录，因此没有发送后续更改。</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,387 @@
+// The one edit path every dialog and row action sends through: the operator's change is what a
+// widget changed from what it showed, merged over the server's record as it stands when sent; a
+// field both changed is asked (again, when it changed under the question); a failed read does not
+// block; an unanswered send is settled by its late answer or by what the server shows.
+
+#include "common/ModalScript.h"
+#include "ui/base/NxRecordEdit.h"
+
+#include <QApplication>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+struct Rec
+{
+    int id = 1;
+    std::string name = "Hall";
+    int volume = 50;
+    std::vector<int> members{1, 2, 3};
+    bool operator==(const Rec& o) const
+    {
+        return id == o.id && name == o.name && volume == o.volume && members == o.members;
+    }
+};
+
+// A server of one record the edit takes and sends to; what it was sent is kept.
+struct Server
+{
+    Rec held;
+    NxEdit::Read read = NxEdit::Holds;
+    QList<Rec> sent;
+    QList<int> results;   // what each send answers, then 0
+    int cseq = 100;
+};
+
+void describe(NxRecordEdit<Rec>& edit, Server& server, bool ordered = false)
+{
+    edit.field(QStringLiteral("Name"), &Rec::name);
+    edit.field(QStringLiteral("Volume"), &Rec::volume);
+    edit.members(
+        QStringLiteral("Members"), [](const Rec& r) { return r.members; },
+        [](Rec& r, const std::vector<int>& m) { r.members = m; },
+        [](const std::vector<int>& m) { return NxRecordEdit<Rec>::valueText(m); }, ordered);
+    edit.setName([](const Rec& r) { return QString::fromStdString(r.name); });
+    edit.setRefusedText(QStringLiteral("Setting Error!"));
+    edit.setCurrent([&server](Rec& out) {
+        if (server.read != NxEdit::Deleted)
+            out = server.held;
+        return server.read;
+    });
+    edit.setSend([&server](Rec& r, int* cseq) {
+        server.sent << r;
+        *cseq = ++server.cseq;
+        const int result = server.results.isEmpty() ? 0 : server.results.takeFirst();
+        if (result == 0)
+            server.held = r;
+        return result;
+    });
+}
+
+const QString noAnswer = QStringLiteral(
+    "No answer came in time. The change may have been made: the page shows what the server holds now.");
+
+} // namespace
+
+class TestRecordEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneField_data();
+    void oneField();
+    void aValueTheWidgetCouldNotShowStaysTheServers();
+    void pushUnderTheQuestionIsAskedAgain();
+    void cancelledQuestionSendsNothing();
+    void failedReadMergesOverTheHeldRecord_data();
+    void failedReadMergesOverTheHeldRecord();
+    void unansweredChange_data();
+    void unansweredChange();
+    void unansweredAddIsNotSentAgainUnasked_data();
+    void unansweredAddIsNotSentAgainUnasked();
+    void lateAddSuccessWithoutItsRecordSaysSo();
+    void memberLists_data();
+    void memberLists();
+};
+
+void TestRecordEdit::oneField_data()
+{
+    QTest::addColumn<int>("server");
+    QTest::addColumn<int>("mine");
+    QTest::addColumn<int>("sentVolume");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("sends");
+
+    QTest::newRow("nobody changed it") << 50 << 50 << 50 << false << false;
+    QTest::newRow("the server changed it") << 55 << 50 << 55 << false << false;
+    QTest::newRow("the operator changed it") << 50 << 70 << 70 << false << true;
+    QTest::newRow("both, to the same value") << 70 << 70 << 70 << false << false;
+    QTest::newRow("both, to different values") << 55 << 70 << 70 << true << true;
+}
+
+void TestRecordEdit::oneField()
+{
+    QFETCH(int, server);
+    QFETCH(int, mine);
+    QFETCH(int, sentVolume);
+    QFETCH(bool, asked);
+    QFETCH(bool, sends);
+
+    ModalScript modal;
+    Server peer;
+    peer.held.volume = server;
+    // Another console renamed the record meanwhile: its name stays whatever the volume does.
+    peer.held.name = "Lobby";
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    Rec typed;
+    typed.volume = mine;
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(modal.texts(), asked ? QStringList{QStringLiteral(
+                                        "Volume was changed on the server meanwhile to \"55\". Replace it with \"70\"?")}
+                                  : QStringList());
+    QCOMPARE(peer.sent.size(), sends ? 1 : 0);
+    if (sends) {
+        QCOMPARE(peer.sent.first().volume, sentVolume);
+        QCOMPARE(peer.sent.first().name, std::string("Lobby"));
+    }
+}
+
+void TestRecordEdit::aValueTheWidgetCouldNotShowStaysTheServers()
+{
+    // The record holds a volume the widget cannot show (it shows 0); the operator renames only.
+    ModalScript modal;
+    Server peer;
+    peer.held.volume = 7;
+    peer.held.name = "Hall";
+    Rec base = peer.held;
+    NxRecordEdit<Rec> edit(base);
+    describe(edit, peer);
+    Rec shown = base;
+    shown.volume = 0;
+    edit.opened(shown);
+    // Meanwhile another console sets the volume to 9.
+    peer.held.volume = 9;
+    Rec typed = shown;
+    typed.name = "Lobby";
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(modal.count(), 0);
+    QCOMPARE(peer.sent.size(), 1);
+    QCOMPARE(peer.sent.first().name, std::string("Lobby"));
+    QCOMPARE(peer.sent.first().volume, 9);
+}
+
+void TestRecordEdit::pushUnderTheQuestionIsAskedAgain()
+{
+    ModalScript modal;
+    Server peer;
+    peer.held.name = "X";
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    // While the first question is open the other console saves the name Z and a new volume.
+    modal.onBox = [&peer](BaseMessageDialog*) {
+        if (peer.held.name == "X") {
+            peer.held.name = "Z";
+            peer.held.volume = 65;
+        }
+    };
+    Rec typed;
+    typed.name = "Mine";
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(modal.texts(),
+             (QStringList{QStringLiteral("Name was changed on the server meanwhile to \"X\". Replace it with \"Mine\"?"),
+                          QStringLiteral("Name was changed on the server meanwhile to \"Z\". Replace it with \"Mine\"?")}));
+    QCOMPARE(peer.sent.size(), 1);
+    QCOMPARE(peer.sent.first().name, std::string("Mine"));
+    QCOMPARE(peer.sent.first().volume, 65);
+}
+
+void TestRecordEdit::cancelledQuestionSendsNothing()
+{
+    ModalScript modal;
+    modal.boxAnswer = 0;
+    Server peer;
+    peer.held.name = "X";
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    Rec typed;
+    typed.name = "Mine";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    QCOMPARE(modal.count(), 1);
+    QVERIFY(peer.sent.isEmpty());
+}
+
+void TestRecordEdit::failedReadMergesOverTheHeldRecord_data()
+{
+    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("sends");
+
+    QTest::newRow("read refused or late") << int(NxEdit::Unread) << int(NxEdit::Done) << QStringList() << 1;
+    QTest::newRow("the list no longer holds it")
+        << int(NxEdit::Deleted) << int(NxEdit::Gone)
+        << QStringList{QStringLiteral("This record was deleted on the server meanwhile. Nothing was sent for it.")} << 0;
+}
+
+void TestRecordEdit::failedReadMergesOverTheHeldRecord()
+{
+    QFETCH(int, read);
+    QFETCH(int, outcome);
+    QFETCH(QStringList, texts);
+    QFETCH(int, sends);
+
+    ModalScript modal;
+    Server peer;
+    peer.held.volume = 60;   // the console's copy holds another console's volume
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    edit.setReadAgain([&peer, read](Rec& out) {
+        out = peer.held;
+        return NxEdit::Read(read);
+    });
+    Rec typed;
+    typed.name = "Lobby";
+    QCOMPARE(int(edit.submit(typed)), outcome);
+    QCOMPARE(modal.texts(), texts);
+    QCOMPARE(peer.sent.size(), sends);
+    if (sends) {
+        QCOMPARE(peer.sent.first().name, std::string("Lobby"));
+        QCOMPARE(peer.sent.first().volume, 60);
+    }
+}
+
+void TestRecordEdit::unansweredChange_data()
+{
+    QTest::addColumn<int>("late");       // -1 none
+    QTest::addColumn<bool>("serverHolds");
+    QTest::addColumn<int>("sendsAtSecondOk");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("no answer yet, the server shows it made") << -1 << true << 0 << QString();
+    QTest::newRow("no answer yet, the server does not show it") << -1 << false << 1 << QString();
+    QTest::newRow("late success") << 0 << false << 0 << QString();
+    QTest::newRow("late refusal") << 1 << false << 1
+                                  << QStringLiteral("The server refused the change of \"Lobby\" after all. OK sends it again.");
+}
+
+void TestRecordEdit::unansweredChange()
+{
+    QFETCH(int, late);
+    QFETCH(bool, serverHolds);
+    QFETCH(int, sendsAtSecondOk);
+    QFETCH(QString, told);
+
+    ModalScript modal;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    int reread = 0;
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    edit.setReread([&reread] { ++reread; });
+    Rec typed;
+    typed.name = "Lobby";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    QCOMPARE(modal.texts(), QStringList{noAnswer});
+    QCOMPARE(reread, 1);
+    QVERIFY(edit.unanswered());
+    if (serverHolds)
+        peer.held = peer.sent.first();
+    if (late >= 0)
+        edit.lateAnswer(peer.cseq, late);
+    QCOMPARE(edit.unanswered(), late < 0);
+    QCOMPARE(modal.texts().mid(1), told.isEmpty() ? QStringList() : QStringList{told});
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(peer.sent.size(), 1 + sendsAtSecondOk);
+}
+
+void TestRecordEdit::unansweredAddIsNotSentAgainUnasked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("madeAtItsId");
+    QTest::addColumn<int>("sends");
+    QTest::addColumn<int>("outcome");
+
+    // The server stores the name in its own form ("Hall" for "Hall "): found by its id.
+    QTest::newRow("the record at the add's id stands") << 1 << true << 1 << int(NxEdit::Done);
+    QTest::newRow("operator declines a second add") << 0 << false << 1 << int(NxEdit::Kept);
+    QTest::newRow("operator confirms a second add") << 1 << false << 2 << int(NxEdit::Done);
+}
+
+void TestRecordEdit::unansweredAddIsNotSentAgainUnasked()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, madeAtItsId);
+    QFETCH(int, sends);
+    QFETCH(int, outcome);
+
+    ModalScript modal;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    NxRecordEdit<Rec> edit(Rec{}, true);
+    describe(edit, peer);
+    edit.setMade([&peer, madeAtItsId](const Rec& sent, Rec& made) {
+        if (!madeAtItsId)
+            return false;
+        made = sent;
+        made.name = "Hall";
+        peer.held = made;
+        return true;
+    });
+    Rec typed;
+    typed.name = "Hall ";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    modal.boxAnswers << answer;
+    QCOMPARE(int(edit.submit(typed)), outcome);
+    QCOMPARE(peer.sent.size(), sends);
+    if (!madeAtItsId)
+        QCOMPARE(modal.texts().at(1),
+                 QStringLiteral("No answer has come yet to the add of \"Hall \". The server holds no record of that "
+                                "name. Add it again?"));
+    else
+        QCOMPARE(modal.count(), 1);
+}
+
+void TestRecordEdit::lateAddSuccessWithoutItsRecordSaysSo()
+{
+    ModalScript modal;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    NxRecordEdit<Rec> edit(Rec{}, true);
+    describe(edit, peer);
+    edit.setMade([](const Rec&, Rec&) { return false; });
+    Rec typed;
+    typed.name = "Hall";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    edit.lateAnswer(peer.cseq, 0);
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(peer.sent.size(), 1);
+    QCOMPARE(modal.texts().last(), QStringLiteral("The server added \"Hall\", but this console does not find the "
+                                                  "record it made, so nothing further was sent."));
+}
+
+void TestRecordEdit::memberLists_data()
+{
+    QTest::addColumn<bool>("ordered");
+    QTest::addColumn<std::vector<int>>("server");
+    QTest::addColumn<std::vector<int>>("mine");
+    QTest::addColumn<std::vector<int>>("sent");
+    QTest::addColumn<bool>("asked");
+
+    const std::vector<int> base{1, 2, 3};
+    QTest::newRow("server holds the base: the operator's order stands")
+        << true << base << std::vector<int>{3, 1, 2} << std::vector<int>{3, 1, 2} << false;
+    QTest::newRow("unordered, both changed: merged member by member")
+        << false << std::vector<int>{1, 2, 3, 9} << std::vector<int>{1, 3, 4} << std::vector<int>{1, 3, 9, 4} << false;
+    QTest::newRow("ordered, both changed: asked")
+        << true << std::vector<int>{1, 2, 3, 9} << std::vector<int>{3, 2, 1} << std::vector<int>{3, 2, 1} << true;
+    QTest::newRow("a member twice on the server is kept once")
+        << false << std::vector<int>{1, 2, 2, 3} << std::vector<int>{1, 2, 3, 5} << std::vector<int>{1, 2, 3, 5}
+        << false;
+}
+
+void TestRecordEdit::memberLists()
+{
+    QFETCH(bool, ordered);
+    QFETCH(std::vector<int>, server);
+    QFETCH(std::vector<int>, mine);
+    QFETCH(std::vector<int>, sent);
+    QFETCH(bool, asked);
+
+    ModalScript modal;
+    Server peer;
+    peer.held.members = server;
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer, ordered);
+    Rec typed;
+    typed.members = mine;
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(modal.count(), asked ? 1 : 0);
+    QCOMPARE(peer.sent.size(), 1);
+    QCOMPARE(peer.sent.first().members, sent);
+}
+
+QTEST_MAIN(TestRecordEdit)
+#include "tst_recordedit.moc"
