@@ -455,7 +455,7 @@ private slots:
                         && q->item(0, 2)->text() == "No answer came in time: whether the file was stored is not known.");
             QCOMPARE(q->item(0, 0)->text(), QString("No Answer"));
         }
-        // Nothing was stored: the service's file is the older one.
+        // The service stored nothing (it confirms no upload here): its file is the older one.
         QCOMPARE(nxReadFile(mediaDisk("/bell.mp3")), nxPattern(1000));
         QCOMPARE(modal.count(), 1);
     }

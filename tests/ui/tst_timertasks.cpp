@@ -1090,9 +1090,9 @@ private slots:
         QCOMPARE(page->currentSchemeId(), 2);
     }
 
-    // A visit while the visit before it still waits for its list: each visit's read keeps the
-    // chosen scheme, as the first list is drawn inside the second read's wait and the second
-    // list after it. Both reads count from their ask, so the second list still keeps it.
+    // A visit while the visit before it still waits for its list: the first read's list is drawn
+    // inside the second read's wait, then the second read's own list. Each read counts from its
+    // ask, so both lists keep the chosen scheme.
     void visitDuringAVisitsReadKeepsTheScheme()
     {
         chooseScheme(2);
@@ -1131,7 +1131,7 @@ private slots:
         QTRY_COMPARE(fx.center->pendingCount(), 0);
         QVERIFY(firstWaiting);
         QCOMPARE(fx.sim.heldCount(), 0);
-        // Drawn once the second read returned; a list still queued is drawn here.
+        // A redraw still queued runs before the pane is read.
         QCoreApplication::processEvents();
         QCOMPARE(page->currentSchemeId(), 2);
         QCOMPARE(schemeLabel(), QString("Weekdays"));
