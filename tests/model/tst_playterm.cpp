@@ -365,8 +365,8 @@ void TestPlayTerm::pushRepeatingIds_data()
            R"({"timerplanId":"4","name":"d"}])"
         << QStringList{"4 d", "6 c"}
         << "SqlConfig_timerplan: 2 rows repeat an id held before, the last row of each kept (the first id 4)";
-    // The other terminal kinds: the capture units, fire-alarm interfaces, server and mobile
-    // terminals come sorted by id, highest first; the call and LED microphones and the
+    // The other terminal kinds: the capture units, fire-alarm interfaces, server microphones and
+    // mobile terminals come sorted by id, highest first; the call and LED microphones and the
     // text-to-speech terminals in the order sent. Each id once, with its last row.
     const QString rows = R"([{"terminalId":"4","name":"a"},{"terminalId":"6","name":"b"},)"
                          R"({"terminalId":"4","name":"c"},{"terminalId":"6","name":"d"},{"terminalId":"4","name":"e"}])";
