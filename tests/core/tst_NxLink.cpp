@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using Fixture = LinkFixture;
 
@@ -55,6 +57,9 @@ private slots:
     void secondAttemptStartsClean();
     void answersByLoginState_data();
     void answersByLoginState();
+    void heartbeatTimedFromItsSend();
+    void linkEndClosesTheWait();
+    void unsentRequestSupersedesNothing();
 };
 
 void tst_NxLink::loginAndHeartbeatTexts()
@@ -796,6 +801,172 @@ void tst_NxLink::answersByLoginState()
         QCOMPARE(login->loginState(), stateAfter);
         QCOMPARE(center.stopRequested(), result == 6);
     }
+}
+
+namespace {
+
+// Moves the clock on by `seconds` once, at the moment the link logs the heartbeat's send (on the
+// link's thread, before the text goes out), while it lives.
+struct ClockMovedAtHeartbeat
+{
+    static std::atomic<NxManualClock *> clock;
+    static std::atomic<int> seconds;
+    static QtMessageHandler previous;
+
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (text.startsWith("send ONLINE")) {
+            if (NxManualClock *c = clock.exchange(nullptr))
+                c->advanceSeconds(seconds.load());
+        }
+        Q_UNUSED(type);
+        Q_UNUSED(context);
+    }
+
+    ClockMovedAtHeartbeat()
+    {
+        QLoggingCategory::setFilterRules("nx.link.debug=true");
+        previous = qInstallMessageHandler(handler);
+    }
+    ~ClockMovedAtHeartbeat()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    void arm(NxManualClock *c, int s)
+    {
+        seconds = s;
+        clock = c;
+    }
+};
+std::atomic<NxManualClock *> ClockMovedAtHeartbeat::clock{nullptr};
+std::atomic<int> ClockMovedAtHeartbeat::seconds{0};
+QtMessageHandler ClockMovedAtHeartbeat::previous = nullptr;
+
+} // namespace
+
+void tst_NxLink::heartbeatTimedFromItsSend()
+{
+    // The clock moves on 5 s while the heartbeat goes out (as it may while the send waits): the
+    // next heartbeat is due 20 s after the send began, not 20 s after it returned.
+    ClockMovedAtHeartbeat moved;
+    Fixture f;
+    QVERIFY(f.loginOnline());
+    QVERIFY(f.settleHeartbeat());
+    const std::size_t before = f.sim.received("ONLINE").size();
+    // A heartbeat is due once the clock is past its time.
+    moved.arm(&f.clock, 5);
+    f.clock.advanceSeconds(NxNetState::SendIntervalSeconds + 1);
+    QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == before + 1 && f.center->pendingCount() == 0; }));
+    QVERIFY(!ClockMovedAtHeartbeat::clock.load());
+    // 21 s after the send began (16 s after it returned).
+    f.clock.advanceSeconds(NxNetState::SendIntervalSeconds + 1 - 5);
+    QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == before + 2; }));
+    QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
+}
+
+void tst_NxLink::linkEndClosesTheWait()
+{
+    // The server closes the link while a request waits, and the link's end removes its entry
+    // before the wait looks again: the request reports the closed link, not a time-out.
+    Fixture f;
+    std::atomic<int> held{-1};
+    f.addHoldHandler(held);
+    QVERIFY(f.loginOnline());
+    QVERIFY(f.settleHeartbeat());
+    bool ended = false;
+    // Runs inside the request's wait, which looks at its entry again only once this returns.
+    QTimer::singleShot(0, [&] {
+        if (!f.waitFor([&] { return held.load() >= 0; }, 30000))
+            return;
+        f.sim.closeClients();
+        // The loss is told after the entries ended.
+        ended = f.waitFor([&] { return f.lost.load() == 1 && f.center->pendingCount() == 0; }, 30000);
+    });
+    QCOMPARE(f.post("Hold"), 4);
+    QVERIFY(ended);
+    QCOMPARE(f.center->state(), int(NxNetManage::StateClosed));
+}
+
+namespace {
+
+// Holds the link's thread inside the dispatch of the answer of `code` until released.
+class BlockingManager : public NxBaseMgr
+{
+public:
+    explicit BlockingManager(int code) : m_code(code) {}
+    void onResponse(int code, const std::string &) override
+    {
+        if (code != m_code)
+            return;
+        entered = true;
+        while (!released.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    bool onXmlPush(const std::string &) override { return false; }
+    void onRemoved(int) override {}
+
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+
+private:
+    const int m_code;
+};
+
+} // namespace
+
+void tst_NxLink::unsentRequestSupersedesNothing()
+{
+    // A play-terminal list is asked and its wait runs out; a second ask of it fails in its send
+    // (the server stopped reading) and the link ends. The first ask's answer, read before the
+    // link's end, is still the newest list asked for and is dispatched.
+    Fixture f;
+    std::atomic<int> held{-1};
+    f.addHoldHandler(held);
+    // The server's thread stops in this request until released: it reads nothing more.
+    std::atomic<bool> serverStopped{false};
+    std::atomic<bool> serverReleased{false};
+    f.sim.addHandler(std::make_shared<SimFunctionHandler>([&](const SimRequest &r, SimReply &reply) {
+        if (r.packetType() != "Stall")
+            return false;
+        serverStopped = true;
+        while (!serverReleased.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        reply.status = 0;
+        return true;
+    }));
+    auto *recorder = new AnswerRecorder;
+    auto *blocker = new BlockingManager(700);
+    f.center->addManager(blocker);
+    f.center->addManager(recorder);
+    const auto release = qScopeGuard([&] {
+        blocker->released = true;
+        serverReleased = true;
+    });
+    QVERIFY(f.loginOnline());
+    QVERIFY(f.settleHeartbeat());
+    // Two requests left late: the list (code 3) and one whose answer holds the link's thread.
+    auto late = [&](int code) {
+        const int before = held.load();
+        QTimer::singleShot(0, [&, before] {
+            if (f.waitFor([&] { return held.load() != before; }, 30000))
+                f.clock.advanceSeconds(3);
+        });
+        return f.post("Hold", std::string(), code) == 3 ? held.load() : -1;
+    };
+    const int listAsk = late(3);
+    const int other = late(700);
+    QVERIFY(listAsk >= 0 && other > listAsk);
+    QCOMPARE(f.center->lateCount(), 2);
+    // The link's thread stops in the first answer, with the list's answer read behind it.
+    f.sim.sendRaw(SimText::answer(other, true) + SimText::answer(listAsk, true));
+    QVERIFY(f.waitFor([&] { return blocker->entered.load(); }, 30000));
+    QCOMPARE(f.center->sendUnmatched(NxCommandRequest().buildPost(f.center->nextCSeq(), "Stall", std::string())), 0);
+    QVERIFY(f.waitFor([&] { return serverStopped.load(); }, 30000));
+    QCOMPARE(f.post("Hold", std::string(64 * 1024 * 1024, 'x'), 3), 4);
+    blocker->released = true;
+    QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }, 30000));
+    QCOMPARE(recorder->seen(), (std::vector<std::string>{"ok 700", "ok 3"}));
 }
 
 QTEST_GUILESS_MAIN(tst_NxLink)

@@ -1,7 +1,14 @@
 #include "core/NxRequestParam.h"
+#include "model/devices/NxCapManage.h"
 #include "model/devices/NxCenterCalls.h"
+#include "model/devices/NxD52Manage.h"
+#include "model/devices/NxD54Manage.h"
+#include "model/devices/NxD62Manage.h"
+#include "model/devices/NxFAlarmManage.h"
+#include "model/devices/NxMicManage.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxTerminalManage.h"
+#include "model/devices/NxTtsManage.h"
 #include "model/services/NxSchemeManage.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "model/services/NxSsTaskManage.h"
@@ -51,6 +58,22 @@ std::string post(int cseq, const std::string &type, const std::string &body)
 {
     return "POST OVP/1.0\r\nCSeq: " + std::to_string(cseq) + "\r\nPacket-Type:" + type +
            "\r\nContent-Length:" + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+QString rowText(const NxBaseTerminal &t)
+{
+    return QString("%1 %2").arg(t.terminalId).arg(QString::fromStdString(t.name));
+}
+
+// A manager's callback that adds each record reported with `pushCode` to `got`, as rowText.
+template <typename Record>
+NxResultCallback pushedRows(QStringList &got, unsigned pushCode)
+{
+    return [&got, pushCode](unsigned code, void *record) {
+        if (code == pushCode)
+            got << rowText(*static_cast<const Record *>(record));
+        return 0;
+    };
 }
 
 } // namespace
@@ -342,6 +365,23 @@ void TestPlayTerm::pushRepeatingIds_data()
            R"({"timerplanId":"4","name":"d"}])"
         << QStringList{"4 d", "6 c"}
         << "SqlConfig_timerplan: 2 rows repeat an id held before, the last row of each kept (the first id 4)";
+    // The other terminal kinds: the capture units, fire-alarm interfaces, server microphones and
+    // mobile terminals come sorted by id, highest first; the call and LED microphones and the
+    // text-to-speech terminals in the order sent. Each id once, with its last row.
+    const QString rows = R"([{"terminalId":"4","name":"a"},{"terminalId":"6","name":"b"},)"
+                         R"({"terminalId":"4","name":"c"},{"terminalId":"6","name":"d"},{"terminalId":"4","name":"e"}])";
+    const QString repeats = ": 3 rows repeat an id held before, the last row of each kept (the first id %1)";
+    const QStringList sorted{"6 d", "4 e"};
+    const QStringList asSent{"4 e", "6 d"};
+    QTest::newRow("capture units") << "SqlConfig_capd53" << rows << sorted << "SqlConfig_capd53" + repeats.arg(6);
+    QTest::newRow("fire-alarm interfaces") << "SqlConfig_firealarm" << rows << sorted
+                                           << "SqlConfig_firealarm" + repeats.arg(6);
+    QTest::newRow("server microphones") << "SqlConfig_dsk61" << rows << sorted << "dsk61 push" + repeats.arg(6);
+    QTest::newRow("mobile terminals") << "SqlConfig_d62" << rows << sorted << "SqlConfig_d62" + repeats.arg(6);
+    QTest::newRow("call microphones") << "SqlConfig_dsk52" << rows << asSent << "SqlConfig_dsk52" + repeats.arg(4);
+    QTest::newRow("LED microphones") << "SqlConfig_dsk54" << rows << asSent << "SqlConfig_dsk54" + repeats.arg(4);
+    QTest::newRow("text-to-speech terminals") << "SqlConfig_tts71" << rows << asSent
+                                              << "SqlConfig_tts71" + repeats.arg(4);
 }
 
 // A push whose rows repeat an id reports one row per id, the last one's values, with one log
@@ -374,10 +414,29 @@ void TestPlayTerm::pushRepeatingIds()
                              return 0;
                          },
                          nullptr);
+    NxCapManage caps;
+    caps.setCallbacks(nullptr, nullptr, [&got](const NxCap &c) {
+        got << rowText(c);
+        return 0;
+    });
+    NxFAlarmManage alarms;
+    alarms.setResultCallback(pushedRows<NxFAlarm>(got, NxFAlarmManage::FAlarmDetailCode));
+    NxMicManage serverMics;
+    serverMics.setCallback(pushedRows<NxMic>(got, NxMicCode::Detail));
+    NxD52Manage d52;
+    d52.setCallback(pushedRows<NxMic>(got, NxD52Code::Set));
+    NxD54Manage d54;
+    d54.setCallback(pushedRows<NxMic>(got, NxD54Code::Set));
+    NxD62Manage d62;
+    d62.setCallback(pushedRows<NxD62>(got, NxD62Code::One));
+    NxTtsManage tts;
+    tts.setResultCallback(pushedRows<NxTts>(got, NxTtsManage::TtsNameCode));
     QTest::ignoreMessage(QtWarningMsg, logged.toUtf8().constData());
     const std::string k = key.toStdString();
-    QVERIFY(terminals.onPush(k, body.toStdString()) || tasks.onPush(k, body.toStdString()) ||
-            schemes.onPush(k, body.toStdString()));
+    const std::string b = body.toStdString();
+    QVERIFY(terminals.onPush(k, b) || tasks.onPush(k, b) || schemes.onPush(k, b) || caps.onPush(k, b)
+            || alarms.onPush(k, b) || serverMics.onPush(k, b) || d52.onPush(k, b) || d54.onPush(k, b)
+            || d62.onPush(k, b) || tts.onPush(k, b));
     QCOMPARE(got, reported);
 }
 

@@ -393,6 +393,73 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    void uploadUnansweredNeedsEveryByte_data()
+    {
+        QTest::addColumn<int>("listedSize"); // the size the listing gives bell.mp3 after the upload:
+                                             // -1 its own (1000 bytes), else the encoded size less this
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the older file of its name") << -1 << false;
+        QTest::newRow("one byte short") << 1 << false;
+        QTest::newRow("every byte") << 0 << true;
+    }
+
+    // The service reads the upload to its last byte and never answers, and the folder listed
+    // again holds a file of its name: that is the upload stored only when its size is every byte
+    // sent. An older file of the name, or one a byte short, leaves it not known.
+    void uploadUnansweredNeedsEveryByte()
+    {
+        QFETCH(int, listedSize);
+        QFETCH(bool, stored);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* q = queueTable(*page);
+        const auto restore = qScopeGuard([this] {
+            sim.setReportedSize(kRoot + "/bell.mp3", QString());
+            sim.clearFaults();
+        });
+        NxTranscodeProcess::encodeTimeLimitMs = 60000;
+        QTemporaryDir source;
+        QVERIFY(nxWriteToneWav(source.filePath("bell.wav"), 0.5));
+        // The same sound uploaded under another name first: the size its encode takes.
+        QVERIFY(QFile::copy(source.filePath("bell.wav"), source.filePath("probe.wav")));
+        modal.fileAnswers << QStringList{source.filePath("probe.wav")};
+        button(*page, "fUploadBtn")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(names(mediaTable(*page)).contains("probe.mp3") && q->rowCount() == 0,
+                                 encodeMs() + uploadMs());
+        const qint64 encoded = QFileInfo(mediaDisk("/probe.mp3")).size();
+        QVERIFY(encoded > 1000);
+        if (listedSize >= 0)
+            sim.setReportedSize(kRoot + "/bell.mp3", QString::number(encoded - listedSize));
+        sim.setUnconfirmedUploads(true);
+        modal.fileAnswers << QStringList{source.filePath("bell.wav")};
+        modal.boxAnswer = 1;
+        button(*page, "fUploadBtn")->click();
+        QCOMPARE(modal.texts(), QStringList{"bell.mp3 already exists.\nReplace it?"});
+        QCOMPARE(q->rowCount(), 1);
+        auto ended = [&] {
+            const std::list<NxTransferJob> jobs = page->transferQueue()->jobs();
+            return jobs.empty() || jobs.front().state == NxTransferJob::Failed;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), encodeMs() + uploadMs() + exchangeAndListingMs());
+        QStringList posted;
+        for (const QString& r : commands(sim, "PostFile"))
+            posted << QJsonDocument::fromJson(r.toUtf8()).object().value("FileLen").toString();
+        QCOMPARE(posted, (QStringList{QString::number(encoded), QString::number(encoded)}));
+        if (stored) {
+            QCOMPARE(q->rowCount(), 0);
+        } else {
+            // The queue draws the failure at its next tick.
+            QCOMPARE(q->rowCount(), 1);
+            QTRY_VERIFY(q->item(0, 2)
+                        && q->item(0, 2)->text() == "No answer came in time: whether the file was stored is not known.");
+            QCOMPARE(q->item(0, 0)->text(), QString("No Answer"));
+        }
+        // The service stored nothing (it confirms no upload here): its file is the older one.
+        QCOMPARE(nxReadFile(mediaDisk("/bell.mp3")), nxPattern(1000));
+        QCOMPARE(modal.count(), 1);
+    }
+
     void uploadAsksBeforeReplacing_data()
     {
         QTest::addColumn<bool>("yes");
@@ -1462,6 +1529,75 @@ private slots:
         QTRY_VERIFY(names(t).contains(renamed));
         QVERIFY(!names(t).contains(row));
         QVERIFY(!QFileInfo::exists(mediaDisk("/" + row)));
+    }
+
+    void renameAgainWhileTheOldNameIsListed_data()
+    {
+        QTest::addColumn<QString>("retyped");
+        QTest::newRow("the same name") << "chime";
+        QTest::newRow("another name") << "tune";
+    }
+
+    // The first name's answer did not come and the service never made it; meanwhile another
+    // console stored a file of that name, so the folder listed again shows both names. The old
+    // name still listed means the rename was not made: the same name again is refused as taken
+    // (the dialog stays open), and another name is sent from the old name, leaving the other
+    // console's file alone.
+    void renameAgainWhileTheOldNameIsListed()
+    {
+        QFETCH(QString, retyped);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTableWidget* t = mediaTable(*page);
+        select(t, {"bell.mp3"});
+        sim.holdCommand("RenameFile");
+        int result = -1;
+        QStringList listedBeforeRetry;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fNameEdit");
+            auto* ok = d->findChild<QPushButton*>("fOkBtn");
+            auto answered = [&] { return d->result() == QDialog::Accepted || ok->isEnabled(); };
+            edit->setText("chime");
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, exchangeAndListingMs()));
+            // The listing read after the time-out, then the other console's file and a listing
+            // that shows it.
+            QVERIFY(QTest::qWaitFor([&] { return listedDirs(sim).size() == 1; }, exchangeAndListingMs()));
+            QTRY_COMPARE(TcpSocketClient::instance()->pendingCount(), 0);
+            QVERIFY(nxWriteFile(mediaDisk("/chime.mp3"), "the other bytes"));
+            page->mediaView()->slot_updateCurrentPathList();
+            QVERIFY(QTest::qWaitFor([&] { return names(t).contains("chime.mp3"); }, exchangeAndListingMs()));
+            listedBeforeRetry = names(t);
+            // The held rename is dropped, never made.
+            sim.clearFaults();
+            edit->setText(retyped);
+            ok->click();
+            QVERIFY(QTest::qWaitFor(answered, exchangeAndListingMs()));
+            result = d->result();
+            if (result != QDialog::Accepted)
+                d->reject();
+        });
+        sim.clearRequests();
+        button(*page, "fRenameBtn")->click();
+        QVERIFY(listedBeforeRetry.contains("bell.mp3"));
+        const QString noAnswer = "No answer came in time about bell.mp3. The change may have been made: the folder is listed again.";
+        const QStringList sent = commands(sim, "RenameFile");
+        if (retyped == "chime") {
+            QCOMPARE(result, int(QDialog::Rejected));
+            QCOMPARE(modal.texts(), (QStringList{noAnswer, "chime.mp3 already exists."}));
+            QCOMPARE(sent.size(), 1);
+        } else {
+            QCOMPARE(result, int(QDialog::Accepted));
+            QCOMPARE(modal.texts(), QStringList{noAnswer});
+            QCOMPARE(sent.size(), 2);
+            const QJsonObject second = QJsonDocument::fromJson(sent[1].toUtf8()).object();
+            QCOMPARE(second.value("OldFileName").toString(), QString("bell.mp3"));
+            QCOMPARE(second.value("NewFileName").toString(), QString("tune.mp3"));
+            QCOMPARE(nxReadFile(mediaDisk("/tune.mp3")), nxPattern(1000));
+            QVERIFY(!QFileInfo::exists(mediaDisk("/bell.mp3")));
+        }
+        QCOMPARE(nxReadFile(mediaDisk("/chime.mp3")), QByteArray("the other bytes"));
     }
 
     void grabWithTransferInQueue()

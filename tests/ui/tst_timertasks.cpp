@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -1087,6 +1088,53 @@ private slots:
         QCOMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Workdays"));
         QTRY_COMPARE(schemeLabel(), QString("Workdays"));
         QCOMPARE(page->currentSchemeId(), 2);
+    }
+
+    // A visit while the visit before it still waits for its list: the first read's list is drawn
+    // inside the second read's wait, then the second read's own list. Each read counts from its
+    // ask, so both lists keep the chosen scheme.
+    void visitDuringAVisitsReadKeepsTheScheme()
+    {
+        chooseScheme(2);
+        QStackedWidget stack;
+        stack.addWidget(new QWidget);
+        stack.addWidget(page.get());
+        const auto detach = qScopeGuard([&stack, this] {
+            stack.removeWidget(page.get());
+            page->setParent(nullptr);
+        });
+        const auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("schemelist", 0, 0);
+            fx.sim.releaseHeld();
+        });
+        stack.show();
+        // The first read's answer waits until the second read asks.
+        fx.sim.holdAnswer("schemelist", 60000);
+        bool firstWaiting = false;
+        bool secondVisited = false;
+        stack.setCurrentIndex(1);
+        // Queued after the first visit, so it runs inside its read's wait.
+        QTimer::singleShot(0, [&] {
+            firstWaiting = fx.center->pendingCount() == 1;
+            if (!QTest::qWaitFor([&] { return fx.sim.heldCount() == 1; }, 30000))
+                return;
+            stack.setCurrentIndex(0);
+            stack.setCurrentIndex(1);
+            // Queued after the second visit, so it runs inside the second read's wait for the first.
+            QTimer::singleShot(0, [&] {
+                secondVisited = true;
+                fx.sim.releaseHeld();
+            });
+        });
+        QTRY_VERIFY(secondVisited);
+        QTRY_COMPARE(listAsks("schemelist"), 2);
+        QTRY_COMPARE(fx.center->pendingCount(), 0);
+        QVERIFY(firstWaiting);
+        QCOMPARE(fx.sim.heldCount(), 0);
+        // A redraw still queued runs before the pane is read.
+        QCoreApplication::processEvents();
+        QCOMPARE(page->currentSchemeId(), 2);
+        QCOMPARE(schemeLabel(), QString("Weekdays"));
     }
 
     void rowActionsNeedASelection_data()
