@@ -79,6 +79,7 @@ private slots:
     void failedReadMergesOverTheHeldRecord();
     void unansweredChange_data();
     void unansweredChange();
+    void unansweredWithoutRereadIsToldUnknown();
     void unansweredAddIsNotSentAgainUnasked_data();
     void unansweredAddIsNotSentAgainUnasked();
     void lateAddSuccessWithoutItsRecordSaysSo();
@@ -275,6 +276,22 @@ void TestRecordEdit::unansweredChange()
     QCOMPARE(modal.texts().mid(1), told.isEmpty() ? QStringList() : QStringList{told});
     QCOMPARE(edit.submit(typed), NxEdit::Done);
     QCOMPARE(peer.sent.size(), 1 + sendsAtSecondOk);
+}
+
+// No page shows the record (a microphone's key rows): the time-out says only that the change
+// may have been made.
+void TestRecordEdit::unansweredWithoutRereadIsToldUnknown()
+{
+    ModalScript modal;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    Rec typed;
+    typed.name = "Lobby";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    QCOMPARE(modal.texts(), QStringList{QStringLiteral("No answer came in time. The change may have been made.")});
+    QVERIFY(edit.unanswered());
 }
 
 void TestRecordEdit::unansweredAddIsNotSentAgainUnasked_data()

@@ -107,7 +107,8 @@ public:
     void setSend(Send send) { m_send = std::move(send); }
     // The text of a prompt refusal (the dialog's error).
     void setRefusedText(const QString& text) { m_refusedText = text; }
-    // After a send whose wait ran out: reads again what the page shows, and says so.
+    // After a send whose wait ran out: reads again what the page shows, and says so. Without
+    // one (no page shows the record) the time-out is told as a change that may have been made.
     void setReread(std::function<void()> reread) { m_reread = std::move(reread); }
     // The record's name in the texts of a late answer.
     void setName(std::function<QString(const Record&)> name) { m_name = std::move(name); }
@@ -357,7 +358,10 @@ private:
             pend(cseq);
             m_pendingSent = out;
             m_pendingShown = mine;
-            NxUnanswered::tell(result, QString(), m_reread);
+            if (m_reread)
+                NxUnanswered::tell(result, QString(), m_reread);
+            else
+                NxUnanswered::tellUnknown();
             return Kept;
         }
         if (!m_refusedText.isEmpty())
