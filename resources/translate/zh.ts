@@ -908,11 +908,50 @@ Replace it?</source>
     </message>
 </context>
 <context>
-    <name>NxKeyRowsMerge</name>
+    <name>NxMicBasicFields</name>
     <message>
-        <source>The record could not be read again from the server, so nothing was sent.</source>
-        <translation>无法从服务器重新读取该记录，未发送任何内容。</translation>
+        <source>Name</source>
+        <translation>名称</translation>
     </message>
+    <message>
+        <source>Capture volume</source>
+        <translation>采集音量</translation>
+    </message>
+    <message>
+        <source>Talk volume</source>
+        <translation>通话音量</translation>
+    </message>
+    <message>
+        <source>Ring volume</source>
+        <translation>铃声音量</translation>
+    </message>
+    <message>
+        <source>Broadcast volume</source>
+        <translation>广播音量</translation>
+    </message>
+    <message>
+        <source>Push-to-talk mode</source>
+        <translation>按键通话模式</translation>
+    </message>
+    <message>
+        <source>LED colour</source>
+        <translation>LED颜色</translation>
+    </message>
+    <message>
+        <source>LED move mode</source>
+        <translation>LED移动模式</translation>
+    </message>
+    <message>
+        <source>LED switch time</source>
+        <translation>LED切换时间</translation>
+    </message>
+    <message>
+        <source>LED text</source>
+        <translation>LED文字</translation>
+    </message>
+</context>
+<context>
+    <name>NxKeyRowsMerge</name>
     <message>
         <source>None</source>
         <translation>无</translation>
