@@ -323,8 +323,28 @@ Replace it?</source>
         <translation>设置分区名单错误！</translation>
     </message>
     <message>
-        <source>This list could not be read; it is left unchanged on the server.</source>
-        <translation>名单读取失败，服务器上的名单保持不变。</translation>
+        <source>Monitor list</source>
+        <translation>监听名单</translation>
+    </message>
+    <message>
+        <source>The monitor list could not be read; it is left unchanged on the server.</source>
+        <translation>监听名单读取失败，服务器上的名单保持不变。</translation>
+    </message>
+    <message>
+        <source>Sound-source list</source>
+        <translation>音源名单</translation>
+    </message>
+    <message>
+        <source>The sound-source list could not be read; it is left unchanged on the server.</source>
+        <translation>音源名单读取失败，服务器上的名单保持不变。</translation>
+    </message>
+    <message>
+        <source>Region list</source>
+        <translation>分区名单</translation>
+    </message>
+    <message>
+        <source>The region list could not be read; it is left unchanged on the server.</source>
+        <translation>分区名单读取失败，服务器上的名单保持不变。</translation>
     </message>
 </context>
 <context>
