@@ -323,8 +323,28 @@ Replace it?</source>
         <translation>设置分区名单错误！</translation>
     </message>
     <message>
-        <source>This list could not be read; it is left unchanged on the server.</source>
-        <translation>名单读取失败，服务器上的名单保持不变。</translation>
+        <source>Monitor list</source>
+        <translation>监听名单</translation>
+    </message>
+    <message>
+        <source>The monitor list could not be read; it is left unchanged on the server.</source>
+        <translation>监听名单读取失败，服务器上的名单保持不变。</translation>
+    </message>
+    <message>
+        <source>Sound-source list</source>
+        <translation>音源名单</translation>
+    </message>
+    <message>
+        <source>The sound-source list could not be read; it is left unchanged on the server.</source>
+        <translation>音源名单读取失败，服务器上的名单保持不变。</translation>
+    </message>
+    <message>
+        <source>Region list</source>
+        <translation>分区名单</translation>
+    </message>
+    <message>
+        <source>The region list could not be read; it is left unchanged on the server.</source>
+        <translation>分区名单读取失败，服务器上的名单保持不变。</translation>
     </message>
 </context>
 <context>
@@ -908,11 +928,50 @@ Replace it?</source>
     </message>
 </context>
 <context>
-    <name>NxKeyRowsMerge</name>
+    <name>NxMicBasicFields</name>
     <message>
-        <source>The record could not be read again from the server, so nothing was sent.</source>
-        <translation>无法从服务器重新读取该记录，未发送任何内容。</translation>
+        <source>Name</source>
+        <translation>名称</translation>
     </message>
+    <message>
+        <source>Capture volume</source>
+        <translation>采集音量</translation>
+    </message>
+    <message>
+        <source>Talk volume</source>
+        <translation>通话音量</translation>
+    </message>
+    <message>
+        <source>Ring volume</source>
+        <translation>铃声音量</translation>
+    </message>
+    <message>
+        <source>Broadcast volume</source>
+        <translation>广播音量</translation>
+    </message>
+    <message>
+        <source>Push-to-talk mode</source>
+        <translation>按键通话模式</translation>
+    </message>
+    <message>
+        <source>LED colour</source>
+        <translation>LED颜色</translation>
+    </message>
+    <message>
+        <source>LED move mode</source>
+        <translation>LED移动模式</translation>
+    </message>
+    <message>
+        <source>LED switch time</source>
+        <translation>LED切换时间</translation>
+    </message>
+    <message>
+        <source>LED text</source>
+        <translation>LED文字</translation>
+    </message>
+</context>
+<context>
+    <name>NxKeyRowsMerge</name>
     <message>
         <source>None</source>
         <translation>无</translation>

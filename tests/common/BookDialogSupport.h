@@ -4,6 +4,7 @@
 #include "sim/SimInstallation.h"
 
 #include <QMetaType>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -19,6 +20,7 @@ struct SimBook
     std::string table;
     std::string itemKey;
     std::string typeKey; // empty: the book lists no types
+    std::string store = std::string(); // the packet type of its store, where a test looks for it
 };
 Q_DECLARE_METATYPE(SimBook)
 
@@ -104,7 +106,8 @@ inline void pickEntry(QTableWidget* list, int id)
 // `opened` and `untouched` holds `untouchedOpened` when the dialog of `owner` opens; another
 // console then stores `theirs` for the one and `untouchedTheirs` for the other; the operator
 // picks entry `picked` of `list`, and OK stores `stored` for the book (the server's list with
-// the operator's change on it) and leaves the other book as the other console stored it.
+// the operator's change on it) and leaves the other book as the other console stored it: no
+// store of it is sent (where its SimBook names the store).
 inline void bookMergeColumns()
 {
     QTest::addColumn<int>("owner");
@@ -121,7 +124,7 @@ inline void bookMergeColumns()
 
 // The row's flow; openDialog() opens the settings dialog of `owner`.
 template <typename Script, typename OpenDialog>
-void checkBookMerge(SimInstallation& installation, const Script& script, OpenDialog openDialog)
+void checkBookMerge(SimServer& sim, SimInstallation& installation, const Script& script, OpenDialog openDialog)
 {
     QFETCH(int, owner);
     QFETCH(SimBook, book);
@@ -139,17 +142,21 @@ void checkBookMerge(SimInstallation& installation, const Script& script, OpenDia
     storeBookMeanwhile(installation, book, owner, theirs);
     storeBookMeanwhile(installation, untouched, owner, untouchedTheirs);
     pickEntry(child<QTableWidget>(dialog.get(), list.toLatin1().constData()), picked);
+    sim.clearReceived();
     pressOk(dialog.get());
     QCOMPARE(script.texts(), QStringList{});
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(storedBook(installation, book, owner), stored);
     QCOMPARE(storedBook(installation, untouched, owner), untouchedTheirs);
+    if (!untouched.store.empty())
+        QVERIFY(sim.received("POST", untouched.store).empty());
 }
 
-// A book read again at OK that the server refuses or does not answer in time: the unread text
-// is told, nothing of that book is sent and the dialog stays with the operator's pick; the next
-// OK, once the server answers, stores the book with it. The book holds `opened` when the
-// dialog opens; `subtype` names the book's read, `store` its store's packet type.
+// A book read again at OK that fails (refused, answered after the wait, or answered with no
+// list): nothing is told and the OK does not stay: the operator's pick goes onto the book as read
+// at opening, and the dialog closes. The book holds `opened` when the dialog opens; `subtype`
+// names the book's read, `store` its store's packet type; `readAgain` is "refused", "late" or the
+// body the read is answered with.
 inline void failedReadAgainColumns()
 {
     QTest::addColumn<int>("owner");
@@ -159,13 +166,13 @@ inline void failedReadAgainColumns()
     QTest::addColumn<int>("picked");
     QTest::addColumn<QString>("subtype");
     QTest::addColumn<QString>("store");
-    QTest::addColumn<bool>("answeredLate");
+    QTest::addColumn<QString>("readAgain");
     QTest::addColumn<QStringList>("stored");
 }
 
-// The row's flow; openDialog() opens the settings dialog of `owner`, `told` is its unread text.
+// The row's flow; openDialog() opens the settings dialog of `owner`.
 template <typename Fixture, typename Script, typename OpenDialog>
-void checkFailedReadAgain(Fixture& fixture, const Script& script, OpenDialog openDialog, const QString& told)
+void checkFailedReadAgain(Fixture& fixture, const Script& script, OpenDialog openDialog)
 {
     QFETCH(int, owner);
     QFETCH(SimBook, book);
@@ -174,27 +181,29 @@ void checkFailedReadAgain(Fixture& fixture, const Script& script, OpenDialog ope
     QFETCH(int, picked);
     QFETCH(QString, subtype);
     QFETCH(QString, store);
-    QFETCH(bool, answeredLate);
+    QFETCH(QString, readAgain);
     QFETCH(QStringList, stored);
     SimInstallation& installation = *fixture.installation;
+    const std::string read = subtype.toStdString();
+    auto restore = qScopeGuard([&] {
+        fixture.sim.refuseNext(read, 0);
+        fixture.sim.answerNextWith(read, "", 0);
+        fixture.sim.holdAnswer(read, 0, 0);
+        fixture.sim.releaseHeld();
+    });
     storeBookMeanwhile(installation, book, owner, opened);
     const auto dialog = openDialog();
     pickEntry(child<QTableWidget>(dialog.get(), list.toLatin1().constData()), picked);
-    if (answeredLate)
-        fixture.sim.holdAnswer(subtype.toStdString(), 6000); // past the link's wait of 2 to 3 s
+    if (readAgain == "refused")
+        fixture.sim.refuseNext(read);
+    else if (readAgain == "late")
+        fixture.sim.holdAnswer(read, 600000); // released when the row ends
     else
-        fixture.refuse(subtype.toStdString());
+        fixture.sim.answerNextWith(read, readAgain.trimmed().toStdString());
     fixture.sim.clearReceived();
     pressOk(dialog.get());
-    QCOMPARE(script.texts(), QStringList{told});
-    QCOMPARE(dialog->result(), int(QDialog::Rejected));
-    QVERIFY(fixture.sim.received("POST", store.toStdString()).empty());
-    QCOMPARE(storedBook(installation, book, owner), opened);
-
-    fixture.clearFaults();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.sim.heldCount(), 0, 10000);
-    pressOk(dialog.get());
-    QCOMPARE(script.count(), 1);
+    QCOMPARE(script.texts(), QStringList{});
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(fixture.sim.received("POST", store.toStdString()).size(), size_t(1));
     QCOMPARE(storedBook(installation, book, owner), stored);
 }

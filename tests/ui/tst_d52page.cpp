@@ -34,6 +34,7 @@ private slots:
     void keyRowsMergedOntoServer_data();
     void keyRowsMergedOntoServer();
     void lateMergedKeyRowsNotSentAgain();
+    void removedRowStillHeldAfterTimeOutSentAgain();
     void newRecordAddedOnTopThenRemoved();
     void deleteOnlineRefusedOfflineRemoved();
 
@@ -199,10 +200,13 @@ void TestD52Page::refusalKeepsTheDialog_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("firstSent");  // what the refused OK sent
     QTest::addColumn<QString>("cachedName");     // the cache's name after the refusal
+    QTest::addColumn<QStringList>("resent");     // what the second OK sends: what the server lacks
     QTest::newRow("settings refused") << "ModTalkTerminal" << "Guard room 2" << "Setting Error!"
-                                      << QStringList{"ModTalkTerminal"} << "Guard room";
+                                      << QStringList{"ModTalkTerminal"} << "Guard room"
+                                      << QStringList{"ModTalkTerminal", "D52ButtonCall"};
     QTest::newRow("key rows refused") << "POST D52ButtonCall" << "Guard room 3" << "Button Call Config Setting Error!"
-                                      << QStringList{"ModTalkTerminal", "D52ButtonCall"} << "Guard room 3";
+                                      << QStringList{"ModTalkTerminal", "D52ButtonCall"} << "Guard room 3"
+                                      << QStringList{"D52ButtonCall"};
 }
 
 void TestD52Page::refusalKeepsTheDialog()
@@ -212,12 +216,15 @@ void TestD52Page::refusalKeepsTheDialog()
     QFETCH(QString, message);
     QFETCH(QStringList, firstSent);
     QFETCH(QString, cachedName);
+    QFETCH(QStringList, resent);
     QVERIFY(settleNotices(NxD52ListMgr::instance(), "dsk52", 1202, "name"));
     ModalScript script;
     bool open = false;
     QString keptName;
     int keptTarget = 0;
     QStringList sentFirst;
+    QString nameSent;
+    QString bellSent;
     NxMic afterRefusal;
     script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
         child<QLineEdit>(d, "fNameEdit")->setText(name);
@@ -232,6 +239,10 @@ void TestD52Page::refusalKeepsTheDialog()
         keptName = child<QLineEdit>(d, "fNameEdit")->text();
         keptTarget = child<QGroupBox>(d, "fCallConfigGroupBox")->isChecked() ? blue->currentData().toInt() : 0;
         sentFirst = postTypes();
+        if (!resent.contains("ModTalkTerminal")) {
+            nameSent = sentField("ModTalkTerminal", "Name");
+            bellSent = sentField("ModTalkTerminal", "BellVol");
+        }
         NxD52ListMgr::instance()->getD52(1202, afterRefusal);
         fx.clearFaults();
         fx.sim.clearReceived();
@@ -247,9 +258,13 @@ void TestD52Page::refusalKeepsTheDialog()
     QCOMPARE(keptTarget, 1603);
     QCOMPARE(sentFirst, firstSent);
     QCOMPARE(QString::fromStdString(afterRefusal.name), cachedName);
-    QCOMPARE(postTypes(), (QStringList{"ModTalkTerminal", "D52ButtonCall"}));
-    QCOMPARE(sentField("ModTalkTerminal", "Name"), name);
-    QCOMPARE(sentField("ModTalkTerminal", "BellVol"), QStringLiteral("33"));
+    QCOMPARE(postTypes(), resent);
+    if (resent.contains("ModTalkTerminal")) {
+        nameSent = sentField("ModTalkTerminal", "Name");
+        bellSent = sentField("ModTalkTerminal", "BellVol");
+    }
+    QCOMPARE(nameSent, name);
+    QCOMPARE(bellSent, QStringLiteral("33"));
     QVERIFY(fx.lastBody("POST", "D52ButtonCall").find(R"({"CallServiceGroup":"0","Dsk61":"1603","StartCall":"ButtonPopUp")")
             != std::string::npos);
     QTRY_COMPARE(cell(1202, 0), name);
@@ -298,11 +313,13 @@ void TestD52Page::lateKeyRowsNotSentAgain()
 // Another console's key assignment, stored while the dialog is open (the server sends no notice
 // of key rows), stays: OK reads the rows again and sends the operator's change on top of them.
 // A key both changed is asked, named with the targets; Cancel sends no key rows and keeps the
-// dialog with what was chosen, as does a read again that the server refuses or leaves unanswered.
+// dialog with what was chosen. A read again that fails (refused, unanswered, an answer that is no
+// list) does not block the OK: the operator's change goes onto the rows read at opening.
 void TestD52Page::keyRowsMergedOntoServer_data()
 {
     QTest::addColumn<QStringList>("meanwhile"); // the rows another console stores, "start|stop|dsk61|group"
-    QTest::addColumn<QString>("readAgain");     // the read again at OK: "" answered, "refused", "unanswered"
+    QTest::addColumn<QString>("readAgain");     // the read again at OK: "" answered, "refused", "unanswered",
+                                                // or the body it is answered with
     QTest::addColumn<int>("answer");            // to the question, 1 OK
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("stored");    // the rows the server holds after OK, "start|dsk61|group"
@@ -324,14 +341,14 @@ void TestD52Page::keyRowsMergedOntoServer_data()
     QTest::newRow("middle key both, cancelled")
         << QStringList{"ButtonPopUp|ButtonLongPress|1604|0", left, right, alarm} << "" << 0 << QStringList{question}
         << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "BackupShortPress|0|0", "ButtonPopUp|1604|0"};
-    QTest::newRow("read again refused")
-        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "refused" << 1
-        << QStringList{"The record could not be read again from the server, so nothing was sent."}
-        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1601|0"};
-    QTest::newRow("read again unanswered")
-        << QStringList{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm} << "unanswered" << 1
-        << QStringList{"The record could not be read again from the server, so nothing was sent."}
-        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1601|0"};
+    // The console holds the rows read at opening: the operator's middle key goes onto them.
+    const QStringList overOpened{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "BackupShortPress|0|0",
+                                 "ButtonPopUp|1602|0"};
+    const QStringList meanwhile{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm};
+    QTest::newRow("read again refused") << meanwhile << "refused" << 1 << QStringList() << overOpened;
+    QTest::newRow("read again unanswered") << meanwhile << "unanswered" << 1 << QStringList() << overOpened;
+    QTest::newRow("read again answered {}") << meanwhile << "{}" << 1 << QStringList() << overOpened;
+    QTest::newRow("read again answered with nothing") << meanwhile << " " << 1 << QStringList() << overOpened;
 }
 
 void TestD52Page::keyRowsMergedOntoServer()
@@ -346,6 +363,8 @@ void TestD52Page::keyRowsMergedOntoServer()
     auto restore = qScopeGuard([&] {
         fx.clearFaults();
         fx.sim.holdAnswer("D52ButtonCall", 0, 0);
+        fx.sim.refuseNext("D52ButtonCall", 0);
+        fx.sim.answerNextWith("D52ButtonCall", "", 0);
         fx.sim.releaseHeld();
         std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
         fx.installation->table("d52buttoncall")->rows() = keyRows;
@@ -359,11 +378,14 @@ void TestD52Page::keyRowsMergedOntoServer()
     int keptMiddle = 0;
     script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
         setKeys("d52buttoncall", id, meanwhile);
+        // The read again only: the next request of its subtype.
         if (readAgain == "refused")
-            fx.refuse("D52ButtonCall");
+            fx.sim.refuseNext("D52ButtonCall");
         // Held past the wait, and released when the row ends.
-        if (readAgain == "unanswered")
+        else if (readAgain == "unanswered")
             fx.sim.holdAnswer("D52ButtonCall", 600000);
+        else if (!readAgain.isEmpty())
+            fx.sim.answerNextWith("D52ButtonCall", readAgain.trimmed().toStdString());
         child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
         auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
         blue->setCurrentIndex(blue->findData(1602));
@@ -376,7 +398,7 @@ void TestD52Page::keyRowsMergedOntoServer()
     select(id);
     clickButton("fEditBtn");
     QCOMPARE(script.texts(), texts);
-    const bool sendsRows = readAgain.isEmpty() && answer == 1;
+    const bool sendsRows = answer == 1;
     QCOMPARE(closed, sendsRows);
     QCOMPARE(keptMiddle, 1602);
     QCOMPARE(sent("D52ButtonCall"), size_t(sendsRows ? 1 : 0));
@@ -428,6 +450,50 @@ void TestD52Page::lateMergedKeyRowsNotSentAgain()
     QCOMPARE(storedKeys("d52buttoncall", id),
              (QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0",
                           "ButtonPopUp|1602|0"}));
+}
+
+// The alarm input switched off, its key rows answered after the wait; the server then still
+// holds the alarm row (the change did not stand): the next OK reads the rows again, finds the
+// removal not made and sends it again.
+void TestD52Page::removedRowStillHeldAfterTimeOutSentAgain()
+{
+    const int id = 1206;
+    const Json::Value keyRows = fx.installation->rowsCopy("d52buttoncall");
+    auto restore = qScopeGuard([&] {
+        fx.sim.holdAnswer("POST D52ButtonCall", 0, 0);
+        fx.sim.releaseHeld();
+        std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
+        fx.installation->table("d52buttoncall")->rows() = keyRows;
+    });
+    const QStringList opened{"ButtonPopUp|ButtonLongPress|1601|0", "AlarmShortPress|AlarmLongPress|0|1",
+                             "Alarm2ShortPress|Alarm2LongPress|1603|0", "BackupShortPress|BackupLongPress|0|0"};
+    setKeys("d52buttoncall", id, opened);
+    ModalScript script;
+    QStringList afterFirst;
+    QStringList sentSecond;
+    bool closedSecond = false;
+    script.onDialog<NxD52SettingDialog>([&](NxD52SettingDialog* d) {
+        child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
+        QVERIFY(child<QRadioButton>(d, "fOpenAlarmRadioButton")->isChecked());
+        child<QRadioButton>(d, "fCloseAlarmradioButton")->setChecked(true);
+        fx.sim.holdAnswer("POST D52ButtonCall", 600000);
+        child<QPushButton>(d, "fOkBtn")->click();
+        afterFirst = script.texts();
+        setKeys("d52buttoncall", id, opened);
+        fx.sim.clearReceived();
+        child<QPushButton>(d, "fOkBtn")->click();
+        sentSecond = postTypes();
+        closedSecond = d->result() == QDialog::Accepted;
+        if (!closedSecond)
+            d->reject();
+    });
+    select(id);
+    clickButton("fEditBtn");
+    QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made."});
+    QCOMPARE(sentSecond, QStringList{"D52ButtonCall"});
+    QVERIFY(closedSecond);
+    QCOMPARE(storedKeys("d52buttoncall", id),
+             (QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "ButtonPopUp|1601|0", "|0|0"}));
 }
 
 void TestD52Page::newRecordAddedOnTopThenRemoved()

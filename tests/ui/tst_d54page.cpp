@@ -246,18 +246,20 @@ void TestD54Page::editSequence_data()
                                    << "" << "Gym open" << QStringList();
     QTest::newRow("key") << 1310 << "" << "" << 1603 << "" << QStringList{"ModTalkTerminal", "D54ButtonCall"} << ""
                          << "Gym open" << QStringList();
-    // Mode 1 opens on "Left Move" and saves 2, so the untouched dialog sends the LED settings too.
-    QTest::newRow("mode 1 saved as 2") << 1304 << "" << "" << 0 << "" << QStringList{"ModTalkTerminal", "ModD54Led"}
-                                       << "" << "Exit left" << QStringList();
+    // Mode 1 opens on "Left Move", which the operator did not touch: the server keeps mode 1 and
+    // the untouched dialog sends no LED settings.
+    QTest::newRow("mode 1 left as the server holds it") << 1304 << "" << "" << 0 << "" << settings << ""
+                                                        << "Exit left" << QStringList();
     const QStringList all{"ModTalkTerminal", "D54ButtonCall", "ModD54Led"};
     QTest::newRow("settings refused") << 1311 << "" << "Pool shut" << 1603 << "ModTalkTerminal" << settings
                                       << "Setting Error!" << "Pool" << all;
+    // The second OK sends what the server does not hold yet: the settings went with the first.
     QTest::newRow("key refused") << 1310 << "" << "Gym shut" << 1603 << "POST D54ButtonCall"
                                  << QStringList{"ModTalkTerminal", "D54ButtonCall"} << "Button Call Config Setting Error!"
-                                 << "Gym open" << all;
+                                 << "Gym open" << QStringList{"D54ButtonCall", "ModD54Led"};
     QTest::newRow("LED refused") << 1309 << "Waiting 2" << "Wait here" << 0 << "ModD54Led"
                                  << QStringList{"ModTalkTerminal", "ModD54Led"} << "Led Config Setting Error!"
-                                 << "Please wait" << QStringList{"ModTalkTerminal", "ModD54Led"};
+                                 << "Please wait" << QStringList{"ModD54Led"};
 }
 
 void TestD54Page::editSequence()
@@ -336,8 +338,7 @@ void TestD54Page::editSequence()
                  "{\"Action\":\"Mod\",\"CallServiceGroup\":\"0\",\"Dsk61\":\"" + std::to_string(keyTarget) + "\",\"Id\":\""
                      + std::to_string(id) + "\",\"StartCall\":\"ButtonPushDown\",\"StopCall\":\"ButtonLongPress\"}\n");
     if (id == 1304)
-        QCOMPARE(fx.lastBody("POST", "ModD54Led"), std::string(R"({"DisplayTime":"5","Id":"1304","LedColor":"3",)"
-                                                               R"("LedTxt":"Exit left","SwitchMode":"2"})" "\n"));
+        QCOMPARE(fx.installation->rowCopy("dsk54", id)["switchMode"].asString(), std::string("1"));
     fx.clearFaults();
     // The server holds only what it took. Its notices, now released, pass through the settings
     // request's record (still with the old LED text), and the link applies them to the cache
@@ -445,23 +446,23 @@ void TestD54Page::lateKeyRow()
 
 // Another console's key assignment, stored while the dialog is open (the server sends no notice
 // of key rows), stays unless the operator changes the key too: then the question names both
-// targets; OK replaces it, Cancel sends no key row and keeps the dialog, as does a read again
-// that the server refuses.
+// targets; OK replaces it, Cancel sends no key row and keeps the dialog. A key the operator left
+// alone is not sent over another console's. A read again that the server refuses does not block
+// the OK: the operator's key goes onto the row read at opening.
 void TestD54Page::keyRowMergedOntoServer_data()
 {
     QTest::addColumn<int>("target");  // server microphone the operator gives the key; 0: left as shown
     QTest::addColumn<bool>("readRefused");
     QTest::addColumn<int>("answer");  // to the question, 1 OK
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("sendsRow");
     QTest::addColumn<QString>("stored"); // the row the server holds after OK, "start|dsk61|group"
     const QString question =
         "Call key was changed on the server meanwhile to \"Night duty\". Replace it with \"Head office\"?";
-    QTest::newRow("changed meanwhile only") << 0 << false << 1 << QStringList() << "ButtonPushDown|0|3";
-    QTest::newRow("both, replaced") << 1602 << false << 1 << QStringList{question} << "ButtonPushDown|1602|0";
-    QTest::newRow("both, cancelled") << 1602 << false << 0 << QStringList{question} << "ButtonPushDown|0|3";
-    QTest::newRow("read again refused")
-        << 1602 << true << 1 << QStringList{"The record could not be read again from the server, so nothing was sent."}
-        << "ButtonPushDown|0|3";
+    QTest::newRow("changed meanwhile only") << 0 << false << 1 << QStringList() << false << "ButtonPushDown|0|3";
+    QTest::newRow("both, replaced") << 1602 << false << 1 << QStringList{question} << true << "ButtonPushDown|1602|0";
+    QTest::newRow("both, cancelled") << 1602 << false << 0 << QStringList{question} << false << "ButtonPushDown|0|3";
+    QTest::newRow("read again refused") << 1602 << true << 1 << QStringList() << true << "ButtonPushDown|1602|0";
 }
 
 void TestD54Page::keyRowMergedOntoServer()
@@ -470,11 +471,13 @@ void TestD54Page::keyRowMergedOntoServer()
     QFETCH(bool, readRefused);
     QFETCH(int, answer);
     QFETCH(QStringList, texts);
+    QFETCH(bool, sendsRow);
     QFETCH(QString, stored);
     const int id = 1307;
     const Json::Value keyRows = fx.installation->rowsCopy("d54buttoncall");
     auto restore = qScopeGuard([&] {
         fx.clearFaults();
+        fx.sim.refuseNext("D54ButtonCall", 0);
         std::lock_guard<std::recursive_mutex> guard(fx.installation->lock());
         fx.installation->table("d54buttoncall")->rows() = keyRows;
     });
@@ -485,8 +488,9 @@ void TestD54Page::keyRowMergedOntoServer()
     int keptTarget = 0;
     script.onDialog<NxD54SettingDialog>([&](NxD54SettingDialog* d) {
         setKeys("d54buttoncall", id, {"ButtonPushDown|ButtonLongPress|0|3"});
+        // The read again only: the next request of its subtype.
         if (readRefused)
-            fx.refuse("D54ButtonCall");
+            fx.sim.refuseNext("D54ButtonCall");
         child<QGroupBox>(d, "fCallConfigGroupBox")->setChecked(true);
         auto* mics = child<QComboBox>(d, "fBlueMicComboBox");
         if (target)
@@ -500,8 +504,7 @@ void TestD54Page::keyRowMergedOntoServer()
     click(id);
     clickButton("fEditBtn");
     QCOMPARE(script.texts(), texts);
-    const bool sendsRow = !readRefused && answer == 1;
-    QCOMPARE(closed, sendsRow);
+    QCOMPARE(closed, answer == 1);
     QCOMPARE(keptTarget, target ? target : 1601);
     QCOMPARE(sent("D54ButtonCall"), size_t(sendsRow ? 1 : 0));
     QCOMPARE(storedKeys("d54buttoncall", id), QStringList{stored});

@@ -105,8 +105,8 @@ private slots:
         QCOMPARE(script.count(), 0);
     }
 
-    // A row clicked twice still stores the list, with the same contacts; the server then holds
-    // them with their kinds, so the next opening ticks them again.
+    // A row clicked twice is no change: the list is not stored, and the next opening ticks the
+    // same contacts with their kinds.
     void talkListRoundTrip()
     {
         ModalScript script;
@@ -119,8 +119,8 @@ private slots:
             clickRow(talk, rowWithId(talk, 1202));
             fixture.sim.clearReceived();
             pressOk(&dialog);
-            QCOMPARE(postedField(fixture.sim, "D62CallBook", "Contacts"),
-                     QStringList{"DSK52_1201 DSK54_1301 Dsk61_1601 D62_1403"});
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(fixture.sim.received("POST", "D62CallBook").empty());
         }
         QCOMPARE(storedContacts(1401), before);
         NxD62 d62 = cached(1401);
@@ -236,9 +236,9 @@ private slots:
     void okMergesOverTheServersBook_data()
     {
         bookMergeColumns();
-        const SimBook talk{"d62call", "contactId", "contactType"};
-        const SimBook tasks{"d62soundsource", "sourceId", ""};
-        const SimBook regions{"d62broadcast", "regionId", ""};
+        const SimBook talk{"d62call", "contactId", "contactType", "D62CallBook"};
+        const SimBook tasks{"d62soundsource", "sourceId", "", "D62SoundSource"};
+        const SimBook regions{"d62broadcast", "regionId", "", "D62BroadBook"};
         QTest::newRow("talk list") << 1401 << talk << QStringList{"2:1201", "4:1301", "3:1601", "8:1403"}
                                    << QStringList{"4:1301", "3:1601", "8:1402"} << "fTalkTb" << 1202
                                    << QStringList{"4:1301", "3:1601", "8:1402", "2:1202"} << regions
@@ -256,29 +256,31 @@ private slots:
         KeptTables kept(*fixture.installation, {"d62call", "d62soundsource", "d62broadcast"});
         ModalScript script;
         NxD62 d62 = cached(owner);
-        checkBookMerge(*fixture.installation, script, [&d62] { return std::make_unique<NxD62SettingDialog>(&d62); });
+        checkBookMerge(fixture.sim, *fixture.installation, script,
+                       [&d62] { return std::make_unique<NxD62SettingDialog>(&d62); });
     }
 
-    void failedReadAgainSendsNothing_data()
+    void failedReadAgainStoresOverTheOpenedBook_data()
     {
         failedReadAgainColumns();
-        // While the server holds the book as read, the operator's list goes in the table's order.
+        // The operator's list goes in the table's order.
         QTest::newRow("talk list refused")
             << 1403 << SimBook{"d62call", "contactId", "contactType"} << QStringList{"8:1401"} << "fTalkTb" << 1202
-            << "D62CallList" << "D62CallBook" << false << QStringList{"2:1202", "8:1401"};
+            << "D62CallList" << "D62CallBook" << "refused" << QStringList{"2:1202", "8:1401"};
         QTest::newRow("sound-source list answered late")
             << 1403 << SimBook{"d62soundsource", "sourceId", ""} << QStringList{"3"} << "fSsTaskTb" << 4
-            << "FixSsTaskList" << "D62SoundSource" << true << QStringList{"3", "4"};
+            << "FixSsTaskList" << "D62SoundSource" << "late" << QStringList{"3", "4"};
+        QTest::newRow("region list answered {}")
+            << 1403 << SimBook{"d62broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
+            << "FixRegionList" << "D62BroadBook" << "{}" << QStringList{"2", "4"};
     }
-    void failedReadAgainSendsNothing()
+    void failedReadAgainStoresOverTheOpenedBook()
     {
         QFETCH(int, owner);
         KeptTables kept(*fixture.installation, {"d62call", "d62soundsource", "d62broadcast"});
         ModalScript script;
         NxD62 d62 = cached(owner);
-        checkFailedReadAgain(
-            fixture, script, [&d62] { return std::make_unique<NxD62SettingDialog>(&d62); },
-            QStringLiteral("读取名单失败，服务器上的名单保持不变"));
+        checkFailedReadAgain(fixture, script, [&d62] { return std::make_unique<NxD62SettingDialog>(&d62); });
     }
 
     void pageRows()

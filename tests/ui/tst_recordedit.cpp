@@ -79,6 +79,9 @@ private slots:
     void failedReadMergesOverTheHeldRecord();
     void unansweredChange_data();
     void unansweredChange();
+    void unansweredWithoutRereadIsToldUnknown();
+    void sendUnchanged_data();
+    void sendUnchanged();
     void unansweredAddIsNotSentAgainUnasked_data();
     void unansweredAddIsNotSentAgainUnasked();
     void lateAddSuccessWithoutItsRecordSaysSo();
@@ -275,6 +278,59 @@ void TestRecordEdit::unansweredChange()
     QCOMPARE(modal.texts().mid(1), told.isEmpty() ? QStringList() : QStringList{told});
     QCOMPARE(edit.submit(typed), NxEdit::Done);
     QCOMPARE(peer.sent.size(), 1 + sendsAtSecondOk);
+}
+
+// No page shows the record (a microphone's key rows): the time-out says only that the change
+// may have been made.
+void TestRecordEdit::unansweredWithoutRereadIsToldUnknown()
+{
+    ModalScript modal;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    Rec typed;
+    typed.name = "Lobby";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    QCOMPARE(modal.texts(), QStringList{QStringLiteral("No answer came in time. The change may have been made.")});
+    QVERIFY(edit.unanswered());
+}
+
+// A record the dialog's flow sends on every OK: an OK that changes nothing sends it once while
+// the server holds it as opened; not over another console's change, nor over a record that could
+// not be read, and not a second time.
+void TestRecordEdit::sendUnchanged_data()
+{
+    QTest::addColumn<int>("read");
+    QTest::addColumn<bool>("theirs");
+    QTest::addColumn<int>("sends");
+
+    QTest::newRow("the server holds the base") << int(NxEdit::Holds) << false << 1;
+    QTest::newRow("another console changed it") << int(NxEdit::Holds) << true << 0;
+    QTest::newRow("it could not be read") << int(NxEdit::Unread) << false << 0;
+}
+
+void TestRecordEdit::sendUnchanged()
+{
+    QFETCH(int, read);
+    QFETCH(bool, theirs);
+    QFETCH(int, sends);
+
+    ModalScript modal;
+    Server peer;
+    peer.read = static_cast<NxEdit::Read>(read);
+    NxRecordEdit<Rec> edit(peer.held);
+    describe(edit, peer);
+    edit.setSendUnchanged(true);
+    edit.opened(peer.held);
+    if (theirs)
+        peer.held.volume = 70;
+    QCOMPARE(edit.submit(Rec{}), NxEdit::Done);
+    QCOMPARE(edit.submit(Rec{}), NxEdit::Done);
+    QCOMPARE(peer.sent.size(), sends);
+    if (sends)
+        QCOMPARE(peer.sent.first(), Rec{});
+    QCOMPARE(modal.texts(), QStringList{});
 }
 
 void TestRecordEdit::unansweredAddIsNotSentAgainUnasked_data()

@@ -3,6 +3,7 @@
 #include "common/SettingPageSupport.h"
 #include "common/TerminalScreenSupport.h"
 #include "model/devices/NxMicListMgr.h"
+#include "model/services/NxSsTaskDataMgr.h"
 #include "ui/terminals/NxD61SettingDialog.h"
 #include "ui/terminals/NxMicInfoForm.h"
 
@@ -100,22 +101,20 @@ private slots:
     }
 
     // OK without a change sends no settings and stores the sound-source list (which OK always
-    // stores; task 2 of the book is broadcast from a microphone and is dropped); the monitor and
-    // region lists go only when touched. The record default -1 for
-    // push-to-talk shows "是" and is sent as 0.
+    // stores) as the server holds it: task 2 of 1601's book is broadcast from a microphone, so
+    // the list does not show it, and it stays. The monitor and region lists go only when
+    // touched. The record default -1 for push-to-talk shows "是" and, untouched, stays -1.
     void okWithoutChanges_data()
     {
         QTest::addColumn<int>("id");
-        QTest::addColumn<bool>("settingsSent");
         QTest::addColumn<QString>("tasks");
-        QTest::newRow("push-to-talk 0") << 1601 << false << "1";
-        QTest::newRow("push-to-talk 1") << 1602 << false << "3";
-        QTest::newRow("push-to-talk not reported") << 1603 << true << "";
+        QTest::newRow("push-to-talk 0") << 1601 << "2 1";
+        QTest::newRow("push-to-talk 1") << 1602 << "3";
+        QTest::newRow("push-to-talk not reported") << 1603 << "";
     }
     void okWithoutChanges()
     {
         QFETCH(int, id);
-        QFETCH(bool, settingsSent);
         QFETCH(QString, tasks);
         ModalScript script;
         NxMic mic = cached(id);
@@ -124,8 +123,7 @@ private slots:
         pressOk(&dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(script.count(), 0);
-        const QStringList ptt = postedField(fixture.sim, "ModTalkTerminal", "PttMode");
-        QCOMPARE(ptt, settingsSent ? QStringList{"0"} : QStringList{});
+        QVERIFY(fixture.sim.received("POST", "ModTalkTerminal").empty());
         QCOMPARE(postedField(fixture.sim, "D61SoundSource", "SoundSource"), QStringList{tasks});
         QVERIFY(fixture.sim.received("POST", "D61MonitorBook").empty());
         QVERIFY(fixture.sim.received("POST", "D61BroadBook").empty());
@@ -374,10 +372,6 @@ private slots:
             << 1601 << monitor << QStringList{"0:1001", "0:1002"} << QStringList{"0:1002", "0:1003", "3:1602"}
             << "fMonitorTb" << 1201 << QStringList{"0:1002", "0:1003", "3:1602", "2:1201"} << regions
             << QStringList{"1", "2"} << QStringList{"2", "4"};
-        // Task 2 is broadcast from a microphone, so it is not offered.
-        QTest::newRow("sound-source list")
-            << 1601 << tasks << QStringList{"2", "1"} << QStringList{"1", "3"} << "fSsTaskTb" << 4
-            << QStringList{"1", "3", "4"} << monitor << QStringList{"0:1001", "0:1002"} << QStringList{"0:1003"};
         // The sound-source list goes on every OK, but not over another console's, which keeps the
         // task the dialog does not offer.
         QTest::newRow("region list") << 1601 << regions << QStringList{"1", "2"} << QStringList{"2", "7"}
@@ -390,30 +384,98 @@ private slots:
         KeptTables kept(installation(), {"d61monitor", "d61soundsource", "d61broadcast"});
         ModalScript script;
         NxMic mic = cached(owner);
-        checkBookMerge(installation(), script, [&mic] { return std::make_unique<NxD61SettingDialog>(&mic); });
+        checkBookMerge(fixture.sim, installation(), script,
+                       [&mic] { return std::make_unique<NxD61SettingDialog>(&mic); });
     }
 
-    void failedReadAgainSendsNothing_data()
+    void failedReadAgainStoresOverTheOpenedBook_data()
     {
         failedReadAgainColumns();
-        // OK sends none of 1606's settings. While the server holds the book as read, the
-        // operator's list goes in the table's order.
+        // The operator's list goes in the table's order.
         QTest::newRow("monitor list refused")
             << 1606 << SimBook{"d61monitor", "monitorId", "monitorType"} << QStringList{"0:1003"} << "fMonitorTb"
-            << 1201 << "FixMonitorList" << "D61MonitorBook" << false << QStringList{"2:1201", "0:1003"};
+            << 1201 << "FixMonitorList" << "D61MonitorBook" << "refused" << QStringList{"2:1201", "0:1003"};
         QTest::newRow("region list answered late")
             << 1606 << SimBook{"d61broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
-            << "FixRegionList" << "D61BroadBook" << true << QStringList{"2", "4"};
+            << "FixRegionList" << "D61BroadBook" << "late" << QStringList{"2", "4"};
+        QTest::newRow("sound-source list answered {}")
+            << 1606 << SimBook{"d61soundsource", "sourceId", ""} << QStringList{"1"} << "fSsTaskTb" << 4
+            << "FixSsTaskList" << "D61SoundSource" << "{}" << QStringList{"1", "4"};
+        QTest::newRow("region list answered with nothing")
+            << 1606 << SimBook{"d61broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
+            << "FixRegionList" << "D61BroadBook" << " " << QStringList{"2", "4"};
     }
-    void failedReadAgainSendsNothing()
+    void failedReadAgainStoresOverTheOpenedBook()
     {
         QFETCH(int, owner);
         KeptTables kept(installation(), {"d61monitor", "d61soundsource", "d61broadcast"});
         ModalScript script;
         NxMic mic = cached(owner);
-        checkFailedReadAgain(
-            fixture, script, [&mic] { return std::make_unique<NxD61SettingDialog>(&mic); },
-            "This list could not be read; it is left unchanged on the server.");
+        checkFailedReadAgain(fixture, script, [&mic] { return std::make_unique<NxD61SettingDialog>(&mic); });
+    }
+
+    // The sound-source list, whose order the operator sets, reordered while another console
+    // stored it too: asked like any field both changed, the values named by their tasks. While
+    // the server holds the book as read, the operator's order is stored without a question.
+    void reorderedBookBothChangedIsAsked_data()
+    {
+        QTest::addColumn<QStringList>("theirs"); // empty: the server keeps the book as read
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("the server holds the base") << QStringList() << 1 << false << QStringList{"3", "1"};
+        QTest::newRow("another console added a task, replaced")
+            << QStringList{"1", "3", "4"} << 1 << true << QStringList{"3", "1"};
+        QTest::newRow("another console added a task, cancelled")
+            << QStringList{"1", "3", "4"} << 0 << true << QStringList{"1", "3", "4"};
+    }
+    void reorderedBookBothChangedIsAsked()
+    {
+        QFETCH(QStringList, theirs);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QStringList, stored);
+        KeptTables kept(installation(), {"d61monitor", "d61soundsource", "d61broadcast"});
+        const SimBook tasks{"d61soundsource", "sourceId", ""};
+        storeBookMeanwhile(installation(), tasks, 1606, {"1", "3"});
+        ModalScript script;
+        script.boxAnswers = {answer};
+        NxMic mic = cached(1606);
+        NxD61SettingDialog dialog(&mic);
+        auto* chosen = child<QTableWidget>(&dialog, "fSeleSsTaskTb");
+        QCOMPARE(columnIds(chosen), (QList<int>{1, 3}));
+        chosen->setCurrentCell(1, 0);
+        child<QPushButton>(&dialog, "fSsTaskUpBtn")->click();
+        if (!theirs.isEmpty())
+            storeBookMeanwhile(installation(), tasks, 1606, theirs);
+        pressOk(&dialog);
+        const QString question = "Sound-source list was changed on the server meanwhile to \"%1\". Replace it "
+                                 "with \"%2\"?";
+        QCOMPARE(script.texts(), asked ? QStringList{question.arg(taskNames({1, 3, 4}), taskNames({3, 1}))}
+                                       : QStringList());
+        QCOMPARE(dialog.result(), int(answer == 1 ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(storedBook(installation(), tasks, 1606), stored);
+    }
+
+    // A sound-source list nobody touched whose read again fails does not hold the dialog once the
+    // settings went out: nothing is told, and the list is not stored over the unread book.
+    void untouchedUnreadBookDoesNotHoldTheDialog()
+    {
+        KeptTables kept(installation(), {"d61monitor", "d61soundsource", "d61broadcast"});
+        auto restore = qScopeGuard([this] { fixture.sim.refuseNext("FixSsTaskList", 0); });
+        ModalScript script;
+        NxMic mic = cached(1606);
+        const std::string name = mic.name;
+        NxD61SettingDialog dialog(&mic);
+        child<QLineEdit>(&dialog, "fNameEdit")->setText("Night desk");
+        fixture.sim.refuseNext("FixSsTaskList");
+        fixture.sim.clearReceived();
+        pressOk(&dialog);
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), QStringList{"Night desk"});
+        QVERIFY(fixture.sim.received("POST", "D61SoundSource").empty());
+        QVERIFY(fixture.installation->setValue("dsk61", 1606, "name", name));
     }
 
     void editAndDelete()
@@ -497,7 +559,7 @@ private slots:
         QCOMPARE(child<QLabel>(&dialog, "titleNameLabel")->text(), QString("话筒设置"));
         QWidget* monitorPage = child<QWidget>(&dialog, "tab3");
         QVERIFY(!monitorPage->isEnabled());
-        QCOMPARE(monitorPage->toolTip(), QString("名单读取失败，服务器上的名单保持不变。"));
+        QCOMPARE(monitorPage->toolTip(), QString("监听名单读取失败，服务器上的名单保持不变。"));
         QVERIFY(child<QWidget>(&dialog, "tab4")->toolTip().isEmpty());
         child<QLineEdit>(&dialog, "fNameEdit")->clear();
         pressOk(&dialog);
@@ -507,6 +569,18 @@ private slots:
 
 private:
     SimInstallation& installation() { return *fixture.installation; }
+    // The names of the tasks, as the sound-source list shows them, joined as a question shows them.
+    static QString taskNames(const QList<int>& ids)
+    {
+        QStringList names;
+        for (int id : ids) {
+            for (const NxSsTask& task : NxSsTaskDataMgr::instance()->getTaskList()) {
+                if (task.id == id)
+                    names << QString::fromLocal8Bit(task.name.c_str());
+            }
+        }
+        return names.join(", ");
+    }
 };
 
 QTEST_MAIN(TestServerMicScreens)

@@ -107,7 +107,8 @@ public:
     void setSend(Send send) { m_send = std::move(send); }
     // The text of a prompt refusal (the dialog's error).
     void setRefusedText(const QString& text) { m_refusedText = text; }
-    // After a send whose wait ran out: reads again what the page shows, and says so.
+    // After a send whose wait ran out: reads again what the page shows, and says so. Without
+    // one (no page shows the record) the time-out is told as a change that may have been made.
     void setReread(std::function<void()> reread) { m_reread = std::move(reread); }
     // The record's name in the texts of a late answer.
     void setName(std::function<QString(const Record&)> name) { m_name = std::move(name); }
@@ -116,6 +117,11 @@ public:
     void setMade(Made made) { m_made = std::move(made); }
     // Whether a record of the add's name stands, for the question before a second add.
     void setNameStands(std::function<bool(const Record&)> stands) { m_nameStands = std::move(stands); }
+
+    // For a record the dialog's flow sends on its OK whether or not the operator changed it:
+    // until this edit has sent it once, an OK that changes nothing sends the record while the
+    // server holds it as it was at opening (read, not Unread); otherwise nothing is sent.
+    void setSendUnchanged(bool on) { m_sendUnchanged = on; }
 
     // What the widgets showed at opening, read as the OK reads them.
     void opened(const Record& shown) { m_shown = shown; }
@@ -143,7 +149,9 @@ public:
             if (m_gone)
                 return gone();
             // Nothing the operator changed differs from what the server holds: nothing to send.
-            if (holdsAll(current, out)) {
+            const bool sendsUnchanged =
+                m_sendUnchanged && !m_sentOnce && read == Holds && holdsAll(current, m_base);
+            if (holdsAll(current, out) && !sendsUnchanged) {
                 m_last = current;
                 return Done;
             }
@@ -346,6 +354,7 @@ private:
         int cseq = -1;
         const int result = m_send ? m_send(out, &cseq) : -1;
         m_last = out;
+        m_sentOnce = m_sentOnce || result == 0 || result == NxUnanswered::NoAnswer;
         if (result == 0) {
             unpend();
             m_base = out;
@@ -357,7 +366,10 @@ private:
             pend(cseq);
             m_pendingSent = out;
             m_pendingShown = mine;
-            NxUnanswered::tell(result, QString(), m_reread);
+            if (m_reread)
+                NxUnanswered::tell(result, QString(), m_reread);
+            else
+                NxUnanswered::tellUnknown();
             return Kept;
         }
         if (!m_refusedText.isEmpty())
@@ -375,6 +387,8 @@ private:
     bool m_unfound = false;
     // The record was deleted under a question.
     bool m_gone = false;
+    bool m_sendUnchanged = false;
+    bool m_sentOnce = false;
     std::vector<Field> m_fields;
     Take m_current;
     Take m_readAgain;

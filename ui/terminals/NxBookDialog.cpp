@@ -6,7 +6,6 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
-#include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxUnanswered.h"
@@ -16,10 +15,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-NxBookDialog::NxBookDialog(int terminalId, const QString& unreadTip)
+NxBookDialog::NxBookDialog(int terminalId)
     : drag(this)
     , terminalId(terminalId)
-    , unreadTip(unreadTip)
     , watch(new NxDeletedWatch(this, terminalId))
 {
 }
@@ -62,51 +60,68 @@ bool NxBookDialog::readBook(Book& book)
     book.read = askBook(book) == 0;
     if (!book.read) {
         book.page->setEnabled(false);
-        book.page->setToolTip(unreadTip);
+        book.page->setToolTip(book.unreadTip);
         return false;
     }
     book.base = book.held();
     return true;
 }
 
-bool NxBookDialog::storeBook(Book& book, const std::vector<std::string>& mine, bool touched)
+void NxBookDialog::openBooks(std::initializer_list<Book*> books)
 {
-    if (!book.read || (!touched && !book.alwaysStored))
-        return true;
-    if (askBook(book) != 0) {
-        // A wait that ran out is told alike: either way nothing is known of the book now.
-        NxModal::message(unreadTip, 1, NxTipsInfo::tipsText());
-        return false;
+    for (Book* bookAt : books) {
+        Book& book = *bookAt;
+        if (!book.read)
+            continue;
+        auto texts = [&book](const QList<NxBookItem>& items) {
+            NxBookList list;
+            list.items.reserve(static_cast<size_t>(items.size()));
+            for (const NxBookItem& item : items)
+                list.items.push_back(book.text(item));
+            return list;
+        };
+        std::function<QString(const std::vector<std::string>&)> show = book.show;
+        if (!show)
+            show = [](const std::vector<std::string>& items) { return NxRecordEdit<NxBookList>::valueText(items); };
+        book.edit = std::make_shared<NxRecordEdit<NxBookList>>(texts(book.base));
+        book.edit->members(
+            book.label, [](const NxBookList& list) { return list.items; },
+            [](NxBookList& list, const std::vector<std::string>& items) { list.items = items; }, show,
+            book.ordered);
+        // The cache's copy holds only the answer of the last read: a read that fails leaves the
+        // book as read at opening (the edit's base).
+        book.edit->setReadAgain([this, bookAt, texts](NxBookList& out) {
+            if (askBook(*bookAt) != 0)
+                return NxEdit::Unread;
+            out = texts(bookAt->held());
+            return NxEdit::Holds;
+        });
+        book.edit->setSend([this, bookAt](NxBookList& sent, int*) {
+            NxRequestParam param;
+            param.code = bookAt->storeCode;
+            param.id = terminalId;
+            param.text = nxJoinItems(sent.items);
+            return sendBook(param);
+        });
+        book.edit->setRefusedText(book.error);
+        book.edit->setSendUnchanged(book.alwaysStored);
+        book.edit->setWatch(watch);
+        book.shown = book.mine();
+        book.edit->opened(NxBookList{book.shown});
     }
-    auto texts = [&book](const QList<NxBookItem>& items) {
-        std::vector<std::string> out;
-        out.reserve(static_cast<size_t>(items.size()));
-        for (const NxBookItem& item : items)
-            out.push_back(book.text(item));
-        return out;
-    };
-    const std::vector<std::string> base = texts(book.base);
-    std::vector<std::string> merged = texts(book.held());
-    // Another console's list stands when the operator left the book alone.
-    if (!touched && merged != base)
-        return true;
-    NxFieldMerge::memberList(base, mine, merged);
+}
 
-    NxRequestParam param;
-    param.code = book.storeCode;
-    param.id = terminalId;
-    param.text = nxJoinItems(merged);
-    const int result = sendBook(param);
-    if (result == NxUnanswered::NoAnswer) {
-        // The change is only said to be unknown: the next OK reads the book again first.
-        NxUnanswered::tellUnknown();
-        return false;
-    }
-    if (result != 0) {
-        NxModal::message(book.error, 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    return true;
+NxEdit::Outcome NxBookDialog::storeBook(Book& book)
+{
+    if (!book.edit)
+        return NxEdit::Done;
+    const std::vector<std::string> mine = book.mine();
+    if (mine == book.shown && !book.alwaysStored)
+        return NxEdit::Done;
+    const NxEdit::Outcome outcome = book.edit->submit(NxBookList{mine});
+    if (outcome == NxEdit::Gone)
+        reject();
+    return outcome;
 }
 
 void NxBookDialog::forEachMicCandidate(std::optional<int> exceptMic,

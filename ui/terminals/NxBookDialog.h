@@ -3,12 +3,15 @@
 #include "model/devices/NxBookItem.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxDragMove.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/ShadowWidget.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,20 +24,24 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+// One book as a record of the edit path: the texts of its items, in the order stored.
+struct NxBookList
+{
+    std::vector<std::string> items;
+};
+
 // Base of the settings dialogs of the terminals whose lists ("books") the server keeps: the
 // server microphone and the mobile terminal. The dialog is frameless and dragged by its
-// surface; it reads each book of the edited terminal when it opens and stores the books on OK
-// through the terminal's cache, each merged over the book as the server holds it then, and it
-// draws its choice lists from the candidates below.
+// surface; it reads each book of the edited terminal when it opens and stores on OK each book
+// the operator changed, through the edit path (NxRecordEdit) over the book read again (no notice
+// tells of another console's store), and it draws its choice lists from the candidates below.
 //
 // Texts shown by the dialogs are handed in by them, so they keep their own translation context.
 class NxBookDialog : public ShadowWidget<QDialog>
 {
     Q_OBJECT
 protected:
-    // unreadTip: the tool tip of a list page whose book could not be read, and the text told when
-    // a book could not be read again at OK.
-    NxBookDialog(int terminalId, const QString& unreadTip);
+    explicit NxBookDialog(int terminalId);
     ~NxBookDialog() override;
 
     // The cache's sub-list read of the edited terminal (the answer replaces the cache's copy of
@@ -48,45 +55,63 @@ protected:
     void connectCloseButtons(QPushButton* cancel, QPushButton* close);
 
     // One book of the edited terminal. The dialog reads it when it opens and keeps that copy as
-    // the base; its OK stores the operator's changes to the base on top of the book read again,
-    // since another console may have stored the book meanwhile and no notice tells of it.
+    // the base; its OK stores the operator's changes (what the list shows against what it showed
+    // at opening) on the book read again, since another console may have stored the book
+    // meanwhile and no notice tells of it.
     struct Book
     {
         Book() = default;
-        Book(int readCode, int storeCode, QWidget* page, const QString& error,
-             std::function<QList<NxBookItem>()> held, std::function<std::string(const NxBookItem&)> text)
-            : readCode(readCode), storeCode(storeCode), page(page), error(error), held(std::move(held)),
-              text(std::move(text))
+        Book(int readCode, int storeCode, QWidget* page, const QString& label, const QString& unreadTip,
+             const QString& error, std::function<QList<NxBookItem>()> held,
+             std::function<std::string(const NxBookItem&)> text, std::function<std::vector<std::string>()> mine)
+            : readCode(readCode), storeCode(storeCode), page(page), label(label), unreadTip(unreadTip),
+              error(error), held(std::move(held)), text(std::move(text)), mine(std::move(mine))
         {
         }
 
         int readCode = 0;
         int storeCode = 0;
-        // The list page: disabled, with the unread tip, when the book could not be read.
+        // The list page: disabled, with unreadTip (which names the book), when the book could
+        // not be read at opening.
         QWidget* page = nullptr;
+        // The book's name in a question.
+        QString label;
+        QString unreadTip;
         // Shown when the server refuses the store.
         QString error;
         // The cache's copy of the book, as the last read of readCode left it.
         std::function<QList<NxBookItem>()> held;
         // The text an item is stored as, the one the dialog writes for the row that lists it.
         std::function<std::string(const NxBookItem&)> text;
+        // The items the list shows now, as OK stores them.
+        std::function<std::vector<std::string>()> mine;
+        // How a list of items is shown in a question; the items joined by blanks without one.
+        std::function<QString(const std::vector<std::string>&)> show;
+        // An order the operator sets (the sound-source list): a book both changed is asked. A
+        // check list's book merges the operator's ticks and unticks into the server's.
+        bool ordered = false;
         // Stored on every OK, touched or not, while the server still holds the base.
         bool alwaysStored = false;
         bool read = false;
         QList<NxBookItem> base;
+        // The edit of the book, from openBooks() on; what the list showed then.
+        std::shared_ptr<NxRecordEdit<NxBookList>> edit;
+        std::vector<std::string> shown;
     };
 
-    // Reads the book; false when the read failed. Such a book must not be stored, since its
-    // empty table would replace the server's list: its page is disabled and carries the unread
-    // tip. On success the book's base is the copy read.
+    // Reads the book; false when the read failed. Such a book is never stored, since its empty
+    // table would replace the server's list: its page is disabled and carries its unread tip. On
+    // success the book's base is the copy read.
     bool readBook(Book& book);
-    // Stores the book with the operator's items `mine` (in the list's order) when it was read
-    // and touched: it is read again first, and what is sent is the server's list with the
-    // operator's additions and removals (NxFieldMerge::memberList). An untouched book the server
-    // changed meanwhile is left as the server holds it. A read that fails tells the unread tip
-    // and sends nothing; a store whose result is not 0 shows the book's error, or for no answer
-    // in time that the change may have been made (unknownText). False on any of these.
-    bool storeBook(Book& book, const std::vector<std::string>& mine, bool touched);
+    // Once every list is filled: the edits of the books read, with what each list shows.
+    void openBooks(std::initializer_list<Book*> books);
+    // Stores the book when the operator changed its list (or it is always stored): over the book
+    // read again, the edit's rules; a read again that fails stores over the book read at
+    // opening. A store whose result is not 0 shows the book's error, or for no answer in time
+    // that the change may have been made. Kept when the book was not stored and the dialog is to
+    // stay open (also a question cancelled); Gone, the dialog closed, when the terminal was
+    // deleted.
+    NxEdit::Outcome storeBook(Book& book);
 
     // Watches the server's removal of the edited terminal; the dialog connects its cache.
     NxDeletedWatch& deletedWatch() { return *watch; }
@@ -139,6 +164,5 @@ private:
 
     NxDragMove drag;
     int terminalId;
-    QString unreadTip;
     NxDeletedWatch* watch;
 };

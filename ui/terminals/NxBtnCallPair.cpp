@@ -4,7 +4,6 @@
 #include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxMicGroupListMgr.h"
 #include "model/devices/NxMicListMgr.h"
-#include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
 
@@ -54,32 +53,6 @@ QList<NxMicBtnCall> nxOwnBtnCalls(const QList<NxMicBtnCall>& rows, int terminalI
             out.append(r);
     }
     return out;
-}
-
-bool nxBtnCallsHold(const QList<NxMicBtnCall>& stored, const std::vector<NxMicBtnCall>& sent)
-{
-    auto sentRow = [&sent](const std::string& startCall) -> const NxMicBtnCall* {
-        for (const NxMicBtnCall& r : sent) {
-            if (!r.startCall.empty() && r.startCall == startCall)
-                return &r;
-        }
-        return nullptr;
-    };
-    for (const NxMicBtnCall& r : sent) {
-        if (r.startCall.empty())
-            continue;
-        bool found = false;
-        for (const NxMicBtnCall& s : stored)
-            found = found || (s.startCall == r.startCall && s.stopCall == r.stopCall && s.dsk61Id == r.dsk61Id
-                              && s.groupId == r.groupId);
-        if (!found)
-            return false;
-    }
-    for (const NxMicBtnCall& s : stored) {
-        if (!s.startCall.empty() && !sentRow(s.startCall))
-            return false;
-    }
-    return true;
 }
 
 bool NxKeyTarget::operator==(const NxKeyTarget& other) const
@@ -135,51 +108,92 @@ QString NxKeyRowsMerge::onOffText(bool on)
     return on ? tr("On") : tr("Off");
 }
 
-bool NxKeyRowsMerge::onto(int readResult, const QList<NxMicBtnCall>& base, const QList<NxMicBtnCall>& current,
-                          std::vector<NxMicBtnCall>& rows, const QList<NxKeyRowField>& targetKeys,
-                          const NxKeyRowField& onOff)
+NxKeyRowsEdit::NxKeyRowsEdit(const QList<NxMicBtnCall>& base, const QList<NxKeyRowField>& targetKeys,
+                             const NxKeyRowField& onOff)
+    : m_keys(targetKeys)
+    , m_onOff(onOff)
 {
-    if (readResult != 0) {
-        NxModal::message(tr("The record could not be read again from the server, so nothing was sent."), 1);
-        return false;
+    m_edit = std::make_unique<NxRecordEdit<NxKeyRows>>(keysOf(base));
+    for (int k = 0; k < m_keys.size(); ++k) {
+        const auto at = static_cast<size_t>(k);
+        m_edit->fieldBy(
+            m_keys.at(k).label, [at](const NxKeyRows& r) { return r.targets.at(at); },
+            [at](NxKeyRows& r, const NxKeyTarget& target) { r.targets.at(at) = target; },
+            NxKeyRowsMerge::targetText);
     }
-    const QList<NxMicBtnCall> mine(rows.begin(), rows.end());
-    bool holdsBase = stands(base, onOff) == stands(current, onOff);
-    for (const NxKeyRowField& key : targetKeys)
-        holdsBase = holdsBase && targetOf(base, key.startCall) == targetOf(current, key.startCall);
-    if (holdsBase)
-        return true;
+    if (!m_onOff.startCall.empty())
+        m_edit->field(m_onOff.label, &NxKeyRows::on, NxKeyRowsMerge::onOffText);
+    // A read again that fails leaves the rows read at opening (the edit's base) as the record
+    // the console holds: the key-row cache holds only the answer of its last request.
+    m_edit->setReadAgain([this](NxKeyRows& out) {
+        QList<NxMicBtnCall> rows;
+        if (!m_read || m_read(rows) != 0)
+            return NxEdit::Unread;
+        out = keysOf(rows);
+        return NxEdit::Holds;
+    });
+    m_edit->setSend([this](NxKeyRows& sent, int*) { return m_send ? m_send(rowsOf(sent, m_rows)) : -1; });
+}
 
-    NxFieldMerge merge;
-    // Sized before the fields are stated: each conflict keeps a reference to its value.
-    std::vector<NxKeyTarget> targets(static_cast<size_t>(targetKeys.size()));
-    for (int k = 0; k < targetKeys.size(); ++k) {
-        const NxKeyRowField& key = targetKeys.at(k);
-        NxKeyTarget& merged = targets[static_cast<size_t>(k)];
-        merged = targetOf(current, key.startCall);
-        merge.field(key.label, targetOf(base, key.startCall), targetOf(mine, key.startCall), merged, targetText);
-    }
-    bool on = stands(current, onOff);
-    if (!onOff.startCall.empty())
-        merge.field(onOff.label, stands(base, onOff), stands(mine, onOff), on, onOffText);
-    if (!merge.resolve())
-        return false;
+NxKeyRowsEdit::~NxKeyRowsEdit() = default;
 
+void NxKeyRowsEdit::setReadAgain(std::function<int(QList<NxMicBtnCall>&)> read)
+{
+    m_read = std::move(read);
+}
+
+void NxKeyRowsEdit::setSend(std::function<int(const std::vector<NxMicBtnCall>&)> send)
+{
+    m_send = std::move(send);
+}
+
+void NxKeyRowsEdit::setRefusedText(const QString& text)
+{
+    m_edit->setRefusedText(text);
+}
+
+void NxKeyRowsEdit::setSendUnchanged(bool on)
+{
+    m_edit->setSendUnchanged(on);
+}
+
+void NxKeyRowsEdit::opened(const std::vector<NxMicBtnCall>& rows)
+{
+    m_edit->opened(keysOf(QList<NxMicBtnCall>(rows.begin(), rows.end())));
+}
+
+NxEdit::Outcome NxKeyRowsEdit::submit(const std::vector<NxMicBtnCall>& rows)
+{
+    m_rows = rows;
+    return m_edit->submit(keysOf(QList<NxMicBtnCall>(rows.begin(), rows.end())));
+}
+
+NxKeyRows NxKeyRowsEdit::keysOf(const QList<NxMicBtnCall>& rows) const
+{
+    NxKeyRows keys;
+    for (const NxKeyRowField& key : m_keys)
+        keys.targets.push_back(targetOf(rows, key.startCall));
+    keys.on = stands(rows, m_onOff);
+    return keys;
+}
+
+std::vector<NxMicBtnCall> NxKeyRowsEdit::rowsOf(const NxKeyRows& keys, std::vector<NxMicBtnCall> rows) const
+{
     for (NxMicBtnCall& row : rows) {
         bool targetKey = false;
-        for (int k = 0; k < targetKeys.size(); ++k) {
-            if (row.startCall != targetKeys.at(k).startCall)
+        for (int k = 0; k < m_keys.size(); ++k) {
+            if (row.startCall != m_keys.at(k).startCall)
                 continue;
             targetKey = true;
-            row.dsk61Id = targets[static_cast<size_t>(k)].dsk61Id;
-            row.groupId = targets[static_cast<size_t>(k)].groupId;
+            row.dsk61Id = keys.targets.at(static_cast<size_t>(k)).dsk61Id;
+            row.groupId = keys.targets.at(static_cast<size_t>(k)).groupId;
         }
-        if (!targetKey && !onOff.startCall.empty()) {
-            row.startCall = on ? onOff.startCall : std::string();
-            row.stopCall = on ? onOff.stopCall : std::string();
+        if (!targetKey && !m_onOff.startCall.empty()) {
+            row.startCall = keys.on ? m_onOff.startCall : std::string();
+            row.stopCall = keys.on ? m_onOff.stopCall : std::string();
         }
     }
-    return true;
+    return rows;
 }
 
 NxBtnCallPair::NxBtnCallPair(QCheckBox* groupBox, QComboBox* groupCombo, QCheckBox* micBox,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "model/devices/NxMic.h"
+#include "ui/base/NxRecordEdit.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,11 +34,6 @@ QList<NxCallTarget> nxCallGroupTargets();
 // rows of the microphone asked for last, so a dialog keeps only its own microphone's rows.
 QList<NxMicBtnCall> nxOwnBtnCalls(const QList<NxMicBtnCall>& rows, int terminalId);
 
-// Whether the stored key rows of a microphone hold what was sent: every sent row of a key event
-// stands with its targets, and no key stands that the rows sent left without an event (a key
-// switched off).
-bool nxBtnCallsHold(const QList<NxMicBtnCall>& stored, const std::vector<NxMicBtnCall>& sent);
-
 // The target of a key row: the row calls its microphone when it names one, else its call group
 // (as the dialog shows it), so two rows that call the same target compare equal whatever the
 // other id holds.
@@ -44,6 +42,7 @@ struct NxKeyTarget
     int dsk61Id = 0;
     int groupId = 0;
     bool operator==(const NxKeyTarget& other) const;
+    bool operator!=(const NxKeyTarget& other) const { return !(*this == other); }
 };
 
 // One key of a microphone as the key-row merge states it: its event names and its name in a
@@ -55,30 +54,66 @@ struct NxKeyRowField
     QString label;
 };
 
-// The key rows a settings dialog's OK sends go onto the rows the server holds, read again at
-// that OK (the key rows have no notice): for each key, the operator's target where it
-// differs from the rows read when the dialog opened (the base), the server's where only the
-// server changed it; a key both changed is asked, named with the targets' names.
+// The keys of a microphone as one record of the edit path: the target of each target key, in
+// the order the keys are stated, and whether the on/off key's row stands.
+struct NxKeyRows
+{
+    std::vector<NxKeyTarget> targets;
+    bool on = false;
+};
+
+// The texts of the key-row edit: a target's name in a question, the on/off key's state.
 class NxKeyRowsMerge
 {
     Q_DECLARE_TR_FUNCTIONS(NxKeyRowsMerge)
 
 public:
-    // `readResult` is the result of the read again, `current` the microphone's rows it gave and
-    // `rows` the dialog's rows in the order the request carries them, which receive the merge.
-    // `targetKeys` are the keys with a target; `onOff`, when it has a start event, is the key
-    // whose row stands or not (the alarm input): the row of `rows` that is no target key's
-    // takes its names or empty ones. While the server holds the base, `rows` stay as built.
-    // False, and nothing is to be sent, when the read again failed (told) or the operator
-    // cancelled a question; the dialog keeps what was typed.
-    static bool onto(int readResult, const QList<NxMicBtnCall>& base, const QList<NxMicBtnCall>& current,
-                     std::vector<NxMicBtnCall>& rows, const QList<NxKeyRowField>& targetKeys,
-                     const NxKeyRowField& onOff = NxKeyRowField());
-
     // The name of a target in a question: the microphone's or the group's name, its id when the
     // caches hold none, "None" without a target.
     static QString targetText(const NxKeyTarget& target);
     static QString onOffText(bool on);
+};
+
+// The key rows a settings dialog's OK sends, through the edit path (NxRecordEdit): the key rows
+// have no notice, so each OK reads them again, and the operator's change of a key (what its
+// widgets show against what they showed at opening) goes onto the rows the server holds; a key
+// only the server changed keeps the server's target, a key both changed is asked, named with
+// the targets' names. A read again that fails merges over the rows read at opening.
+class NxKeyRowsEdit
+{
+public:
+    // `base` are the microphone's rows read at opening; `targetKeys` the keys with a target;
+    // `onOff`, when it has a start event, the key whose row stands or not (the alarm input): the
+    // row of the request that is no target key's takes its names or empty ones.
+    NxKeyRowsEdit(const QList<NxMicBtnCall>& base, const QList<NxKeyRowField>& targetKeys,
+                  const NxKeyRowField& onOff = NxKeyRowField());
+    ~NxKeyRowsEdit();
+    NxKeyRowsEdit(const NxKeyRowsEdit&) = delete;
+    NxKeyRowsEdit& operator=(const NxKeyRowsEdit&) = delete;
+
+    // The read again: its request result, and the microphone's rows it gave.
+    void setReadAgain(std::function<int(QList<NxMicBtnCall>& rows)> read);
+    // The request of the rows in the dialog's order; its result.
+    void setSend(std::function<int(const std::vector<NxMicBtnCall>& rows)> send);
+    void setRefusedText(const QString& text);
+    // See NxRecordEdit::setSendUnchanged.
+    void setSendUnchanged(bool on);
+    // The dialog's rows as its widgets showed them at opening.
+    void opened(const std::vector<NxMicBtnCall>& rows);
+    // The OK: `rows` are the dialog's rows in the order the request carries them.
+    NxEdit::Outcome submit(const std::vector<NxMicBtnCall>& rows);
+
+private:
+    NxKeyRows keysOf(const QList<NxMicBtnCall>& rows) const;
+    // The rows of the request: `rows` with the keys' targets and the on/off key's names.
+    std::vector<NxMicBtnCall> rowsOf(const NxKeyRows& keys, std::vector<NxMicBtnCall> rows) const;
+
+    QList<NxKeyRowField> m_keys;
+    NxKeyRowField m_onOff;
+    std::vector<NxMicBtnCall> m_rows;
+    std::function<int(QList<NxMicBtnCall>&)> m_read;
+    std::function<int(const std::vector<NxMicBtnCall>&)> m_send;
+    std::unique_ptr<NxRecordEdit<NxKeyRows>> m_edit;
 };
 
 // The target choice of one call key: a call-group box with its combo and a microphone box with

@@ -3,7 +3,7 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxD52ListMgr.h"
 #include "ui/base/NxModal.h"
-#include "ui/base/NxUnanswered.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD52SettingDialog.h"
 #include "ui/terminals/NxBtnCallPair.h"
@@ -118,26 +118,48 @@ void NxD52InfoForm::slot_edit_clicked()
     NxD52ListMgr* cache = NxD52ListMgr::instance();
     rows.editCurrent<NxD52SettingDialog>(
         cache, &NxD52ListMgr::d52Deleted,
-        [cache, settings = NxMicSettingsSend(), keys = NxDialogChange()](NxD52SettingDialog& dialog, NxMic& mic,
-                                                                         const NxMic& before) mutable {
-            NxMic sent;
-            if (!settings.send(*cache, mic, before, sent, [&] { return cache->modD52(sent); }, tr("Setting Error!"),
-                               keys.unanswered()))
+        [cache, settings = std::unique_ptr<NxRecordEdit<NxMic>>(), keys = std::unique_ptr<NxKeyRowsEdit>()](
+            NxD52SettingDialog& dialog, NxMic& mic, const NxMic& before) mutable {
+            if (!settings) {
+                settings = NxMicBasicFields::kindEdit(
+                    *cache, before, dialog.findChild<NxDeletedWatch*>(),
+                    [cache](const NxMic& sent) { return cache->modD52(sent); }, tr("Setting Error!"));
+                NxMicBasicFields::fields(*settings);
+                // The settings go on every OK, changed or not, while the server holds them as
+                // opened; the key rows likewise.
+                settings->setSendUnchanged(true);
+                settings->opened(dialog.shownRecord());
+            }
+            switch (settings->submit(mic)) {
+            case NxEdit::Kept:
                 return false;
+            case NxEdit::Gone:
+                dialog.reject();
+                return false;
+            case NxEdit::Done:
+                break;
+            }
             if (!dialog.callConfigChecked())
                 return true;
-            // The key rows have no notice: they are read again, and the operator's changes go
-            // onto them. After a send whose answer did not come in time, they are sent only when
-            // the rows read again do not hold the merged rows.
-            const int read = cache->requestD52BtnCallList(&sent);
-            const QList<NxMicBtnCall> current = nxOwnBtnCalls(cache->getD52BtnCallList(), sent.terminalId);
-            std::vector<NxMicBtnCall> keyRows = dialog.btnCallRows();
-            if (!NxKeyRowsMerge::onto(read, dialog.storedBtnCalls(), current, keyRows,
-                                      NxD52SettingDialog::targetKeys(), NxD52SettingDialog::alarmKey()))
-                return false;
-            const int result = keys.run([&] { return cache->modD52BtnCall(keyRows); },
-                                        [&] { return nxBtnCallsHold(current, keyRows); });
-            return nxTellKeyRows(result, tr("Button Call Config Setting Error!"));
+            // The key rows have no notice: each OK reads them again, and the operator's changes
+            // go onto them.
+            if (!keys) {
+                keys = std::make_unique<NxKeyRowsEdit>(dialog.storedBtnCalls(), NxD52SettingDialog::targetKeys(),
+                                                       NxD52SettingDialog::alarmKey());
+                const int id = mic.terminalId;
+                keys->setReadAgain([cache, id](QList<NxMicBtnCall>& rows) {
+                    NxMic asked;
+                    asked.terminalId = id;
+                    const int read = cache->requestD52BtnCallList(&asked);
+                    rows = nxOwnBtnCalls(cache->getD52BtnCallList(), id);
+                    return read;
+                });
+                keys->setSend([cache](const std::vector<NxMicBtnCall>& rows) { return cache->modD52BtnCall(rows); });
+                keys->setRefusedText(tr("Button Call Config Setting Error!"));
+                keys->setSendUnchanged(true);
+                keys->opened(dialog.shownBtnCalls());
+            }
+            return keys->submit(dialog.btnCallRows()) != NxEdit::Kept;
         });
 }
 

@@ -22,6 +22,9 @@ NxD52SettingDialog::NxD52SettingDialog(NxMic* mic)
     initWindow();
     initConnect();
     initTargets();
+    shown = *mic;
+    basic->save(shown);
+    shownRows = keyRows();
 }
 
 NxD52SettingDialog::~NxD52SettingDialog() = default;
@@ -115,6 +118,27 @@ void NxD52SettingDialog::initTargets()
     }
 }
 
+std::vector<NxMicBtnCall> NxD52SettingDialog::keyRows() const
+{
+    std::vector<NxMicBtnCall> out;
+    for (int k = 0; k < KeyCount; ++k) {
+        NxMicBtnCall row;
+        row.terminalId = mic->terminalId;
+        row.startCall = startNames[k];
+        row.stopCall = stopNames[k];
+        keys[k]->save(row);
+        out.push_back(row);
+    }
+    NxMicBtnCall alarm;
+    alarm.terminalId = mic->terminalId;
+    if (ui->fOpenAlarmRadioButton->isChecked()) {
+        alarm.startCall = alarmStart;
+        alarm.stopCall = alarmStop;
+    }
+    out.push_back(alarm);
+    return out;
+}
+
 void NxD52SettingDialog::slot_ok_clicked()
 {
     if (basic->nameEmpty()) {
@@ -123,23 +147,8 @@ void NxD52SettingDialog::slot_ok_clicked()
     }
     basic->save(*mic);
     rows.clear();
-    if (ui->fCallConfigGroupBox->isChecked()) {
-        for (int k = 0; k < KeyCount; ++k) {
-            NxMicBtnCall row;
-            row.terminalId = mic->terminalId;
-            row.startCall = startNames[k];
-            row.stopCall = stopNames[k];
-            keys[k]->save(row);
-            rows.push_back(row);
-        }
-        NxMicBtnCall alarm;
-        alarm.terminalId = mic->terminalId;
-        if (ui->fOpenAlarmRadioButton->isChecked()) {
-            alarm.startCall = alarmStart;
-            alarm.stopCall = alarmStop;
-        }
-        rows.push_back(alarm);
-    }
+    if (ui->fCallConfigGroupBox->isChecked())
+        rows = keyRows();
     if (!committed())
         return;
     accept();

@@ -31,6 +31,9 @@ public:
     const std::vector<NxMicBtnCall>& btnCallRows() const { return rows; }
     // The key rows of the microphone as read when the dialog opened (none when that read failed).
     const QList<NxMicBtnCall>& storedBtnCalls() const { return storedRows; }
+    // The record and the four rows as the widgets showed them at opening, read as OK reads them.
+    const NxMic& shownRecord() const { return shown; }
+    const std::vector<NxMicBtnCall>& shownBtnCalls() const { return shownRows; }
     // The three call keys and the alarm input, as the key-row merge names them.
     static QList<NxKeyRowField> targetKeys();
     static NxKeyRowField alarmKey();
@@ -55,6 +58,8 @@ private:
     void initWindow();
     void initConnect();
     void initTargets();
+    // The four rows the widgets show, whether the call configuration is on or not.
+    std::vector<NxMicBtnCall> keyRows() const;
 
     NxDragMove drag;
     QScopedPointer<Ui::fMicSettingForm> ui;
@@ -62,6 +67,8 @@ private:
     std::vector<NxMicBtnCall> rows;
     // The cached key rows of the edited microphone, copied once while the dialog is built.
     QList<NxMicBtnCall> storedRows;
+    NxMic shown;
+    std::vector<NxMicBtnCall> shownRows;
     std::unique_ptr<NxMicBasicFields> basic;
     std::unique_ptr<NxBtnCallPair> keys[KeyCount];
 };

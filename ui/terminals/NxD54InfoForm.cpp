@@ -2,6 +2,7 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxD54ListMgr.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/base/NxTipsInfo.h"
@@ -23,20 +24,6 @@ const char* const moveTexts[] = {
     QT_TRANSLATE_NOOP("NxD54InfoForm", "Down Move"),
 };
 const int firstMoveMode = 2;
-
-// True when the LED settings of the two records differ (the page then sends them).
-bool ledChanged(const NxMic& a, const NxMic& b)
-{
-    return a.switchMode != b.switchMode || a.displayTime != b.displayTime || a.ledColor != b.ledColor
-           || a.ledTxt != b.ledTxt;
-}
-
-// Whether the cache holds the LED settings that were sent.
-bool ledHolds(const NxD54ListMgr& cache, const NxMic& sent)
-{
-    NxMic held;
-    return cache.getRecord(sent.terminalId, held) && !ledChanged(held, sent);
-}
 } // namespace
 
 NxD54InfoForm::NxD54InfoForm(QWidget* parent)
@@ -179,43 +166,58 @@ void NxD54InfoForm::slot_edit_clicked()
     NxD54ListMgr* cache = NxD54ListMgr::instance();
     rows.editCurrent<NxD54SettingDialog>(
         cache, &NxD54ListMgr::d54Deleted,
-        [cache, settings = NxMicSettingsSend(), keys = NxDialogChange(), led = NxDialogChange()](
-            NxD54SettingDialog& dialog, NxMic& mic, const NxMic& before) mutable {
-            NxMic sent;
-            // The cache takes the whole record a request sends, so the settings request carries
-            // the LED fields the server holds now: a refused LED request then leaves the cache
-            // with those.
-            NxMic ledHeld;
-            if (!cache->getRecord(mic.terminalId, ledHeld))
-                ledHeld = before;
-            auto withHeldLed = [&](NxMic record) {
-                record.switchMode = ledHeld.switchMode;
-                record.displayTime = ledHeld.displayTime;
-                record.ledColor = ledHeld.ledColor;
-                record.ledTxt = ledHeld.ledTxt;
-                return record;
+        [cache, settings = std::unique_ptr<NxRecordEdit<NxMic>>(), keys = std::unique_ptr<NxKeyRowsEdit>(),
+         led = std::unique_ptr<NxRecordEdit<NxMic>>()](NxD54SettingDialog& dialog, NxMic& mic,
+                                                        const NxMic& before) mutable {
+            auto* watch = dialog.findChild<NxDeletedWatch*>();
+            if (!settings) {
+                // Each request carries the fields it does not set as the server holds them: the
+                // cache takes the whole record a request sends.
+                settings = NxMicBasicFields::kindEdit(
+                    *cache, before, watch, [cache](const NxMic& sent) { return cache->modD54(sent, 0); },
+                    tr("Setting Error!"));
+                NxMicBasicFields::fields(*settings);
+                // The settings go on every OK, changed or not, while the server holds them as
+                // opened; the key rows likewise.
+                settings->setSendUnchanged(true);
+                settings->opened(dialog.shownRecord());
+                led = NxMicBasicFields::kindEdit(
+                    *cache, before, watch, [cache](const NxMic& sent) { return cache->modD54(sent, 1); },
+                    tr("Led Config Setting Error!"));
+                NxMicBasicFields::ledFields(*led);
+                led->opened(dialog.shownRecord());
+            }
+            auto carriedOn = [&dialog](NxEdit::Outcome outcome) {
+                if (outcome == NxEdit::Gone)
+                    dialog.reject();
+                return outcome == NxEdit::Done;
             };
-            if (!settings.send(*cache, mic, before, sent, [&] { return cache->modD54(withHeldLed(sent), 0); },
-                               tr("Setting Error!"), keys.unanswered() || led.unanswered()))
+            if (!carriedOn(settings->submit(mic)))
                 return false;
             if (dialog.callConfigChecked()) {
-                // The key row has no notice: it is read again, and the operator's change goes onto
-                // it. After a send whose answer did not come in time, it is sent only when the
-                // row read again does not hold the merged row.
-                const int read = cache->requestD54BtnCallList(&sent);
-                const QList<NxMicBtnCall> current = nxOwnBtnCalls(cache->getD54BtnCallList(), sent.terminalId);
-                std::vector<NxMicBtnCall> keyRows{NxMicBtnCall(dialog.btnCallRow())};
-                if (!NxKeyRowsMerge::onto(read, dialog.storedBtnCalls(), current, keyRows, dialog.targetKeys()))
-                    return false;
-                const int result = keys.run([&] { return cache->modD54BtnCall(keyRows.front()); },
-                                            [&] { return nxBtnCallsHold(current, keyRows); });
-                if (!nxTellKeyRows(result, tr("Button Call Config Setting Error!")))
+                // The key row has no notice: each OK reads it again, and the operator's change
+                // goes onto it.
+                if (!keys) {
+                    keys = std::make_unique<NxKeyRowsEdit>(dialog.storedBtnCalls(), dialog.targetKeys());
+                    const int id = mic.terminalId;
+                    keys->setReadAgain([cache, id](QList<NxMicBtnCall>& rows) {
+                        NxMic asked;
+                        asked.terminalId = id;
+                        const int read = cache->requestD54BtnCallList(&asked);
+                        rows = nxOwnBtnCalls(cache->getD54BtnCallList(), id);
+                        return read;
+                    });
+                    keys->setSend(
+                        [cache](const std::vector<NxMicBtnCall>& rows) { return cache->modD54BtnCall(rows.front()); });
+                    keys->setRefusedText(tr("Button Call Config Setting Error!"));
+                    keys->setSendUnchanged(true);
+                keys->setSendUnchanged(true);
+                    keys->opened(dialog.shownBtnCalls());
+                }
+                if (keys->submit({dialog.btnCallRow()}) == NxEdit::Kept)
                     return false;
             }
-            if (!ledChanged(mic, before))
-                return true;
-            const int result = led.run([&] { return cache->modD54(sent, 1); }, [&] { return ledHolds(*cache, sent); });
-            return NxUnanswered::tell(result, tr("Led Config Setting Error!"), [cache] { cache->requestList(); }) == 0;
+            return carriedOn(led->submit(mic));
         });
 }
 

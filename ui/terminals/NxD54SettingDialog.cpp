@@ -17,6 +17,10 @@ NxD54SettingDialog::NxD54SettingDialog(NxMic* mic)
     initConnect();
     initTargets();
     ui->fCallConfigGroupBox->setChecked(false);
+    shown = *mic;
+    basic->save(shown);
+    saveLed(shown);
+    shownRows = {keyRow()};
 }
 
 NxD54SettingDialog::~NxD54SettingDialog() = default;
@@ -117,24 +121,28 @@ bool NxD54SettingDialog::saveBasic()
 void NxD54SettingDialog::saveButtonCall()
 {
     // Built afresh at each OK: a second one after a refusal may have the box cleared.
-    row = NxMicBtnCall();
-    if (!ui->fCallConfigGroupBox->isChecked())
-        return;
-    row.terminalId = mic->terminalId;
-    row.startCall = startCall;
-    row.stopCall = stopCall;
-    key->save(row);
+    row = ui->fCallConfigGroupBox->isChecked() ? keyRow() : NxMicBtnCall();
 }
 
-void NxD54SettingDialog::saveLed()
+NxMicBtnCall NxD54SettingDialog::keyRow() const
 {
-    mic->ledTxt = ui->fDispTextLineEdit->text().toLocal8Bit().toStdString();
-    mic->displayTime = ui->fSwitchTimeSpinBox->value();
-    mic->switchMode = ui->fMoveComboBox->currentData().toInt();
+    NxMicBtnCall out;
+    out.terminalId = mic->terminalId;
+    out.startCall = startCall;
+    out.stopCall = stopCall;
+    key->save(out);
+    return out;
+}
+
+void NxD54SettingDialog::saveLed(NxMic& record) const
+{
+    record.ledTxt = ui->fDispTextLineEdit->text().toLocal8Bit().toStdString();
+    record.displayTime = ui->fSwitchTimeSpinBox->value();
+    record.switchMode = ui->fMoveComboBox->currentData().toInt();
     switch (colors->checkedId()) {
-    case 1: mic->ledColor = Red; break;
-    case 2: mic->ledColor = Green; break;
-    case 3: mic->ledColor = Yellow; break;
+    case 1: record.ledColor = Red; break;
+    case 2: record.ledColor = Green; break;
+    case 3: record.ledColor = Yellow; break;
     default: break; // none checked: the stored colour stays
     }
 }
@@ -144,7 +152,7 @@ void NxD54SettingDialog::slot_ok_clicked()
     if (!saveBasic())
         return;
     saveButtonCall();
-    saveLed();
+    saveLed(*mic);
     if (!committed())
         return;
     accept();

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QButtonGroup;
 namespace Ui { class fD54SettingForm; }
@@ -31,6 +32,9 @@ public:
     const NxMicBtnCall& btnCallRow() const { return row; }
     // The key rows of the microphone as read when the dialog opened (none when that read failed).
     const QList<NxMicBtnCall>& storedBtnCalls() const { return storedRows; }
+    // The record and the key's row as the widgets showed them at opening, read as OK reads them.
+    const NxMic& shownRecord() const { return shown; }
+    const std::vector<NxMicBtnCall>& shownBtnCalls() const { return shownRows; }
     // The call key, as the key-row merge names it.
     QList<NxKeyRowField> targetKeys() const;
 
@@ -54,7 +58,9 @@ private:
     void initTargets();
     bool saveBasic();
     void saveButtonCall();
-    void saveLed();
+    // The key's row the widgets show, whether the call configuration is on or not.
+    NxMicBtnCall keyRow() const;
+    void saveLed(NxMic& record) const;
 
     const std::string startCall = "ButtonPushDown";
     const std::string stopCall = "ButtonLongPress";
@@ -64,6 +70,8 @@ private:
     NxMicBtnCall row;
     // The cached key rows of the edited microphone, copied once while the dialog is built.
     QList<NxMicBtnCall> storedRows;
+    NxMic shown;
+    std::vector<NxMicBtnCall> shownRows;
     std::unique_ptr<NxMicBasicFields> basic;
     std::unique_ptr<NxBtnCallPair> key;
     QButtonGroup* colors = nullptr;

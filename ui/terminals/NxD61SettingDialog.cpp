@@ -8,7 +8,7 @@
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
-#include "ui/terminals/NxTermMerge.h"
+#include "ui/terminals/NxMicBasicFields.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 #include "ui_fD61SettingForm.h"
 
@@ -27,7 +27,7 @@ std::string monitorType(const std::string& type)
 } // namespace
 
 NxD61SettingDialog::NxD61SettingDialog(NxMic* edited)
-    : NxBookDialog(edited->terminalId, tr("This list could not be read; it is left unchanged on the server."))
+    : NxBookDialog(edited->terminalId)
     , ui(new Ui::fD61SettingForm)
     , mic(edited)
 {
@@ -36,6 +36,7 @@ NxD61SettingDialog::NxD61SettingDialog(NxMic* edited)
     initWindow();
     initConnect();
     deletedWatch().watchRecord(NxMicListMgr::instance(), &NxMicListMgr::micDeleted);
+    initEdits();
 }
 
 NxD61SettingDialog::~NxD61SettingDialog() = default;
@@ -49,13 +50,72 @@ void NxD61SettingDialog::initBooks()
     monitorRows.typePart = monitorType;
     monitorRows.names = [](const NxBookItem& item, int id, const std::string&) { return item.itemId == id; };
     monitorRows.ownType = [](const NxBookItem& item) { return monitorType(getTerminalTypeName(item.itemType)); };
-    monitorBook = Book(272, 273, ui->tab3, tr("Setting Monitor List Error!"), [cache] { return cache->getMonitorBook(); },
-                       [this](const NxBookItem& item) { return monitorRows.itemText(item); });
-    taskBook = Book(274, 275, ui->tab4, tr("Setting Ss Task List Error!"),
-                    [cache] { return cache->getSoundSourceBook(); }, idText);
+    monitorBook = Book(272, 273, ui->tab3, tr("Monitor list"),
+                       tr("The monitor list could not be read; it is left unchanged on the server."),
+                       tr("Setting Monitor List Error!"), [cache] { return cache->getMonitorBook(); },
+                       [this](const NxBookItem& item) { return monitorRows.itemText(item); },
+                       [this] { return monitorRows.checked(); });
+    taskBook = Book(274, 275, ui->tab4, tr("Sound-source list"),
+                    tr("The sound-source list could not be read; it is left unchanged on the server."),
+                    tr("Setting Ss Task List Error!"), [cache] { return cache->getSoundSourceBook(); }, idText,
+                    [this] { return chosenTasks(); });
+    taskBook.ordered = true;
     taskBook.alwaysStored = true;
-    regionBook = Book(276, 277, ui->tab5, tr("Setting Region List Error!"), [cache] { return cache->getBroadBook(); },
-                      idText);
+    // A question names the tasks, as the list shows them.
+    taskBook.show = [](const std::vector<std::string>& items) {
+        const QList<NxSsTask> tasks = soundSourceTasks();
+        QStringList names;
+        for (const std::string& item : items) {
+            QString name = QString::fromStdString(item);
+            for (const NxSsTask& task : tasks) {
+                if (std::to_string(task.id) == item)
+                    name = QString::fromLocal8Bit(task.name.c_str());
+            }
+            names << name;
+        }
+        return names.join(QStringLiteral(", "));
+    };
+    regionBook = Book(276, 277, ui->tab5, tr("Region list"),
+                      tr("The region list could not be read; it is left unchanged on the server."),
+                      tr("Setting Region List Error!"), [cache] { return cache->getBroadBook(); }, idText,
+                      [this] { return checkedIdItems(ui->fRegionTb); });
+}
+
+void NxD61SettingDialog::initEdits()
+{
+    openBooks({&monitorBook, &taskBook, &regionBook});
+    NxMicListMgr* cache = NxMicListMgr::instance();
+    basicEdit = std::make_unique<NxRecordEdit<NxMic>>(*mic);
+    NxMicBasicFields::fields(*basicEdit);
+    NxMicBasicFields::pttField(*basicEdit);
+    basicEdit->setCurrent([cache, id = mic->terminalId](NxMic& out) {
+        return cache->getMic(id, out) ? NxEdit::Holds : NxEdit::Unread;
+    });
+    basicEdit->setSend([cache](NxMic& sent, int*) { return cache->modMic(sent); });
+    basicEdit->setRefusedText(tr("Setting Error!"));
+    basicEdit->setReread([cache] { cache->requestMicList(); });
+    basicEdit->setWatch(&deletedWatch());
+    basicEdit->opened(shownBasic());
+}
+
+NxMic NxD61SettingDialog::shownBasic() const
+{
+    NxMic shown = *mic;
+    shown.name = ui->fNameEdit->text().toLocal8Bit().toStdString();
+    shown.capVol = ui->fCapSpinBox->value();
+    shown.callVol = ui->fTalkSpinBox->value();
+    shown.bellVol = ui->fRingSpinBox->value();
+    shown.broVol = ui->fBcastSpinBox->value();
+    shown.pttMode = ui->fPTTcomboBox->currentIndex();
+    return shown;
+}
+
+std::vector<std::string> NxD61SettingDialog::chosenTasks() const
+{
+    std::vector<std::string> items;
+    for (int row = 0; row < ui->fSeleSsTaskTb->rowCount(); ++row)
+        items.push_back(std::to_string(NxTableHelper::itemId(ui->fSeleSsTaskTb, row, 0)));
+    return items;
 }
 
 void NxD61SettingDialog::initWindow()
@@ -214,12 +274,10 @@ void NxD61SettingDialog::slot_addSsPlan(int, int)
         bool chosen = false;
         for (int row = 0; row < ui->fSeleSsTaskTb->rowCount() && !chosen; ++row)
             chosen = NxTableHelper::itemId(ui->fSeleSsTaskTb, row, 0) == task.second;
-        if (chosen) {
+        if (chosen)
             NxModal::message(QStringLiteral("已经选择!"), 1, QStringLiteral("提示"));
-        } else {
+        else
             addSelectedTask(task.first, task.second);
-            tasksTouched = true;
-        }
     }
 }
 
@@ -232,10 +290,8 @@ void NxD61SettingDialog::moveup_broad_file()
 {
     QTableWidget* table = ui->fSeleSsTaskTb;
     const int r = table->currentRow();
-    if (r > 0) {
+    if (r > 0)
         NxTableHelper::swapRows(table, r - 1, r, table->columnCount());
-        tasksTouched = true;
-    }
 }
 
 void NxD61SettingDialog::movedown_broad_file()
@@ -247,91 +303,41 @@ void NxD61SettingDialog::movedown_broad_file()
             table->selectRow(0);
         return;
     }
-    if (r < table->rowCount() - 1) {
+    if (r < table->rowCount() - 1)
         NxTableHelper::swapRows(table, r + 1, r, table->columnCount());
-        tasksTouched = true;
-    }
 }
 
 void NxD61SettingDialog::slot_delSelectedSsTask()
 {
     // The table allows extended selection: remove from the highest row down so the rows still to
     // be removed keep their numbers.
-    for (int row : nxSelectedRowsDescending(ui->fSeleSsTaskTb)) {
+    for (int row : nxSelectedRowsDescending(ui->fSeleSsTaskTb))
         ui->fSeleSsTaskTb->removeRow(row);
-        tasksTouched = true;
-    }
 }
 
 void NxD61SettingDialog::slot_delSelectedSsTask(int row, int)
 {
     ui->fSeleSsTaskTb->removeRow(row);
-    tasksTouched = true;
 }
 
 bool NxD61SettingDialog::saveBasic()
 {
-    const QString name = ui->fNameEdit->text();
-    if (name.isEmpty()) {
+    if (ui->fNameEdit->text().isEmpty()) {
         NxModal::message(tr("The name cannot be empty!"), 1, NxTipsInfo::tipsText());
         return false;
     }
-    NxMic changed = *mic;
-    changed.name = name.toLocal8Bit().toStdString();
-    changed.capVol = ui->fCapSpinBox->value();
-    changed.callVol = ui->fTalkSpinBox->value();
-    changed.bellVol = ui->fRingSpinBox->value();
-    changed.broVol = ui->fBcastSpinBox->value();
-    changed.pttMode = ui->fPTTcomboBox->currentIndex();
-    if (changed.name == mic->name && changed.capVol == mic->capVol && changed.callVol == mic->callVol
-        && changed.bellVol == mic->bellVol && changed.broVol == mic->broVol && changed.pttMode == mic->pttMode)
+    // The caller's copy keeps the values loaded at opening until the server took the new ones.
+    switch (basicEdit->submit(shownBasic())) {
+    case NxEdit::Done:
+        *mic = basicEdit->sent();
         return true;
-    // The caller's copy keeps the values loaded at opening until the server took the new ones, so
-    // a second OK after a refusal sends them again instead of finding nothing changed.
-    NxMicListMgr* cache = NxMicListMgr::instance();
-    // The typed values go onto the microphone as the server holds it now.
-    NxMic sent;
-    if (!cache->getMic(changed.terminalId, sent))
-        sent = *mic;
-    if (!NxTermMerge::onto(*mic, changed, sent))
+    case NxEdit::Gone:
+        reject();
         return false;
-    // After a send whose answer did not come in time, the list read again decides first.
-    const int result = basicChange.run([&] { return cache->modMic(sent); },
-                                       [&] {
-                                           NxMic held;
-                                           return cache->getMic(sent.terminalId, held) && held.name == sent.name
-                                                  && held.capVol == sent.capVol && held.callVol == sent.callVol
-                                                  && held.bellVol == sent.bellVol && held.broVol == sent.broVol
-                                                  && held.pttMode == sent.pttMode;
-                                       });
-    if (result == NxUnanswered::NoAnswer) {
-        NxUnanswered::tell(result, QString(), [cache] { cache->requestMicList(); });
-        return false;
+    case NxEdit::Kept:
+        break;
     }
-    if (result != 0) {
-        NxModal::message(tr("Setting Error!"), 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    *mic = sent;
-    return true;
-}
-
-bool NxD61SettingDialog::submitMonitorList()
-{
-    return storeBook(monitorBook, monitorRows.checked(), monitorCtrl.changed);
-}
-
-bool NxD61SettingDialog::submitTaskList()
-{
-    std::vector<std::string> items;
-    for (int row = 0; row < ui->fSeleSsTaskTb->rowCount(); ++row)
-        items.push_back(std::to_string(NxTableHelper::itemId(ui->fSeleSsTaskTb, row, 0)));
-    return storeBook(taskBook, items, tasksTouched);
-}
-
-bool NxD61SettingDialog::submitRegionList()
-{
-    return storeBook(regionBook, checkedIdItems(ui->fRegionTb), regionCtrl.changed);
+    return false;
 }
 
 void NxD61SettingDialog::slot_ok_clicked()
@@ -339,10 +345,14 @@ void NxD61SettingDialog::slot_ok_clicked()
     if (refuseDeleted() || !saveBasic())
         return;
     // Each list reports its own failure and the others are still stored. After a refusal the
-    // dialog stays open with everything chosen, so the next OK sends again.
-    const bool monitor = submitMonitorList();
-    const bool tasks = submitTaskList();
-    const bool regions = submitRegionList();
-    if (monitor && tasks && regions)
+    // dialog stays open with everything chosen, so the next OK sends what is not stored yet.
+    bool stored = true;
+    for (Book* book : {&monitorBook, &taskBook, &regionBook}) {
+        const NxEdit::Outcome outcome = storeBook(*book);
+        if (outcome == NxEdit::Gone)
+            return;
+        stored = stored && outcome == NxEdit::Done;
+    }
+    if (stored)
         accept();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "ui/base/NxSelectTableCtrl.h"
-#include "ui/base/NxUnanswered.h"
+#include "ui/base/NxRecordEdit.h"
+#include "model/devices/NxMic.h"
 #include "ui/terminals/NxBookDialog.h"
 
 #include <QScopedPointer>
 
-class NxMic;
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Ui { class fD61SettingForm; }
 
 // Settings of one server microphone: name, volumes, push-to-talk, and its monitor, sound-source
@@ -40,21 +44,22 @@ private:
     void initMonitorList();
     void initTaskList();
     void initRegionList();
+    // The edits of the settings and the books, once every widget is filled.
+    void initEdits();
     void addSelectedTask(const QString& name, int id);
+    // The settings as the widgets show them, read as OK reads them.
+    NxMic shownBasic() const;
+    // The ids of the chosen tasks, from the top.
+    std::vector<std::string> chosenTasks() const;
     bool saveBasic();
-    bool submitMonitorList();
-    bool submitTaskList();
-    bool submitRegionList();
 
     QScopedPointer<Ui::fD61SettingForm> ui;
     NxMic* mic;
-    NxDialogChange basicChange;
+    std::unique_ptr<NxRecordEdit<NxMic>> basicEdit;
     NxSelectTableCtrl monitorCtrl;
     NxSelectTableCtrl regionCtrl;
     Book monitorBook;
     Book taskBook;
     Book regionBook;
     TypedRows monitorRows;
-    // Set by every addition, removal and move in the chosen-task list.
-    bool tasksTouched = false;
 };

@@ -7,13 +7,12 @@
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTipsInfo.h"
-#include "ui/terminals/NxTermMerge.h"
 #include "ui_fD62SettingForm.h"
 
 #include <QTableWidget>
 
 NxD62SettingDialog::NxD62SettingDialog(NxD62* edited)
-    : NxBookDialog(edited->terminalId, QStringLiteral("读取名单失败，服务器上的名单保持不变"))
+    : NxBookDialog(edited->terminalId)
     , ui(new Ui::fD62SettingForm)
     , d62(edited)
 {
@@ -22,6 +21,7 @@ NxD62SettingDialog::NxD62SettingDialog(NxD62* edited)
     initWindow();
     initConnect();
     deletedWatch().watchRecord(NxD62ListMgr::instance(), &NxD62ListMgr::d62Deleted);
+    initEdits();
 }
 
 NxD62SettingDialog::~NxD62SettingDialog() = default;
@@ -35,12 +35,42 @@ void NxD62SettingDialog::initBooks()
     talkRows.typePart = [](const std::string& type) { return type; };
     talkRows.names = bookNames;
     talkRows.ownType = [](const NxBookItem& item) { return getTerminalTypeName(item.itemType); };
-    talkBook = Book(282, 284, ui->tab1, QStringLiteral("提交通信名单错误!"), [cache] { return cache->getCallBook(); },
-                    [this](const NxBookItem& item) { return talkRows.itemText(item); });
-    taskBook = Book(285, 286, ui->tab4, QStringLiteral("提交音源任务错误!"),
-                    [cache] { return cache->getSoundSourceBook(); }, idText);
-    regionBook = Book(287, 288, ui->tab5, QStringLiteral("提交分区配置错误!"), [cache] { return cache->getBroadBook(); },
-                      idText);
+    talkBook = Book(282, 284, ui->tab1, QStringLiteral("通信名单"), QStringLiteral("读取通信名单失败，服务器上的名单保持不变"),
+                    QStringLiteral("提交通信名单错误!"), [cache] { return cache->getCallBook(); },
+                    [this](const NxBookItem& item) { return talkRows.itemText(item); },
+                    [this] { return talkRows.checked(); });
+    taskBook = Book(285, 286, ui->tab4, QStringLiteral("音源任务名单"),
+                    QStringLiteral("读取音源任务名单失败，服务器上的名单保持不变"), QStringLiteral("提交音源任务错误!"),
+                    [cache] { return cache->getSoundSourceBook(); }, idText,
+                    [this] { return checkedIdItems(ui->fSsTaskTb); });
+    regionBook = Book(287, 288, ui->tab5, QStringLiteral("分区名单"), QStringLiteral("读取分区名单失败，服务器上的名单保持不变"),
+                      QStringLiteral("提交分区配置错误!"), [cache] { return cache->getBroadBook(); }, idText,
+                      [this] { return checkedIdItems(ui->fRegionTb); });
+}
+
+void NxD62SettingDialog::initEdits()
+{
+    openBooks({&talkBook, &taskBook, &regionBook});
+    NxD62ListMgr* cache = NxD62ListMgr::instance();
+    nameEdit = std::make_unique<NxRecordEdit<NxD62>>(*d62);
+    nameEdit->field(QStringLiteral("名称"), static_cast<std::string NxD62::*>(&NxD62::name),
+                    [](const std::string& name) { return QString::fromLocal8Bit(name.c_str()); });
+    nameEdit->setName([](const NxD62& d) { return QString::fromLocal8Bit(d.name.c_str()); });
+    nameEdit->setCurrent([cache, id = d62->terminalId](NxD62& out) {
+        return cache->getRecord(id, out) ? NxEdit::Holds : NxEdit::Unread;
+    });
+    nameEdit->setSend([cache](NxD62& sent, int*) { return cache->modD62(sent); });
+    nameEdit->setRefusedText(QStringLiteral("设置错误！"));
+    nameEdit->setReread([cache] { cache->requestD62List(); });
+    nameEdit->setWatch(&deletedWatch());
+    nameEdit->opened(shownName());
+}
+
+NxD62 NxD62SettingDialog::shownName() const
+{
+    NxD62 shown = *d62;
+    shown.name = ui->fNameEdit->text().toLocal8Bit().toStdString();
+    return shown;
 }
 
 bool NxD62SettingDialog::bookNames(const NxBookItem& item, int terminalId, const std::string& typeText)
@@ -145,56 +175,22 @@ void NxD62SettingDialog::addCheckRow(QTableWidget* table, int state, const std::
 
 bool NxD62SettingDialog::saveName()
 {
-    const QString text = ui->fNameEdit->text();
-    if (text.isEmpty()) {
+    if (ui->fNameEdit->text().isEmpty()) {
         NxModal::message(QStringLiteral("名称不能为空！"), 1, NxTipsInfo::tipsText());
         return false;
     }
-    const std::string name = text.toLocal8Bit().toStdString();
-    if (name == d62->name)
+    // The caller's copy keeps the loaded name until the server took the new one.
+    switch (nameEdit->submit(shownName())) {
+    case NxEdit::Done:
+        *d62 = nameEdit->sent();
         return true;
-    // The caller's copy keeps the loaded name until the server took the new one, so a second OK
-    // after a refusal sends it again.
-    NxD62 changed = *d62;
-    changed.name = name;
-    NxD62ListMgr* cache = NxD62ListMgr::instance();
-    // The typed name goes onto the terminal as the server holds it now.
-    NxD62 sent;
-    if (!cache->getRecord(changed.terminalId, sent))
-        sent = *d62;
-    if (!NxTermMerge::onto(*d62, changed, sent))
+    case NxEdit::Gone:
+        reject();
         return false;
-    // After a send whose answer did not come in time, the list read again decides first.
-    const int result = nameChange.run([&] { return cache->modD62(sent); },
-                                      [&] {
-                                          NxD62 held;
-                                          return cache->getRecord(changed.terminalId, held) && held.name == name;
-                                      });
-    if (result == NxUnanswered::NoAnswer) {
-        NxUnanswered::tell(result, QString(), [cache] { cache->requestD62List(); });
-        return false;
+    case NxEdit::Kept:
+        break;
     }
-    if (result != 0) {
-        NxModal::message(QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    *d62 = sent;
-    return true;
-}
-
-bool NxD62SettingDialog::submitTalkList()
-{
-    return storeBook(talkBook, talkRows.checked(), talkCtrl.changed);
-}
-
-bool NxD62SettingDialog::submitTaskList()
-{
-    return storeBook(taskBook, checkedIdItems(ui->fSsTaskTb), taskCtrl.changed);
-}
-
-bool NxD62SettingDialog::submitRegionList()
-{
-    return storeBook(regionBook, checkedIdItems(ui->fRegionTb), regionCtrl.changed);
+    return false;
 }
 
 void NxD62SettingDialog::slot_ok_clicked()
@@ -202,10 +198,14 @@ void NxD62SettingDialog::slot_ok_clicked()
     if (refuseDeleted() || !saveName())
         return;
     // Each list reports its own failure and the others are still stored. After a refusal the
-    // dialog stays open with everything chosen, so the next OK sends again.
-    const bool talk = submitTalkList();
-    const bool tasks = submitTaskList();
-    const bool regions = submitRegionList();
-    if (talk && tasks && regions)
+    // dialog stays open with everything chosen, so the next OK sends what is not stored yet.
+    bool stored = true;
+    for (Book* book : {&talkBook, &taskBook, &regionBook}) {
+        const NxEdit::Outcome outcome = storeBook(*book);
+        if (outcome == NxEdit::Gone)
+            return;
+        stored = stored && outcome == NxEdit::Done;
+    }
+    if (stored)
         accept();
 }

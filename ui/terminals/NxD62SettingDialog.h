@@ -1,14 +1,15 @@
 #pragma once
 
 #include "ui/base/NxSelectTableCtrl.h"
-#include "ui/base/NxUnanswered.h"
+#include "model/devices/NxD62.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/terminals/NxBookDialog.h"
 
 #include <QScopedPointer>
 
+#include <memory>
 #include <string>
 
-class NxD62;
 class QTableWidget;
 namespace Ui { class fD62SettingForm; }
 
@@ -43,14 +44,15 @@ private:
     void initTaskList();
     void initRegionList();
     void addCheckRow(QTableWidget* table, int state, const std::string& name, int id, const std::string& text);
+    // The edits of the name and the books, once every widget is filled.
+    void initEdits();
+    // The terminal as the name box shows it, read as OK reads it.
+    NxD62 shownName() const;
     bool saveName();
-    bool submitTalkList();
-    bool submitTaskList();
-    bool submitRegionList();
 
     QScopedPointer<Ui::fD62SettingForm> ui;
     NxD62* d62;
-    NxDialogChange nameChange;
+    std::unique_ptr<NxRecordEdit<NxD62>> nameEdit;
     NxSelectTableCtrl talkCtrl;
     NxSelectTableCtrl taskCtrl;
     NxSelectTableCtrl regionCtrl;

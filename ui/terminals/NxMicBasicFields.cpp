@@ -2,6 +2,7 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxMic.h"
+#include "model/devices/NxMicKindCache.h"
 
 #include <QLineEdit>
 #include <QSlider>
@@ -48,4 +49,51 @@ void NxMicBasicFields::save(NxMic& mic) const
     mic.callVol = spins[Talk]->value();
     mic.bellVol = spins[Ring]->value();
     mic.broVol = spins[Broadcast]->value();
+}
+
+namespace {
+QString nameText(const std::string& name)
+{
+    return localToQString(name.c_str());
+}
+} // namespace
+
+void NxMicBasicFields::fields(NxRecordEdit<NxMic>& edit)
+{
+    edit.field(tr("Name"), static_cast<std::string NxMic::*>(&NxMic::name), nameText);
+    edit.field(tr("Capture volume"), &NxMic::capVol);
+    edit.field(tr("Talk volume"), &NxMic::callVol);
+    edit.field(tr("Ring volume"), &NxMic::bellVol);
+    edit.field(tr("Broadcast volume"), &NxMic::broVol);
+    edit.setName([](const NxMic& mic) { return nameText(mic.name); });
+}
+
+void NxMicBasicFields::pttField(NxRecordEdit<NxMic>& edit)
+{
+    edit.field(tr("Push-to-talk mode"), &NxMic::pttMode);
+}
+
+void NxMicBasicFields::ledFields(NxRecordEdit<NxMic>& edit)
+{
+    edit.field(tr("LED colour"), &NxMic::ledColor);
+    edit.field(tr("LED move mode"), &NxMic::switchMode);
+    edit.field(tr("LED switch time"), &NxMic::displayTime);
+    edit.field(tr("LED text"), &NxMic::ledTxt, nameText);
+    edit.setName([](const NxMic& mic) { return nameText(mic.name); });
+}
+
+std::unique_ptr<NxRecordEdit<NxMic>> NxMicBasicFields::kindEdit(NxMicKindCache& cache, const NxMic& base,
+                                                                NxDeletedWatch* watch,
+                                                                std::function<int(const NxMic& sent)> send,
+                                                                const QString& refusedText)
+{
+    auto edit = std::make_unique<NxRecordEdit<NxMic>>(base);
+    edit->setCurrent([&cache, id = base.terminalId](NxMic& out) {
+        return cache.getRecord(id, out) ? NxEdit::Holds : NxEdit::Unread;
+    });
+    edit->setSend([send = std::move(send)](NxMic& sent, int*) { return send(sent); });
+    edit->setRefusedText(refusedText);
+    edit->setReread([&cache] { cache.requestList(); });
+    edit->setWatch(watch);
+    return edit;
 }

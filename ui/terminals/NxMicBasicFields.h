@@ -1,6 +1,15 @@
 #pragma once
 
+#include "ui/base/NxRecordEdit.h"
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <memory>
+
+class NxDeletedWatch;
 class NxMic;
+class NxMicKindCache;
 class QLineEdit;
 class QSlider;
 class QSpinBox;
@@ -10,6 +19,8 @@ class QSpinBox;
 // come from and go back to the record.
 class NxMicBasicFields
 {
+    Q_DECLARE_TR_FUNCTIONS(NxMicBasicFields)
+
 public:
     enum { Capture, Talk, Ring, Broadcast, VolumeCount };
 
@@ -22,6 +33,21 @@ public:
     bool nameEmpty() const;
     // The name (local 8-bit) and the spin-box values.
     void save(NxMic& mic) const;
+
+    // States the name and the four volumes on a microphone's edit, with their labels in a
+    // question; the server microphone adds its push-to-talk mode (pttField).
+    static void fields(NxRecordEdit<NxMic>& edit);
+    static void pttField(NxRecordEdit<NxMic>& edit);
+    // The LED microphone's display: colour, move mode, switch time and text.
+    static void ledFields(NxRecordEdit<NxMic>& edit);
+
+    // The edit of a call or LED microphone's settings from its page: the server's record from
+    // the kind's cache (its notices keep it current), `send` the request, `refusedText` its
+    // refusal; after a send whose wait ran out the page's list is read again.
+    static std::unique_ptr<NxRecordEdit<NxMic>> kindEdit(NxMicKindCache& cache, const NxMic& base,
+                                                         NxDeletedWatch* watch,
+                                                         std::function<int(const NxMic& sent)> send,
+                                                         const QString& refusedText);
 
 private:
     QLineEdit* name;
