@@ -405,12 +405,14 @@ void TestD54Page::lateKeyRow()
         // reads the rows again with a query of the same subtype.
         if (refusedLate)
             fx.refuse("POST D54ButtonCall");
-        fx.sim.holdAnswer("POST D54ButtonCall", 6000);
+        // Held until the wait has run out, however long a busy machine takes to see that.
+        fx.sim.holdAnswer("POST D54ButtonCall", 600000);
         child<QPushButton>(d, "fOkBtn")->click();
         afterFirst = script.texts();
         sentFirst = postTypes();
         openAfterFirst = d->result() != QDialog::Accepted;
-        answeredLate = QTest::qWaitFor([this] { return fx.sim.heldCount() == 0; }, 20000);
+        answeredLate = fx.sim.heldCount() == 1;
+        fx.sim.releaseHeld();
         fx.clearFaults();
         fx.sim.clearReceived();
         child<QPushButton>(d, "fOkBtn")->click();
