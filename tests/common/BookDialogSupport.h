@@ -181,7 +181,7 @@ void checkFailedReadAgain(Fixture& fixture, const Script& script, OpenDialog ope
     const auto dialog = openDialog();
     pickEntry(child<QTableWidget>(dialog.get(), list.toLatin1().constData()), picked);
     if (answeredLate)
-        fixture.sim.holdAnswer(subtype.toStdString(), 6000); // past the link's wait of 2 to 3 s
+        fixture.sim.holdAnswer(subtype.toStdString(), 600000); // released once the wait has run out
     else
         fixture.refuse(subtype.toStdString());
     fixture.sim.clearReceived();
@@ -192,7 +192,8 @@ void checkFailedReadAgain(Fixture& fixture, const Script& script, OpenDialog ope
     QCOMPARE(storedBook(installation, book, owner), opened);
 
     fixture.clearFaults();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.sim.heldCount(), 0, 10000);
+    QCOMPARE(fixture.sim.heldCount(), answeredLate ? 1 : 0);
+    fixture.sim.releaseHeld();
     pressOk(dialog.get());
     QCOMPARE(script.count(), 1);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
