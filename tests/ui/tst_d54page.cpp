@@ -340,13 +340,13 @@ void TestD54Page::editSequence()
                                                                R"("LedTxt":"Exit left","SwitchMode":"2"})" "\n"));
     fx.clearFaults();
     // The server holds only what it took. Its notices, now released, pass through the settings
-    // request's record (still with the old LED text), and the link applies them to the cache
-    // before the page's row follows: the cache, then the row, are awaited until they hold it.
+    // request's record (still with the old LED text) on their way to the last one: the cache is
+    // read once a notice of another record sent after them has come, so it holds what the last
+    // one brought, and the page's row follows.
     QCOMPARE(QString::fromStdString(fx.installation->rowCopy("dsk54", id)["ledTxt"].asString()), cachedText);
-    // A loaded sanitizer run may take half a minute to read the released notices (seen once
-    // beside the rest of the suite): the wait is on the value, with room for that.
-    QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), cachedText, 90000);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(id, 7), cachedText, 90000);
+    QVERIFY(settleNotices(NxD54ListMgr::instance(), "dsk54", id == 1301 ? 1302 : 1301, "name"));
+    QCOMPARE(cachedLed(), cachedText);
+    QTRY_COMPARE(cell(id, 7), cachedText);
 }
 
 // The key row answered after the wait: told as no answer, not as refused (the server may have

@@ -827,7 +827,12 @@ private slots:
     {
         ModalScript modal;
         selectIds(table, {1008, 1012});
-        fx.sim.setAnswerDelayMs(200);
+        // The first removal's answer is held until the push is out.
+        fx.sim.holdAnswer("RemoveDevice", 600000);
+        auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("RemoveDevice", 0, 0);
+            fx.sim.releaseHeld();
+        });
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
         // Queued when the confirmation is answered: the first event the page runs after it is in
         // the first removal's wait, so the push goes out while that removal is pending.
@@ -839,6 +844,7 @@ private slots:
                 pushed = NxPlayTermListMgr::instance()->getPlayTerm(1008, pending);
                 fx.sim.push(SimText::push("SqlConfig", "ipamp",
                                           R"([{"terminalId":"1200","name":"New","type":"PR","status":"1"}])"));
+                fx.sim.releaseHeld();
             });
         };
         button("fDelTerBtn")->click();
