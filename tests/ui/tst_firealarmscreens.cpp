@@ -287,8 +287,21 @@ private slots:
         // server held before, so one row's change never reaches the next.
         const std::string earlier = fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString();
         const std::string before = "Hall#$%1!!!Stairs#$%2";
+        // OK puts the channel onto the interface as the cache holds it: the cache is awaited
+        // until the server's notice has brought it, or the operator's change would meet what an
+        // earlier row left there, as if another console had changed the channel.
+        const auto cachedChannels = [] {
+            NxFAlarm held;
+            NxFAlarmListMgr::instance()->getFAlarm(5101, held);
+            return held.broadcast;
+        };
         QVERIFY(fixture.installation->setValue("firealarm", 5101, "broadcast", before));
-        const auto putBack = qScopeGuard([&] { fixture.installation->setValue("firealarm", 5101, "broadcast", earlier); });
+        const auto putBack = qScopeGuard([&] {
+            fixture.installation->setValue("firealarm", 5101, "broadcast", earlier);
+            if (!QTest::qWaitFor([&] { return cachedChannels() == earlier; }, 20000))
+                QTest::qFail("the channels put back did not reach the cache", __FILE__, __LINE__);
+        });
+        QTRY_COMPARE(cachedChannels(), before);
         NxFAlarmSettingDialog dialog(&alarm);
         auto* table = child<QTableWidget>(&dialog, "fChannelTb");
         int result = -1;
