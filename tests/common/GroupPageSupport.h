@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <functional>
@@ -162,16 +163,18 @@ struct Fixture
         fx.clearFaults();
         fx.sim.refuseNext(commitType, 0);
         fx.sim.holdAnswer(commitType, 0, 0);
+        fx.sim.releaseHeld();
         NxNewIdStep::setStepSource({});
     }
 
-    // The next commit is answered six seconds late (longer than the console's wait of two to
-    // three seconds), refused when `refused`.
-    void answerNextLate(bool refused)
+    // The answers of the next `times` commits are held until released (fx.sim.releaseHeld()),
+    // however long a busy machine takes to see their waits run out; the first is refused when
+    // `refused`.
+    void answerNextLate(bool refused, int times = 1)
     {
         if (refused)
             fx.sim.refuseNext(commitType);
-        fx.sim.holdAnswer(commitType, 6000);
+        fx.sim.holdAnswer(commitType, 600000, times);
     }
 
     // Counts the cache's late commit notices for the commit sent under `cseq` once the page took
@@ -200,6 +203,8 @@ struct Fixture
         button("fDelBtn")->click();
         cseq = commits().back().cseq();
         QCOMPARE(modal.texts(), (QStringList{"Delete current record?", noAnswerText()}));
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
         QCOMPARE(modal.texts(), (QStringList{"Delete current record?", noAnswerText(),
                                              QStringLiteral("The server refused to delete \"%1\".").arg(name)}));
@@ -222,23 +227,48 @@ struct Fixture
         ModalScript modal;
         int firstResult = -1, lastResult = -1;
         const size_t before = commits().size();
+        const bool another = mode == QLatin1String("other") || mode == QLatin1String("other, second waits");
+        // Releases the first add's refusal once the second add is out, and the second's answer
+        // once the page has told what it tells of the refusal: the refusal comes while the
+        // second add waits, as a busy server may send it.
+        bool releasedMidSend = false;
+        QTimer midSend;
+        QObject::connect(&midSend, &QTimer::timeout, [&] {
+            if (commits().size() < before + 2)
+                return;
+            midSend.stop();
+            fx.sim.releaseHeld(cseq);
+            if (!QTest::qWaitFor([&answered] { return answered > 0; }, 30000))
+                return;
+            fx.sim.releaseHeld();
+            // The second's answer is in before its wait looks at the clock again.
+            releasedMidSend = QTest::qWaitFor([this] { return fx.center->pendingCount() == 0; }, 30000);
+        });
         modal.onDialog<Editor>([&](Editor* d) {
-            answerNextLate(mode != QLatin1String("accepted"));
+            answerNextLate(mode != QLatin1String("accepted"), mode == QLatin1String("other, second waits") ? 2 : 1);
             fill(d);
             firstResult = d->result();
             cseq = commits().back().cseq();
-            if (mode == QLatin1String("other")) {
+            // The first add's wait ran out and the editor is open again.
+            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
+            QCOMPARE(fx.sim.heldCount(), 1);
+            if (another) {
                 const int firstId = TerminalPage::body(commits().back()).value("Id").toString().toInt();
                 QVERIFY(fx.installation->addRow(table, othersRow(firstId)));
             } else {
+                fx.sim.releaseHeld();
                 QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
             }
             if (mode == QLatin1String("accepted"))
                 d->template findChild<QLineEdit*>("fNameEdit")->setText(name + QStringLiteral(" 2"));
+            if (mode == QLatin1String("other, second waits"))
+                midSend.start(10);
             d->template findChild<QPushButton*>("fOkBtn")->click();
             lastResult = d->result();
         });
         button("fNewBtn")->click();
+        if (mode == QLatin1String("other, second waits"))
+            QVERIFY(releasedMidSend);
         const std::vector<SimRequest> got = commits();
         QCOMPARE(got.size(), before + 2);
         const QJsonObject first = TerminalPage::body(got[before]);
@@ -264,14 +294,18 @@ struct Fixture
         } else {
             QCOMPARE(second.value("Action").toString(), QStringLiteral("Add"));
             // Another console's set holds the first id now.
-            if (mode == QLatin1String("other"))
+            if (another)
                 QVERIFY(secondId != firstId);
             QCOMPARE(second.value("Name").toString(), name);
         }
         QCOMPARE(second.value(membersKey).toString(), members);
-        if (mode == QLatin1String("other")) {
-            // The refusal of the first add comes after the second made it: nothing to tell.
+        if (another) {
+            // The refusal of the first add comes after the second made it, or while the second
+            // waits: the second settles the operator's add, so nothing is told of the first.
+            QCOMPARE(fx.sim.heldCount(), mode == QLatin1String("other") ? 1 : 0);
+            fx.sim.releaseHeld();
             QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
+            QCoreApplication::sendPostedEvents();
             QCOMPARE(modal.texts(), QStringList{noAnswerText()});
         } else if (mode == QLatin1String("refused")) {
             QCOMPARE(modal.texts(), (QStringList{noAnswerText(),
@@ -334,6 +368,7 @@ inline void lateAddRows()
 {
     QTest::addColumn<QString>("mode");
     QTest::newRow("refused late, another console added a set of the name") << "other";
+    QTest::newRow("refused late while the second add waits") << "other, second waits";
     QTest::newRow("refused late while the editor is open") << "refused";
     QTest::newRow("accepted late, then renamed") << "accepted";
 }

@@ -7,18 +7,34 @@
 #include "core/NxManageCenter.h"
 #include "sim/SimServer.h"
 
+#include <QObject>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+
+// A hand-moved clock that counts the pauses the link's receive thread takes between its passes,
+// so a test can wait until the thread has looked at the clock again after a move.
+class PassCountingClock : public NxManualClock
+{
+public:
+    void sleepMs(int ms) override
+    {
+        ++pauses;
+        NxManualClock::sleepMs(ms);
+    }
+
+    std::atomic<int> pauses{0};
+};
 
 // A console link to an in-process simulated server on a free loopback port, under a clock the
 // test moves by hand. Login "admin" / "secret".
 class LinkFixture
 {
 public:
-    NxManualClock clock;
+    PassCountingClock clock;
     SimServer sim;
     std::unique_ptr<NxManageCenter> center;
     std::atomic<int> lost{0};
@@ -77,6 +93,14 @@ public:
         });
     }
 
+    // Waits until the receive thread has run a whole pass (its login and heartbeat rules
+    // included) after this call, so what the clock's last move makes due has been done.
+    bool passWithClock()
+    {
+        const int from = clock.pauses.load();
+        return waitFor([&] { return clock.pauses.load() >= from + 2; });
+    }
+
     // The server leaves every request unanswered from now on.
     void stopAnswering()
     {
@@ -126,6 +150,26 @@ public:
     int post(const std::string &type, const std::string &body = std::string(), int code = 500)
     {
         return center->requestBuilt(code, [&](int cseq) { return NxCommandRequest().buildPost(cseq, type, body); });
+    }
+
+    // Posts a request the server leaves unanswered and, once the server has it (`seen`; by default
+    // once it has read it), moves the clock past the answer's wait: the request ends with no
+    // answer in time (3), and what the server saw of it is there to read. -2 when the server did
+    // not have it.
+    int postPastWait(const std::string &type, int code = 500, std::function<bool()> seen = {})
+    {
+        if (!seen) {
+            const std::size_t before = sim.received("POST", type).size();
+            seen = [this, type, before] { return sim.received("POST", type).size() > before; };
+        }
+        bool had = false;
+        QObject during; // ends the timer should the request not wait at all
+        QTimer::singleShot(0, &during, [&] {
+            had = waitFor(seen, 30000);
+            clock.advanceSeconds(3);
+        });
+        const int result = post(type, std::string(), code);
+        return had ? result : -2;
     }
 };
 

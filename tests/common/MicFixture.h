@@ -29,15 +29,19 @@ public:
         NxViewCtrCenter::create(center.get());
     }
 
-    // Moves the clock past the answer limit while a request waits, so a
-    // request the server leaves unanswered ends with "no answer in time".
-    // The next heartbeat moves as far, so the jump does not make one due while
-    // the server is told not to answer (it would stay pending and block every
-    // later request on a clock that no longer moves).
+    // Moves the clock past the answer limit while a request waits, once the
+    // server has read it (after stopAnswering()), so a request the server
+    // leaves unanswered ends with "no answer in time". The next heartbeat
+    // moves as far, so the jump does not make one due while the server is
+    // told not to answer (it would stay pending and block every later request
+    // on a clock that no longer moves).
     void expireWhileWaiting()
     {
         login()->setNextSend(login()->nextSend() + 3);
-        QTimer::singleShot(50, [this] { clock.advanceSeconds(3); });
+        QTimer::singleShot(0, [this] {
+            waitFor([this] { return sim.received().size() > unansweredFrom; }, 30000);
+            clock.advanceSeconds(3);
+        });
     }
 };
 

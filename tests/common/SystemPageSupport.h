@@ -83,6 +83,8 @@ protected:
     // they did.
     bool lateAnswersCame(int before)
     {
+        // Answers still held are late by now: they come.
+        fixture.sim.releaseHeld();
         return QTest::qWaitFor([this, before] { return fixture.center->lateCount() <= before; }, 20000);
     }
 

@@ -85,8 +85,11 @@ void tst_NxLink::loginAndHeartbeatTexts()
     f.clock.advanceSeconds(1);
     QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == 1; }));
     QCOMPARE(f.sim.received("ONLINE")[0].raw, std::string("ONLINE OVP/1.0\r\nCSeq: 2\r\n\r\n"));
+    QVERIFY(f.waitFor([&] { return f.center->pendingCount() == 0; }));
     f.clock.advanceSeconds(20);
-    QTest::qWait(300);
+    QVERIFY(f.passWithClock());
+    // A heartbeat sent now would be pending, or already read by the server.
+    QCOMPARE(f.center->pendingCount(), 0);
     QCOMPARE(f.sim.received("ONLINE").size(), std::size_t(1));
     f.clock.advanceSeconds(1);
     QVERIFY(f.waitFor([&] { return f.sim.received("ONLINE").size() == 2; }));
@@ -129,7 +132,7 @@ void tst_NxLink::loginNeverAnswered()
     QVERIFY(f.startLogin());
     QVERIFY(f.waitFor([&] { return f.sim.received("LOGIN").size() == 1; }));
     f.clock.advanceSeconds(20);
-    QTest::qWait(300);
+    QVERIFY(f.passWithClock());
     QCOMPARE(f.sim.received("LOGIN").size(), std::size_t(1));
     f.clock.advanceSeconds(1);
     QVERIFY(f.waitFor([&] { return f.sim.received("LOGIN").size() == 2; }));
@@ -138,7 +141,7 @@ void tst_NxLink::loginNeverAnswered()
 
     // 300 s after the start of the attempt the link is still up; one second more ends it.
     f.clock.advanceSeconds(300 - 22);
-    QTest::qWait(300);
+    QVERIFY(f.passWithClock());
     QCOMPARE(f.center->state(), int(NxNetManage::StateConnecting));
     f.clock.advanceSeconds(1);
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
@@ -168,7 +171,7 @@ void tst_NxLink::heartbeatSilenceClosesLink()
     f.sim.setSilentHeartbeats(true);
     f.clock.advanceSeconds(300);
     QVERIFY(f.waitFor([&] { return !f.sim.received("ONLINE").empty(); }));
-    QTest::qWait(300);
+    QVERIFY(f.passWithClock());
     QCOMPARE(f.center->state(), int(NxNetManage::StateOnline));
     f.clock.advanceSeconds(1);
     QVERIFY(f.waitFor([&] { return f.center->state() == NxNetManage::StateClosed; }));
@@ -209,8 +212,7 @@ void tst_NxLink::requestResults()
     QCOMPARE(f.post("Fail"), 1);
 
     QVERIFY(f.settleHeartbeat());
-    QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
-    QCOMPARE(f.post("Never"), 3);
+    QCOMPARE(f.postPastWait("Never"), 3);
     // Late: not awaited, kept for an answer that may still come.
     QCOMPARE(f.center->pendingCount(), 0);
     QCOMPARE(f.center->lateCount(), 1);
@@ -286,8 +288,7 @@ void tst_NxLink::lateAnswerReachesManagers()
     }));
     QVERIFY(f.loginOnline());
     QVERIFY(f.settleHeartbeat());
-    QTimer::singleShot(50, [&] { f.clock.advanceSeconds(3); });
-    QCOMPARE(f.post("Hold", std::string(), 501), 3);
+    QCOMPARE(f.postPastWait("Hold", 501, [&] { return held.load() >= 0; }), 3);
     QCOMPARE(f.center->lateCount(), 1);
     QCOMPARE(f.post("AfterLate", std::string(), 502), 1);
     QCOMPARE(f.post("Ok", std::string(), 503), 0);
@@ -314,8 +315,14 @@ struct LateLink
         f.center->addManager(recorder);
         if (!f.loginOnline() || !f.settleHeartbeat())
             return false;
-        QTimer::singleShot(50, [this] { f.clock.advanceSeconds(3); });
-        return f.post("Hold", std::string(), code) == 3 && f.center->lateCount() == 1;
+        return postHeld(code) == 3 && f.center->lateCount() == 1;
+    }
+
+    // Posts a "Hold" request that times out once the server has it, its CSeq then in `held`.
+    int postHeld(int code)
+    {
+        const int before = held.load();
+        return f.postPastWait("Hold", code, [this, before] { return held.load() != before; });
     }
 
     // A request the server answers after everything it sent before: once it is answered, the
@@ -433,8 +440,7 @@ void tst_NxLink::supersededAnswers()
     LateLink l;
     QVERIFY(l.start(code));
     const int older = l.held.load();
-    QTimer::singleShot(50, [&] { l.f.clock.advanceSeconds(3); });
-    QCOMPARE(l.f.post("Hold", std::string(), code), 3);
+    QCOMPARE(l.postHeld(code), 3);
     const int newer = l.held.load();
     QVERIFY(newer > older);
     QCOMPARE(l.f.center->lateCount(), 2);

@@ -85,6 +85,8 @@ void TestLateAnswers::cleanup()
 
 void TestLateAnswers::waitForLateAnswer()
 {
+    // Each held answer was asked for by a request whose wait has run out: they come now.
+    fx.sim.releaseHeld();
     QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), 0, 15000);
     QCOMPARE(centerGetSystemTime(fx.center), 0);
 }
@@ -108,7 +110,7 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(cache->addScheme(b, 0), 0);
         QVERIFY(a.id > 1 && b.id > 1 && a.id != b.id);
         f.sim.setHoldBroadcasts(true);
-        f.sim.holdAnswer("TimerPlan", 6000);
+        f.sim.holdAnswer("TimerPlan", 600000);
         QCOMPARE(cache->delScheme(a, 0), 3);
         NxScheme out;
         QVERIFY2(cache->findScheme(a.id, 0, out), "scheme A left the cache before its answer came");
@@ -131,7 +133,7 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(cache->requestMicSubList(param), 0);
         QCOMPARE(cache->getCallBook().size(), 1);
         param.id = 1601;
-        f.sim.holdAnswer("MicCallList", 6000);
+        f.sim.holdAnswer("MicCallList", 600000);
         QCOMPARE(cache->requestMicSubList(param), 3);
         // Emptied for the ask: 1602's rows are no answer for 1601.
         QCOMPARE(cache->getCallBook().size(), 0);
@@ -142,7 +144,7 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
             rows << qMakePair(item.terminalId, item.itemId);
         QCOMPARE(rows, (QList<QPair<int, int>>{{1601, 1602}, {1601, 1603}, {1601, 1604}}));
 
-        f.sim.holdAnswer("MicCallList", 6000);
+        f.sim.holdAnswer("MicCallList", 600000);
         QCOMPARE(cache->requestMicSubList(param), 3);
         param.id = 1602;
         QCOMPARE(cache->requestMicSubList(param), 0);
@@ -165,14 +167,14 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(cache->requestD62SubList(param), 0);
         QCOMPARE(cache->getCallBook().size(), 0);
         param.id = 1401;
-        f.sim.holdAnswer("D62CallList", 6000);
+        f.sim.holdAnswer("D62CallList", 600000);
         QCOMPARE(cache->requestD62SubList(param), 3);
         QCOMPARE(cache->getCallBook().size(), 0);
         waitLate();
         QCOMPARE(cache->getCallBook().size(), 4);
         QCOMPARE(cache->getCallBook().at(0).terminalId, 1401);
 
-        f.sim.holdAnswer("D62CallList", 6000);
+        f.sim.holdAnswer("D62CallList", 600000);
         QCOMPARE(cache->requestD62SubList(param), 3);
         param.id = 1403;
         QCOMPARE(cache->requestD62SubList(param), 0);
@@ -192,7 +194,7 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         SignalLog deleted(cache, &NxSsTaskDataMgr::taskDeleted);
         f.sim.setHoldBroadcasts(true);
         const auto release = qScopeGuard([&f] { f.sim.setHoldBroadcasts(false); });
-        f.sim.holdAnswer("SoundSource", 6000, 2);
+        f.sim.holdAnswer("SoundSource", 600000, 2);
         QCOMPARE(cache->commitTask(&a, NxSsTask::OpDel), 3);
         f.refuse("SoundSource");
         QCOMPARE(cache->commitTask(&b, NxSsTask::OpDel), 3);
@@ -217,11 +219,11 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         a.id = 99;
         a.name = "Renamed A";
         SignalLog refused(cache, &NxSsTaskDataMgr::taskRefusedLate);
-        f.sim.holdAnswer("SoundSource", 6000);
+        f.sim.holdAnswer("SoundSource", 600000);
         int changed = -1;
         QCOMPARE(cache->commitTask(&a, NxSsTask::OpMod, &changed), 3);
         f.refuse("SoundSourceSwitch");
-        f.sim.holdAnswer("SoundSourceSwitch", 6000);
+        f.sim.holdAnswer("SoundSourceSwitch", 600000);
         int started = -1;
         QCOMPARE(cache->commitTask(&b, NxSsTask::OpStart, &started), 3);
         f.clearFaults();
@@ -241,7 +243,7 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
     QTest::newRow("user log page") << Hazard([](SimInstallFixture &f, const std::function<void()> &waitLate) {
         NxServiceLogMgr *cache = NxServiceLogMgr::instance();
         SignalLog pages(cache, &NxServiceLogMgr::gotUserLogList);
-        f.sim.holdAnswer("SqlLog", 6000);
+        f.sim.holdAnswer("SqlLog", 600000);
         QCOMPARE(cache->requestLog(NxLogKind::UserPage, 0), 3);
         waitLate();
         QTRY_COMPARE(pages.count(), 1);
@@ -249,7 +251,7 @@ void TestLateAnswers::lateAnswerActsOnItsOwnRecord_data()
         QCOMPARE(int(shown.size()), 100);
         QCOMPARE(shown.front().id, 3000);
 
-        f.sim.holdAnswer("SqlLog", 6000);
+        f.sim.holdAnswer("SqlLog", 600000);
         QCOMPARE(cache->requestLog(NxLogKind::UserPage, 0), 3);
         QCOMPARE(cache->requestLog(NxLogKind::UserPage, 100), 0);
         QTRY_COMPARE(pages.count(), 2);

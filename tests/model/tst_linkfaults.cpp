@@ -12,6 +12,7 @@
 #include "sim/SimMessage.h"
 #include "sim/SimServer.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <atomic>
@@ -175,20 +176,29 @@ void TestLinkFaults::lateAnswer()
     // record until the server's change push arrives; the late answer is dropped.
     NxTerminal before;
     QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1004, before));
-    // The clock passes the limit at the wait's first pass; the answer follows long after, even
-    // on a loaded machine.
-    m_sim.setAnswerDelayMs(2000);
+    // The answer and the change notice are held until the wait has run out, however long a
+    // busy machine takes to see that; the clock passes the limit at the wait's first pass.
+    m_sim.setHoldBroadcasts(true);
+    m_sim.holdAnswer("IpAmpPower", 600000);
+    auto release = qScopeGuard([this] {
+        m_sim.holdAnswer("IpAmpPower", 0, 0);
+        m_sim.setHoldBroadcasts(false);
+        m_sim.releaseHeld();
+    });
     QTimer::singleShot(0, [this] { m_clock.advanceSeconds(3); });
     QCOMPARE(NxPlayTermListMgr::instance()->setAmpPower(m_centre, 1004, "x", before.power ? 0 : 1), 3);
     NxTerminal now;
     QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1004, now));
     QCOMPARE(now.power, before.power);
+    // The notice, then the answer, as the server sends them.
+    m_sim.setHoldBroadcasts(false);
     QVERIFY(QTest::qWaitFor([&] {
         NxTerminal t;
         return NxPlayTermListMgr::instance()->getPlayTerm(1004, t) && t.power != before.power;
-    }, 5000));
-    m_sim.setAnswerDelayMs(0);
-    QVERIFY(QTest::qWaitFor([this] { return m_centre->pendingCount() == 0; }, 5000));
+    }, 15000));
+    QCOMPARE(m_sim.heldCount(), 1);
+    m_sim.releaseHeld();
+    QVERIFY(QTest::qWaitFor([this] { return m_centre->lateCount() == 0 && m_centre->pendingCount() == 0; }, 15000));
     QCOMPARE(centerSetPlayTermPower(m_centre, 1004, "x", before.power ? 1 : 0), 0);
     QCOMPARE(cacheRows().size(), m_before.size());
 }

@@ -456,11 +456,12 @@ private slots:
         const int id = 60;
         if (!accepted)
             m_sim.refuseNext(type);
-        // Longer than the console's wait of two to three seconds.
-        m_sim.holdAnswer(type, 6000);
+        // Held until the console's wait has run out, however long a busy machine takes to see that.
+        m_sim.holdAnswer(type, 600000);
         const auto release = qScopeGuard([&] {
             m_sim.refuseNext(type, 0);
             m_sim.holdAnswer(type, 0, 0);
+            m_sim.releaseHeld();
             std::lock_guard<std::recursive_mutex> lock(m_install->lock());
             m_install->table(isRegion ? "region" : "callservergroup")->remove(id);
         });
@@ -479,7 +480,8 @@ private slots:
         QCOMPARE(result, 3);
         QVERIFY(cseq > 0);
         QVERIFY(!held());
-        // The hold ends six seconds after the request; the bound covers a busy machine.
+        QCOMPARE(m_sim.heldCount(), 1);
+        m_sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(late->count(), 1, 30000);
         const QList<QVariant> told = late->at(0);
         QCOMPARE(told.at(0).toInt(), cseq);

@@ -578,8 +578,10 @@ void TestServerMics::removalAndNotices()
     QVERIFY(cache->getMic(1605, mic));
     QCOMPARE(cache->delMic(mic), 0);
     QVERIFY(!cache->getMic(1605, mic));
-    // The server's DELETE notice of 1605 may come before or after the cache's own removal.
-    QTest::qWait(100);
+    // The server's DELETE notice of 1605 may come before or after the cache's own removal;
+    // either tells of it once, the notice's queued.
+    QTRY_COMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toInt(), 1605);
     deleted.clear();
     fx.sim.push(SimText::remove("MIC", 1603));
     QTRY_COMPARE(deleted.count(), 1);

@@ -288,10 +288,16 @@ void TestD52Page::lateKeyRowsNotSentAgain()
         child<QCheckBox>(d, "fBlueMicCheckBox")->setChecked(true);
         auto* blue = child<QComboBox>(d, "fBlueMicComboBox");
         blue->setCurrentIndex(blue->findData(1602));
-        fx.sim.holdAnswer("POST D52ButtonCall", 6000);
+        // Held until the wait has run out, however long a busy machine takes to see that.
+        fx.sim.holdAnswer("POST D52ButtonCall", 600000);
+        auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("POST D52ButtonCall", 0, 0);
+            fx.sim.releaseHeld();
+        });
         child<QPushButton>(d, "fOkBtn")->click();
         afterFirst = script.texts();
         openAfterFirst = d->result() != QDialog::Accepted;
+        fx.sim.releaseHeld();
         QTRY_COMPARE(cell(1204, 0), QStringLiteral("Boiler room"));
         fx.sim.clearReceived();
         child<QPushButton>(d, "fOkBtn")->click();

@@ -341,13 +341,13 @@ void TestD54Page::editSequence()
         QCOMPARE(fx.installation->rowCopy("dsk54", id)["switchMode"].asString(), std::string("1"));
     fx.clearFaults();
     // The server holds only what it took. Its notices, now released, pass through the settings
-    // request's record (still with the old LED text), and the link applies them to the cache
-    // before the page's row follows: the cache, then the row, are awaited until they hold it.
+    // request's record (still with the old LED text) on their way to the last one: the cache is
+    // read once a notice of another record sent after them has come, so it holds what the last
+    // one brought, and the page's row follows.
     QCOMPARE(QString::fromStdString(fx.installation->rowCopy("dsk54", id)["ledTxt"].asString()), cachedText);
-    // A loaded sanitizer run may take half a minute to read the released notices (seen once
-    // beside the rest of the suite): the wait is on the value, with room for that.
-    QTRY_COMPARE_WITH_TIMEOUT(cachedLed(), cachedText, 90000);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(id, 7), cachedText, 90000);
+    QVERIFY(settleNotices(NxD54ListMgr::instance(), "dsk54", id == 1301 ? 1302 : 1301, "name"));
+    QCOMPARE(cachedLed(), cachedText);
+    QTRY_COMPARE(cell(id, 7), cachedText);
 }
 
 // The key row answered after the wait: told as no answer, not as refused (the server may have
@@ -406,12 +406,14 @@ void TestD54Page::lateKeyRow()
         // reads the rows again with a query of the same subtype.
         if (refusedLate)
             fx.refuse("POST D54ButtonCall");
-        fx.sim.holdAnswer("POST D54ButtonCall", 6000);
+        // Held until the wait has run out, however long a busy machine takes to see that.
+        fx.sim.holdAnswer("POST D54ButtonCall", 600000);
         child<QPushButton>(d, "fOkBtn")->click();
         afterFirst = script.texts();
         sentFirst = postTypes();
         openAfterFirst = d->result() != QDialog::Accepted;
-        answeredLate = QTest::qWaitFor([this] { return fx.sim.heldCount() == 0; }, 20000);
+        answeredLate = fx.sim.heldCount() == 1;
+        fx.sim.releaseHeld();
         fx.clearFaults();
         fx.sim.clearReceived();
         child<QPushButton>(d, "fOkBtn")->click();

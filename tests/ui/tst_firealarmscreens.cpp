@@ -287,8 +287,21 @@ private slots:
         // server held before, so one row's change never reaches the next.
         const std::string earlier = fixture.installation->rowCopy("firealarm", 5101)["broadcast"].asString();
         const std::string before = "Hall#$%1!!!Stairs#$%2";
+        // OK puts the channel onto the interface as the cache holds it: the cache is awaited
+        // until the server's notice has brought it, or the operator's change would meet what an
+        // earlier row left there, as if another console had changed the channel.
+        const auto cachedChannels = [] {
+            NxFAlarm held;
+            NxFAlarmListMgr::instance()->getFAlarm(5101, held);
+            return held.broadcast;
+        };
         QVERIFY(fixture.installation->setValue("firealarm", 5101, "broadcast", before));
-        const auto putBack = qScopeGuard([&] { fixture.installation->setValue("firealarm", 5101, "broadcast", earlier); });
+        const auto putBack = qScopeGuard([&] {
+            fixture.installation->setValue("firealarm", 5101, "broadcast", earlier);
+            if (!QTest::qWaitFor([&] { return cachedChannels() == earlier; }, 20000))
+                QTest::qFail("the channels put back did not reach the cache", __FILE__, __LINE__);
+        });
+        QTRY_COMPARE(cachedChannels(), before);
         NxFAlarmSettingDialog dialog(&alarm);
         auto* table = child<QTableWidget>(&dialog, "fChannelTb");
         int result = -1;
@@ -474,7 +487,7 @@ private slots:
         QCOMPARE(table->rowCount(), 3);
     }
 
-    // A channel whose answer comes after the wait (held 6 s) is no refusal: the dialog says no
+    // A channel whose answer comes after the wait is no refusal: the dialog says no
     // answer came in time, shows the channels read again, and its second OK finds the channel
     // set there and closes without sending it again.
     void lateChannelAnswerNotSentTwice()
@@ -508,13 +521,16 @@ private slots:
         script.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
             clickRow(d->findChild<QTableWidget*>("fChannelTb"), 1);
             d->findChild<QLineEdit*>("fChannelNameLe")->setText("Stairs east");
-            fixture.sim.holdAnswer("SetFRTrigger", 6000);
+            // Held until the wait has run out, however long a busy machine takes to see that.
+            fixture.sim.holdAnswer("SetFRTrigger", 600000);
             d->findChild<QPushButton*>("fOkBtn")->click();
             firstResult = d->result();
             afterFirst = script.texts();
             listAsksAfterFirst = listAsks();
             d->findChild<QPushButton*>("fOkBtn")->click();
         });
+        // The late answer comes within this row.
+        const auto release = qScopeGuard([this] { fixture.sim.releaseHeld(); });
         fixture.sim.clearReceived();
         table->setCurrentCell(1, 0);
         child<QPushButton>(&dialog, "fEditChannelBtn")->click();
@@ -528,6 +544,11 @@ private slots:
         QCOMPARE(table->item(1, 1)->text(), QString("Stairs east"));
         QCOMPARE(table->item(1, 3)->text(), QString("Manual bell"));
         QVERIFY(dialog.isChanged());
+        // The late answer, accepted, tells nothing.
+        QCOMPARE(fixture.sim.heldCount(), 1);
+        fixture.sim.releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.center->lateCount(), 0, 30000);
+        QCOMPARE(script.texts(), afterFirst);
     }
 
     // The server deletes the interface while its settings are open: whatever the operator then

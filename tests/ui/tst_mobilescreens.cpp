@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -403,7 +404,14 @@ private slots:
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             return;
         }
-        fixture.sim.holdAnswer("ModTalkTerminal", 6000);
+        // Held until the second OK is done, however long a busy machine takes to see the wait
+        // run out.
+        fixture.sim.holdAnswer("ModTalkTerminal", 600000);
+        const int late = fixture.center->lateCount(); // requests of earlier tests never answered
+        auto release = qScopeGuard([this] {
+            fixture.sim.holdAnswer("ModTalkTerminal", 0, 0);
+            fixture.sim.releaseHeld();
+        });
         pressOk(&dialog);
         QCOMPARE(script.texts(), QStringList{"No answer came in time. The change may have been made: the page shows "
                                              "what the server holds now."});
@@ -414,6 +422,11 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), QStringList{"Night porter"});
         QCOMPARE(cached(id).name, std::string("Night porter"));
+        // The late answer, a success, tells nothing.
+        QCOMPARE(fixture.sim.heldCount(), 1);
+        fixture.sim.releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.center->lateCount(), late, 15000);
+        QCOMPARE(script.count(), 1);
         QVERIFY(fixture.installation->removeRow("d62", id));
     }
 };

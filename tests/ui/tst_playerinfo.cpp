@@ -407,9 +407,12 @@ private slots:
         const int start = serverVolume(1008);
         selectIds(table, {1010});
         fx.mute("IpAmpSet");
-        // The list read again is held well past the no-answer box and the new choice.
-        fx.sim.holdAnswer("TerminalList", 10000);
-        auto unhold = qScopeGuard([this] { fx.sim.holdAnswer("TerminalList", 0, 0); });
+        // The list read again is held past the no-answer box and the new choice.
+        fx.sim.holdAnswer("TerminalList", 600000);
+        auto unhold = qScopeGuard([this] {
+            fx.sim.holdAnswer("TerminalList", 0, 0);
+            fx.sim.releaseHeld();
+        });
         const size_t before = sent("IpAmpSet").size();
         QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(modal.count() == 1 && volumeIdle(), 20000);
@@ -419,6 +422,8 @@ private slots:
         lists.clear();
         selectIds(table, {1008});
         QCOMPARE(lists.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fx.sim.heldCount(), 1, 30000);
+        fx.sim.releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(refilled(), 30000);
         QVERIFY(table->selectionModel()->isRowSelected(rowOf(table, 1008), QModelIndex()));
         QVERIFY(!table->selectionModel()->isRowSelected(rowOf(table, 1010), QModelIndex()));
@@ -513,16 +518,23 @@ private slots:
         selectIds(table, {1008});
         const int start = cached(1008).broVol;
         QCOMPARE(slider->value(), start);
+        // Held until the no-answer box is shown, however long a busy machine takes to see that.
         if (late)
-            fx.sim.holdAnswer("IpAmpSet", 6000);
+            fx.sim.holdAnswer("IpAmpSet", 600000);
         else
             fx.sim.refuseNext("IpAmpSet");
+        auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("IpAmpSet", 0, 0);
+            fx.sim.releaseHeld();
+        });
         const size_t before = sent("IpAmpSet").size();
         QTest::mouseClick(button("fAddVolumnBtn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(modal.count() == 1 && volumeIdle(), 20000);
         QCOMPARE(modal.texts(), QStringList{late ? "No answer came in time. The change may have been made: the "
                                                    "page shows what the server holds now."
                                                  : "Setting Error!"});
+        QCOMPARE(fx.sim.heldCount(), late ? 1 : 0);
+        fx.sim.releaseHeld();
         const int held = late ? start + 1 : start;
         QTRY_COMPARE(cached(1008).broVol, held);
         QCOMPARE(slider->value(), held);
@@ -815,7 +827,12 @@ private slots:
     {
         ModalScript modal;
         selectIds(table, {1008, 1012});
-        fx.sim.setAnswerDelayMs(200);
+        // The first removal's answer is held until the push is out.
+        fx.sim.holdAnswer("RemoveDevice", 600000);
+        auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("RemoveDevice", 0, 0);
+            fx.sim.releaseHeld();
+        });
         const size_t before = fx.sim.received("POST", "RemoveDevice").size();
         // Queued when the confirmation is answered: the first event the page runs after it is in
         // the first removal's wait, so the push goes out while that removal is pending.
@@ -827,6 +844,7 @@ private slots:
                 pushed = NxPlayTermListMgr::instance()->getPlayTerm(1008, pending);
                 fx.sim.push(SimText::push("SqlConfig", "ipamp",
                                           R"([{"terminalId":"1200","name":"New","type":"PR","status":"1"}])"));
+                fx.sim.releaseHeld();
             });
         };
         button("fDelTerBtn")->click();

@@ -459,7 +459,7 @@ private slots:
             QCOMPARE(regions->selectionModel()->selectedIndexes().size(), 0);
     }
 
-    // A commit answered after the wait (held 6 s): the editor says no answer came in time, the
+    // A commit answered after the wait: the editor says no answer came in time, the
     // list is read again, and the second OK finds the change made there: the editor closes, and
     // the server got the commit once and holds the region once.
     void lateCommitNotSentTwice_data()
@@ -480,13 +480,16 @@ private slots:
         const auto counting = screen.countLateAnswers(cache(), &NxRegionListMgr::lateCommitAnswer, cseq, answered);
         modal.onDialog<NxRegionEditDialog>([&](NxRegionEditDialog* d) {
             d->findChild<QLineEdit*>("fNameEdit")->setText(name);
-            fx.sim.holdAnswer("BroadRegion", 6000);
+            // Held until the wait has run out, however long a busy machine takes to see that;
+            // released once the second OK is done.
+            fx.sim.holdAnswer("BroadRegion", 600000);
             d->findChild<QPushButton*>("fOkBtn")->click();
             cseq = commits().back().cseq();
             firstResult = d->result();
             afterFirst = modal.texts();
             d->findChild<QPushButton*>("fOkBtn")->click();
         });
+        const auto release = qScopeGuard([this] { fx.sim.releaseHeld(); });
         const size_t before = commits().size();
         if (!isNew)
             clickRegion(7);
@@ -505,6 +508,8 @@ private slots:
         QTRY_VERIFY((shown = int(regions->findItems(name, Qt::MatchExactly).size())) > 0);
         QCOMPARE(shown, 1);
         // The late answer comes within this row, which then tells nothing more.
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
         QCOMPARE(modal.texts(), afterFirst);
     }

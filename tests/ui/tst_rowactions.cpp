@@ -313,14 +313,17 @@ private slots:
 
         ModalScript script;
         fixture.refuse("RemoveDevice");
-        // The refusal comes about a second after the removal's wait ran out.
-        fixture.sim.holdAnswer("RemoveDevice", 3000);
+        // Held until the console has told that the removal's wait ran out, however long a busy
+        // machine takes to see that; the refusal comes then.
+        fixture.sim.holdAnswer("RemoveDevice", 600000);
         choose(rows, id);
         const QString deleteButton = page == "NxPlayerInfoForm" ? "fDelTerBtn" : "fDelBtn";
         child<QPushButton>(p, deleteButton.toLatin1().constData())->click();
         QCOMPARE(script.texts().mid(0, 2), (QStringList{"Delete current record?",
                                                         "No answer came in time. The change may have been made: "
                                                         "the page shows what the server holds now."}));
+        QCOMPARE(fixture.sim.heldCount(), 1);
+        fixture.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(script.count(), 3, 15000);
         // Whatever else the refusal's notice queued has run.
         QCoreApplication::sendPostedEvents();

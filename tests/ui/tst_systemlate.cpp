@@ -56,7 +56,8 @@ private slots:
         });
         QSignalSpy titles(page.get(), &NxSystemSettingForm::sendTitleString);
         fixture.sim.clearReceived();
-        fixture.sim.holdAnswer("POST SystemParameter", 6000);
+        // Held until released once the console has told the wait ran out.
+        fixture.sim.holdAnswer("POST SystemParameter", 600000);
         QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
         QLineEdit* field = child<QLineEdit>(*page, edit.toLatin1().constData());
         box->setChecked(true);
@@ -121,7 +122,7 @@ private slots:
         fixture.sim.clearReceived();
         if (refused)
             fixture.sim.refuseNext(packet);
-        fixture.sim.holdAnswer(packet, retry ? 10000 : 6000);
+        fixture.sim.holdAnswer(packet, 600000);
         QGroupBox* box = child<QGroupBox>(*page, "fUserPassGb");
         QLineEdit* pass = child<QLineEdit>(*page, "fPassLe");
         box->setChecked(true);
@@ -137,6 +138,8 @@ private slots:
             QCOMPARE(pass->text(), QString());
             QVERIFY(!box->isChecked());
         } else {
+            QCOMPARE(fixture.sim.heldCount(), 1);
+            fixture.sim.releaseHeld();
             QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
             QCOMPARE(modal.texts().at(1), told);
             QCOMPARE(modal.boxes[1].title, QString("提示"));
@@ -150,14 +153,13 @@ private slots:
 
     void twoBackups_data()
     {
-        QTest::addColumn<int>("firstHoldMs");
-        QTest::addColumn<int>("secondHoldMs");  // 0: answered at once
+        QTest::addColumn<bool>("secondLate");
         // The second's answer comes first: its download runs, the first's late answer after it
         // starts nothing.
-        QTest::newRow("first answered after the second") << 9000 << 0;
+        QTest::newRow("first answered after the second") << false;
         // Both late, the first's answer before the second's: it is superseded and starts no
         // download of the second backup's file against the first's MD5.
-        QTest::newRow("first answered late before the second") << 9000 << 14000;
+        QTest::newRow("first answered late before the second") << true;
     }
 
     // Two backups, the first answered late: only the second backup's answer fetches, so its
@@ -165,8 +167,7 @@ private slots:
     // the two MD5s differ) and saved once.
     void twoBackups()
     {
-        QFETCH(int, firstHoldMs);
-        QFETCH(int, secondHoldMs);
+        QFETCH(bool, secondLate);
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
@@ -179,18 +180,24 @@ private slots:
         QTemporaryDir target;
         QPushButton* start = child<QPushButton>(*page, "fBackupStartBtn");
         const QString unknown = "No answer came in time. The change may have been made.";
-        fixture.sim.holdAnswer("DataBackup", firstHoldMs);
+        // Each late answer is held until released below, once its wait has run out.
+        fixture.sim.holdAnswer("DataBackup", 600000);
         modal.fileAnswers << QStringList{target.path()} << QStringList{target.path()};
         child<QPushButton>(*page, "fBackupDirBtn")->click();
         start->click();
         QCOMPARE(modal.texts(), QStringList{unknown});
-        if (secondHoldMs > 0)
-            fixture.sim.holdAnswer("DataBackup", secondHoldMs);
+        if (secondLate)
+            fixture.sim.holdAnswer("DataBackup", 600000);
         child<QPushButton>(*page, "fBackupDirBtn")->click();
         start->click();
         QCOMPARE(posts("DataBackup"), 2);
         const QString done = backupName() + "下载完成！";
-        const QStringList expected = secondHoldMs > 0 ? QStringList{unknown, unknown, done} : QStringList{unknown, done};
+        const QStringList expected = secondLate ? QStringList{unknown, unknown, done} : QStringList{unknown, done};
+        if (!secondLate)
+            QTRY_COMPARE_WITH_TIMEOUT(modal.count(), expected.size(), 25000);
+        // In the order they were held: the first's, then the second's.
+        QCOMPARE(fixture.sim.heldCount(), secondLate ? 2 : 1);
+        fixture.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), expected.size(), 25000);
         QVERIFY(lateAnswersHandled(lateBefore));
         QCOMPARE(modal.texts(), expected);
@@ -214,11 +221,13 @@ private slots:
         });
         QTemporaryDir target;
         fixture.sim.refuseNext("DataBackup");
-        fixture.sim.holdAnswer("DataBackup", 6000);
+        fixture.sim.holdAnswer("DataBackup", 600000);
         modal.fileAnswers << QStringList{target.path()};
         child<QPushButton>(*page, "fBackupDirBtn")->click();
         child<QPushButton>(*page, "fBackupStartBtn")->click();
         QCOMPARE(modal.texts(), QStringList{"No answer came in time. The change may have been made."});
+        QCOMPARE(fixture.sim.heldCount(), 1);
+        fixture.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
         QCOMPARE(modal.texts().at(1), QString("数据备份失败！"));
         QVERIFY(lateAnswersHandled(lateBefore));

@@ -652,7 +652,7 @@ private slots:
         else if (fault == "mute")
             fixture.mute("DataRecovery");
         else if (late)
-            fixture.sim.holdAnswer("DataRecovery", 6000);
+            fixture.sim.holdAnswer("DataRecovery", 600000); // released once the wait has run out
         if (fault == "late refuse")
             fixture.sim.refuseNext("DataRecovery");
         modal.fileAnswers << QStringList{file};
@@ -666,6 +666,8 @@ private slots:
         if (late) {
             QCOMPARE(modal.texts().at(1), QString("No answer came in time. The change may have been made."));
             QVERIFY(!start->isEnabled());
+            QCOMPARE(fixture.sim.heldCount(), 1);
+            fixture.sim.releaseHeld();
             QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 3, 15000);
         }
         QCOMPARE(modal.texts().last(), message);

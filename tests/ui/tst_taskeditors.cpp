@@ -1140,7 +1140,7 @@ private slots:
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
     }
 
-    // A task add or change whose answer the server holds 6 s, past the 2 s wait, while it makes
+    // A task add or change whose answer the server holds past the wait while it makes
     // the change and pushes it at once: the first OK tells that no answer came and the list is
     // read again; the editor stays open, and the next OK finds the change made there and closes
     // without a second send. The late answer adds nothing: the task is listed once.
@@ -1165,13 +1165,18 @@ private slots:
         ModalScript modal;
         QList<int> results;
         const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        const auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
+        });
         const auto answer = [&](NxBaseTaskEditDialog* d) {
             TaskScreen::setText(d, "fNameEdit", name);
             if (id == 0) {
                 setType(d, 3);
                 child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Hello hall");
             }
-            fx.sim.holdAnswer("SoundSource", 6000);
+            // Held until released below, once the wait has run out and the editor closed.
+            fx.sim.holdAnswer("SoundSource", 600000);
             click(d, "fOkBtn");
             results << d->result();
             QTRY_VERIFY(rowNamed(list, name) >= 0);
@@ -1187,6 +1192,8 @@ private slots:
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
         QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
         QCOMPARE(fx.center->lateCount(), late + 1);
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
         flushAnswers();
         QCOMPARE(list->rowCount(), rows + (id == 0 ? 1 : 0));
@@ -1318,11 +1325,13 @@ private slots:
         QFETCH(bool, same);
         auto reset = qScopeGuard([&] {
             fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
             QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
         });
         std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
         QTableWidget* list = table(page.get(), "fTaskTableWidget");
         QTRY_VERIFY(list->rowCount() > 0);
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
         ModalScript modal;
         const QString refused = QStringLiteral("The server refused to add \"Morning bell\" after all. OK sends it again.");
         QList<int> results;
@@ -1335,7 +1344,8 @@ private slots:
                 clickItem(terms, rowWithId(terms, 1001));
             }
             fx.refuse("SoundSource");
-            fx.sim.holdAnswer("SoundSource", 4000);
+            // Held until released: before the next OK, or once it is done.
+            fx.sim.holdAnswer("SoundSource", 600000);
             click(d, "fOkBtn");
             results << d->result();
             fx.clearFaults();
@@ -1354,8 +1364,11 @@ private slots:
             QVERIFY(fx.installation->addRow("soundsource", theirs));
             NxSsTask held;
             QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(77, held));
-            if (waitForAnswer)
+            QCOMPARE(fx.sim.heldCount(), 1);
+            if (waitForAnswer) {
+                fx.sim.releaseHeld();
                 QTRY_VERIFY_WITH_TIMEOUT(modal.texts().contains(refused), 10000);
+            }
             click(d, "fOkBtn");
             results << d->result();
         };
@@ -1363,6 +1376,11 @@ private slots:
         modal.onDialog<NxTimerTaskEditDialog>(add);
         click(page.get(), "fNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(modal.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        // The refusal that comes after the next OK made the task tells nothing.
+        fx.sim.releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(modal.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
         QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(2));
         QTRY_COMPARE(storedNamed(*fx.installation, "Morning bell").size(), 2);
@@ -1414,7 +1432,7 @@ private slots:
                 QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
                 clickItem(terms, rowWithId(terms, 1001));
             }
-            fx.sim.holdAnswer("SoundSource", 60000);
+            fx.sim.holdAnswer("SoundSource", 600000);
             click(d, "fOkBtn");
             results << d->result();
             for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
@@ -1505,7 +1523,7 @@ private slots:
                 }
             }
             fx.refuse("SoundSource");
-            fx.sim.holdAnswer("SoundSource", 60000);
+            fx.sim.holdAnswer("SoundSource", 600000);
             click(d, "fOkBtn");
             result = d->result();
             fx.clearFaults();

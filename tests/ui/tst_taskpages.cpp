@@ -366,7 +366,7 @@ private slots:
         ModalScript script;
         if (refused)
             fx.refuse("SoundSourceSwitch");
-        fx.sim.holdAnswer("SoundSourceSwitch", 60000);
+        fx.sim.holdAnswer("SoundSourceSwitch", 600000);
         const int late = fx.center->lateCount(); // requests of earlier tests never answered
         TaskScreen::selectIds(table, {id});
         buttonOf(page, start ? "fStartTask" : "fStopTask")->click();

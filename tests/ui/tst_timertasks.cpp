@@ -346,8 +346,13 @@ private slots:
         ModalScript script;
         QList<int> results;
         const int late = fx.center->lateCount(); // requests of earlier tests never answered
+        auto release = qScopeGuard([&] {
+            fx.sim.holdAnswer("TimerPlan", 0, 0);
+            fx.sim.releaseHeld();
+        });
         script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
-            fx.sim.holdAnswer("TimerPlan", 6000);
+            // Held until the wait has run out, however long a busy machine takes to see that.
+            fx.sim.holdAnswer("TimerPlan", 600000);
             answerScheme(d, name, "June");
             results << d->result();
             QTRY_COMPARE(rowsNamed(), 1);
@@ -360,6 +365,8 @@ private slots:
         QCOMPARE(schemePosts().size(), 1);
         QVERIFY(schemePosts().last().body.find(add ? "\"Action\":\"Add\"" : "\"Action\":\"Mod\"") != std::string::npos);
         QCOMPARE(fx.center->lateCount(), late + 1);
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
         flushSchemeNotices();
         if (!add)
@@ -452,13 +459,18 @@ private slots:
     {
         QFETCH(bool, waitForAnswer);
         QFETCH(bool, same);
-        auto release = qScopeGuard([&] { fx.sim.holdAnswer("TimerPlan", 0, 0); });
+        auto release = qScopeGuard([&] {
+            fx.sim.holdAnswer("TimerPlan", 0, 0);
+            fx.sim.releaseHeld();
+        });
         ModalScript script;
         const QString refused = QStringLiteral("The server refused to add \"Morning bell\" after all. OK sends it again.");
         QList<int> results;
+        const int late = fx.center->lateCount(); // requests of earlier tests never answered
         script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
             fx.refuse("TimerPlan");
-            fx.sim.holdAnswer("TimerPlan", 4000);
+            // Held until released: before the next OK, or once it is done.
+            fx.sim.holdAnswer("TimerPlan", 600000);
             answerScheme(d, "Morning bell", "mine");
             results << d->result();
             fx.clearFaults();
@@ -470,13 +482,21 @@ private slots:
             theirs["terminalId"] = "";
             QVERIFY(fx.installation->addRow("timerplan", theirs));
             QTRY_COMPARE(cachedScheme(9).id, 9);
-            if (waitForAnswer)
+            QCOMPARE(fx.sim.heldCount(), 1);
+            if (waitForAnswer) {
+                fx.sim.releaseHeld();
                 QTRY_VERIFY_WITH_TIMEOUT(script.texts().contains(refused), 10000);
+            }
             TaskScreen::click(d, "fOkButton");
             results << d->result();
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(script.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        // The refusal that comes after the next OK made the scheme tells nothing.
+        fx.sim.releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(script.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
         QCOMPARE(schemePosts().size(), 2);
         QStringList comments;
@@ -508,7 +528,7 @@ private slots:
         QList<int> results;
         const int late = fx.center->lateCount(); // requests of earlier tests never answered
         script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
-            fx.sim.holdAnswer("TimerPlan", 60000);
+            fx.sim.holdAnswer("TimerPlan", 600000);
             answerScheme(d, "Exam term", "June");
             results << d->result();
             Json::Value theirs(Json::objectValue);
@@ -976,14 +996,18 @@ private slots:
         });
         const int lateBefore = fx.center->lateCount(); // requests of earlier tests never answered
         fx.refuse(packetType);
-        fx.sim.holdAnswer(packetType, 4000);
+        // Held until the console has told the wait ran out, however long a busy machine takes.
+        fx.sim.holdAnswer(packetType, 600000);
         const auto release = qScopeGuard([this] {
             fx.sim.holdAnswer("TimerPlan", 0, 0);
             fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
         });
         TaskScreen::click(choose < 0 ? static_cast<QWidget*>(page.get()) : page->schemePane(), qPrintable(button));
         QCOMPARE(script.texts(), prompt);
         fx.clearFaults();
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), lateBefore, 15000);
         QTRY_COMPARE(script.texts().count(late), 1);
         flushSchemeNotices();
@@ -1000,12 +1024,17 @@ private slots:
         ModalScript script;
         const int lateBefore = fx.center->lateCount();
         fx.answerPlain("TimerPlan", "{}\n");
-        fx.sim.holdAnswer("TimerPlan", 4000);
-        const auto release = qScopeGuard([this] { fx.sim.holdAnswer("TimerPlan", 0, 0); });
+        fx.sim.holdAnswer("TimerPlan", 600000);
+        const auto release = qScopeGuard([this] {
+            fx.sim.holdAnswer("TimerPlan", 0, 0);
+            fx.sim.releaseHeld();
+        });
         TaskScreen::click(page->schemePane(), "fSchEnableBtn");
         QCOMPARE(script.texts(), QStringList{unanswered()});
         fx.clearFaults();
         QCOMPARE(cachedScheme(3).enable, 0);
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), lateBefore, 15000);
         QTRY_COMPARE(cell(schemes, rowOf(schemes, 3), 1), QString("启用"));
         QCOMPARE(cachedScheme(3).enable, 1);
@@ -1042,13 +1071,19 @@ private slots:
         ModalScript script;
         const int lateBefore = fx.center->lateCount();
         const std::string packetType = scheme ? "TimerPlan" : "SoundSource";
-        fx.sim.holdAnswer(packetType, 4000);
-        const auto release = qScopeGuard([this, packetType] { fx.sim.holdAnswer(packetType, 0, 0); });
+        // Held until released below, once the console has told the wait ran out.
+        fx.sim.holdAnswer(packetType, 600000);
+        const auto release = qScopeGuard([this, packetType] {
+            fx.sim.holdAnswer(packetType, 0, 0);
+            fx.sim.releaseHeld();
+        });
         TaskScreen::click(scheme ? page->schemePane() : static_cast<QWidget*>(page.get()), scheme ? "fSchDelBtn" : "fDelBtn");
         QCOMPARE(script.texts(), scheme ? (QStringList{QStringLiteral("确认删除方案？"), QStringLiteral("等待超时!")})
                                         : (QStringList{"Delete current record?", unanswered()}));
         QCOMPARE(listAsks(scheme ? "schemelist" : "SoundSourceList"), 1);
         QTRY_COMPARE(rowOf(scheme ? schemes : tasks, scheme ? 9 : 7), -1);
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), lateBefore, 15000);
         flushSchemeNotices();
         QCOMPARE(script.texts().size(), 2);

@@ -328,6 +328,10 @@ private:
                 if (edit.action == 4)
                     out.id = NxNewIdStep::newId(largestCachedId());
                 edit.sent = out;
+                // This send settles the operator's change and its own outcome is told: a late
+                // refusal of an earlier send, even one that comes while this one waits, is not.
+                for (int cseq : edit.unanswered)
+                    m_quietLate.insert(cseq);
                 return commit(out, edit.action, &edit.sentCSeq);
             },
             [&] {
