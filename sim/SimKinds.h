@@ -12,6 +12,9 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds();
 // One maker per kind file.
 std::unique_ptr<SimKind> simPlayTerminals();
 std::unique_ptr<SimKind> simSsTasks();
+// On: the task kind stores a task's name without its trailing blanks (a server that keeps a
+// field in its own form); off, the default, stores it as sent. For every installation.
+void simStoreTaskNamesTrimmed(bool on);
 std::unique_ptr<SimKind> simCaptureUnits();
 std::unique_ptr<SimKind> simFireAlarms();
 std::unique_ptr<SimKind> simTtsUnits();

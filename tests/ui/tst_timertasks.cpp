@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(script.count(), 0);
 
         // Refused, then unanswered: each time the dialog stays open with what was typed, and
-        // the operator's next OK sends it again.
+        // the operator's next OK sends it again, after an unanswered add once confirmed.
         QStringList shown;
         script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
             fx.refuse("TimerPlan");
@@ -313,7 +313,10 @@ private slots:
             QCOMPARE(d->result(), int(QDialog::Accepted));
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
-        QCOMPARE(script.texts(), (QStringList{"方案添加失败!", unanswered()}));
+        // The add after the unanswered one goes out on the operator's word.
+        QCOMPARE(script.texts(), (QStringList{"方案添加失败!", unanswered(),
+                                              "No answer has come yet to the add of \"Exam week 2\". The server "
+                                              "holds no record of that name. Add it again?"}));
         QCOMPARE(shown, (QStringList{"Exam week 2", "July"}));
         QTRY_COMPARE(schemes->rowCount(), 5);
         QCOMPARE(cell(schemes, 4, 0), QString("Exam week 2"));
@@ -434,10 +437,106 @@ private slots:
             QVERIFY2(body.find(fragment.toStdString()) != std::string::npos, body.c_str());
     }
 
+    // 方案属性's OK reads the list again first. A read that fails (no answer in time, refused, or
+    // an answer that is no list of schemes) does not block the OK: the rename goes out over the
+    // scheme the console holds, and no box speaks of a list. A list without the scheme (an empty
+    // one) is a deletion: told, nothing sent.
+    void propertiesAfterAFailedRead_data()
+    {
+        QTest::addColumn<QString>("read"); // "slow", "refused", "no list", "empty list"
+        QTest::newRow("no answer in time") << "slow";
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("an answer that is no list") << "no list";
+        QTest::newRow("an empty list") << "empty list";
+    }
+
+    void propertiesAfterAFailedRead()
+    {
+        QFETCH(QString, read);
+        chooseScheme(2);
+        auto restore = qScopeGuard([&] {
+            fx.clearFaults();
+            fx.sim.holdAnswer("schemelist", 0, 0);
+            fx.sim.releaseHeld();
+            fx.sim.answerNextWith("schemelist", std::string(), 0);
+        });
+        ModalScript script;
+        int result = -1;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            TaskScreen::setText(d, "fSchemeNameLe", "Work days");
+            if (read == "slow")
+                fx.sim.holdAnswer("schemelist", 60000);
+            else if (read == "refused")
+                fx.refuse("schemelist");
+            else
+                fx.sim.answerNextWith("schemelist", read == "no list" ? "{}" : "[]");
+            TaskScreen::click(d, "fOkButton");
+            result = d->result();
+            if (result != QDialog::Accepted)
+                TaskScreen::click(d, "fCancelButton");
+        });
+        TaskScreen::click(page->schemePane(), "fSchEditBtn");
+        if (read == "empty list") {
+            QCOMPARE(script.texts(), QStringList{deletedMeanwhile()});
+            QVERIFY(schemePosts().isEmpty());
+            return;
+        }
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(schemePosts().size(), 1);
+        const std::string body = schemePosts().last().body;
+        QVERIFY2(body.find("\"Name\":\"Work days\"") != std::string::npos, body.c_str());
+        QVERIFY2(body.find("\"Id\":\"2\"") != std::string::npos, body.c_str());
+    }
+
+    // 启用/禁用方案 after another console renamed the scheme and set its comment, of which this
+    // console hears nothing: the toggle sends the new flag over the scheme as the server holds
+    // it, read again, so the other console's texts stay. When the other console set the same
+    // flag, nothing is sent.
+    void toggleOverAnotherConsolesChange_data()
+    {
+        QTest::addColumn<bool>("alsoDisabled"); // the other console disabled the scheme too
+        QTest::newRow("renamed and commented") << false;
+        QTest::newRow("renamed and disabled") << true;
+    }
+
+    void toggleOverAnotherConsolesChange()
+    {
+        QFETCH(bool, alsoDisabled);
+        chooseScheme(2);
+        QCOMPARE(cachedScheme(2).enable, 1);
+        {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            Json::Value* row = fx.installation->table("timerplan")->find(2);
+            QVERIFY(row);
+            (*row)["name"] = "Work days";
+            (*row)["comment"] = "Mon-Fri";
+            if (alsoDisabled)
+                (*row)["enable"] = "0";
+        }
+        ModalScript script;
+        TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QCOMPARE(script.texts(), QStringList());
+        const Json::Value stored = fx.installation->rowCopy("timerplan", 2);
+        QCOMPARE(QString::fromStdString(stored["name"].asString()), QString("Work days"));
+        QCOMPARE(QString::fromStdString(stored["comment"].asString()), QString("Mon-Fri"));
+        QCOMPARE(QString::fromStdString(stored["enable"].asString()), QString("0"));
+        if (alsoDisabled) {
+            QVERIFY(schemePosts().isEmpty());
+            return;
+        }
+        QCOMPARE(schemePosts().size(), 1);
+        const std::string body = schemePosts().last().body;
+        for (const char* fragment : {"\"Name\":\"Work days\"", "\"Comment\":\"Mon-Fri\"", "\"Enable\":\"0\""})
+            QVERIFY2(body.find(fragment) != std::string::npos, body.c_str());
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+    }
+
     // A scheme add refused by the server, its refusal held past the wait, while another console
     // adds a scheme of the same name: that scheme is not the operator's. The late refusal is
-    // told by name, or the next OK comes first and finds no scheme holding what was typed;
-    // either way the next OK sends the add again and the server holds both schemes.
+    // told by name, or the next OK comes first, finds no scheme holding what was typed and asks
+    // before adding again; either way the next OK sends the add again and the server holds both
+    // schemes.
     void lateAddRefusedBesideAnotherConsolesScheme_data()
     {
         QTest::addColumn<bool>("waitForAnswer");
@@ -476,7 +575,9 @@ private slots:
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
-        QCOMPARE(script.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server now "
+                                             "holds a record of that name, which may be the one it made. Add it again?");
+        QCOMPARE(script.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : (QStringList{unanswered(), again}));
         QCOMPARE(schemePosts().size(), 2);
         QStringList comments;
         for (const Json::Value& row : fx.installation->rowsCopy("timerplan"))
