@@ -45,8 +45,18 @@ void NxPlanTaskMgrForm::slot_addClicked()
     task.id = 0;
     task.state = 2;
     task.kind = 1;
-    // Saved from inside the editor, so a refusal keeps it open with what was typed.
-    NxTaskEditors::editSoundSourceTask(task, this, commitStep(tr("Add Error!")));
+    // Saved from inside the editor, so a refusal keeps it open with what was typed. What the
+    // page adds is an idle sound-source task, whatever the editor returned.
+    NxTaskEditors::Commit commit = commitStep(tr("Add Error!"));
+    const auto send = commit.send;
+    commit.send = [send](NxSsTask& edited, int op, int* cseq) {
+        if (op == NxSsTask::OpAdd) {
+            edited.state = 2;
+            edited.kind = 1;
+        }
+        return send(edited, op, cseq);
+    };
+    NxTaskEditors::editSoundSourceTask(task, this, commit);
 }
 
 void NxPlanTaskMgrForm::slot_editClicked()

@@ -12,12 +12,13 @@ class QWidget;
 // false on cancel. The sound-source page edits through editSoundSourceTask; the manual,
 // outside-started and timer-task pages through editTimerTask.
 //
-// With a commit step the page saves from inside the editor: the step runs once every check has
-// passed; when it returns false (it has shown the page's error) the editor stays open with what
+// With a commit the page saves from inside the editor: once every check has passed the editor
+// sends through its edit (ui/base/NxRecordEdit), the operator's changes over the server's
+// record; a refusal, an unanswered send or a cancelled question keeps the editor open with what
 // was typed, so a refused add or edit loses nothing. True then means accepted and saved.
 //
 // A hook, when set, answers instead of any editor: the page tests give it the record an editor
-// would return. The commit step then runs once on an accepted answer.
+// would return. The commit then sends it once, whole, on an accepted answer.
 namespace NxTaskEditors {
 
 // How an editor sends what its OK made of the record (ui/base/NxRecordEdit holds the rules):
