@@ -41,6 +41,9 @@ std::unique_ptr<SimKind> simServerMics();
 std::unique_ptr<SimKind> simServerParams();
 std::unique_ptr<SimKind> simServiceLogs();
 std::unique_ptr<SimKind> simSchemes();
+// On: the scheme kind stores a scheme's name without its trailing blanks; off, the default,
+// stores it as sent. For every installation.
+void simStoreSchemeNamesTrimmed(bool on);
 std::unique_ptr<SimKind> simPlanTasks();
 
 // Row count of a service log served through the server ("userlog", "talklog" or "terminallog");

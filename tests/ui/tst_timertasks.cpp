@@ -6,6 +6,7 @@
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui/tasks/QtSchemePropertyDialog.h"
+#include "sim/SimKinds.h"
 #include "sim/SimMessage.h"
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
@@ -530,6 +531,62 @@ private slots:
         for (const char* fragment : {"\"Name\":\"Work days\"", "\"Comment\":\"Mon-Fri\"", "\"Enable\":\"0\""})
             QVERIFY2(body.find(fragment) != std::string::npos, body.c_str());
         QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+    }
+
+    // A server that stores a scheme's name without its trailing blank: the add of "Exam term "
+    // whose answer is held past the wait made "Exam term". That scheme is the operator's: an OK
+    // before the late answer, or after its late success, sends no second add and says nothing
+    // untrue; the server holds one scheme of the name.
+    void schemeAddOnAServerThatTrimsTheName_data()
+    {
+        QTest::addColumn<bool>("afterTheAnswer");
+        QTest::newRow("OK before the answer") << false;
+        QTest::newRow("OK after the late success") << true;
+    }
+
+    void schemeAddOnAServerThatTrimsTheName()
+    {
+        QFETCH(bool, afterTheAnswer);
+        simStoreSchemeNamesTrimmed(true);
+        auto release = qScopeGuard([&] {
+            simStoreSchemeNamesTrimmed(false);
+            fx.sim.holdAnswer("TimerPlan", 0, 0);
+            fx.sim.releaseHeld();
+        });
+        ModalScript script;
+        QList<int> results;
+        const int late = fx.center->lateCount();
+        const auto shown = [this] {
+            for (int row = 0; row < schemes->rowCount(); ++row)
+                if (cell(schemes, row, 0) == QLatin1String("Exam term"))
+                    return true;
+            return false;
+        };
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            fx.sim.holdAnswer("TimerPlan", 60000);
+            answerScheme(d, "Exam term ", "June");
+            results << d->result();
+            QTRY_VERIFY(shown());
+            if (afterTheAnswer) {
+                QCOMPARE(fx.center->lateCount(), late + 1);
+                fx.sim.releaseHeld();
+                QTRY_COMPARE(fx.center->lateCount(), late);
+                flushSchemeNotices();
+            }
+            TaskScreen::click(d, "fOkButton");
+            results << d->result();
+        });
+        TaskScreen::click(page->schemePane(), "fSchNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        fx.sim.releaseHeld();
+        QTRY_COMPARE(fx.center->lateCount(), late);
+        flushSchemeNotices();
+        QCOMPARE(script.texts(), QStringList{unanswered()});
+        QCOMPARE(schemePosts().size(), 1);
+        int stored = 0;
+        for (const Json::Value& row : fx.installation->rowsCopy("timerplan"))
+            stored += row["name"].asString() == "Exam term" ? 1 : 0;
+        QCOMPARE(stored, 1);
     }
 
     // A scheme add refused by the server, its refusal held past the wait, while another console
