@@ -488,6 +488,12 @@ private slots:
         const std::string body = schemePosts().last().body;
         QVERIFY2(body.find("\"Name\":\"Work days\"") != std::string::npos, body.c_str());
         QVERIFY2(body.find("\"Id\":\"2\"") != std::string::npos, body.c_str());
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+        // The list asked before the rename, answered after it, is older than the rename: the
+        // pane keeps the new name.
+        fx.sim.releaseHeld();
+        flushSchemeNotices();
+        QCOMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
     }
 
     // 启用/禁用方案 after another console renamed the scheme and set its comment, of which this
