@@ -258,6 +258,9 @@ void NxBaseTaskEditDialog::setCommit(Commit commit)
             }
         }
         const int result = m_commit.send(sent, add ? NxSsTask::OpAdd : NxSsTask::OpMod, cseq);
+        // As sent: the page's send may complete the record.
+        if (add)
+            m_sentAdd = sent;
         if (m_commit.lastResult)
             *m_commit.lastResult = result;
         // The task an add made is looked for as its notice comes, before another console may
