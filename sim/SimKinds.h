@@ -12,6 +12,9 @@ std::vector<std::unique_ptr<SimKind>> simCreateKinds();
 // One maker per kind file.
 std::unique_ptr<SimKind> simPlayTerminals();
 std::unique_ptr<SimKind> simSsTasks();
+// On: the task kind stores a task's name without its trailing blanks (a server that keeps a
+// field in its own form); off, the default, stores it as sent. For every installation.
+void simStoreTaskNamesTrimmed(bool on);
 std::unique_ptr<SimKind> simCaptureUnits();
 std::unique_ptr<SimKind> simFireAlarms();
 std::unique_ptr<SimKind> simTtsUnits();
@@ -38,6 +41,9 @@ std::unique_ptr<SimKind> simServerMics();
 std::unique_ptr<SimKind> simServerParams();
 std::unique_ptr<SimKind> simServiceLogs();
 std::unique_ptr<SimKind> simSchemes();
+// On: the scheme kind stores a scheme's name without its trailing blanks; off, the default,
+// stores it as sent. For every installation.
+void simStoreSchemeNamesTrimmed(bool on);
 std::unique_ptr<SimKind> simPlanTasks();
 
 // Row count of a service log served through the server ("userlog", "talklog" or "terminallog");

@@ -1,8 +1,13 @@
 #include "sim/SimKinds.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
+
+// On: a scheme's name is stored without its trailing blanks, as a server that keeps names in
+// its own form does.
+std::atomic<bool> namesTrimmed{false};
 
 // Timer plans (schemes): table "timerplan", keyed by "timerplanId". A change is pushed to the
 // requester before the answer, so the console has the stored row when the request returns.
@@ -65,7 +70,10 @@ public:
             } else if (!(row = t.find(id))) {
                 return refused(reply, "Scheme " + std::to_string(id) + " does not exist");
             }
-            (*row)["name"] = name;
+            std::string stored = name;
+            while (namesTrimmed && !stored.empty() && stored.back() == ' ')
+                stored.pop_back();
+            (*row)["name"] = stored;
             (*row)["enable"] = enable;
             (*row)["comment"] = SimInstallation::text(body, "Comment");
             Json::Value rows(Json::arrayValue);
@@ -105,6 +113,11 @@ private:
 };
 
 } // namespace
+
+void simStoreSchemeNamesTrimmed(bool on)
+{
+    namesTrimmed = on;
+}
 
 std::unique_ptr<SimKind> simSchemes()
 {

@@ -1,9 +1,14 @@
 #include "sim/SimKinds.h"
 #include "sim/SimUnitTables.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
+
+// On: a task's name is stored without its trailing blanks, as a server that keeps names in its
+// own form does.
+std::atomic<bool> namesTrimmed{false};
 
 // Request keys of a task and the row members they fill.
 const char *const taskKeys[][2] = {
@@ -182,10 +187,21 @@ private:
     {
         for (const auto &key : taskKeys)
             row[key[1]] = SimInstallation::text(body, key[0]);
+        if (namesTrimmed) {
+            std::string name = row["name"].asString();
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            row["name"] = name;
+        }
     }
 };
 
 } // namespace
+
+void simStoreTaskNamesTrimmed(bool on)
+{
+    namesTrimmed = on;
+}
 
 std::unique_ptr<SimKind> simSsTasks()
 {

@@ -49,6 +49,11 @@ void NxSchemeManage::onResponse(int code, const std::string &body)
     std::unique_lock<std::mutex> lock(m_lock);
     switch (operation) {
     case NxSchemeCode::List: {
+        // A list asked before a change that went out since is older than that change: the
+        // records held, with the change's own answer and notices, are newer than it.
+        const int cseq = answeredCSeq();
+        if (cseq >= 0 && cseq < m_lastChangeCSeq)
+            return;
         // Every kind sends the same query, so every list answer is read the same way.
         std::vector<NxScheme> rows;
         const bool parsed = parseSchemeList(body, rows);
@@ -264,6 +269,8 @@ void NxSchemeManage::putContext(int cseq, int operation, const NxScheme &scheme,
     context.toggle = toggle;
     context.sent = scheme;
     m_contexts.put(cseq, context);
+    if (cseq > m_lastChangeCSeq)
+        m_lastChangeCSeq = cseq;
 }
 
 std::string NxSchemeManage::buildAddRequest(int cseq, const NxScheme &scheme)

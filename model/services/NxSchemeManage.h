@@ -90,6 +90,9 @@ private:
     NxSchemeLateCallback m_late;
     std::vector<NxScheme> m_schemes;
     NxScheme m_current;
+    // The CSeq of the last add, change or delete sent: a list asked before it and answered after
+    // it is older than the change and is not taken.
+    int m_lastChangeCSeq = -1;
 
     // What an add, change or delete request was about, by its CSeq.
     struct Context

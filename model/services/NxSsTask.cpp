@@ -38,18 +38,6 @@ void splitExecTimes(const std::string &text, std::vector<NxSsExecTime> &out)
     }
 }
 
-void splitTerminalIds(const std::string &text, std::vector<int> &out)
-{
-    std::vector<std::string> pieces;
-    splitString(text, pieces, " ");
-    // Empty pieces (doubled blanks) name no terminal.
-    for (const std::string &p : pieces) {
-        int id = 0;
-        if (!p.empty() && readListedId(p, id))
-            out.push_back(id);
-    }
-}
-
 // The scheme of a task row. schemeId is the console's reading: -1 for a row without a name (its
 // reference is not read), else the number of the reference (0 when it is empty or missing). An
 // edit sends back the reference as the server sent it: a whole id as that id, an empty or
@@ -80,6 +68,18 @@ std::string dateText(int value)
 }
 
 } // namespace
+
+void splitTerminalIds(const std::string &text, std::vector<int> &out)
+{
+    std::vector<std::string> pieces;
+    splitString(text, pieces, " ");
+    // Empty pieces (doubled blanks) name no terminal.
+    for (const std::string &p : pieces) {
+        int id = 0;
+        if (!p.empty() && readListedId(p, id))
+            out.push_back(id);
+    }
+}
 
 bool parseSsTaskList(const std::string &body, std::vector<NxSsTask> &out)
 {

@@ -54,6 +54,9 @@ public:
 // to standard output.
 bool parseSsTaskList(const std::string &body, std::vector<NxSsTask> &out);
 
+// The terminal ids of a task's terminal text; empty pieces (doubled blanks) name no terminal.
+void splitTerminalIds(const std::string &text, std::vector<int> &out);
+
 // The JSON body (with its line feed) of one task operation 0..4.
 std::string buildSsTaskBody(const NxSsTask &task, int op);
 

@@ -1852,6 +1852,10 @@ Replace it?</source>
         <translation>执行时间</translation>
     </message>
     <message>
+        <source>Play terminals</source>
+        <translation>播放终端</translation>
+    </message>
+    <message>
         <source>The terminal list could not be read from the server!</source>
         <translation>终端列表读取失败！</translation>
     </message>
@@ -1895,6 +1899,10 @@ Replace it?</source>
 </context>
 <context>
     <name>QtSchemeInfo</name>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
     <message>
         <source>The late answer has come: the server refused to add the scheme &quot;%1&quot;.</source>
         <translation>迟到的应答已到：服务器拒绝添加方案“%1”。</translation>

@@ -23,6 +23,7 @@
 #include "ui/tasks/NxTimerTaskEditDialog.h"
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 #include "model/services/NxSchemeListMgr.h"
+#include "sim/SimKinds.h"
 
 #include <QButtonGroup>
 #include <QScopeGuard>
@@ -1301,10 +1302,164 @@ private slots:
             QVERIFY2(holds(body, fragment), body.c_str());
     }
 
+    // A field both changed is asked; while the question is open the other console pushes
+    // another change. Answered OK, the record is merged again as it stands: the play count and
+    // the content pushed under the question take the newest value, and a volume pushed again
+    // is asked again with its new value.
+    void pushUnderTheQuestion_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("volumeAgain"); // the volume changed again under the question
+        QTest::newRow("sound-source editor, count and content pushed") << 1 << 3 << false;
+        QTest::newRow("sound-source editor, volume pushed again") << 1 << 3 << true;
+        QTest::newRow("task editor, count and content pushed") << 2 << 5 << false;
+        QTest::newRow("task editor, volume pushed again") << 2 << 5 << true;
+    }
+
+    void pushUnderTheQuestion()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(bool, volumeAgain);
+        auto reset = qScopeGuard([&] { QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center)); });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(rowWithId(list, id) >= 0);
+        const std::string content = kind == 1 ? "Gather at the gate." : "/media/Mp3Root/news/morning.mp3";
+        ModalScript modal;
+        bool pushed = false;
+        modal.onBox = [&](BaseMessageDialog*) {
+            if (pushed)
+                return;
+            pushed = true;
+            QVERIFY(fx.installation->setValue("soundsource", id, "playTimes", "7"));
+            QVERIFY(fx.installation->setValue("soundsource", id, "sourceContent", content));
+            if (volumeAgain)
+                QVERIFY(fx.installation->setValue("soundsource", id, "playVol", "96"));
+            QTRY_VERIFY2(holds(cachedBody(id), volumeAgain ? "\"PlayVol\":\"96\"" : "\"PlayTimes\":\"7\""),
+                         cachedBody(id).c_str());
+            QTRY_VERIFY2(holds(cachedBody(id), "\"PlayTimes\":\"7\""), cachedBody(id).c_str());
+        };
+        int result = -1;
+        const auto edit = [&](NxBaseTaskEditDialog* d) {
+            QVERIFY(fx.installation->setValue("soundsource", id, "playVol", "95"));
+            QTRY_VERIFY2(holds(cachedBody(id), "\"PlayVol\":\"95\""), cachedBody(id).c_str());
+            child<QSpinBox>(d, "fVolSpinBox")->setValue(60);
+            click(d, "fOkBtn");
+            result = d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(edit);
+        modal.onDialog<NxTimerTaskEditDialog>(edit);
+        list->setCurrentCell(rowWithId(list, id), 0);
+        click(page.get(), "fEditBtn");
+        const QString asked = QStringLiteral("Volume was changed on the server meanwhile to \"%1\". Replace it with \"60\"?");
+        QCOMPARE(modal.texts(), volumeAgain ? (QStringList{asked.arg(95), asked.arg(96)}) : QStringList{asked.arg(95)});
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        for (const QString& fragment : {QStringLiteral("\"PlayVol\":\"60\""), QStringLiteral("\"PlayTimes\":\"7\""),
+                                        QStringLiteral("\"SourceContent\":\"%1\"").arg(QString::fromStdString(content))})
+            QVERIFY2(holds(body, fragment), body.c_str());
+    }
+
+    // A server that stores a task's name without its trailing blank: the add of "Trimmed bell "
+    // whose answer is held past the wait made "Trimmed bell". That task is the operator's: an
+    // OK before the late answer, or after its late success, sends no second add and says nothing
+    // untrue; the server holds one task.
+    void addOnAServerThatTrimsTheName_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("afterTheAnswer"); // the next OK after the late success came
+        QTest::newRow("sound-source editor, OK before the answer") << 1 << false;
+        QTest::newRow("sound-source editor, OK after the late success") << 1 << true;
+        QTest::newRow("task editor, OK before the answer") << 2 << false;
+        QTest::newRow("task editor, OK after the late success") << 2 << true;
+    }
+
+    void addOnAServerThatTrimsTheName()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, afterTheAnswer);
+        simStoreTaskNamesTrimmed(true);
+        auto reset = qScopeGuard([&] {
+            simStoreTaskNamesTrimmed(false);
+            fx.sim.holdAnswer("SoundSource", 0, 0);
+            fx.sim.releaseHeld();
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(list->rowCount() > 0);
+        ModalScript modal;
+        QList<int> results;
+        const int late = fx.center->lateCount();
+        const auto add = [&](NxBaseTaskEditDialog* d) {
+            TaskScreen::setText(d, "fNameEdit", "Trimmed bell ");
+            setType(d, 3);
+            child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Ring the bell");
+            if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                clickItem(terms, rowWithId(terms, 1001));
+            }
+            fx.sim.holdAnswer("SoundSource", 60000);
+            click(d, "fOkBtn");
+            results << d->result();
+            QTRY_VERIFY(rowNamed(list, "Trimmed bell") >= 0);
+            if (afterTheAnswer) {
+                QCOMPARE(fx.center->lateCount(), late + 1);
+                fx.sim.releaseHeld();
+                QTRY_COMPARE(fx.center->lateCount(), late);
+                flushAnswers();
+            }
+            click(d, "fOkBtn");
+            results << d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(add);
+        modal.onDialog<NxTimerTaskEditDialog>(add);
+        click(page.get(), "fNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        QCOMPARE(modal.texts(), QStringList{unanswered()});
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(1));
+        fx.sim.releaseHeld();
+        QTRY_COMPARE(fx.center->lateCount(), late);
+        flushAnswers();
+        QCOMPARE(storedNamed(*fx.installation, "Trimmed bell").size(), 1);
+        QCOMPARE(modal.texts(), QStringList{unanswered()});
+    }
+
+    // The timer editor's weekdays are the operator's field: unticking Monday while another
+    // console changes the volume sends the operator's weekdays and the other's volume.
+    void weekdaysOverAnotherConsole()
+    {
+        auto reset = qScopeGuard([&] { QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center)); });
+        NxTimerTaskMgrForm page(3);
+        QTableWidget* list = table(&page, "fTaskTableWidget");
+        QTRY_VERIFY(rowWithId(list, 7) >= 0);
+        ModalScript modal;
+        int result = -1;
+        modal.onDialog<NxTimerTaskEditDialog>([&](NxTimerTaskEditDialog* d) {
+            QCOMPARE(d->weekMask(), 31);
+            QVERIFY(fx.installation->setValue("soundsource", 7, "playVol", "95"));
+            QTRY_VERIFY2(holds(cachedBody(7), "\"PlayVol\":\"95\""), cachedBody(7).c_str());
+            child<QCheckBox>(d, "fMondayCb")->setChecked(false);
+            click(d, "fOkBtn");
+            result = d->result();
+        });
+        list->setCurrentCell(rowWithId(list, 7), 0);
+        click(&page, "fEditBtn");
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(result, int(QDialog::Accepted));
+        const std::string body = fx.lastBody("POST", "SoundSource");
+        for (const char* fragment : {"\"Week\":\"30\"", "\"PlayVol\":\"95\"", "\"Id\":\"7\""})
+            QVERIFY2(holds(body, fragment), body.c_str());
+    }
+
     // The server refuses a task add, its refusal held past the wait, while another console
     // adds a task of the same name and kind. That task is not the operator's: the late refusal
     // is told by name and the next OK sends the add again; an OK before the refusal came finds
-    // no task holding what was typed and sends it too. The server ends with both tasks.
+    // no task holding what was typed and asks whether to add again, told that a task of the name
+    // stands; OK sends it. The server ends with both tasks.
     void lateAddRefusedBesideAnotherConsolesAdd_data()
     {
         QTest::addColumn<int>("kind");
@@ -1376,12 +1531,16 @@ private slots:
         modal.onDialog<NxTimerTaskEditDialog>(add);
         click(page.get(), "fNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
-        QCOMPARE(modal.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        // Before the refusal came, the second add goes out only on the operator's word.
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server now "
+                                             "holds a record of that name, which may be the one it made. Add it again?");
+        const QStringList told = waitForAnswer ? (QStringList{unanswered(), refused}) : (QStringList{unanswered(), again});
+        QCOMPARE(modal.texts(), told);
         // The refusal that comes after the next OK made the task tells nothing.
         fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(modal.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        QCOMPARE(modal.texts(), told);
         QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(2));
         QTRY_COMPARE(storedNamed(*fx.installation, "Morning bell").size(), 2);
         QStringList contents;
@@ -1394,8 +1553,9 @@ private slots:
     // console adds a task of the same name holding other fields. The late success says the add
     // was made, and the task it made is the operator's: the next OK sends only what was typed
     // since, as a change of that task over what the server holds (another console's change of
-    // its play count kept), and nothing when nothing was typed since. When another console
-    // deleted the task meanwhile, OK tells so and adds nothing.
+    // its play count kept, also when it changed the task before the late answer came), and
+    // nothing when nothing was typed since. When another console deleted the task meanwhile, OK
+    // tells so and adds nothing.
     void lateAddMadeThenEditedFurther_data()
     {
         QTest::addColumn<int>("kind");
@@ -1405,6 +1565,7 @@ private slots:
             QTest::newRow(editor + ", volume typed since") << kind << "volume";
             QTest::newRow(editor + ", nothing typed since") << kind << "nothing";
             QTest::newRow(editor + ", its task deleted since") << kind << "deleted";
+            QTest::newRow(editor + ", its task changed before the late answer") << kind << "early";
         }
     }
 
@@ -1441,6 +1602,11 @@ private slots:
             QVERIFY(fx.installation->addRow("soundsource", otherConsolesBell(kind)));
             NxSsTask held;
             QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(77, held));
+            if (since == "early") {
+                // Another console changes the made task before the late answer comes.
+                QVERIFY(fx.installation->setValue("soundsource", made, "playTimes", "9"));
+                QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(made, held) && held.playTimes == 9);
+            }
             // The late success.
             QCOMPARE(fx.center->lateCount(), late + 1);
             fx.sim.releaseHeld();
@@ -1449,11 +1615,11 @@ private slots:
             if (since == "deleted") {
                 QVERIFY(fx.installation->removeRow("soundsource", made));
                 QTRY_VERIFY(!NxSsTaskDataMgr::instance()->findTask(made, held));
-            } else {
+            } else if (since != "early") {
                 QVERIFY(fx.installation->setValue("soundsource", made, "playTimes", "9"));
                 QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(made, held) && held.playTimes == 9);
             }
-            if (since == "volume")
+            if (since == "volume" || since == "early")
                 child<QSpinBox>(d, "fVolSpinBox")->setValue(35);
             click(d, "fOkBtn");
             results << d->result();
@@ -1461,18 +1627,20 @@ private slots:
         modal.onDialog<NxPlanTaskEditDialog>(add);
         modal.onDialog<NxTimerTaskEditDialog>(add);
         click(page.get(), "fNewBtn");
-        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        // A task deleted meanwhile closes the editor as a cancel does: nothing was saved.
+        QCOMPARE(results, (QList<int>{0, since == "deleted" ? int(QDialog::Rejected) : int(QDialog::Accepted)}));
         QCOMPARE(modal.texts(), since == "deleted" ? (QStringList{unanswered(), deletedMeanwhile()})
                                                    : QStringList{unanswered()});
         const std::vector<SimRequest> posts = fx.sim.received("POST", "SoundSource");
-        QCOMPARE(posts.size(), size_t(since == "volume" ? 2 : 1));
+        const bool typed = since == "volume" || since == "early";
+        QCOMPARE(posts.size(), size_t(typed ? 2 : 1));
         QStringList stored;
         for (const Json::Value& row : storedNamed(*fx.installation, "Morning bell"))
             stored << QString::fromStdString(row["sourceId"].asString() + " " + row["playVol"].asString() + " "
                                              + row["playTimes"].asString());
-        const QString mine = QStringLiteral("%1 %2 9").arg(made).arg(since == "volume" ? 35 : 75);
+        const QString mine = QStringLiteral("%1 %2 9").arg(made).arg(typed ? 35 : 75);
         QCOMPARE(stored, since == "deleted" ? QStringList{"77 50 1"} : (QStringList{mine, "77 50 1"}));
-        if (since != "volume")
+        if (!typed)
             return;
         const std::string body = posts.back().body;
         for (const QString& fragment : {QStringLiteral("\"Action\":\"Mod\""), QStringLiteral("\"Id\":\"%1\"").arg(made),
@@ -1545,7 +1713,7 @@ private slots:
 
     // The server takes neither the change nor answers it. The next OK must not take the change
     // as made because the task is held, nor an add as made because a task of the typed name was
-    // listed before: it sends again.
+    // listed before: it sends again, an add once the operator confirms it.
     void unansweredChangeNotMade_data()
     {
         QTest::addColumn<int>("kind");
@@ -1591,15 +1759,29 @@ private slots:
             list->setCurrentCell(rowWithId(list, id), 0);
         click(page.get(), id == 0 ? "fNewBtn" : "fEditBtn");
         QCOMPARE(results, (QList<int>{0, 0}));
-        QCOMPARE(modal.texts(), (QStringList{unanswered(), unanswered()}));
+        // A second add goes out on the operator's word, told that a task of the name stands.
+        const QString again = QStringLiteral("No answer has come yet to the add of \"%1\". The server now holds a "
+                                             "record of that name, which may be the one it made. Add it again?")
+                                  .arg(name);
+        QCOMPARE(modal.texts(), id == 0 ? (QStringList{unanswered(), again, unanswered()})
+                                        : (QStringList{unanswered(), unanswered()}));
         QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(2));
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
     }
 
     // 预案管理's editor has no terminal table: a terminal of the task that another console
-    // deletes while the editor is open is named at OK and left out of the task's terminals.
+    // deletes while the editor is open is named at OK and left out of the task's terminals,
+    // the terminal text read as the task reader reads it (a doubled blank names no terminal).
+    void soundSourceTerminalDeleted_data()
+    {
+        QTest::addColumn<QString>("text"); // the task's terminal text as the server stores it
+        QTest::newRow("single blanks") << "1001 1007 1013";
+        QTest::newRow("a doubled blank") << "1001  1007 1013";
+    }
+
     void soundSourceTerminalDeleted()
     {
+        QFETCH(QString, text);
         NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
         Json::Value removed;
         holdTerminalRow(1007, removed);
@@ -1607,6 +1789,9 @@ private slots:
             putTerminalBack(removed, 1007);
             QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
         });
+        QVERIFY(fx.installation->setValue("soundsource", 3, "terminalId", text.toStdString()));
+        NxSsTask stored;
+        QTRY_VERIFY(NxSsTaskDataMgr::instance()->findTask(3, stored) && stored.terminalIdText == text.toStdString());
         NxPlanTaskMgrForm page;
         QTableWidget* list = table(&page, "fTaskTableWidget");
         QTRY_VERIFY(rowWithId(list, 3) >= 0);
@@ -1713,6 +1898,8 @@ private slots:
             } else {
                 QTRY_VERIFY(terms->isRowHidden(row));
             }
+            // A change of the operator's, so that OK sends the task.
+            TaskScreen::setText(d, "fNameEdit", "Fire drill");
             click(d, "fOkBtn");
             result = d->result();
         });
@@ -1727,8 +1914,8 @@ private slots:
         QVERIFY2(body.find(sent) != std::string::npos, body.c_str());
     }
 
-    // A demo file task edited through its page shows the library files it plays; saved
-    // unchanged it sends the same content and keeps its row.
+    // A demo file task edited through its page shows the library files it plays; renamed it
+    // sends the same content and keeps its row.
     void demoFileTaskEdit()
     {
         NxPlanTaskMgrForm page;
@@ -1738,8 +1925,10 @@ private slots:
         modal.onDialog<NxPlanTaskEditDialog>([&](NxPlanTaskEditDialog* d) {
             QCOMPARE(columnTexts(table(d, "fPlayTableWidget")), (QStringList{"morning.mp3", "adagio.mp3"}));
             QCOMPARE(child<QLabel>(d, "titleNameLabel")->text(), QString("Sound Source Task Edit"));
+            TaskScreen::setText(d, "fNameEdit", "Morning music 2");
             click(d, "fOkBtn");
         });
+        auto reset = qScopeGuard([&] { QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center)); });
         list->setCurrentCell(rowNamed(list, "Morning music"), 0);
         click(&page, "fEditBtn");
         QCOMPARE(modal.texts(), QStringList());

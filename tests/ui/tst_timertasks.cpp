@@ -6,6 +6,7 @@
 #include "ui/tasks/NxTimerTaskMgrForm.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui/tasks/QtSchemePropertyDialog.h"
+#include "sim/SimKinds.h"
 #include "sim/SimMessage.h"
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
@@ -298,7 +299,7 @@ private slots:
         QCOMPARE(script.count(), 0);
 
         // Refused, then unanswered: each time the dialog stays open with what was typed, and
-        // the operator's next OK sends it again.
+        // the operator's next OK sends it again, after an unanswered add once confirmed.
         QStringList shown;
         script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
             fx.refuse("TimerPlan");
@@ -314,7 +315,10 @@ private slots:
             QCOMPARE(d->result(), int(QDialog::Accepted));
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
-        QCOMPARE(script.texts(), (QStringList{"方案添加失败!", unanswered()}));
+        // The add after the unanswered one goes out on the operator's word.
+        QCOMPARE(script.texts(), (QStringList{"方案添加失败!", unanswered(),
+                                              "No answer has come yet to the add of \"Exam week 2\". The server "
+                                              "holds no record of that name. Add it again?"}));
         QCOMPARE(shown, (QStringList{"Exam week 2", "July"}));
         QTRY_COMPARE(schemes->rowCount(), 5);
         QCOMPARE(cell(schemes, 4, 0), QString("Exam week 2"));
@@ -442,10 +446,168 @@ private slots:
             QVERIFY2(body.find(fragment.toStdString()) != std::string::npos, body.c_str());
     }
 
+    // 方案属性's OK reads the list again first. A read that fails (no answer in time, refused, or
+    // an answer that is no list of schemes) does not block the OK: the rename goes out over the
+    // scheme the console holds, and no box speaks of a list. A list without the scheme (an empty
+    // one) is a deletion: told, nothing sent.
+    void propertiesAfterAFailedRead_data()
+    {
+        QTest::addColumn<QString>("read"); // "slow", "refused", "no list", "empty list"
+        QTest::newRow("no answer in time") << "slow";
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("an answer that is no list") << "no list";
+        QTest::newRow("an empty list") << "empty list";
+    }
+
+    void propertiesAfterAFailedRead()
+    {
+        QFETCH(QString, read);
+        chooseScheme(2);
+        auto restore = qScopeGuard([&] {
+            fx.clearFaults();
+            fx.sim.holdAnswer("schemelist", 0, 0);
+            fx.sim.releaseHeld();
+            fx.sim.answerNextWith("schemelist", std::string(), 0);
+        });
+        ModalScript script;
+        int result = -1;
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            TaskScreen::setText(d, "fSchemeNameLe", "Work days");
+            if (read == "slow")
+                fx.sim.holdAnswer("schemelist", 60000);
+            else if (read == "refused")
+                fx.refuse("schemelist");
+            else
+                fx.sim.answerNextWith("schemelist", read == "no list" ? "{}" : "[]");
+            TaskScreen::click(d, "fOkButton");
+            result = d->result();
+            if (result != QDialog::Accepted)
+                TaskScreen::click(d, "fCancelButton");
+        });
+        TaskScreen::click(page->schemePane(), "fSchEditBtn");
+        if (read == "empty list") {
+            QCOMPARE(script.texts(), QStringList{deletedMeanwhile()});
+            QVERIFY(schemePosts().isEmpty());
+            return;
+        }
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(schemePosts().size(), 1);
+        const std::string body = schemePosts().last().body;
+        QVERIFY2(body.find("\"Name\":\"Work days\"") != std::string::npos, body.c_str());
+        QVERIFY2(body.find("\"Id\":\"2\"") != std::string::npos, body.c_str());
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+        // The list asked before the rename, answered after it, is older than the rename: the
+        // pane keeps the new name.
+        fx.sim.releaseHeld();
+        flushSchemeNotices();
+        QCOMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+    }
+
+    // 启用/禁用方案 after another console renamed the scheme and set its comment, of which this
+    // console hears nothing: the toggle sends the new flag over the scheme as the server holds
+    // it, read again, so the other console's texts stay. When the other console set the same
+    // flag, nothing is sent.
+    void toggleOverAnotherConsolesChange_data()
+    {
+        QTest::addColumn<bool>("alsoDisabled"); // the other console disabled the scheme too
+        QTest::newRow("renamed and commented") << false;
+        QTest::newRow("renamed and disabled") << true;
+    }
+
+    void toggleOverAnotherConsolesChange()
+    {
+        QFETCH(bool, alsoDisabled);
+        chooseScheme(2);
+        QCOMPARE(cachedScheme(2).enable, 1);
+        {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            Json::Value* row = fx.installation->table("timerplan")->find(2);
+            QVERIFY(row);
+            (*row)["name"] = "Work days";
+            (*row)["comment"] = "Mon-Fri";
+            if (alsoDisabled)
+                (*row)["enable"] = "0";
+        }
+        ModalScript script;
+        TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QCOMPARE(script.texts(), QStringList());
+        const Json::Value stored = fx.installation->rowCopy("timerplan", 2);
+        QCOMPARE(QString::fromStdString(stored["name"].asString()), QString("Work days"));
+        QCOMPARE(QString::fromStdString(stored["comment"].asString()), QString("Mon-Fri"));
+        QCOMPARE(QString::fromStdString(stored["enable"].asString()), QString("0"));
+        if (alsoDisabled) {
+            QVERIFY(schemePosts().isEmpty());
+            return;
+        }
+        QCOMPARE(schemePosts().size(), 1);
+        const std::string body = schemePosts().last().body;
+        for (const char* fragment : {"\"Name\":\"Work days\"", "\"Comment\":\"Mon-Fri\"", "\"Enable\":\"0\""})
+            QVERIFY2(body.find(fragment) != std::string::npos, body.c_str());
+        QTRY_COMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+    }
+
+    // A server that stores a scheme's name without its trailing blank: the add of "Exam term "
+    // whose answer is held past the wait made "Exam term". That scheme is the operator's: an OK
+    // before the late answer, or after its late success, sends no second add and says nothing
+    // untrue; the server holds one scheme of the name.
+    void schemeAddOnAServerThatTrimsTheName_data()
+    {
+        QTest::addColumn<bool>("afterTheAnswer");
+        QTest::newRow("OK before the answer") << false;
+        QTest::newRow("OK after the late success") << true;
+    }
+
+    void schemeAddOnAServerThatTrimsTheName()
+    {
+        QFETCH(bool, afterTheAnswer);
+        simStoreSchemeNamesTrimmed(true);
+        auto release = qScopeGuard([&] {
+            simStoreSchemeNamesTrimmed(false);
+            fx.sim.holdAnswer("TimerPlan", 0, 0);
+            fx.sim.releaseHeld();
+        });
+        ModalScript script;
+        QList<int> results;
+        const int late = fx.center->lateCount();
+        const auto shown = [this] {
+            for (int row = 0; row < schemes->rowCount(); ++row)
+                if (cell(schemes, row, 0) == QLatin1String("Exam term"))
+                    return true;
+            return false;
+        };
+        script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
+            fx.sim.holdAnswer("TimerPlan", 60000);
+            answerScheme(d, "Exam term ", "June");
+            results << d->result();
+            QTRY_VERIFY(shown());
+            if (afterTheAnswer) {
+                QCOMPARE(fx.center->lateCount(), late + 1);
+                fx.sim.releaseHeld();
+                QTRY_COMPARE(fx.center->lateCount(), late);
+                flushSchemeNotices();
+            }
+            TaskScreen::click(d, "fOkButton");
+            results << d->result();
+        });
+        TaskScreen::click(page->schemePane(), "fSchNewBtn");
+        QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
+        fx.sim.releaseHeld();
+        QTRY_COMPARE(fx.center->lateCount(), late);
+        flushSchemeNotices();
+        QCOMPARE(script.texts(), QStringList{unanswered()});
+        QCOMPARE(schemePosts().size(), 1);
+        int stored = 0;
+        for (const Json::Value& row : fx.installation->rowsCopy("timerplan"))
+            stored += row["name"].asString() == "Exam term" ? 1 : 0;
+        QCOMPARE(stored, 1);
+    }
+
     // A scheme add refused by the server, its refusal held past the wait, while another console
     // adds a scheme of the same name: that scheme is not the operator's. The late refusal is
-    // told by name, or the next OK comes first and finds no scheme holding what was typed;
-    // either way the next OK sends the add again and the server holds both schemes.
+    // told by name, or the next OK comes first, finds no scheme holding what was typed and asks
+    // before adding again; either way the next OK sends the add again and the server holds both
+    // schemes.
     void lateAddRefusedBesideAnotherConsolesScheme_data()
     {
         QTest::addColumn<bool>("waitForAnswer");
@@ -492,12 +654,15 @@ private slots:
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
-        QCOMPARE(script.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server now "
+                                             "holds a record of that name, which may be the one it made. Add it again?");
+        const QStringList told = waitForAnswer ? (QStringList{unanswered(), refused}) : (QStringList{unanswered(), again});
+        QCOMPARE(script.texts(), told);
         // The refusal that comes after the next OK made the scheme tells nothing.
         fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fx.center->lateCount(), late, 10000);
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(script.texts(), waitForAnswer ? (QStringList{unanswered(), refused}) : QStringList{unanswered()});
+        QCOMPARE(script.texts(), told);
         QCOMPARE(schemePosts().size(), 2);
         QStringList comments;
         for (const Json::Value& row : fx.installation->rowsCopy("timerplan"))

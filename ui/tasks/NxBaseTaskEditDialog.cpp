@@ -6,7 +6,7 @@
 #include "model/services/NxSsTask.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxDeletedWatch.h"
-#include "ui/base/NxFieldMerge.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/tasks/NxBaseTaskMgrForm.h"
@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimeEdit>
+
+#include <utility>
 
 NxBaseTaskEditDialog::NxBaseTaskEditDialog(NxSsTask* t)
     : task(t)
@@ -77,7 +79,7 @@ void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)
         m_deletedTerminals = new NxDeletedWatch(this);
         m_deletedTerminals->watchMembers(terminals, &NxPlayTermListMgr::playTermDeleted);
         std::vector<int> ids;
-        splitInts(task->terminalIdText, ids, " ");
+        splitTerminalIds(task->terminalIdText, ids);
         for (int id : ids) {
             NxTerminal held;
             if (terminals->getPlayTerm(id, held))
@@ -104,7 +106,8 @@ void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)
 
 bool NxBaseTaskEditDialog::fail(const QString& text)
 {
-    NxModal::message(text, 1, NxTipsInfo::tipsText());
+    if (!m_quiet)
+        NxModal::message(text, 1, NxTipsInfo::tipsText());
     return false;
 }
 
@@ -164,84 +167,242 @@ bool NxBaseTaskEditDialog::checkContent()
     }
 }
 
+namespace {
+
+NxSsTaskDataMgr* taskCache()
+{
+    return NxViewCtrCenter::instance() ? NxSsTaskDataMgr::instance() : nullptr;
+}
+
+// A name as a server that keeps no blanks at its ends stores it.
+std::string trimmedName(const std::string& name)
+{
+    return QString::fromLocal8Bit(name.c_str()).trimmed().toLocal8Bit().toStdString();
+}
+
+// Whether `held` holds every field `sent` sent, its name in the server's own form.
+bool holdsSent(const NxSsTask& held, const NxSsTask& sent)
+{
+    NxSsTask left = held;
+    NxSsTask right = sent;
+    left.id = right.id = 0;
+    left.state = right.state = 0;
+    left.name = trimmedName(left.name);
+    right.name = trimmedName(right.name);
+    return buildSsTaskBody(left, NxSsTask::OpAdd) == buildSsTaskBody(right, NxSsTask::OpAdd);
+}
+
+} // namespace
+
+NxSsTask NxBaseTaskEditDialog::readQuietly()
+{
+    NxSsTask shown = m_base;
+    NxSsTask* const edited = task;
+    task = &shown;
+    m_quiet = true;
+    readAll();
+    m_quiet = false;
+    task = edited;
+    return shown;
+}
+
+void NxBaseTaskEditDialog::editorReady()
+{
+    m_opened = readQuietly();
+}
+
+void NxBaseTaskEditDialog::readOpenedAgain(const std::function<void()>& read)
+{
+    NxSsTask* const edited = task;
+    task = &m_opened;
+    m_quiet = true;
+    read();
+    m_quiet = false;
+    task = edited;
+    if (m_edit)
+        m_edit->opened(m_opened);
+}
+
+void NxBaseTaskEditDialog::setCommit(Commit commit)
+{
+    m_commit = std::move(commit);
+    m_edit.reset();
+    if (!m_commit)
+        return;
+    const bool adding = m_base.id == 0;
+    m_edit.reset(new NxRecordEdit<NxSsTask>(m_base, adding));
+    stateFields(*m_edit);
+    const int id = m_base.id;
+    // The task cache follows the server's notices of every task change.
+    m_edit->setCurrent([id](NxSsTask& out) {
+        NxSsTaskDataMgr* cache = taskCache();
+        if (!cache)
+            return NxEdit::Unread;
+        NxSsTask held;
+        if (!cache->findTask(out.id != 0 ? out.id : id, held))
+            return NxEdit::Deleted;
+        out = held;
+        return NxEdit::Holds;
+    });
+    m_edit->setSend([this](NxSsTask& sent, int* cseq) {
+        leaveOutDeletedTerminals(sent);
+        const bool add = m_edit->adding();
+        if (add) {
+            m_sentAdd = sent;
+            m_madeId = 0;
+            m_looking = true;
+            m_heldBefore.clear();
+            if (NxSsTaskDataMgr* cache = taskCache()) {
+                for (const NxSsTask& held : cache->getTaskList())
+                    m_heldBefore.insert(held.id);
+            }
+        }
+        const int result = m_commit.send(sent, add ? NxSsTask::OpAdd : NxSsTask::OpMod, cseq);
+        // As sent: the page's send may complete the record.
+        if (add)
+            m_sentAdd = sent;
+        if (m_commit.lastResult)
+            *m_commit.lastResult = result;
+        // The task an add made is looked for as its notice comes, before another console may
+        // change it.
+        if (add && result == NxUnanswered::NoAnswer)
+            lookForMade();
+        else
+            m_looking = false;
+        return result;
+    });
+    m_edit->setRefusedText(m_commit.refusedText);
+    m_edit->setReread(m_commit.reread);
+    m_edit->setName([](const NxSsTask& t) { return QString::fromLocal8Bit(t.name.c_str()); });
+    m_edit->setWatch(m_deleted);
+    if (adding) {
+        m_edit->setMade([this](const NxSsTask&, NxSsTask& made) { return findMade(made); });
+        m_edit->setNameStands([](const NxSsTask& sent) {
+            NxSsTaskDataMgr* cache = taskCache();
+            if (!cache)
+                return false;
+            for (const NxSsTask& held : cache->getTaskList()) {
+                if (trimmedName(held.name) == trimmedName(sent.name))
+                    return true;
+            }
+            return false;
+        });
+        if (NxSsTaskDataMgr* cache = taskCache()) {
+            connect(cache, &NxSsTaskDataMgr::taskChanged, this, &NxBaseTaskEditDialog::lookForMade);
+            connect(cache, &NxSsTaskDataMgr::gotTaskList, this, &NxBaseTaskEditDialog::lookForMade);
+        }
+        // A refused add made nothing: what came since is another console's.
+        connect(m_edit.get(), &NxEdit::settled, this, [this](int result) {
+            if (result != 0) {
+                m_looking = false;
+                m_madeId = 0;
+            }
+        });
+    }
+    m_edit->followAnswers();
+    m_edit->opened(m_opened);
+}
+
+bool NxBaseTaskEditDialog::isMade(const NxSsTask& held) const
+{
+    return m_looking && !m_heldBefore.contains(held.id) && holdsSent(held, m_sentAdd);
+}
+
+void NxBaseTaskEditDialog::lookForMade()
+{
+    NxSsTaskDataMgr* cache = taskCache();
+    if (!m_looking || m_madeId != 0 || !cache)
+        return;
+    for (const NxSsTask& held : cache->getTaskList()) {
+        if (isMade(held)) {
+            m_madeId = held.id;
+            return;
+        }
+    }
+}
+
+bool NxBaseTaskEditDialog::findMade(NxSsTask& made) const
+{
+    NxSsTaskDataMgr* cache = taskCache();
+    if (!cache)
+        return false;
+    if (m_madeId != 0)
+        return cache->findTask(m_madeId, made);
+    for (const NxSsTask& held : cache->getTaskList()) {
+        if (isMade(held)) {
+            made = held;
+            return true;
+        }
+    }
+    return false;
+}
+
 void NxBaseTaskEditDialog::acceptIfCommitted()
 {
-    if (m_deleted && m_deleted->refuseDeleted()) {
-        reject();
+    // Without a commit the caller saves the record; the editor only fills it.
+    if (!m_edit) {
+        if (m_deleted && m_deleted->refuseDeleted()) {
+            reject();
+            return;
+        }
+        accept();
         return;
     }
-    // Without a commit step the caller saves the record; the editor only fills it.
-    if (m_commit) {
-        if (!mergeOverServer())
-            return;
-        leaveOutDeletedTerminals();
-        const NxTaskEditors::Merge merge = [this](const NxSsTask& base, const NxSsTask& mine, NxSsTask& current) {
-            return mergeInto(base, mine, current);
-        };
-        if (!m_commit(*task, merge))
-            return;
-    }
-    accept();
-}
-
-bool NxBaseTaskEditDialog::mergeOverServer()
-{
-    NxSsTaskDataMgr* cache = NxViewCtrCenter::instance() ? NxSsTaskDataMgr::instance() : nullptr;
-    if (task->id == 0 || !cache)
-        return true;
-    NxSsTask current;
-    if (!cache->findTask(task->id, current)) {
-        // The server no longer holds the task: a change would bring it back.
-        NxModal::message(NxDeletedWatch::deletedText(), 1, NxTipsInfo::tipsText());
+    int result = -1;
+    int* const last = m_commit.lastResult;
+    m_commit.lastResult = &result;
+    const NxEdit::Outcome outcome = m_edit->submit(*task);
+    m_commit.lastResult = last;
+    if (last && result != -1)
+        *last = result;
+    switch (outcome) {
+    case NxEdit::Done:
+        *task = m_edit->sent();
+        accept();
+        return;
+    case NxEdit::Gone:
         reject();
-        return false;
+        return;
+    case NxEdit::Kept:
+        // Without the page's error text the editor closes on any answer.
+        if (m_commit.refusedText.isEmpty() && result != -1 && result != NxUnanswered::NoAnswer)
+            accept();
+        return;
     }
-    if (!mergeInto(m_base, *task, current))
-        return false;
-    *task = current;
-    return true;
 }
 
-bool NxBaseTaskEditDialog::mergeInto(const NxSsTask& base, const NxSsTask& mine, NxSsTask& current) const
+void NxBaseTaskEditDialog::stateFields(NxRecordEdit<NxSsTask>& edit) const
 {
-    NxFieldMerge merge;
-    mergeFields(merge, base, mine, current);
-    return merge.resolve();
-}
-
-void NxBaseTaskEditDialog::mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
-                                       NxSsTask& current) const
-{
-    merge.field(NxTipsInfo::nameText(), base.name, mine.name, current.name);
-    merge.field(tr("Volume"), base.volume, mine.volume, current.volume);
-    merge.group(
-        tr("Play count or time"), base, mine, current,
-        [](const NxSsTask& t) {
-            return t.playTimes != 0 ? QString::number(t.playTimes) : NxBaseTaskMgrForm::hmsText(t.duration);
+    edit.field(NxTipsInfo::nameText(), &NxSsTask::name);
+    edit.field(tr("Volume"), &NxSsTask::volume);
+    edit.fieldBy(
+        tr("Play count or time"), [](const NxSsTask& t) { return std::make_pair(t.playTimes, t.duration); },
+        [](NxSsTask& to, const std::pair<int, int>& v) {
+            to.playTimes = v.first;
+            to.duration = v.second;
         },
-        [](NxSsTask& to, const NxSsTask& from) {
-            to.playTimes = from.playTimes;
-            to.duration = from.duration;
+        [](const std::pair<int, int>& v) {
+            return v.first != 0 ? QString::number(v.first) : NxBaseTaskMgrForm::hmsText(v.second);
         });
-    merge.group(
-        tr("Play content"), base, mine, current,
-        [](const NxSsTask& t) {
-            return NxBaseTaskMgrForm::broadcastTypeText(t.broadcastType) + QStringLiteral(": ")
-                   + QString::fromLocal8Bit(t.content.c_str());
+    edit.fieldBy(
+        tr("Play content"), [](const NxSsTask& t) { return std::make_pair(t.broadcastType, t.content); },
+        [](NxSsTask& to, const std::pair<int, std::string>& v) {
+            to.broadcastType = v.first;
+            to.content = v.second;
         },
-        [](NxSsTask& to, const NxSsTask& from) {
-            to.broadcastType = from.broadcastType;
-            to.content = from.content;
+        [](const std::pair<int, std::string>& v) {
+            return NxBaseTaskMgrForm::broadcastTypeText(v.first) + QStringLiteral(": ")
+                   + QString::fromLocal8Bit(v.second.c_str());
         });
 }
 
-void NxBaseTaskEditDialog::leaveOutDeletedTerminals()
+void NxBaseTaskEditDialog::leaveOutDeletedTerminals(NxSsTask& sent)
 {
     if (!m_deletedTerminals)
         return;
     NxPlayTermListMgr* terminals = NxPlayTermListMgr::instance();
     std::vector<int> ids;
-    splitInts(task->terminalIdText, ids, " ");
+    splitTerminalIds(sent.terminalIdText, ids);
     std::string kept;
     QStringList names;
     std::vector<int> keptIds;
@@ -261,8 +422,8 @@ void NxBaseTaskEditDialog::leaveOutDeletedTerminals()
     }
     if (names.isEmpty())
         return;
-    task->terminalIdText = kept;
-    task->terminalIds = keptIds;
+    sent.terminalIdText = kept;
+    sent.terminalIds = keptIds;
     NxModal::message(NxDeletedWatch::memberDeletedText(names.join(QStringLiteral(", "))), 1, NxTipsInfo::tipsText());
 }
 

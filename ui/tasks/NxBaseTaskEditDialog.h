@@ -7,6 +7,7 @@
 #include "ui/tasks/NxTaskEditors.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QTime>
 
@@ -14,7 +15,8 @@
 #include <memory>
 
 class NxDeletedWatch;
-class NxFieldMerge;
+template <typename Record>
+class NxRecordEdit;
 class NxTaskMediaListViewCtrl;
 class QLabel;
 class QLineEdit;
@@ -89,10 +91,11 @@ public:
     explicit NxBaseTaskEditDialog(NxSsTask* task);
     ~NxBaseTaskEditDialog() override;
 
-    // Run after every check passed, with the record filled in and this editor's merge; false
-    // keeps the dialog open with what was typed (the step has shown its own message).
+    // How the OK sends, once every check passed: through the edit (NxRecordEdit), which merges
+    // the operator's changes over the server's record and settles an unanswered send. Without
+    // one the editor only fills the record and the caller saves it.
     using Commit = NxTaskEditors::Commit;
-    void setCommit(Commit commit) { m_commit = std::move(commit); }
+    void setCommit(Commit commit);
 
     NxTaskMediaListViewCtrl* mediaBrowser() const;
 
@@ -124,16 +127,24 @@ protected:
     bool checkPlayMode();
     // The chosen type's content: play files, a capture unit or a text to speak.
     bool checkContent();
-    // The commit step, when set, and then accept(); a refused step keeps the dialog open. A task
-    // the server deleted meanwhile is told of and the editor closes without any send. An
-    // existing task is sent as the operator's changes over the server's record as the task cache
-    // holds it now (its change notices keep it current), a field both changed asked for; play
-    // terminals the server deleted meanwhile are left out, named.
+    // The send through the edit, when a commit is set, and then accept(); a refused or
+    // unanswered send, or a cancelled question, keeps the dialog open. A task the server deleted
+    // meanwhile is told of and the editor closes without any send. Play terminals the server
+    // deleted meanwhile are left out of what is sent, named.
     void acceptIfCommitted();
-    // States the fields this editor edits, each with its value at opening (`base`), the
-    // operator's (`mine`) and the server's now (`current`, which takes the result).
-    virtual void mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
-                             NxSsTask& current) const;
+    // States the fields this editor edits, each as the question shows it.
+    virtual void stateFields(NxRecordEdit<NxSsTask>& edit) const;
+    // Runs every check of the OK, whatever each finds, with no message: what the widgets show.
+    virtual void readAll() = 0;
+    // At the end of a derived constructor, once every widget shows the record: what they show
+    // is what the operator's changes are measured from.
+    void editorReady();
+    // Reads the widgets again into what they showed at opening, through `read` (a part of the
+    // editor filled late, such as a terminal list whose answer came after the opening).
+    void readOpenedAgain(const std::function<void()>& read);
+    // True while readAll() runs for the widgets' values: the checks tell nothing and change no
+    // widget.
+    bool quiet() const { return m_quiet; }
 
     bool fail(const QString& text);
     void showRefusedNames(const QStringList& names);
@@ -145,18 +156,28 @@ private:
     NxDragMove drag;
     NxTaskEditWidgets w;
     Commit m_commit;
-    // The record as the editor opened on it: the base of the merge at OK.
+    // The record as the editor opened on it, and as its widgets showed it.
     NxSsTask m_base;
+    NxSsTask m_opened;
+    bool m_quiet = false;
+    std::unique_ptr<NxRecordEdit<NxSsTask>> m_edit;
+    // The last add sent, the tasks held before it, and the one it made once found.
+    NxSsTask m_sentAdd;
+    QSet<int> m_heldBefore;
+    int m_madeId = 0;
+    bool m_looking = false;
     // Names of the task's play terminals at opening, for telling one the server deleted.
     QMap<int, QString> m_terminalNames;
     NxDeletedWatch* m_deletedTerminals = nullptr;
-    // Merges the record over the server's; false when nothing is to be sent (the operator
-    // cancelled a conflict: the editor stays open; or the task is gone: it closes).
-    bool mergeOverServer();
-    // mergeFields() of `mine` over `current`, the conflicts asked; false when one was cancelled.
-    bool mergeInto(const NxSsTask& base, const NxSsTask& mine, NxSsTask& current) const;
     // Takes the play terminals the server deleted meanwhile out of the record, naming them.
-    void leaveOutDeletedTerminals();
+    void leaveOutDeletedTerminals(NxSsTask& sent);
+    // The widgets read into a copy of the opening record, quietly.
+    NxSsTask readQuietly();
+    // For an add whose answer has not come: looks for the task it made among the tasks that
+    // came since the send.
+    void lookForMade();
+    bool isMade(const NxSsTask& held) const;
+    bool findMade(NxSsTask& made) const;
     NxDeletedWatch* m_deleted = nullptr; // an existing task's removal by the server
     // A stored duration of a day or more, which the time field can only show within the day,
     // and the time it shows for it: kept at OK while the time is left as shown.

@@ -2,13 +2,12 @@
 
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTaskDataMgr.h"
-#include "ui/base/NxLateChange.h"
+#include "ui/base/NxEdit.h"
 #include "ui/base/NxLateTell.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxUnanswered.h"
-#include "ui/tasks/NxTaskCommit.h"
 #include "ui_fTaskInfoForm.h"
 
 #include <QList>
@@ -94,7 +93,7 @@ NxBaseTaskMgrForm::NxBaseTaskMgrForm(QWidget* parent)
                 cache, &NxSsTaskDataMgr::taskRefusedLate, context,
                 [](int op, int, const QString& name, const QString& res, int cseq) {
                     // An editor still open for it has told it, with what its OK does now.
-                    if (!NxLateChange::takeTold(cseq))
+                    if (!NxEdit::takeTold(cseq))
                         NxModal::message(lateRefusalText(op, name, res), 1, NxTipsInfo::tipsText());
                 },
                 Qt::QueuedConnection);
@@ -322,17 +321,25 @@ void NxBaseTaskMgrForm::rereadTasks()
         cache->requestTaskList();
 }
 
-NxTaskEditors::Commit NxBaseTaskMgrForm::commitStep(int op, const QString& errorText, int* lastResult)
+NxTaskEditors::Commit NxBaseTaskMgrForm::commitStep(const QString& errorText, int* lastResult)
 {
-    return nxTaskCommitStep(op, errorText, lastResult, &NxBaseTaskMgrForm::rereadTasks);
+    NxTaskEditors::Commit commit;
+    commit.send = [](NxSsTask& task, int op, int* cseq) {
+        NxSsTaskDataMgr* cache = taskCache();
+        return cache ? cache->commitTask(&task, op, cseq) : -1;
+    };
+    commit.refusedText = errorText;
+    commit.reread = &NxBaseTaskMgrForm::rereadTasks;
+    commit.lastResult = lastResult;
+    return commit;
 }
 
-int NxBaseTaskMgrForm::execTimerEditor(NxSsTask* task, int op, QWidget* parent, const QString& errorText)
+int NxBaseTaskMgrForm::execTimerEditor(NxSsTask* task, int, QWidget* parent, const QString& errorText)
 {
     if (!task)
         return 0;
     int result = 0;
-    NxTaskEditors::editTimerTask(*task, parent, commitStep(op, errorText, &result));
+    NxTaskEditors::editTimerTask(*task, parent, commitStep(errorText, &result));
     return result;
 }
 

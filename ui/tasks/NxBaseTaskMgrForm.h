@@ -90,12 +90,13 @@ protected:
     // runs. The texts are the page's own.
     void addInTimerEditor(const QString& errorText);
     void editInTimerEditor(const QString& runningText, const QString& errorText);
-    // The editor's commit step of one add or change (`op`), nxTaskCommitStep with this page's
-    // re-read of the task list.
-    static NxTaskEditors::Commit commitStep(int op, const QString& errorText, int* lastResult = nullptr);
+    // How an editor sends a task add or change of this page: through the task cache, with the
+    // page's error text and its re-read of the task list.
+    static NxTaskEditors::Commit commitStep(const QString& errorText, int* lastResult = nullptr);
     // Asks for the task list again, after a change whose answer did not come in time.
     static void rereadTasks();
-    // Runs the timer-task editor on `task`, which commits it with `op` once its checks passed. With
+    // Runs the timer-task editor on `task`, which sends it once its checks passed (an add for a
+    // task without an id; `op` is kept for the callers). With
     // an error text a refused request shows it and keeps the editor open with what was typed;
     // without one the editor closes on any answer. The last request's result (0 done), 0 when the
     // editor was cancelled before any request.

@@ -12,6 +12,7 @@ NxPlanTaskEditDialog::NxPlanTaskEditDialog(NxSsTask* t)
     ui->setupUi(this);
     initEditor(nxTaskEditWidgets(*ui));
     connect(ui->fPlayTableWidget, &QTableWidget::cellDoubleClicked, this, &NxPlanTaskEditDialog::slot_delPlayFile);
+    editorReady();
 }
 
 NxPlanTaskEditDialog::~NxPlanTaskEditDialog() = default;
@@ -42,6 +43,13 @@ NxTaskEditTexts NxPlanTaskEditDialog::texts() const
     t.emptyTts = tr("Tts content can't be empty!");
     t.refusedNames = tr("The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n%1");
     return t;
+}
+
+void NxPlanTaskEditDialog::readAll()
+{
+    checkNameVolume();
+    checkPlayMode();
+    checkContent();
 }
 
 void NxPlanTaskEditDialog::slot_okClicked()

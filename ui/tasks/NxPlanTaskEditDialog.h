@@ -23,6 +23,7 @@ public slots:
 protected:
     void initTexts() override;
     NxTaskEditTexts texts() const override;
+    void readAll() override;
 
 private:
     QScopedPointer<Ui::fTaskEditDialog> ui;

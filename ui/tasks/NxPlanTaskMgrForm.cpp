@@ -43,13 +43,20 @@ void NxPlanTaskMgrForm::slot_addClicked()
 {
     NxSsTask task;
     task.id = 0;
-    // Saved from inside the editor, so a refusal keeps it open with what was typed.
-    const NxTaskEditors::Commit step = commitStep(NxSsTask::OpAdd, tr("Add Error!"));
-    NxTaskEditors::editSoundSourceTask(task, this, [step](NxSsTask& edited, const NxTaskEditors::Merge& merge) {
-        edited.state = 2;
-        edited.kind = 1;
-        return step(edited, merge);
-    });
+    task.state = 2;
+    task.kind = 1;
+    // Saved from inside the editor, so a refusal keeps it open with what was typed. What the
+    // page adds is an idle sound-source task, whatever the editor returned.
+    NxTaskEditors::Commit commit = commitStep(tr("Add Error!"));
+    const auto send = commit.send;
+    commit.send = [send](NxSsTask& edited, int op, int* cseq) {
+        if (op == NxSsTask::OpAdd) {
+            edited.state = 2;
+            edited.kind = 1;
+        }
+        return send(edited, op, cseq);
+    };
+    NxTaskEditors::editSoundSourceTask(task, this, commit);
 }
 
 void NxPlanTaskMgrForm::slot_editClicked()
@@ -63,7 +70,7 @@ void NxPlanTaskMgrForm::slot_editClicked()
     }
     if (!notRunning(task, tr("Task is runnig, it is not editable!")))
         return;
-    NxTaskEditors::editSoundSourceTask(task, this, commitStep(NxSsTask::OpMod, tr("Edit Error!")));
+    NxTaskEditors::editSoundSourceTask(task, this, commitStep(tr("Edit Error!")));
 }
 
 void NxPlanTaskMgrForm::slot_widgetItemClicked(QTableWidgetItem* widget_item)

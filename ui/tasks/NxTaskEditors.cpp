@@ -2,6 +2,7 @@
 
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxUnanswered.h"
 #include "ui/tasks/NxPlanTaskEditDialog.h"
 #include "ui/tasks/NxTimerTaskEditDialog.h"
 
@@ -20,7 +21,16 @@ bool runHook(NxTaskEditors::Editor editor, NxSsTask& task, const NxTaskEditors::
     if (!hook()(editor, edited))
         return false;
     task = edited;
-    return !commit || commit(task, {});
+    if (!commit)
+        return true;
+    int cseq = -1;
+    const int result = commit.send(task, task.id == 0 ? NxSsTask::OpAdd : NxSsTask::OpMod, &cseq);
+    if (commit.lastResult)
+        *commit.lastResult = result;
+    if (commit.refusedText.isEmpty())
+        return true;
+    NxUnanswered::tell(result, commit.refusedText, commit.reread);
+    return result == 0;
 }
 
 // The editor works on a copy too: what a failed check already wrote into the record is dropped

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class NxSsTask;
@@ -10,20 +12,29 @@ class QWidget;
 // false on cancel. The sound-source page edits through editSoundSourceTask; the manual,
 // outside-started and timer-task pages through editTimerTask.
 //
-// With a commit step the page saves from inside the editor: the step runs once every check has
-// passed; when it returns false (it has shown the page's error) the editor stays open with what
+// With a commit the page saves from inside the editor: once every check has passed the editor
+// sends through its edit (ui/base/NxRecordEdit), the operator's changes over the server's
+// record; a refusal, an unanswered send or a cancelled question keeps the editor open with what
 // was typed, so a refused add or edit loses nothing. True then means accepted and saved.
 //
 // A hook, when set, answers instead of any editor: the page tests give it the record an editor
-// would return. The commit step then runs once on an accepted answer.
+// would return. The commit then sends it once, whole, on an accepted answer.
 namespace NxTaskEditors {
 
-// The editor's merge of the operator's record over the server's: `base` is what the operator's
-// changes are measured from, `mine` what was typed, `current` the server's record now, which
-// takes the result. False when the operator cancelled a field both changed: nothing is sent.
-using Merge = std::function<bool(const NxSsTask& base, const NxSsTask& mine, NxSsTask& current)>;
-// The commit step, with the editor's merge (empty from the hook: the typed record is taken whole).
-using Commit = std::function<bool(NxSsTask& task, const Merge& merge)>;
+// How an editor sends what its OK made of the record (ui/base/NxRecordEdit holds the rules):
+// `send` the request of `op` (NxSsTask::OpAdd or OpMod), the request's result and, where known,
+// its CSeq; `refusedText` the page's error of a prompt refusal, which keeps the editor open
+// (without one the editor closes on any answer); `reread` asks for the list again after a send
+// whose answer did not come; `lastResult`, when given, takes each send's result.
+struct Commit
+{
+    std::function<int(NxSsTask& task, int op, int* cseq)> send;
+    QString refusedText;
+    std::function<void()> reread;
+    int* lastResult = nullptr;
+
+    explicit operator bool() const { return static_cast<bool>(send); }
+};
 
 bool editSoundSourceTask(NxSsTask& task, QWidget* parent, const Commit& commit = Commit());
 bool editTimerTask(NxSsTask& task, QWidget* parent, const Commit& commit = Commit());

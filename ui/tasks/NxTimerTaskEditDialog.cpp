@@ -9,7 +9,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxDeletedWatch.h"
-#include "ui/base/NxFieldMerge.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/base/NxSelectTableCtrl.h"
@@ -41,6 +41,7 @@ NxTimerTaskEditDialog::NxTimerTaskEditDialog(NxSsTask* t)
     initSchedule();
     initTerminals();
     connectSignals();
+    editorReady();
 }
 
 NxTimerTaskEditDialog::~NxTimerTaskEditDialog() = default;
@@ -163,6 +164,8 @@ void NxTimerTaskEditDialog::fillTerminalTable()
                     return;
                 m_terminalsAwaited = false;
                 addTerminalRows();
+                // The ticks shown now are the task's terminals as the editor opened on them.
+                readOpenedAgain([this] { checkTerminals(); });
             });
         }
         NxModal::message(NxUnanswered::listText(), 1, NxTipsInfo::tipsText());
@@ -286,41 +289,58 @@ QString execTimesText(const NxSsTask& t)
     return t.executeTime.empty() ? QString() : QString::fromLocal8Bit(nxExecTimeText(t.execTimes).c_str());
 }
 
+// A task's terminals as a set: the order of the text is no change of its own.
 std::vector<int> terminalsOf(const NxSsTask& t)
 {
     std::vector<int> ids;
-    splitInts(t.terminalIdText, ids, " ");
+    splitTerminalIds(t.terminalIdText, ids);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
+// The execution times, compared as the editor writes them.
+struct ExecTimes
+{
+    QString text;
+    std::string wire;
+    std::vector<NxSsExecTime> list;
+    bool operator==(const ExecTimes& other) const { return text == other.text; }
+};
+
 } // namespace
 
-void NxTimerTaskEditDialog::mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
-                                        NxSsTask& current) const
+void NxTimerTaskEditDialog::readAll()
 {
-    NxBaseTaskEditDialog::mergeFields(merge, base, mine, current);
-    merge.field(tr("Pre-open seconds"), base.openAmp, mine.openAmp, current.openAmp);
-    merge.field(tr("Weekdays"), base.week, mine.week, current.week);
-    const auto dateField = [&](const QString& label, int NxSsTask::*member) {
-        merge.group(
-            label, base, mine, current, [member](const NxSsTask& t) { return dateText(t.*member); },
-            [member](NxSsTask& to, const NxSsTask& from) { to.*member = from.*member; });
-    };
-    dateField(tr("Start date"), &NxSsTask::startDate);
-    dateField(tr("End date"), &NxSsTask::endDate);
-    merge.group(tr("Execution times"), base, mine, current, execTimesText, [](NxSsTask& to, const NxSsTask& from) {
-        to.executeTime = from.executeTime;
-        to.execTimes = from.execTimes;
-    });
+    checkNameVolume();
+    checkPlayMode();
+    checkSchedule();
+    checkTerminals();
+    checkContent();
+}
+
+void NxTimerTaskEditDialog::stateFields(NxRecordEdit<NxSsTask>& edit) const
+{
+    NxBaseTaskEditDialog::stateFields(edit);
+    edit.field(tr("Pre-open seconds"), &NxSsTask::openAmp);
+    edit.field(tr("Weekdays"), &NxSsTask::week);
+    edit.field(tr("Start date"), &NxSsTask::startDate, dateText);
+    edit.field(tr("End date"), &NxSsTask::endDate, dateText);
+    edit.fieldBy(
+        tr("Execution times"),
+        [](const NxSsTask& t) { return ExecTimes{execTimesText(t), t.executeTime, t.execTimes}; },
+        [](NxSsTask& to, const ExecTimes& v) {
+            to.executeTime = v.wire;
+            to.execTimes = v.list;
+        },
+        [](const ExecTimes& v) { return v.text; });
     // The operator's ticks and unticks over the server's terminals now.
-    const std::vector<int> was = terminalsOf(base);
-    const std::vector<int> ticked = terminalsOf(mine);
-    if (ticked != was) {
-        std::vector<int> ids = terminalsOf(current);
-        NxFieldMerge::members(was, ticked, ids);
-        current.terminalIds = ids;
-        current.terminalIdText = NxFieldMerge::text(ids).toStdString();
-    }
+    edit.members(
+        tr("Play terminals"), terminalsOf,
+        [](NxSsTask& to, const std::vector<int>& ids) {
+            to.terminalIds = ids;
+            to.terminalIdText = NxRecordEdit<NxSsTask>::valueText(ids).toStdString();
+        },
+        [](const std::vector<int>& ids) { return NxRecordEdit<NxSsTask>::valueText(ids); }, false);
 }
 
 bool NxTimerTaskEditDialog::checkSchedule()
@@ -358,14 +378,16 @@ bool NxTimerTaskEditDialog::checkTerminals()
             // A terminal that stands again (a list read again holds it) is a terminal again; a
             // ticked one still deleted is named once and left out.
             if (m_deletedTerminals && m_deletedTerminals->isMemberDeleted(id)) {
-                if (!m_toldDropped.contains(id)) {
+                if (!quiet() && !m_toldDropped.contains(id)) {
                     m_toldDropped.insert(id);
                     dropped << item->text();
                 }
                 continue;
             }
-            t->setRowHidden(row, false);
-            m_toldDropped.remove(id);
+            if (!quiet()) {
+                t->setRowHidden(row, false);
+                m_toldDropped.remove(id);
+            }
         }
         if (!ids.empty())
             ids += ' ';

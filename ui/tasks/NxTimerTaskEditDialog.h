@@ -46,8 +46,8 @@ protected:
     void initTexts() override;
     NxTaskEditTexts texts() const override;
     // The shared fields, the schedule and the play terminals (merged by member).
-    void mergeFields(NxFieldMerge& merge, const NxSsTask& base, const NxSsTask& mine,
-                     NxSsTask& current) const override;
+    void stateFields(NxRecordEdit<NxSsTask>& edit) const override;
+    void readAll() override;
 
 private:
     void initSchedule();

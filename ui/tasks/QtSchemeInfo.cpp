@@ -3,7 +3,8 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
-#include "ui/base/NxLateChange.h"
+#include "ui/base/NxEdit.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxLateTell.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
@@ -116,7 +117,7 @@ QtSchemeInfo::QtSchemeInfo(QWidget* parent, int kind)
             cache->lateSignal(), &NxSchemeLateSignal::refusedLate, context,
             [](int, int refused, const QString& name, int cseq) {
                 // A dialog that kept the change has told it already, with what its OK does now.
-                if (!NxLateChange::takeTold(cseq))
+                if (!NxEdit::takeTold(cseq))
                     message(lateRefusalText(refused, name));
             },
             Qt::QueuedConnection);
@@ -334,9 +335,45 @@ void QtSchemeInfo::delSchemeClicked()
 void QtSchemeInfo::startOrStopSchemeClicked()
 {
     NxSchemeListMgr* cache = schemeCache();
-    NxScheme scheme;
-    // The cache sends the copy with its flag inverted and stores the new flag only once the
+    NxScheme shown;
+    if (!currentScheme(shown))
+        return;
+    const int kind = m_kind;
+    // The toggle sends the whole scheme: the flag over the scheme as the server holds it now,
+    // read again (no notice tells this console of another console's rename).
+    NxRecordEdit<NxScheme> edit(shown);
+    edit.field(tr("State"), &NxScheme::enable, [](int enable) {
+        return enable == 1 ? QStringLiteral("启用") : QStringLiteral("禁用");
+    });
+    edit.setName([](const NxScheme& s) { return QString::fromLocal8Bit(s.name.c_str()); });
+    edit.setReadAgain([this, cache, kind](NxScheme& out) {
+        const int read = readSchemesAgain();
+        NxScheme held;
+        const bool found = cache->findScheme(out.id, kind, held);
+        if (found)
+            out = held;
+        if (read != 0)
+            return NxEdit::Unread;
+        return found ? NxEdit::Holds : NxEdit::Deleted;
+    });
+    edit.setCurrent([cache, kind](NxScheme& out) {
+        NxScheme held;
+        if (!cache->findScheme(out.id, kind, held))
+            return NxEdit::Deleted;
+        out = held;
+        return NxEdit::Holds;
+    });
+    // The cache sends the record with its flag inverted and stores the new flag only once the
     // server has agreed; a refusal leaves the cached scheme as it was.
-    if (currentScheme(scheme))
-        NxUnanswered::tell(cache->switchScheme(scheme, m_kind), tr("Setting Error!"), [this] { readSchemesAgain(); });
+    edit.setSend([cache, kind](NxScheme& sent, int*) {
+        NxScheme request = sent;
+        request.enable = sent.enable == 1 ? 0 : 1;
+        return cache->switchScheme(request, kind);
+    });
+    edit.setRefusedText(tr("Setting Error!"));
+    edit.setReread([this] { readSchemesAgain(); });
+    edit.opened(shown);
+    NxScheme toggled = shown;
+    toggled.enable = shown.enable == 1 ? 0 : 1;
+    edit.submit(toggled);
 }

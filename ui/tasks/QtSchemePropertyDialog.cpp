@@ -3,15 +3,15 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "model/devices/NxViewCtrl.h"
 #include "model/services/NxSchemeListMgr.h"
-#include "ui/base/NxAddedRecord.h"
 #include "ui/base/NxDeletedWatch.h"
-#include "ui/base/NxFieldMerge.h"
-#include "ui/base/NxLateChange.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_SchemePropertyDialog.h"
+
+#include <QSet>
 
 namespace {
 
@@ -30,21 +30,6 @@ QList<NxScheme> schemesOf(NxSchemeListMgr* cache, int kind)
         cache->unlock();
     }
     return list;
-}
-
-void tell(const QString& text)
-{
-    NxModal::message(text, 1, NxTipsInfo::tipsText());
-}
-
-// True when the send was done; otherwise its result is told (a time-out also reads the list
-// again) and the dialog stays open with what was typed.
-bool sent(int result, const QString& errorText, const std::function<int()>& reread)
-{
-    if (result == 0)
-        return true;
-    NxUnanswered::tell(result, errorText, [&reread] { reread(); });
-    return false;
 }
 
 } // namespace
@@ -122,40 +107,58 @@ void QtSchemePropertyDialog::mouseReleaseEvent(QMouseEvent* event)
     drag.mouseReleaseEvent(event);
 }
 
-bool QtSchemePropertyDialog::sendChange(NxSchemeListMgr* cache, int kind, const NxScheme& base, const NxScheme& mine,
-                                        NxDialogChange& change, NxLateChange& late, const QString& errorText,
-                                        const std::function<int()>& reread)
+namespace {
+
+// A name as a server that keeps no blanks at its ends stores it.
+std::string trimmedName(const std::string& name)
 {
-    // The scheme as the server holds it now: no notice of another console's change reaches this
-    // console. Without the list nothing is sent; the dialog keeps what was typed.
-    const int read = reread();
-    if (read == NxUnanswered::NoAnswer) {
-        tell(NxUnanswered::listText());
-        return false;
-    }
-    if (read != 0) {
-        tell(QtSchemeInfo::unreadText());
-        return false;
-    }
-    NxScheme merged;
-    if (!cache->findScheme(base.id, kind, merged)) {
-        tell(NxDeletedWatch::deletedText());
-        return true;
-    }
-    const NxScheme current = merged;
-    NxFieldMerge merge;
-    merge.field(tr("Name"), base.name, mine.name, merged.name);
-    merge.field(tr("Comment"), base.comment, mine.comment, merged.comment);
-    if (!merge.resolve())
-        return false;
-    // The server holds the operator's texts already (an earlier send whose answer did not come,
-    // or another console typed the same): nothing more to send.
-    if (merged.name == current.name && merged.comment == current.comment)
-        return true;
-    int cseq = -1;
-    const int result = change.run([&] { return cache->modScheme(merged, kind, &cseq); }, {});
-    late.follow(cseq, NxLateChange::refusedChangeText(QString::fromLocal8Bit(merged.name.c_str())));
-    return sent(result, errorText, reread);
+    return QString::fromLocal8Bit(name.c_str()).trimmed().toLocal8Bit().toStdString();
+}
+
+} // namespace
+
+void QtSchemePropertyDialog::stateFields(NxRecordEdit<NxScheme>& edit)
+{
+    edit.field(tr("Name"), &NxScheme::name);
+    edit.field(tr("Comment"), &NxScheme::comment);
+    edit.setName([](const NxScheme& s) { return QString::fromLocal8Bit(s.name.c_str()); });
+}
+
+NxScheme QtSchemePropertyDialog::typed(const NxScheme& base) const
+{
+    NxScheme mine = base;
+    mine.name = getSchemeName();
+    mine.comment = getSchemeComment();
+    return mine;
+}
+
+void QtSchemePropertyDialog::readAgainFrom(NxRecordEdit<NxScheme>& edit, int kind, const std::function<int()>& reread)
+{
+    // No notice of another console's change of a scheme reaches this console: the list is read
+    // again before the merge. A read that fails merges over the scheme the console holds.
+    edit.setReadAgain([kind, reread](NxScheme& out) {
+        NxSchemeListMgr* cache = schemeCache();
+        if (!cache)
+            return NxEdit::Unread;
+        const int read = reread();
+        NxScheme held;
+        const bool found = cache->findScheme(out.id, kind, held);
+        if (found)
+            out = held;
+        if (read != 0)
+            return NxEdit::Unread;
+        return found ? NxEdit::Holds : NxEdit::Deleted;
+    });
+    edit.setCurrent([kind](NxScheme& out) {
+        NxSchemeListMgr* cache = schemeCache();
+        NxScheme held;
+        if (!cache)
+            return NxEdit::Unread;
+        if (!cache->findScheme(out.id, kind, held))
+            return NxEdit::Deleted;
+        out = held;
+        return NxEdit::Holds;
+    });
 }
 
 void QtSchemePropertyDialog::addScheme(QtSchemeInfo* pane, int kind, const QString& errorText,
@@ -164,66 +167,86 @@ void QtSchemePropertyDialog::addScheme(QtSchemeInfo* pane, int kind, const QStri
     NxSchemeListMgr* cache = schemeCache();
     QtSchemePropertyDialog dialog(pane);
     dialog.initNew();
-    // Only a scheme that holds every field the add sent is the one it made: another console's
-    // scheme of the same name is not the operator's.
-    const auto holdsSent = [](const NxScheme& held, const NxScheme& sent) {
-        return held.name == sent.name && held.comment == sent.comment;
+    NxScheme blank;
+    blank.id = -1;
+    NxRecordEdit<NxScheme> edit(blank, true);
+    stateFields(edit);
+    readAgainFrom(edit, kind, reread);
+    // The scheme an unanswered add made: one not held before the send that holds what it sent
+    // (its name as the server may store it), looked for as it comes.
+    NxScheme sentAdd;
+    QSet<int> heldBefore;
+    bool looking = false;
+    int madeId = -1;
+    const auto isMade = [&](const NxScheme& held) {
+        return looking && !heldBefore.contains(held.id) && trimmedName(held.name) == trimmedName(sentAdd.name)
+               && held.comment == sentAdd.comment;
     };
-    NxAddedRecord<NxScheme> added;
-    // The add was made as a late success told: the scheme it made is looked for at once.
-    bool madeLate = false;
-    // Set once the add is known made: the dialog then changes that scheme.
-    bool changesAdded = false;
-    NxDialogChange change;
-    NxLateChange late(&change, &dialog);
-    connect(&late, &NxLateChange::settled, &dialog, [&](int result) {
-        if (changesAdded)
+    const auto lookForMade = [&] {
+        if (!looking || madeId >= 0)
             return;
-        if (result != 0) {
-            added.forget();
-            return;
+        for (const NxScheme& held : schemesOf(cache, kind)) {
+            if (isMade(held)) {
+                madeId = held.id;
+                return;
+            }
         }
-        madeLate = true;
-        added.find(schemesOf(cache, kind), holdsSent);
+    };
+    if (NxQtViewCtrl* ctrl = cache ? cache->getViewCtrl(kind) : nullptr) {
+        if (NxQtViewSignal* sig = ctrl->signalObject()) {
+            connect(sig, &NxQtViewSignal::addTerminal, &dialog, lookForMade);
+            connect(sig, &NxQtViewSignal::updateTerminal, &dialog, lookForMade);
+            connect(sig, &NxQtViewSignal::haveTerminals, &dialog, lookForMade);
+        }
+    }
+    connect(&edit, &NxEdit::settled, &dialog, [&](int result) {
+        if (result != 0) {
+            looking = false;
+            madeId = -1;
+        }
     });
-    dialog.setCommit([&] {
-        NxScheme typed;
-        typed.name = dialog.getSchemeName();
-        typed.comment = dialog.getSchemeComment();
-        typed.id = -1;
-        added.countBefore(schemesOf(cache, kind));
-        if (!changesAdded && change.unanswered()) {
-            if (added.find(schemesOf(cache, kind), holdsSent)) {
-                changesAdded = true;
-            } else if (madeLate) {
-                // Made, but no scheme holds what it sent: adding it again would make a second one.
-                tell(NxDeletedWatch::deletedText());
+    edit.setMade([&](const NxScheme&, NxScheme& made) {
+        if (madeId >= 0)
+            return cache && cache->findScheme(madeId, kind, made);
+        for (const NxScheme& held : schemesOf(cache, kind)) {
+            if (isMade(held)) {
+                made = held;
                 return true;
             }
         }
-        // The scheme the add made takes the operator's further changes, over what the server
-        // holds now.
-        if (changesAdded && cache) {
-            const NxScheme base = added.base();
-            NxScheme mine = base;
-            mine.name = typed.name;
-            mine.comment = typed.comment;
-            // Nothing typed since the add: nothing to send.
-            if (mine.name == base.name && mine.comment == base.comment)
-                return true;
-            return sendChange(cache, kind, base, mine, change, late, errorText, reread);
-        }
-        int cseq = -1;
-        const int result = change.run(
-            [&] {
-                NxScheme sent = typed;
-                added.sent(typed);
-                return cache ? cache->addScheme(sent, kind, &cseq) : -1;
-            },
-            {});
-        late.follow(cseq, NxLateChange::refusedAddText(QString::fromLocal8Bit(typed.name.c_str())));
-        return sent(result, errorText, reread);
+        return false;
     });
+    edit.setNameStands([&](const NxScheme& sent) {
+        for (const NxScheme& held : schemesOf(cache, kind)) {
+            if (trimmedName(held.name) == trimmedName(sent.name))
+                return true;
+        }
+        return false;
+    });
+    edit.setSend([&](NxScheme& sent, int* cseq) {
+        if (!cache)
+            return -1;
+        if (!edit.adding())
+            return cache->modScheme(sent, kind, cseq);
+        sentAdd = sent;
+        madeId = -1;
+        looking = true;
+        heldBefore.clear();
+        for (const NxScheme& held : schemesOf(cache, kind))
+            heldBefore.insert(held.id);
+        NxScheme request = sent;
+        const int result = cache->addScheme(request, kind, cseq);
+        if (result == NxUnanswered::NoAnswer)
+            lookForMade();
+        else
+            looking = false;
+        return result;
+    });
+    edit.setRefusedText(errorText);
+    edit.setReread([&reread] { reread(); });
+    edit.followAnswers();
+    edit.opened(dialog.typed(blank));
+    dialog.setCommit([&] { return edit.submit(dialog.typed(edit.base())) != NxEdit::Kept; });
     NxModal::exec(dialog);
 }
 
@@ -242,18 +265,22 @@ void QtSchemePropertyDialog::editScheme(QtSchemeInfo* pane, const NxScheme& sche
         if (NxQtViewSignal* sig = ctrl->signalObject())
             deleted->watchRecord(sig, &NxQtViewSignal::delTerminal);
     }
-    NxDialogChange change;
-    NxLateChange late(&change, &dialog);
+    NxRecordEdit<NxScheme> edit(scheme);
+    stateFields(edit);
+    readAgainFrom(edit, kind, reread);
+    edit.setSend([cache, kind](NxScheme& sent, int* cseq) { return cache->modScheme(sent, kind, cseq); });
+    edit.setRefusedText(errorText);
+    edit.setReread([&reread] { reread(); });
+    edit.setWatch(deleted);
+    edit.followAnswers();
+    edit.opened(dialog.typed(scheme));
     dialog.setCommit([&] {
-        if (deleted->refuseDeleted())
+        // Unchanged texts send nothing, and need no read of the list.
+        const NxScheme mine = dialog.typed(edit.base());
+        if (!edit.unanswered() && !deleted->deleted() && mine.name == scheme.name && mine.comment == scheme.comment
+            && edit.base().name == scheme.name && edit.base().comment == scheme.comment)
             return true;
-        NxScheme mine = scheme;
-        mine.name = dialog.getSchemeName();
-        mine.comment = dialog.getSchemeComment();
-        // Unchanged texts send nothing.
-        if (mine.name == scheme.name && mine.comment == scheme.comment)
-            return true;
-        return sendChange(cache, kind, scheme, mine, change, late, errorText, reread);
+        return edit.submit(mine) != NxEdit::Kept;
     });
     NxModal::exec(dialog);
 }

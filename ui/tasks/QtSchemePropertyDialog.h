@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-class NxDialogChange;
-class NxLateChange;
 class NxScheme;
+template <typename Record>
+class NxRecordEdit;
 class NxSchemeListMgr;
 class QtSchemeInfo;
 
@@ -40,15 +40,16 @@ public:
     // did not come is told as such and `reread` asks for the pane's list again (its result). The
     // late answer, when it comes, decides: a refusal is told by name and the next OK sends again.
     //
-    // A new scheme of the pane's kind. After an unanswered add, a scheme that holds what the add
-    // sent and was not held before is the one the server added, and a late success says it was
-    // made: further OKs send the operator's changes of it as editScheme does, measured from what
-    // the add sent, and nothing when nothing further was typed.
+    // A new scheme of the pane's kind. After an unanswered add, a scheme that came since the send
+    // holding what the add sent (its name as the server stores it) is the one the server added:
+    // further OKs send the operator's changes of it as editScheme does, and nothing when nothing
+    // further was typed. Before the late answer an OK adds again only when the operator says so.
     static void addScheme(QtSchemeInfo* pane, int kind, const QString& errorText, const std::function<int()>& reread);
     // The name and comment of `scheme`. No notice tells this console of another console's change
     // of a scheme, so OK reads the list again and sends the operator's changes over the scheme as
-    // the server holds it now, a field both changed asked for. Unchanged texts send nothing; a
-    // scheme the server no longer holds is told of and nothing is sent.
+    // the server holds it now, a field both changed asked for; a read that fails merges over the
+    // scheme the console holds. Unchanged texts send nothing; a scheme the server no longer holds
+    // is told of and nothing is sent.
     static void editScheme(QtSchemeInfo* pane, const NxScheme& scheme, int kind, const QString& errorText,
                            const std::function<int()>& reread);
 
@@ -63,12 +64,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // The operator's texts `mine` of the scheme `base.id` over the scheme as the server holds it
-    // now, read again first, measured from `base`: true when the dialog may close (sent, nothing
-    // to send, or the scheme is gone, told).
-    static bool sendChange(NxSchemeListMgr* cache, int kind, const NxScheme& base, const NxScheme& mine,
-                           NxDialogChange& change, NxLateChange& late, const QString& errorText,
-                           const std::function<int()>& reread);
+    // The name and comment, and the scheme's name in the texts of a late answer.
+    static void stateFields(NxRecordEdit<NxScheme>& edit);
+    // The server's scheme: the list read again through `reread` before the merge, the cache
+    // after a question.
+    static void readAgainFrom(NxRecordEdit<NxScheme>& edit, int kind, const std::function<int()>& reread);
+    // `base` with the texts typed.
+    NxScheme typed(const NxScheme& base) const;
 
     QScopedPointer<Ui::SchemePropertyDialog> ui;
     NxDragMove drag;
