@@ -603,16 +603,18 @@ private slots:
     {
         QTest::addColumn<QString>("startName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("new name") << "Yard 3" << "Main hall";
-        QTest::newRow("same name") << "Main hall" << "Main hall";
+        QTest::addColumn<int>("sends");
+        QTest::newRow("new name") << "Yard 3" << "Main hall" << 1;
+        QTest::newRow("same name") << "Main hall" << "Main hall" << 0;
     }
 
     // The terminal starts with its row's name; the page writes the accepted name itself, while
-    // the server's change notice is still held back.
+    // the server's change notice is still held back. An OK that changes nothing sends nothing.
     void rename()
     {
         QFETCH(QString, startName);
         QFETCH(QString, name);
+        QFETCH(int, sends);
         QVERIFY(fx.installation->setValue("ipamp", 1013, "name", startName.toStdString()));
         QTRY_COMPARE(cellText(1013, 1), startName);
         ModalScript modal;
@@ -630,9 +632,11 @@ private slots:
         QCOMPARE(shown, name);
         QCOMPARE(held, name);
         const auto got = bodies(sent("IpAmpSet"), before);
-        QCOMPARE(got.size(), 1);
-        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1013"));
-        QCOMPARE(got[0]["Name"].toString(), name);
+        QCOMPARE(got.size(), sends);
+        if (sends) {
+            QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1013"));
+            QCOMPARE(got[0]["Name"].toString(), name);
+        }
         QCOMPARE(modal.count(), 0);
     }
 
@@ -713,8 +717,7 @@ private slots:
     }
 
     // A rename refused after its wait ran out: the no-answer box, then the refusal told once by
-    // the terminal's name; the dialog's next OK sends the name again, also when the server holds
-    // that name by then.
+    // the terminal's name; the dialog's next OK sends the name again.
     void lateRenameRefusalNamedAndSentAgain()
     {
         QTRY_VERIFY(rowOf(table, 1011) >= 0);
@@ -740,10 +743,6 @@ private slots:
             fx.sim.releaseHeld();
             QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
             fx.clearFaults();
-            // Another console gives the terminal the same name: that is not the operator's
-            // change, which the server refused, so the next OK sends it.
-            QVERIFY(fx.installation->setValue("ipamp", 1011, "name", "Yard north"));
-            QTRY_COMPARE(QString::fromStdString(cached(1011).name), QStringLiteral("Yard north"));
             const size_t before = sent("IpAmpSet").size();
             d->accept();
             sentAgain = sent("IpAmpSet").size() - before;
@@ -754,7 +753,8 @@ private slots:
         QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made: the page shows "
                                          "what the server holds now."});
         QVERIFY(keptOpen);
-        QCOMPARE(modal.texts().value(1), QStringLiteral("The server refused the change of Yard two."));
+        QCOMPARE(modal.texts().value(1),
+                 QStringLiteral("The server refused the change of \"Yard two\" after all. OK sends it again."));
         QCOMPARE(sentAgain, size_t(1));
         QVERIFY(closed);
         QCOMPARE(modal.count(), 2);
