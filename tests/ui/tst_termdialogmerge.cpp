@@ -288,9 +288,9 @@ private slots:
             fx.installation->setValue(k.tableName, k.id, field.toStdString(), earlier);
             fx.installation->setValue(k.tableName, k.id, "name", earlierName);
         });
-        QVERIFY(otherConsoleSets(cacheKind, k.tableName, k.id, field.toStdString(), value.toStdString()));
         shown.reset(k.page());
         QTRY_VERIFY(rowOf(pageTable(), k.id) >= 0);
+        QVERIFY(otherConsoleSets(cacheKind, k.tableName, k.id, field.toStdString(), value.toStdString()));
         const QString typed = QStringLiteral("Unshown %1").arg(QTest::currentDataTag()).left(30);
         ModalScript modal;
         if (channel) {
@@ -387,6 +387,63 @@ private slots:
         if (!key.isEmpty())
             QCOMPARE(lastBody(packet.toLatin1().constData()).value(key).toString(), value);
         QTRY_COMPARE(QString::fromStdString(serverText(k.tableName, k.id, "name")), mine);
+    }
+
+    void channelTaskUnderOtherConsole_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("sourceId");
+        QTest::newRow("renamed only, its task not offered") << "Gate#$%2!!!Lobby#$%6" << 0 << QStringList() << "6";
+        QTest::newRow("a task ticked: asked by task names")
+            << "Gate#$%0!!!Lobby#$%6" << 5
+            << QStringList{QString::fromUtf8("通道1: Task was changed on the server meanwhile to \"Manual bell\". "
+                                             "Replace it with \"Fire evacuation\"?")}
+            << "5";
+    }
+
+    // Another console gives the channel task 6 while its dialog is open; the operator renames
+    // the channel, ticking a task or not.
+    void channelTaskUnderOtherConsole()
+    {
+        QFETCH(QString, opening);
+        QFETCH(int, ticked);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, sourceId);
+        const int id = 5102;
+        const std::string earlier = serverText("firealarm", id, "broadcast");
+        auto restore = qScopeGuard([&] { fx.installation->setValue("firealarm", id, "broadcast", earlier); });
+        shown.reset(new NxFAlarmInfoForm);
+        QTRY_VERIFY(rowOf(pageTable(), id) >= 0);
+        QVERIFY(otherConsoleSets("fire-alarm", "firealarm", id, "broadcast", opening.toStdString()));
+        ModalScript modal;
+        modal.onDialog<NxFAlarmSettingDialog>([&](NxFAlarmSettingDialog* d) {
+            auto* channels = d->findChild<QTableWidget*>("fChannelTb");
+            channels->setCurrentCell(0, 0);
+            d->findChild<QPushButton*>("fEditChannelBtn")->click();
+            d->reject();
+        });
+        bool noticed = false;
+        modal.onDialog<NxFAlarmChannelDialog>([&](NxFAlarmChannelDialog* d) {
+            noticed = otherConsoleSets("fire-alarm", "firealarm", id, "broadcast", "Gate#$%6!!!Lobby#$%6");
+            auto* tasks = d->findChild<QTableWidget*>("fChannelTb");
+            for (int row = 0; row < tasks->rowCount() && ticked; ++row) {
+                if (tasks->item(row, 0)->data(Qt::UserRole).toInt() == ticked)
+                    emit tasks->itemClicked(tasks->item(row, 0));
+            }
+            d->findChild<QLineEdit*>("fChannelNameLe")->setText("Gate north");
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        const size_t before = fx.sim.received("POST", "SetFRTrigger").size();
+        selectIds(pageTable(), {id});
+        shown->findChild<QPushButton*>("fEditBtn")->click();
+        QVERIFY(noticed);
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts(), texts);
+        QCOMPARE(fx.sim.received("POST", "SetFRTrigger").size(), before + 1);
+        QCOMPARE(lastBody("SetFRTrigger").value("ChannelName").toString(), QStringLiteral("Gate north"));
+        QCOMPARE(lastBody("SetFRTrigger").value("SourceId").toString(), sourceId);
     }
 
     void deletedUnderTheDialog_data()
