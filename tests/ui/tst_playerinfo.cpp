@@ -761,6 +761,39 @@ private slots:
         QTRY_COMPARE(cellText(1011, 1), QStringLiteral("Yard north"));
     }
 
+    // A rename whose answer has not come when the operator closes its dialog: the late refusal
+    // is told by the page, naming the terminal.
+    void lateRenameRefusalAfterTheDialogClosed()
+    {
+        QTRY_VERIFY(rowOf(table, 1012) >= 0);
+        const QString name = cellText(1012, 1);
+        ModalScript modal;
+        bool keptOpen = false;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Yard south");
+            fx.refuse("IpAmpSet");
+            // Held until the wait has run out, however long a busy machine takes to see that.
+            fx.sim.holdAnswer("IpAmpSet", 600000);
+            d->accept();
+            keptOpen = d->result() != QDialog::Accepted;
+            d->reject();
+        });
+        auto release = qScopeGuard([this] {
+            fx.sim.releaseHeld();
+            fx.clearFaults();
+        });
+        selectIds(table, {1012});
+        button("fSetTerNameBtn")->click();
+        QVERIFY(keptOpen);
+        QCOMPARE(modal.texts(), QStringList{"No answer came in time. The change may have been made: the page shows "
+                                            "what the server holds now."});
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
+        QCOMPARE(modal.texts().value(1), QStringLiteral("The server refused the change of %1.").arg(name));
+        QCOMPARE(cellText(1012, 1), name);
+    }
+
     void deleteUnanswered_data()
     {
         QTest::addColumn<int>("id");

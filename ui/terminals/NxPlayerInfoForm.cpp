@@ -609,7 +609,13 @@ void NxPlayerInfoForm::slot_setTermClicked()
         }
         return false;
     });
-    if (!NxModal::exec(dialog))
+    const bool accepted = NxModal::exec(dialog);
+    // Closed while the rename's answer has not come: its late refusal is the page's to tell.
+    if (edit.unanswered()) {
+        NxTerminal held;
+        m_unansweredChanges.insert(id, localToQString((cache->getPlayTerm(id, held) ? held : terminal).name.c_str()));
+    }
+    if (!accepted)
         return;
     // The request processed events: the row is found again by its id.
     const int now = findRowById(id);
