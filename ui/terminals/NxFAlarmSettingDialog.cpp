@@ -3,6 +3,7 @@
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxTableStyle.h"
 #include "ui/base/NxJoinedText.h"
 #include "ui/base/NxModal.h"
@@ -10,7 +11,6 @@
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxFAlarmChannels.h"
 #include "ui/terminals/NxTermMerge.h"
-#include "ui/base/NxRecordEdit.h"
 #include "ui_fFAlarmChannelDialog.h"
 #include "ui_fFAlarmSettingForm.h"
 

@@ -2,9 +2,9 @@
 
 #include "model/devices/NxFAlarm.h"
 #include "model/services/NxSsTask.h"
-#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxUnanswered.h"

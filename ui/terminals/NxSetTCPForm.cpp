@@ -3,8 +3,8 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "ui/base/NxPeerText.h"
-#include "ui/base/NxTableHelper.h"
 #include "ui/base/NxRecordEdit.h"
+#include "ui/base/NxTableHelper.h"
 #include "ui/terminals/NxTermMerge.h"
 
 #include "ui_fQtSetTCPForm.h"
