@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QSlider>
 #include <QtTest>
 
 #include <atomic>
@@ -627,6 +628,13 @@ private slots:
         const size_t from = fx.sim.received("POST", "IpAmpSet").size();
         QCOMPARE(NxPlayTermListMgr::instance()->setPlayTermVolume(t), 0);
         QCOMPARE(sentAfter(fx.sim, from, "IpAmpSet").value("BroVol").toString(), text);
+        // The operator's volume, also one equal to what is shown, goes as the number chosen.
+        TerminalPage::selectIds(table, {1001});
+        auto* slider = page.findChild<QSlider*>("fVolumeSlider");
+        slider->setValue(shown);
+        const size_t changed = fx.sim.received("POST", "IpAmpSet").size();
+        QTest::mouseRelease(slider, Qt::LeftButton);
+        QCOMPARE(sentAfter(fx.sim, changed, "IpAmpSet").value("BroVol").toString(), QString::number(shown));
     }
 };
 
