@@ -24,6 +24,7 @@ bool parseTerminalList(const std::string &body, std::vector<NxTerminal> &out)
         t.ver = NxJson::text(row, "ver");
         t.ip = NxJson::text(row, "ip");
         t.broVol = NxJson::volume(row, "broVol");
+        t.broVolText = NxJson::text(row, "broVol");
         t.input = NxJson::toInt(row, "input") != 0;
         t.power = NxJson::toInt(row, "power") != 0;
         t.ampTemp = NxJson::toInt(row, "ampTemp");

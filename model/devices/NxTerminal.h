@@ -24,6 +24,9 @@ public:
     std::string exten;  // "--" when the terminal has none
     std::string ver;
     int broVol = 0;
+    // The volume's text as the server sent it: a rename sends it back where it still reads as
+    // broVol, so a volume the console could not read ("abc", read 0) keeps the server's value.
+    std::string broVolText;
     bool power = false;
     int ampTemp = 0;
     int localTemp = 0;

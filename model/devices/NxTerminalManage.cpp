@@ -2,6 +2,7 @@
 
 #include "core/NxRequestCodes.h"
 #include "core/NxRequestParam.h"
+#include "core/NxStringUtil.h"
 #include "model/devices/NxJsonRows.h"
 #include "model/devices/NxListCache.h"
 
@@ -25,7 +26,10 @@ std::string NxTerminalManage::buildPowerRequest(int cseq, int id, bool on)
 std::string NxTerminalManage::buildModRequest(int cseq, const NxTerminal &terminal)
 {
     Json::Value body(Json::objectValue);
-    body["BroVol"] = intToString(terminal.broVol);
+    // The server's own text where it reads as the volume sent: a volume the console could not
+    // read goes back as it came, not as the 0 it was read as.
+    const bool ownText = !terminal.broVolText.empty() && readBounded(terminal.broVolText, 0, 100) == terminal.broVol;
+    body["BroVol"] = ownText ? terminal.broVolText : intToString(terminal.broVol);
     body["Id"] = intToString(terminal.terminalId);
     body["Name"] = terminal.name;
     m_changes.put(cseq, terminal.terminalId);

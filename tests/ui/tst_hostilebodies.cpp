@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QSlider>
 #include <QtTest>
 
 #include <atomic>
@@ -598,19 +599,22 @@ private slots:
     }
 
     // A pushed volume is shown as the server wrote it, one beyond 0..100 as the nearer end, and
-    // the volume change after it sends what is shown.
+    // the record sent back unchanged (a rename's request) carries the server's own text.
     void pushedVolumesWithinRange_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("text");
         for (const NumberText& n : NumberTexts)
-            QTest::newRow(n.tag) << QByteArray(n.json) << n.volume;
+            QTest::newRow(n.tag) << QByteArray(n.json) << n.volume
+                                 << (*n.xml ? QString(n.xml) : QString::number(n.volume));
     }
 
     void pushedVolumesWithinRange()
     {
         QFETCH(QByteArray, json);
         QFETCH(int, shown);
+        QFETCH(QString, text);
         NxPlayerInfoForm page;
         QTableWidget* table = page.findChild<QTableWidget*>("fTerListViewWidget");
         QTRY_VERIFY(!page.filling());
@@ -623,7 +627,14 @@ private slots:
         QVERIFY(NxPlayTermListMgr::instance()->getPlayTerm(1001, t));
         const size_t from = fx.sim.received("POST", "IpAmpSet").size();
         QCOMPARE(NxPlayTermListMgr::instance()->setPlayTermVolume(t), 0);
-        QCOMPARE(sentAfter(fx.sim, from, "IpAmpSet").value("BroVol").toString(), QString::number(shown));
+        QCOMPARE(sentAfter(fx.sim, from, "IpAmpSet").value("BroVol").toString(), text);
+        // The operator's volume, also one equal to what is shown, goes as the number chosen.
+        TerminalPage::selectIds(table, {1001});
+        auto* slider = page.findChild<QSlider*>("fVolumeSlider");
+        slider->setValue(shown);
+        const size_t changed = fx.sim.received("POST", "IpAmpSet").size();
+        QTest::mouseRelease(slider, Qt::LeftButton);
+        QCOMPARE(sentAfter(fx.sim, changed, "IpAmpSet").value("BroVol").toString(), QString::number(shown));
     }
 };
 

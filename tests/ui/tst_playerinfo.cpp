@@ -615,16 +615,18 @@ private slots:
     {
         QTest::addColumn<QString>("startName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("new name") << "Yard 3" << "Main hall";
-        QTest::newRow("same name") << "Main hall" << "Main hall";
+        QTest::addColumn<int>("sends");
+        QTest::newRow("new name") << "Yard 3" << "Main hall" << 1;
+        QTest::newRow("same name") << "Main hall" << "Main hall" << 0;
     }
 
     // The terminal starts with its row's name; the page writes the accepted name itself, while
-    // the server's change notice is still held back.
+    // the server's change notice is still held back. An OK that changes nothing sends nothing.
     void rename()
     {
         QFETCH(QString, startName);
         QFETCH(QString, name);
+        QFETCH(int, sends);
         QVERIFY(fx.installation->setValue("ipamp", 1013, "name", startName.toStdString()));
         QTRY_COMPARE(cellText(1013, 1), startName);
         ModalScript modal;
@@ -642,9 +644,11 @@ private slots:
         QCOMPARE(shown, name);
         QCOMPARE(held, name);
         const auto got = bodies(sent("IpAmpSet"), before);
-        QCOMPARE(got.size(), 1);
-        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1013"));
-        QCOMPARE(got[0]["Name"].toString(), name);
+        QCOMPARE(got.size(), sends);
+        if (sends) {
+            QCOMPARE(got[0]["Id"].toString(), QStringLiteral("1013"));
+            QCOMPARE(got[0]["Name"].toString(), name);
+        }
         QCOMPARE(modal.count(), 0);
     }
 
@@ -725,8 +729,7 @@ private slots:
     }
 
     // A rename refused after its wait ran out: the no-answer box, then the refusal told once by
-    // the terminal's name; the dialog's next OK sends the name again, also when the server holds
-    // that name by then.
+    // the terminal's name; the dialog's next OK sends the name again.
     void lateRenameRefusalNamedAndSentAgain()
     {
         QTRY_VERIFY(rowOf(table, 1011) >= 0);
@@ -752,10 +755,6 @@ private slots:
             fx.sim.releaseHeld();
             QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
             fx.clearFaults();
-            // Another console gives the terminal the same name: that is not the operator's
-            // change, which the server refused, so the next OK sends it.
-            QVERIFY(fx.installation->setValue("ipamp", 1011, "name", "Yard north"));
-            QTRY_COMPARE(QString::fromStdString(cached(1011).name), QStringLiteral("Yard north"));
             const size_t before = sent("IpAmpSet").size();
             d->accept();
             sentAgain = sent("IpAmpSet").size() - before;
@@ -766,11 +765,45 @@ private slots:
         QCOMPARE(afterFirst, QStringList{"No answer came in time. The change may have been made: the page shows "
                                          "what the server holds now."});
         QVERIFY(keptOpen);
-        QCOMPARE(modal.texts().value(1), QStringLiteral("The server refused the change of Yard two."));
+        QCOMPARE(modal.texts().value(1),
+                 QStringLiteral("The server refused the change of \"Yard two\" after all. OK sends it again."));
         QCOMPARE(sentAgain, size_t(1));
         QVERIFY(closed);
         QCOMPARE(modal.count(), 2);
         QTRY_COMPARE(cellText(1011, 1), QStringLiteral("Yard north"));
+    }
+
+    // A rename whose answer has not come when the operator closes its dialog: the late refusal
+    // is told by the page, naming the terminal.
+    void lateRenameRefusalAfterTheDialogClosed()
+    {
+        QTRY_VERIFY(rowOf(table, 1012) >= 0);
+        const QString name = cellText(1012, 1);
+        ModalScript modal;
+        bool keptOpen = false;
+        modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
+            d->findChild<QLineEdit*>("fNameEdit")->setText("Yard south");
+            fx.refuse("IpAmpSet");
+            // Held until the wait has run out, however long a busy machine takes to see that.
+            fx.sim.holdAnswer("IpAmpSet", 600000);
+            d->accept();
+            keptOpen = d->result() != QDialog::Accepted;
+            d->reject();
+        });
+        auto release = qScopeGuard([this] {
+            fx.sim.releaseHeld();
+            fx.clearFaults();
+        });
+        selectIds(table, {1012});
+        button("fSetTerNameBtn")->click();
+        QVERIFY(keptOpen);
+        QCOMPARE(modal.texts(), QStringList{"No answer came in time. The change may have been made: the page shows "
+                                            "what the server holds now."});
+        QCOMPARE(fx.sim.heldCount(), 1);
+        fx.sim.releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
+        QCOMPARE(modal.texts().value(1), QStringLiteral("The server refused the change of %1.").arg(name));
+        QCOMPARE(cellText(1012, 1), name);
     }
 
     void deleteUnanswered_data()

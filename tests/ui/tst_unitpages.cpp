@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(capTable->item(rowOf(capTable, id), 1)->data(Qt::UserRole).toInt(), 0);
     }
 
-    // A rate the dialog does not name opens with no quality radio on, and OK stores 24000;
-    // an empty name is refused and the dialog stays open.
+    // A rate the dialog does not name opens with no quality radio on, and an OK that leaves the
+    // radios alone keeps the server's rate; an empty name is refused and the dialog stays open.
     void captureDialogOtherRate()
     {
         ModalScript modal;
@@ -122,9 +122,9 @@ private slots:
         QCOMPARE(modal.texts(), QStringList{QString::fromUtf8("The name cannot be empty\uFF01")});
         const auto got = bodies(sent("CapD53Set"), before);
         QCOMPARE(got.size(), 1);
-        QCOMPARE(got[0]["CapSamplerate"].toString(), QStringLiteral("24000"));
+        QCOMPARE(got[0]["CapSamplerate"].toString(), QStringLiteral("8000"));
         QCOMPARE(got[0]["CapVol"].toString(), QStringLiteral("44"));
-        QCOMPARE(cell(capTable, 10003005, 3), QStringLiteral("Medium "));
+        QCOMPARE(cell(capTable, 10003005, 3), QStringLiteral("General"));
         QCOMPARE(cell(capTable, 10003005, 2), QStringLiteral("44"));
     }
 
@@ -256,16 +256,18 @@ private slots:
     {
         QTest::addColumn<QString>("startName");
         QTest::addColumn<QString>("name");
-        QTest::newRow("new name") << "Announcer" << "Main voice";
-        QTest::newRow("same name") << "Main voice" << "Main voice";
+        QTest::addColumn<int>("sends");
+        QTest::newRow("new name") << "Announcer" << "Main voice" << 1;
+        QTest::newRow("same name") << "Main voice" << "Main voice" << 0;
     }
 
     // The unit starts with its row's name; the row shows the accepted name while the server's
-    // notice is still held back.
+    // notice is still held back. An OK that changes nothing sends nothing.
     void ttsRename()
     {
         QFETCH(QString, startName);
         QFETCH(QString, name);
+        QFETCH(int, sends);
         QVERIFY(fx.installation->setValue("tts71", 7103, "name", startName.toStdString()));
         QTRY_COMPARE(cell(ttsTable, 7103, 1), startName);
         ModalScript modal;
@@ -280,9 +282,11 @@ private slots:
         QTRY_COMPARE(cell(ttsTable, 7103, 1), name);
         fx.sim.setHoldBroadcasts(false);
         const auto got = bodies(sent("TTs71Name"), before);
-        QCOMPARE(got.size(), 1);
-        QCOMPARE(got[0]["Id"].toString(), QStringLiteral("7103"));
-        QCOMPARE(got[0]["Name"].toString(), name);
+        QCOMPARE(got.size(), sends);
+        if (sends) {
+            QCOMPARE(got[0]["Id"].toString(), QStringLiteral("7103"));
+            QCOMPARE(got[0]["Name"].toString(), name);
+        }
         QCOMPARE(modal.count(), 0);
     }
 

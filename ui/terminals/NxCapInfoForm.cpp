@@ -6,6 +6,7 @@
 #include "model/devices/NxViewCtrl.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxTermMerge.h"
 #include "ui/base/NxTipsInfo.h"
@@ -161,7 +162,6 @@ void NxCapInfoForm::slot_setNameClicked()
     NxCap cap;
     if (id == -1 || !NxCapListMgr::instance()->getCap(id, cap))
         return;
-    const NxCap base = cap;
     NxSetCapDialog dialog;
     dialog.setCap(&cap);
     NxCapListMgr* cache = NxCapListMgr::instance();
@@ -169,28 +169,37 @@ void NxCapInfoForm::slot_setNameClicked()
     // The capture cache announces a removal through its view signals.
     if (NxQtViewSignal* signal = cache->viewCtrl() ? cache->viewCtrl()->signalObject() : nullptr)
         watch->watchRecord(signal, &NxQtViewSignal::delTerminal);
-    NxDialogChange change;
-    // A refused change leaves the row as it was and keeps the dialog open as it was typed; after
-    // a send whose answer did not come in time, the list read again decides first.
+    // The typed values go onto the unit as the server holds it when the OK sends; a value the
+    // dialog cannot show (a sample rate it offers no button for) reads the same at opening and
+    // at OK and keeps the server's. A refused change leaves the row as it was and keeps the
+    // dialog open as it was typed.
+    const NxCap opening = cap;
+    NxRecordEdit<NxCap> edit(opening);
+    NxTermMerge::fields(edit);
+    edit.setWatch(watch);
+    edit.setCurrent([cache, id](NxCap& out) { return cache->getCap(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setSend([cache](NxCap& sent, int*) { return cache->modCap(manageCenter(), sent); });
+    edit.setRefusedText(tr("Setting Error!"));
+    edit.setReread([cache] { cache->requestCapList(); });
+    edit.setName([](const NxCap& c) { return localToQString(c.name.c_str()); });
+    // What the dialog's widgets show, read as its OK reads them into the record it was given.
+    const auto shown = [&] {
+        cap = opening;
+        dialog.readInto();
+        return cap;
+    };
+    edit.opened(shown());
     dialog.setCommit([&] {
-        if (watch->refuseDeleted()) {
+        switch (edit.submit(cap)) {
+        case NxEdit::Done:
+            return true;
+        case NxEdit::Gone:
             dialog.reject();
             return false;
+        case NxEdit::Kept:
+            break;
         }
-        // The typed values go onto the unit as the server holds it now.
-        NxCap sent;
-        if (!cache->getCap(id, sent))
-            sent = base;
-        if (!NxTermMerge::onto(base, cap, sent))
-            return false;
-        const int result = change.run([&] { return cache->modCap(manageCenter(), sent); },
-                                      [&] {
-                                          NxCap held;
-                                          return cache->getCap(id, held) && held.name == sent.name
-                                                 && held.capVol == sent.capVol
-                                                 && held.capSamplerate == sent.capSamplerate;
-                                      });
-        return NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestCapList(); }) == 0;
+        return false;
     });
     if (NxModal::exec(dialog))
         updateRowById(id);

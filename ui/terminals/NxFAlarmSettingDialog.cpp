@@ -3,6 +3,7 @@
 #include "model/devices/NxFAlarmListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/NxDeletedWatch.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxTableStyle.h"
 #include "ui/base/NxJoinedText.h"
 #include "ui/base/NxModal.h"
@@ -36,6 +37,7 @@ NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
     , record(edited)
     , triggerGroup(new QButtonGroup(this))
     , watch(new NxDeletedWatch(this, edited->terminalId))
+    , nameEdit(new NxRecordEdit<NxFAlarm>(*edited))
 {
     watch->watchRecord(NxFAlarmListMgr::instance(), &NxFAlarmListMgr::d62Deleted);
     ui->setupUi(this);
@@ -65,6 +67,26 @@ NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
 
     loadTasks();
     loadChannels();
+
+    // Name and trigger type go onto the interface as the server holds it when the OK sends; a
+    // trigger type the boxes cannot show reads as 消防触发 at opening and at OK, so it keeps the
+    // server's.
+    NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
+    const int id = record->terminalId;
+    nameEdit->setWatch(watch);
+    NxTermMerge::fields(*nameEdit);
+    nameEdit->setCurrent([cache, id](NxFAlarm& out) { return cache->getFAlarm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    nameEdit->setSend([this, cache](NxFAlarm& sent, int*) {
+        const int result = cache->modFAlarm(&sent);
+        // The server may have taken it: the page reloads the list.
+        if (result == NxUnanswered::NoAnswer)
+            changed = true;
+        return result;
+    });
+    nameEdit->setRefusedText(QStringLiteral("设置错误！"));
+    nameEdit->setReread([cache] { cache->requestFAlarmList(); });
+    nameEdit->setName([](const NxFAlarm& a) { return QString::fromLocal8Bit(a.name.c_str()); });
+    nameEdit->opened(shownInterface());
 
     connect(ui->fOkBtn, &QPushButton::clicked, this, &NxFAlarmSettingDialog::slot_ok_clicked);
     connect(ui->fCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -147,39 +169,6 @@ bool NxFAlarmSettingDialog::refuseDeleted()
     return true;
 }
 
-bool NxFAlarmSettingDialog::channelHolds(int row, int taskId, const std::string& name) const
-{
-    NxFAlarm held;
-    if (!NxFAlarmListMgr::instance()->getFAlarm(record->terminalId, held))
-        return false;
-    const std::vector<NxFAlarmChannelText> channels = nxParseFAlarmChannels(held.broadcast);
-    const std::size_t at = static_cast<std::size_t>(row);
-    return at < channels.size() && channels[at].taskId == taskId && channels[at].name == name;
-}
-
-bool NxFAlarmSettingDialog::mergeChannel(int row, int baseTask, const std::string& baseName, int& taskId,
-                                         std::string& name) const
-{
-    NxFAlarm held;
-    if (!NxFAlarmListMgr::instance()->getFAlarm(record->terminalId, held))
-        return true;
-    const std::vector<NxFAlarmChannelText> channels = nxParseFAlarmChannels(held.broadcast);
-    const std::size_t at = static_cast<std::size_t>(row);
-    if (at >= channels.size())
-        return true;
-    int currentTask = channels[at].taskId;
-    std::string currentName = channels[at].name;
-    NxFieldMerge merge;
-    const QString prefix = channelWord(row) + QStringLiteral(": ");
-    merge.field(prefix + tr("Task"), baseTask, taskId, currentTask);
-    merge.field(prefix + NxTermMerge::nameLabel(), baseName, name, currentName);
-    if (!merge.resolve())
-        return false;
-    taskId = currentTask;
-    name = currentName;
-    return true;
-}
-
 void NxFAlarmSettingDialog::rereadChannels()
 {
     NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
@@ -194,7 +183,7 @@ void NxFAlarmSettingDialog::rereadChannels()
     ui->fChannelTb->setCurrentCell(current, 0);
 }
 
-int NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& name)
+int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& name)
 {
     NxFAlarmTrigger trigger;
     trigger.terminalId = record->terminalId;
@@ -204,14 +193,41 @@ int NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& n
     trigger.triggerSwitch = 1;
     trigger.stopPlay = 0;
     const int result = NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger);
+    // The server may have set the channel: the page reloads the list.
+    if (result == NxUnanswered::NoAnswer)
+        changed = true;
+    return result;
+}
+
+QString NxFAlarmSettingDialog::channelErrorText(int row)
+{
+    return channelWord(row) + QStringLiteral("设置错误！");
+}
+
+int NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& name)
+{
+    const int result = sendChannel(row, taskId, name);
     if (result == NxUnanswered::NoAnswer) {
         // The server may have set the channel: the table shows what it holds now.
         NxUnanswered::tell(result, QString(), [this] { rereadChannels(); });
-        changed = true;
     } else if (result != 0) {
-        NxModal::message(channelWord(row) + QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
+        NxModal::message(channelErrorText(row), 1, NxTipsInfo::tipsText());
     }
     return result;
+}
+
+bool NxFAlarmSettingDialog::heldChannel(int row, NxFAlarmChannel& out) const
+{
+    NxFAlarm held;
+    if (!NxFAlarmListMgr::instance()->getFAlarm(record->terminalId, held))
+        return false;
+    const std::vector<NxFAlarmChannelText> channels = nxParseFAlarmChannels(held.broadcast);
+    const std::size_t at = static_cast<std::size_t>(row);
+    if (at >= channels.size())
+        return false;
+    out.taskId = channels[at].taskId;
+    out.name = channels[at].name;
+    return true;
 }
 
 void NxFAlarmSettingDialog::slot_editChannelClicked()
@@ -220,37 +236,50 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     const int row = table->currentRow();
     if (row < 0 || row >= table->rowCount())
         return;
-    const int taskId = table->item(row, 0)->data(Qt::UserRole).toInt();
+    NxFAlarmChannel base;
+    base.taskId = table->item(row, 0)->data(Qt::UserRole).toInt();
     const QString name = NxPeerText::sourceText(table->item(row, 1));
+    base.name = name.toLocal8Bit().toStdString();
     if (refuseTriggered(row))
         return;
-    NxFAlarmChannelDialog dialog(tasks, taskId, name);
-    NxDialogChange change;
-    const int baseTask = taskId;
-    const std::string baseName = name.toLocal8Bit().toStdString();
-    int sentTask = taskId;
-    std::string sentName = baseName;
-    // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen; after a
-    // send whose answer did not come in time, the channels read again decide first.
+    NxFAlarmChannelDialog dialog(tasks, base.taskId, name);
+    // The choice goes onto the channel as the server holds it when the OK sends: a task the
+    // dialog cannot offer is checked nowhere, at opening as at OK, so it keeps the server's.
+    NxRecordEdit<NxFAlarmChannel> edit(base);
+    const QString prefix = channelWord(row) + QStringLiteral(": ");
+    edit.field(prefix + tr("Task"), &NxFAlarmChannel::taskId, [this](int id) { return taskName(id); });
+    edit.field(prefix + NxTermMerge::nameLabel(), &NxFAlarmChannel::name);
+    edit.setWatch(watch);
+    edit.setCurrent([this, row](NxFAlarmChannel& out) { return heldChannel(row, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setSend([this, row](NxFAlarmChannel& sent, int*) { return sendChannel(row, sent.taskId, sent.name); });
+    edit.setRefusedText(channelErrorText(row));
+    edit.setReread([this] { rereadChannels(); });
+    edit.setName([row](const NxFAlarmChannel&) { return channelWord(row); });
+    const auto shown = [&dialog] {
+        NxFAlarmChannel mine;
+        mine.taskId = dialog.checkedTask();
+        mine.name = dialog.typedName().toLocal8Bit().toStdString();
+        return mine;
+    };
+    edit.opened(shown());
+    // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen.
     dialog.setCommit([&] {
-        if (refuseDeleted()) {
+        switch (edit.submit(shown())) {
+        case NxEdit::Done:
+            return true;
+        case NxEdit::Gone:
             dialog.reject();
+            reject();
             return false;
+        case NxEdit::Kept:
+            break;
         }
-        const std::string chosen = dialog.channelName().toLocal8Bit().toStdString();
-        // The choice goes onto the channel as the server holds it now.
-        sentTask = dialog.taskId();
-        sentName = chosen;
-        if (!mergeChannel(row, baseTask, baseName, sentTask, sentName))
-            return false;
-        return change.run([&] { return saveChannel(row, sentTask, sentName); },
-                          [&] { return channelHolds(row, sentTask, sentName); })
-               == 0;
+        return false;
     });
     if (NxModal::exec(dialog) != QDialog::Accepted)
         return;
     changed = true;
-    setChannelRow(row, sentTask, sentName);
+    setChannelRow(row, edit.sent().taskId, edit.sent().name);
 }
 
 void NxFAlarmSettingDialog::slot_delChannelClicked()
@@ -267,51 +296,35 @@ void NxFAlarmSettingDialog::slot_delChannelClicked()
     }
 }
 
+NxFAlarm NxFAlarmSettingDialog::shownInterface() const
+{
+    NxFAlarm shown = nameEdit->base();
+    shown.name = ui->fNameEdit->text().toLocal8Bit().toStdString();
+    shown.triggerType = ui->fNormalCb->isChecked() ? 1 : 2;
+    return shown;
+}
+
 void NxFAlarmSettingDialog::slot_ok_clicked()
 {
-    const QString text = ui->fNameEdit->text();
-    if (text.isEmpty()) {
+    if (ui->fNameEdit->text().isEmpty()) {
         NxModal::message(QStringLiteral("名称不能为空！"), 1, NxTipsInfo::tipsText());
         return;
     }
-    if (refuseDeleted())
+    // Kept open with what was typed after a refusal or no answer; the next OK sends again
+    // over the interface as the server holds it then.
+    switch (nameEdit->submit(shownInterface())) {
+    case NxEdit::Done:
+        record->name = nameEdit->sent().name;
+        record->triggerType = nameEdit->sent().triggerType;
+        changed = true;
+        accept();
         return;
-    const int triggerType = ui->fNormalCb->isChecked() ? 1 : 2;
-    const std::string name = text.toLocal8Bit().toStdString();
-    if (name != record->name || triggerType != record->triggerType) {
-        // The caller's copy keeps the loaded values until the server took the new ones, so a
-        // second OK after a refusal sends them again.
-        NxFAlarm edited = *record;
-        edited.name = name;
-        edited.triggerType = triggerType;
-        NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
-        // The typed values go onto the interface as the server holds it now.
-        NxFAlarm sent;
-        if (!cache->getFAlarm(edited.terminalId, sent))
-            sent = *record;
-        if (!NxTermMerge::onto(*record, edited, sent))
-            return;
-        const int result = nameChange.run([&] { return cache->modFAlarm(&sent); },
-                                          [&] {
-                                              NxFAlarm held;
-                                              return cache->getFAlarm(sent.terminalId, held)
-                                                     && held.name == sent.name
-                                                     && held.triggerType == sent.triggerType;
-                                          });
-        if (result == NxUnanswered::NoAnswer) {
-            // Kept open with what was typed; the next OK looks at the list read again first.
-            changed = true;
-            NxUnanswered::tell(result, QString(), [cache] { cache->requestFAlarmList(); });
-            return;
-        }
-        if (result != 0) {
-            NxModal::message(QStringLiteral("设置错误！"), 1, NxTipsInfo::tipsText());
-            return;
-        }
-        *record = sent;
+    case NxEdit::Gone:
+        reject();
+        return;
+    case NxEdit::Kept:
+        return;
     }
-    changed = true;
-    accept();
 }
 
 void NxFAlarmSettingDialog::mousePressEvent(QMouseEvent* event)
@@ -355,18 +368,26 @@ NxFAlarmChannelDialog::NxFAlarmChannelDialog(const QList<NxSsTask>& tasks, int t
 
 NxFAlarmChannelDialog::~NxFAlarmChannelDialog() = default;
 
-void NxFAlarmChannelDialog::slot_ok_clicked()
+int NxFAlarmChannelDialog::checkedTask() const
 {
-    name = ui->fChannelNameLe->text();
-    chosenTask = 0;
-    QTableWidget* table = ui->fChannelTb;
+    const QTableWidget* table = ui->fChannelTb;
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* item = table->item(row, 0);
-        if (item && item->checkState() == Qt::Checked) {
-            chosenTask = item->data(Qt::UserRole).toInt();
-            break;
-        }
+        if (item && item->checkState() == Qt::Checked)
+            return item->data(Qt::UserRole).toInt();
     }
+    return 0;
+}
+
+QString NxFAlarmChannelDialog::typedName() const
+{
+    return ui->fChannelNameLe->text();
+}
+
+void NxFAlarmChannelDialog::slot_ok_clicked()
+{
+    name = typedName();
+    chosenTask = checkedTask();
     // The name is stored inside the interface's channel text, entries "name#$%taskId" joined by
     // "!!!": refused here, before anything is sent, and kept in the field to be corrected.
     if (NxJoinedText::refuse(name))

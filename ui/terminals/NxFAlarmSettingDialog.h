@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/devices/NxFAlarm.h"
 #include "model/services/NxSsTask.h"
 #include "ui/base/NxCommitStep.h"
 #include "ui/base/NxDragMove.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxSelectTableCtrl.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxUnanswered.h"
@@ -11,6 +13,9 @@
 #include <QList>
 #include <QScopedPointer>
 #include <QString>
+
+#include <memory>
+#include <string>
 
 class NxDeletedWatch;
 class NxFAlarm;
@@ -47,13 +52,15 @@ private:
     void loadChannels();
     QString taskName(int taskId) const;
     bool refuseTriggered(int row);
-    // 0 when the server took the channel; otherwise the request's result, told here.
+    // The request for one channel; no box.
+    int sendChannel(int row, int taskId, const std::string& name);
+    // sendChannel, telling a refusal or no answer here; 0 when the server took the channel.
     int saveChannel(int row, int taskId, const std::string& name);
-    // Whether the cached interface holds that channel (read again after a time-out).
-    bool channelHolds(int row, int taskId, const std::string& name) const;
-    // The chosen task and name (in, out) go onto the channel as the cache holds it now; a
-    // value both changed is asked. False when the operator cancelled.
-    bool mergeChannel(int row, int baseTask, const std::string& baseName, int& taskId, std::string& name) const;
+    static QString channelErrorText(int row);
+    // The channel as the cached interface holds it now; false when it holds none there.
+    bool heldChannel(int row, NxFAlarmChannel& out) const;
+    // The interface's name and trigger type as the widgets show them.
+    NxFAlarm shownInterface() const;
     // Asks for the interface list again and shows the channels the cache then holds.
     void rereadChannels();
     // True, after telling so and closing, when the server deleted the interface.
@@ -68,7 +75,8 @@ private:
     bool changed = false;
     QButtonGroup* triggerGroup;
     NxDeletedWatch* watch;
-    NxDialogChange nameChange;
+    // The OK's edit of name and trigger type.
+    std::unique_ptr<NxRecordEdit<NxFAlarm>> nameEdit;
 };
 
 // Name and task of one channel; the task is chosen from the offered manual tasks (none checked
@@ -84,6 +92,9 @@ public:
 
     int taskId() const { return chosenTask; }
     QString channelName() const { return name; }
+    // What the widgets show: the checked task (0 when none is) and the typed name.
+    int checkedTask() const;
+    QString typedName() const;
 
 public slots:
     void slot_ok_clicked();

@@ -7,6 +7,7 @@
 #include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxPeerText.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxDeletedWatch.h"
@@ -564,42 +565,62 @@ void NxPlayerInfoForm::slot_setTermClicked()
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
     auto* watch = new NxDeletedWatch(&dialog, id);
     watch->watchRecord(cache, &NxPlayTermListMgr::playTermDeleted);
-    NxDialogChange change;
     // The request carries the whole record (volume and name): the name typed goes onto the
-    // terminal as the server holds it now, so a volume another console set meanwhile stays.
-    const NxTerminal base = terminal;
-    NxTerminal sent;
-    // A late refusal of the rename sent from this dialog: the next OK sends it again.
-    connect(cache, &NxPlayTermListMgr::changeRefused, &dialog, [&change, id](int refused) {
-        if (refused == id)
-            change.lateAnswer(1);
+    // terminal as the server holds it when the OK sends, so a volume another console set
+    // meanwhile stays.
+    const NxTerminal terminalAtOpening = terminal;
+    NxRecordEdit<NxTerminal> edit(terminal);
+    NxTermMerge::fields(edit);
+    edit.setWatch(watch);
+    edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setSend([this, cache](NxTerminal& sent, int*) {
+        // A late refusal of this send is told by the edit, not by the page.
+        m_unansweredChanges.remove(sent.terminalId);
+        return cache->setPlayTermVolume(sent);
     });
+    edit.setRefusedText(tr("Setting Error!"));
+    edit.setReread([this] { rereadKeepingSelection(); });
+    // Named as the page shows it: the cache keeps the terminal as it was until the server
+    // answers.
+    edit.setName([cache](const NxTerminal& t) {
+        NxTerminal held;
+        return localToQString((cache->getPlayTerm(t.terminalId, held) ? held : t).name.c_str());
+    });
+    // A late refusal of the rename sent from this dialog: told, and the next OK sends it again.
+    connect(cache, &NxPlayTermListMgr::changeRefused, &dialog, [&edit, id](int refused) {
+        if (refused == id)
+            edit.lateAnswer(-1, 1);
+    });
+    const auto shown = [&] {
+        NxTerminal mine = terminalAtOpening;
+        mine.name = dialog.getName().toStdString();
+        return mine;
+    };
+    edit.opened(shown());
     dialog.setCommit([&] {
-        if (watch->refuseDeleted()) {
+        switch (edit.submit(shown())) {
+        case NxEdit::Done:
+            return true;
+        case NxEdit::Gone:
             dialog.reject();
             return false;
+        case NxEdit::Kept:
+            break;
         }
-        NxTerminal mine = base;
-        mine.name = dialog.getName().toStdString();
-        if (!cache->getPlayTerm(id, sent))
-            sent = base;
-        if (!NxTermMerge::onto(base, mine, sent))
-            return false;
-        const int result = change.run([&] { return setTerminal(sent); },
-                                      [&] {
-                                          NxTerminal held;
-                                          return cache->getPlayTerm(id, held) && held.name == mine.name;
-                                      });
-        if (result == NxUnanswered::NoAnswer)
-            rereadKeepingSelection();
-        return result == 0;
+        return false;
     });
-    if (!NxModal::exec(dialog))
+    const bool accepted = NxModal::exec(dialog);
+    // Closed while the rename's answer has not come: its late refusal is the page's to tell.
+    if (edit.unanswered()) {
+        NxTerminal held;
+        m_unansweredChanges.insert(id, localToQString((cache->getPlayTerm(id, held) ? held : terminal).name.c_str()));
+    }
+    if (!accepted)
         return;
     // The request processed events: the row is found again by its id.
     const int now = findRowById(id);
     if (now >= 0)
-        setCell(table, now, NameColumn, localToQString(sent.name.c_str()), id);
+        setCell(table, now, NameColumn, localToQString(edit.sent().name.c_str()), id);
 }
 
 void NxPlayerInfoForm::slot_delTermClicked()
@@ -734,6 +755,8 @@ int NxPlayerInfoForm::setRowVolume(int row, int volume)
     if (!NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
         return 0;
     terminal.broVol = volume;
+    // The volume is the operator's: sent as the number chosen.
+    terminal.broVolText.clear();
     const int result = setTerminal(terminal);
     if (result != 0)
         return result;

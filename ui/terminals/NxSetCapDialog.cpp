@@ -70,19 +70,24 @@ void NxSetCapDialog::accept()
         NxModal::message(tr("The name cannot be empty！"), 1);
         return;
     }
-    if (m_cap) {
-        m_cap->name = name.toStdString();
-        m_cap->capVol = ui->fCapVolSpinBox->value();
-        // No radio on (a rate the dialog does not name) stores the medium rate.
-        if (ui->fNormalQualityRBtn->isChecked())
-            m_cap->capSamplerate = 16000;
-        else if (ui->fMediumQualityRBtn->isChecked() || !ui->fHighQualityRBtn->isChecked())
-            m_cap->capSamplerate = 24000;
-        else
-            m_cap->capSamplerate = 32000;
-    }
+    readInto();
     if (committed())
         QDialog::accept();
+}
+
+void NxSetCapDialog::readInto()
+{
+    if (!m_cap)
+        return;
+    m_cap->name = ui->fNameEdit->text().toLocal8Bit().toStdString();
+    m_cap->capVol = ui->fCapVolSpinBox->value();
+    // No radio on (a rate the dialog does not name) reads as the medium rate.
+    if (ui->fNormalQualityRBtn->isChecked())
+        m_cap->capSamplerate = 16000;
+    else if (ui->fMediumQualityRBtn->isChecked() || !ui->fHighQualityRBtn->isChecked())
+        m_cap->capSamplerate = 24000;
+    else
+        m_cap->capSamplerate = 32000;
 }
 
 void NxSetCapDialog::reject()

@@ -21,6 +21,8 @@ public:
 
     // Shows the unit; a broadcasting unit (status 2) cannot change its sample rate.
     void setCap(NxCap* cap);
+    // Writes what the widgets show into the record, as OK does.
+    void readInto();
 
 public slots:
     void accept() override;

@@ -3,6 +3,7 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "ui/base/NxPeerText.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/terminals/NxTermMerge.h"
 
@@ -12,7 +13,6 @@
 #include <QHeaderView>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 
 namespace {
@@ -102,30 +102,37 @@ void NxSetTCPForm::accept()
 {
     QTableWidget* table = ui->fTableWidget;
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    NxFieldMerge merge;
-    // A deque: the merge keeps references to the records it may still change.
-    std::deque<NxTerminal> merged;
-    for (int row = 0; row < table->rowCount(); ++row) {
+    QList<NxTerminal> merged;
+    for (int row = 0; row < table->rowCount() && m_kind == 1; ++row) {
         const auto* box = qobject_cast<const QCheckBox*>(table->cellWidget(row, FirewallColumn));
         const QTableWidgetItem* loaded = table->item(row, FirewallColumn);
         if (!box || !loaded)
             continue;
-        const int was = loaded->data(Qt::UserRole).toInt();
-        const int mine = box->isChecked() ? 1 : 0;
-        if (mine == (was == 1 ? 1 : 0) || m_kind != 1)
-            continue;
+        const int id = NxTableHelper::itemId(table, row, IdColumn);
         NxTerminal current;
-        if (!cache->getPlayTerm(NxTableHelper::itemId(table, row, IdColumn), current))
+        if (!cache->getPlayTerm(id, current))
             continue;
-        merged.push_back(current);
-        // The flag goes onto the terminal as the server holds it now.
-        merge.field(QStringLiteral("%1: ").arg(localToQString(current.name.c_str())) + NxTermMerge::tcpLabel(),
-                    was, mine, merged.back().tcpTransport);
+        // The box as it was filled (the loaded flag, any value other than 1 unticked) against
+        // the box now: the flag goes onto the terminal as the server holds it now.
+        NxTerminal base = current;
+        base.tcpTransport = loaded->data(Qt::UserRole).toInt();
+        NxTerminal shown = base;
+        shown.tcpTransport = base.tcpTransport == 1 ? 1 : 0;
+        NxTerminal mine = base;
+        mine.tcpTransport = box->isChecked() ? 1 : 0;
+        NxRecordEdit<NxTerminal> edit(base);
+        edit.field(QStringLiteral("%1: ").arg(localToQString(current.name.c_str())) + NxTermMerge::tcpLabel(),
+                   &NxTerminal::tcpTransport, [](int mode) { return NxRecordEdit<NxTerminal>::valueText(mode == 1); });
+        edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+        edit.setSend([&merged](NxTerminal& sent, int*) {
+            merged << sent;
+            return 0;
+        });
+        edit.opened(shown);
+        // A question the operator cancels keeps the dialog open as it is; nothing is sent.
+        if (edit.submit(mine) == NxEdit::Kept)
+            return;
     }
-    if (!merge.resolve())
-        return;
-    resultList.clear();
-    for (const NxTerminal& terminal : merged)
-        resultList << terminal;
+    resultList = merged;
     QDialog::accept();
 }

@@ -7,6 +7,9 @@
 #include "model/devices/NxTerminal.h"
 #include "model/devices/NxTts.h"
 
+#include <string>
+#include <utility>
+
 QString NxTermMerge::nameLabel()
 {
     return tr("Name");
@@ -17,20 +20,52 @@ QString NxTermMerge::tcpLabel()
     return tr("TCP transport");
 }
 
-void NxTermMerge::fields(NxFieldMerge& merge, const NxTerminal& base, const NxTerminal& mine, NxTerminal& current,
-                         const QString& prefix)
+QString NxTermMerge::triggerTypeText(int type)
 {
-    merge.field(prefix + nameLabel(), base.name, mine.name, current.name);
-    merge.field(prefix + tr("Volume"), base.broVol, mine.broVol, current.broVol);
-    merge.field(prefix + tr("Default volume"), base.defaultVolume, mine.defaultVolume, current.defaultVolume);
-    merge.field(prefix + tr("Default amplifier power"), base.defaultPower, mine.defaultPower, current.defaultPower);
-    merge.field(prefix + tr("Default setting enabled"), base.defaultFlag, mine.defaultFlag, current.defaultFlag);
-    merge.field(prefix + tr("Warning temperature"), base.warnTempThreshold, mine.warnTempThreshold,
-                current.warnTempThreshold);
-    merge.field(prefix + tr("Fan temperature"), base.fanTempThreshold, mine.fanTempThreshold,
-                current.fanTempThreshold);
-    merge.field(prefix + tr("Maximum volume"), base.maxVolume, mine.maxVolume, current.maxVolume);
-    merge.field(prefix + tcpLabel(), base.tcpTransport, mine.tcpTransport, current.tcpTransport);
+    if (type == 1)
+        return QStringLiteral("常规触发");
+    if (type == 2)
+        return QStringLiteral("消防触发");
+    return QString::number(type);
+}
+
+void NxTermMerge::fields(NxRecordEdit<NxTerminal>& edit, const QString& prefix)
+{
+    using Edit = NxRecordEdit<NxTerminal>;
+    edit.field<std::string>(prefix + nameLabel(), &NxTerminal::name);
+    // The volume with the text the server sent for it, which a rename sends back.
+    edit.fieldBy(
+        prefix + tr("Volume"), [](const NxTerminal& t) { return std::make_pair(t.broVol, t.broVolText); },
+        [](NxTerminal& t, const std::pair<int, std::string>& v) {
+            t.broVol = v.first;
+            t.broVolText = v.second;
+        },
+        [](const std::pair<int, std::string>& v) { return Edit::valueText(v.first); });
+    edit.field(prefix + tr("Default volume"), &NxTerminal::defaultVolume);
+    edit.field(prefix + tr("Default amplifier power"), &NxTerminal::defaultPower);
+    edit.field(prefix + tr("Default setting enabled"), &NxTerminal::defaultFlag);
+    edit.field(prefix + tr("Warning temperature"), &NxTerminal::warnTempThreshold);
+    edit.field(prefix + tr("Fan temperature"), &NxTerminal::fanTempThreshold);
+    edit.field(prefix + tr("Maximum volume"), &NxTerminal::maxVolume);
+    edit.field(prefix + tcpLabel(), &NxTerminal::tcpTransport, [](int mode) { return Edit::valueText(mode == 1); });
+}
+
+void NxTermMerge::fields(NxRecordEdit<NxCap>& edit, const QString& prefix)
+{
+    edit.field<std::string>(prefix + nameLabel(), &NxCap::name);
+    edit.field(prefix + tr("Capture volume"), &NxCap::capVol);
+    edit.field(prefix + tr("Sample rate"), &NxCap::capSamplerate);
+}
+
+void NxTermMerge::fields(NxRecordEdit<NxTts>& edit, const QString& prefix)
+{
+    edit.field<std::string>(prefix + nameLabel(), &NxTts::name);
+}
+
+void NxTermMerge::fields(NxRecordEdit<NxFAlarm>& edit, const QString& prefix)
+{
+    edit.field<std::string>(prefix + nameLabel(), &NxFAlarm::name);
+    edit.field(prefix + tr("Trigger type"), &NxFAlarm::triggerType, &NxTermMerge::triggerTypeText);
 }
 
 void NxTermMerge::fields(NxFieldMerge& merge, const NxMic& base, const NxMic& mine, NxMic& current,
@@ -48,29 +83,8 @@ void NxTermMerge::fields(NxFieldMerge& merge, const NxMic& base, const NxMic& mi
     merge.field(prefix + tr("LED text"), base.ledTxt, mine.ledTxt, current.ledTxt);
 }
 
-void NxTermMerge::fields(NxFieldMerge& merge, const NxCap& base, const NxCap& mine, NxCap& current,
-                         const QString& prefix)
-{
-    merge.field(prefix + nameLabel(), base.name, mine.name, current.name);
-    merge.field(prefix + tr("Capture volume"), base.capVol, mine.capVol, current.capVol);
-    merge.field(prefix + tr("Sample rate"), base.capSamplerate, mine.capSamplerate, current.capSamplerate);
-}
-
-void NxTermMerge::fields(NxFieldMerge& merge, const NxTts& base, const NxTts& mine, NxTts& current,
-                         const QString& prefix)
-{
-    merge.field(prefix + nameLabel(), base.name, mine.name, current.name);
-}
-
 void NxTermMerge::fields(NxFieldMerge& merge, const NxD62& base, const NxD62& mine, NxD62& current,
                          const QString& prefix)
 {
     merge.field(prefix + nameLabel(), base.name, mine.name, current.name);
-}
-
-void NxTermMerge::fields(NxFieldMerge& merge, const NxFAlarm& base, const NxFAlarm& mine, NxFAlarm& current,
-                         const QString& prefix)
-{
-    merge.field(prefix + nameLabel(), base.name, mine.name, current.name);
-    merge.field(prefix + tr("Trigger type"), base.triggerType, mine.triggerType, current.triggerType);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/base/NxFieldMerge.h"
+#include "ui/base/NxRecordEdit.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -12,26 +13,25 @@ class NxMic;
 class NxTerminal;
 class NxTts;
 
-// The fields the terminal dialogs edit, stated once per record kind for NxFieldMerge: a dialog's
-// OK sends the server's current record with the operator's changes on it (a field the dialog
-// does not edit is equal in base and mine and so keeps the server's value).
+// The fields the terminal dialogs edit, stated once per record kind: the dialog's OK sends the
+// server's current record with the operator's changes on it (a field the dialog does not edit
+// reads the same at opening and at OK and so keeps the server's value).
 class NxTermMerge
 {
     Q_DECLARE_TR_FUNCTIONS(NxTermMerge)
 
 public:
-    // `prefix` names the record in the question where one dialog edits several ("Hall 2: ").
-    static void fields(NxFieldMerge& merge, const NxTerminal& base, const NxTerminal& mine, NxTerminal& current,
-                       const QString& prefix = QString());
+    // The field tables of an edit. `prefix` names the record in the question where one dialog
+    // edits several ("Hall 2: ").
+    static void fields(NxRecordEdit<NxTerminal>& edit, const QString& prefix = QString());
+    static void fields(NxRecordEdit<NxCap>& edit, const QString& prefix = QString());
+    static void fields(NxRecordEdit<NxTts>& edit, const QString& prefix = QString());
+    static void fields(NxRecordEdit<NxFAlarm>& edit, const QString& prefix = QString());
+
+    // The microphone dialogs' merge (NxFieldMerge).
     static void fields(NxFieldMerge& merge, const NxMic& base, const NxMic& mine, NxMic& current,
                        const QString& prefix = QString());
-    static void fields(NxFieldMerge& merge, const NxCap& base, const NxCap& mine, NxCap& current,
-                       const QString& prefix = QString());
-    static void fields(NxFieldMerge& merge, const NxTts& base, const NxTts& mine, NxTts& current,
-                       const QString& prefix = QString());
     static void fields(NxFieldMerge& merge, const NxD62& base, const NxD62& mine, NxD62& current,
-                       const QString& prefix = QString());
-    static void fields(NxFieldMerge& merge, const NxFAlarm& base, const NxFAlarm& mine, NxFAlarm& current,
                        const QString& prefix = QString());
 
     // `current` (the server's record now) receives the operator's changes from base to mine; a
@@ -47,4 +47,6 @@ public:
 
     static QString nameLabel();
     static QString tcpLabel();
+    // A fire-alarm trigger type as the dialog's boxes name it.
+    static QString triggerTypeText(int type);
 };

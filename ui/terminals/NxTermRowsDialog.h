@@ -13,8 +13,8 @@ class QTableWidget;
 
 // A dialog that lists play terminals, one row each with the terminal id in the name cell, and
 // sends nothing: on OK resultList holds every listed terminal as the cache holds it now with the
-// changes the operator made to its row (a value another console set meanwhile stays where the
-// operator left the row alone; one both changed is asked), for the page to send.
+// changes the operator made to its row (a value another console set meanwhile stays where
+// the operator left the row alone; one both changed is asked), for the page to send.
 class NxTermRowsDialog : public NxBaseDialog, public NxTermTbCtrl
 {
     Q_OBJECT

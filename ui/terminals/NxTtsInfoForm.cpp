@@ -5,6 +5,7 @@
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxTermMerge.h"
 #include "ui/base/NxTipsInfo.h"
@@ -122,34 +123,40 @@ void NxTtsInfoForm::slot_editTtsClicked()
     NxTts tts;
     if (id == -1 || !NxTtsListMgr::instance()->getTts(id, tts))
         return;
-    const NxTts base = tts;
     BaseSetNameDialog dialog;
     dialog.setName(tts.name.c_str());
     NxTtsListMgr* cache = NxTtsListMgr::instance();
     auto* watch = new NxDeletedWatch(&dialog, id);
     watch->watchRecord(cache, &NxTtsListMgr::TTsDeleted);
-    NxDialogChange change;
-    // The row is redrawn by the cache's TTsChanged, which only an accepted rename brings; a
-    // refusal keeps the dialog open with the typed name. After a send whose answer did not come
-    // in time, the list read again decides first.
+    // The typed name goes onto the unit as the server holds it when the OK sends. The row is
+    // redrawn by the cache's TTsChanged, which only an accepted rename brings; a refusal keeps
+    // the dialog open with the typed name.
+    const NxTts opening = tts;
+    NxRecordEdit<NxTts> edit(tts);
+    NxTermMerge::fields(edit);
+    edit.setWatch(watch);
+    edit.setCurrent([cache, id](NxTts& out) { return cache->getTts(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setSend([cache](NxTts& sent, int*) { return cache->commitTts(sent); });
+    edit.setRefusedText(tr("Setting Error!"));
+    edit.setReread([cache] { cache->requestTtsList(); });
+    edit.setName([](const NxTts& t) { return QString::fromLocal8Bit(t.name.c_str()); });
+    const auto shown = [&] {
+        NxTts mine = opening;
+        mine.name = dialog.getName().toStdString();
+        return mine;
+    };
+    edit.opened(shown());
     dialog.setCommit([&] {
-        if (watch->refuseDeleted()) {
+        switch (edit.submit(shown())) {
+        case NxEdit::Done:
+            return true;
+        case NxEdit::Gone:
             dialog.reject();
             return false;
+        case NxEdit::Kept:
+            break;
         }
-        tts.name = dialog.getName().toStdString();
-        // The typed name goes onto the unit as the server holds it now.
-        NxTts sent;
-        if (!cache->getTts(id, sent))
-            sent = base;
-        if (!NxTermMerge::onto(base, tts, sent))
-            return false;
-        const int result = change.run([&] { return cache->commitTts(sent); },
-                                      [&] {
-                                          NxTts held;
-                                          return cache->getTts(id, held) && held.name == tts.name;
-                                      });
-        return NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestTtsList(); }) == 0;
+        return false;
     });
     NxModal::exec(dialog);
 }
