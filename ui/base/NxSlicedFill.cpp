@@ -7,10 +7,32 @@
 
 #include <utility>
 
+namespace {
+
+NxSlicedFill::Watcher& watcher()
+{
+    static NxSlicedFill::Watcher w;
+    return w;
+}
+
+} // namespace
+
+void NxSlicedFill::setWatcher(Watcher w)
+{
+    watcher() = std::move(w);
+}
+
+void NxSlicedFill::tell(Step step) const
+{
+    if (watcher())
+        watcher()(step, m_table);
+}
+
 void NxSlicedFill::start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
                          std::function<void()> finished)
 {
     m_owner = owner;
+    m_table = table;
     // The columns follow the rows of every slice.
     NxTableHelper::keepFitted(table);
     m_count = count;
@@ -20,6 +42,7 @@ void NxSlicedFill::start(QObject* owner, QTableWidget* table, int count, std::fu
     m_changed.clear();
     m_sinceSlice.invalidate();
     m_waited = false;
+    tell(Step::Started);
     runSlice(++m_generation);
 }
 
@@ -52,6 +75,7 @@ void NxSlicedFill::runSlice(unsigned generation)
         if ((m_next & 63) == 0 && m_owner && clock.elapsed() >= budget)
             break;
     }
+    tell(Step::Slice);
     if (m_next < m_count) {
         m_sinceSlice.start();
         queueSlice(generation);
@@ -61,6 +85,7 @@ void NxSlicedFill::runSlice(unsigned generation)
     std::function<void()> finished = std::move(m_finished);
     m_finished = nullptr;
     m_addRow = nullptr;
+    tell(Step::Finished);
     if (finished)
         finished();
 }

@@ -3,11 +3,11 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
+#include <QTableWidget>
 
 #include <functional>
 
 class QObject;
-class QTableWidget;
 
 // Draws the rows of a long list a slice at a time, so a list of thousands of records never
 // freezes the window: rows are added for about SliceMs, then the event loop gets a turn (input,
@@ -26,6 +26,12 @@ class NxSlicedFill
 public:
     static const int SliceMs = 10;
     static const int PauseMs = 1;
+
+    // What tests and benchmarks see of every fill: its start, each slice (the first too) and its
+    // end, with the table it fills. One watcher for the process; an empty one watches nothing.
+    enum class Step { Started, Slice, Finished };
+    using Watcher = std::function<void(Step step, const QTableWidget* table)>;
+    static void setWatcher(Watcher watcher);
 
     // addRow(i) for i = 0 .. count - 1, then `finished`. `owner` carries the timers between slices:
     // none runs once it is gone. A fill started meanwhile replaces this one (its rows too: the
@@ -46,7 +52,10 @@ private:
     void runSlice(unsigned generation);
     void queueSlice(unsigned generation);
 
+    void tell(Step step) const;
+
     QPointer<QObject> m_owner;
+    QPointer<QTableWidget> m_table;
     int m_count = 0;
     int m_next = 0;
     unsigned m_generation = 0;
