@@ -113,6 +113,10 @@ int main(int argc, char** argv)
         idleLate.push_back(probe.stop());
 
         table->setRowCount(0);
+        // The allocator merges the blocks the emptied rows freed now, before the probe, rather
+        // than at the first large request while the link waits (the page itself empties a table
+        // in slices and has them merged as it goes).
+        malloc_trim(0);
         answeredAt = 0;
         probe.start();
         const double t0 = NxBench::nowMs();

@@ -2,6 +2,7 @@
 #include "core/NxClock.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "ui/base/BaseSetNameDialog.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
@@ -1266,6 +1267,46 @@ private slots:
         QCOMPARE(rowOf(table, target), -1);
         QCOMPARE(table->rowCount(), cache->listCopy().size());
         QCOMPARE(modal.count(), 1);
+    }
+
+    // One push of many new terminals onto a filled page: the cache announces each new id as a
+    // new list, and the page draws them all with a few refills (one per event-loop turn the
+    // notices arrive in), each in slices, not one refill per terminal.
+    void pushOfManyNewTerminals()
+    {
+        LongTerminalList filled(fx, table, *page, longListRows / 4);
+        QVERIFY(filled.drawn());
+        const int before = table->rowCount();
+        const int pushed = longListRows / 2;
+        int fills = 0;
+        int slicesOfLast = 0;
+        NxSlicedFill::setWatcher([&](NxSlicedFill::Step step, const QTableWidget* filledTable) {
+            if (filledTable != table)
+                return;
+            if (step == NxSlicedFill::Step::Started) {
+                ++fills;
+                slicesOfLast = 0;
+            } else if (step == NxSlicedFill::Step::Slice) {
+                ++slicesOfLast;
+            }
+        });
+        const auto unwatch = qScopeGuard([] { NxSlicedFill::setWatcher({}); });
+        Json::Value rows(Json::arrayValue);
+        Json::Value row = fx.installation->rowCopy("ipamp", 1008);
+        for (int i = 0; i < pushed; ++i) {
+            row["terminalId"] = std::to_string(70001 + i);
+            row["name"] = "Pushed " + std::to_string(i);
+            rows.append(row);
+        }
+        fx.sim.push(SimText::push("SqlConfig", "ipamp", SimInstallation::rowsText(rows)));
+        QVERIFY2(QTest::qWaitFor([&] { return table->rowCount() == before + pushed && !page->filling(); }, 120000),
+                 qPrintable(QString("%1 rows of %2").arg(table->rowCount()).arg(before + pushed)));
+        QVERIFY2(fills >= 1 && fills <= pushed / 10, qPrintable(QString("%1 refills for %2 new terminals").arg(fills).arg(pushed)));
+        QVERIFY2(slicesOfLast >= 2, "the last refill drew its rows in one go");
+        QCOMPARE(rowOf(table, 70001), before);
+        QCOMPARE(cellText(70001 + pushed - 1, 1), QString("Pushed %1").arg(pushed - 1));
+        const QList<int> ids = columnIds(table, 2);
+        QVERIFY(std::is_sorted(ids.begin(), ids.end()));
     }
 
     // Last: replaces the cache's list. A long list is drawn in slices; a change that comes
