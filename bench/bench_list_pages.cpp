@@ -25,6 +25,7 @@
 
 #include "core/NxManageCenter.h"
 #include "sim/SimServer.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/tasks/NxPlanTaskMgrForm.h"
@@ -126,21 +127,24 @@ int main(int argc, char** argv)
             NxBench::spin(200);
             idleLate.push_back(probe.stop());
 
-            bool emptied = false;
-            QObject::connect(table->model(), &QAbstractItemModel::modelReset, page.get(), [&emptied] { emptied = true; });
-            QObject::connect(table->model(), &QAbstractItemModel::rowsRemoved, page.get(), [&emptied] { emptied = true; });
+            // The refill's end, as the sliced fill tells it.
+            bool ended = false;
+            NxSlicedFill::setWatcher([&ended, table](NxSlicedFill::Step step, const QTableWidget* filled) {
+                if (filled == table && step == NxSlicedFill::Step::Finished)
+                    ended = true;
+            });
             probe.start();
             NxBench::spin(20);
             const double t0 = NxBench::nowMs();
             QMetaObject::invokeMethod(page.get(), run.refillSlot, Qt::QueuedConnection);
-            if (!runUntil([&] { return emptied && table->rowCount() == kRows; }, 120000)) {
+            if (!runUntil([&] { return ended && table->rowCount() == kRows; }, 120000)) {
                 std::printf("%s: refill %d did not end, %d rows\n", run.name, rep, table->rowCount());
                 return 1;
             }
             fillMs.push_back(NxBench::nowMs() - t0);
             NxBench::spin(20);
             fillLate.push_back(probe.stop(t0));
-            table->model()->disconnect(page.get());
+            NxSlicedFill::setWatcher({});
             bareMs.push_back(bareFillMs(table));
         }
         // One fit of the filled table, and the header's own sizing over every cell.

@@ -8,7 +8,10 @@
 //    is filled (a 1 ms timer's lateness; its lateness on an idle loop is the baseline), and, apart,
 //    while the request waits for the answer;
 //  - the resident memory of the process with the filled page;
-//  - one change push for one terminal: how many rows are rewritten and how long until it shows.
+//  - one change push for one terminal: how many rows are rewritten and how long until it shows;
+//  - the list read again while the page holds its 10,000 rows (a refill of a filled page), and one
+//    SqlConfig push of 1,000 new terminals onto the filled page: until the page holds every row,
+//    and the longest GUI block meanwhile, against the bare table filled with the same texts.
 
 #include "NxBenchSupport.h"
 #include "NxLatenessProbe.h"
@@ -22,6 +25,7 @@
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxViewCtrCenter.h"
 #include "sim/SimServer.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 
 #include <QApplication>
@@ -40,6 +44,7 @@ using NxBench::runUntil;
 
 const int kTerminals = 10000;
 const int kRuns = 5;
+const int kPushed = 1000;
 
 
 // VmRSS of this process in MiB.
@@ -108,6 +113,10 @@ int main(int argc, char** argv)
         idleLate.push_back(probe.stop());
 
         table->setRowCount(0);
+        // The allocator merges the blocks the emptied rows freed now, before the probe, rather
+        // than at the first large request while the link waits (the page itself empties a table
+        // in slices and has them merged as it goes).
+        malloc_trim(0);
         answeredAt = 0;
         probe.start();
         const double t0 = NxBench::nowMs();
@@ -176,6 +185,68 @@ int main(int argc, char** argv)
     std::printf("one change push: at most %d row(s) rewritten of %d\n", rowsRewritten, table->rowCount());
     NxBench::report("one change push until shown (median of 11)", NxBench::median(pushMs), "ms",
                     "raw loopback transfer of the 10,000-terminal answer", NxBench::median(rawMs));
+
+    // Fills of the page's table started and ended, as the sliced fill tells them.
+    int fillsStarted = 0;
+    int fillsEnded = 0;
+    int slices = 0;
+    NxSlicedFill::setWatcher([&](NxSlicedFill::Step step, const QTableWidget* filledTable) {
+        if (filledTable != table)
+            return;
+        if (step == NxSlicedFill::Step::Started)
+            ++fillsStarted;
+        else if (step == NxSlicedFill::Step::Finished)
+            ++fillsEnded;
+        else
+            ++slices;
+    });
+    std::vector<double> refillMs, refillLate, refillBare;
+    for (int rep = 0; rep < kRuns; ++rep) {
+        answeredAt = 0;
+        const int ended = fillsEnded;
+        probe.start();
+        centerGetPlayTermList(centre);
+        if (!runUntil([&] { return answeredAt > 0 && fillsEnded > ended && filled(); }, 60000)) {
+            std::printf("refill %d of the filled page did not end: %d rows\n", rep, table->rowCount());
+            return 1;
+        }
+        refillMs.push_back(NxBench::nowMs() - answeredAt);
+        refillLate.push_back(probe.stop(answeredAt));
+        refillBare.push_back(NxBench::bareFillMs(table));
+    }
+    NxBench::report("10,000-terminal page filled already: list answer to refilled page (median of 5)",
+                    NxBench::median(refillMs), "ms", "bare table filled with the same texts",
+                    NxBench::median(refillBare));
+    NxBench::report("(its longest GUI event-loop block, median of 5)", NxBench::median(refillLate), "ms",
+                    "idle event loop", NxBench::median(idleLate));
+
+    // One push of new terminals onto the filled page, in one SqlConfig message.
+    {
+        Json::Value rows(Json::arrayValue);
+        for (int i = 0; i < kPushed; ++i)
+            rows.append(NxBench::terminalRow(1001 + kTerminals + i, 50));
+        const std::string push = SimText::push("SqlConfig", "ipamp", SimInstallation::rowsText(rows));
+        const int started = fillsStarted;
+        const int slicesBefore = slices;
+        probe.start();
+        const double t0 = NxBench::nowMs();
+        sim.push(push);
+        if (!runUntil([&] { return table->rowCount() == kTerminals + kPushed && !page.filling(); }, 600000)) {
+            std::printf("the pushed terminals were not all shown: %d rows\n", table->rowCount());
+            return 1;
+        }
+        const double pushMs = NxBench::nowMs() - t0;
+        NxBench::spin(20);
+        const double pushLate = probe.stop(t0);
+        std::printf("push of %d new terminals onto %d rows (%zu bytes): %d fill(s) started, %d slices\n", kPushed,
+                    kTerminals, push.size(), fillsStarted - started, slices - slicesBefore);
+        NxBench::report("push of 1,000 new terminals onto the filled 10,000-terminal page until shown", pushMs, "ms",
+                        "bare table filled with the same texts", NxBench::bareFillMs(table));
+        NxBench::report("(its longest GUI event-loop block)", pushLate, "ms", "idle event loop",
+                        NxBench::median(idleLate));
+    }
+    NxSlicedFill::setWatcher({});
+
     centre->stopAndWait();
     std::fflush(stdout);
     // The caches and the centre live until the process ends, as in the console.

@@ -1,7 +1,9 @@
 // The play-terminal page against the simulated installation's demo terminals.
 #include "core/NxClock.h"
 #include "model/devices/NxPlayTermListMgr.h"
+#include "model/devices/NxTtsListMgr.h"
 #include "ui/base/BaseSetNameDialog.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
@@ -1317,6 +1319,82 @@ private slots:
         QCOMPARE(rowOf(table, target), -1);
         QCOMPARE(table->rowCount(), cache->listCopy().size());
         QCOMPARE(modal.count(), 1);
+    }
+
+    // One push of many new terminals onto a filled page: the cache announces each new id as a
+    // new list, and the page draws them all with a few refills (one per event-loop turn the
+    // notices arrive in), each in slices, not one refill per terminal.
+    void pushOfManyNewTerminals()
+    {
+        LongTerminalList filled(fx, table, *page, longListRows / 4);
+        QVERIFY(filled.drawn());
+        const int before = table->rowCount();
+        const int pushed = longListRows / 2;
+        int fills = 0;
+        int slicesOfLast = 0;
+        NxSlicedFill::setWatcher([&](NxSlicedFill::Step step, const QTableWidget* filledTable) {
+            if (filledTable != table)
+                return;
+            if (step == NxSlicedFill::Step::Started) {
+                ++fills;
+                slicesOfLast = 0;
+            } else if (step == NxSlicedFill::Step::Slice) {
+                ++slicesOfLast;
+            }
+        });
+        const auto unwatch = qScopeGuard([] { NxSlicedFill::setWatcher({}); });
+        Json::Value rows(Json::arrayValue);
+        Json::Value row = fx.installation->rowCopy("ipamp", 1008);
+        for (int i = 0; i < pushed; ++i) {
+            row["terminalId"] = std::to_string(70001 + i);
+            row["name"] = "Pushed " + std::to_string(i);
+            rows.append(row);
+        }
+        fx.sim.push(SimText::push("SqlConfig", "ipamp", SimInstallation::rowsText(rows)));
+        QVERIFY2(QTest::qWaitFor([&] { return table->rowCount() == before + pushed && !page->filling(); }, 120000),
+                 qPrintable(QString("%1 rows of %2").arg(table->rowCount()).arg(before + pushed)));
+        QVERIFY2(fills >= 1 && fills <= pushed / 10, qPrintable(QString("%1 refills for %2 new terminals").arg(fills).arg(pushed)));
+        QVERIFY2(slicesOfLast >= 2, "the last refill drew its rows in one go");
+        QCOMPARE(rowOf(table, 70001), before);
+        QCOMPARE(cellText(70001 + pushed - 1, 1), QString("Pushed %1").arg(pushed - 1));
+        const QList<int> ids = columnIds(table, 2);
+        QVERIFY(std::is_sorted(ids.begin(), ids.end()));
+    }
+
+    // The shared list controller draws each new record as a new top row, moving every row below
+    // it: past the first 64 of a turn, one push of many new text-to-speech units is drawn by a
+    // refill, which ends with every unit, the last one on top.
+    void pushOfManyNewRecordsOnTheSharedController()
+    {
+        NxTtsInfoForm tts;
+        auto* ttsTable = tts.findChild<QTableWidget*>("fCommonTableWidget");
+        QVERIFY(ttsTable);
+        NxTtsListMgr* cache = NxTtsListMgr::instance();
+        const int held = fx.installation->rowsCopy("tts71").size();
+        QTRY_COMPARE(ttsTable->rowCount(), held);
+        const int pushed = 300;
+        int fills = 0;
+        NxSlicedFill::setWatcher([&](NxSlicedFill::Step step, const QTableWidget* filledTable) {
+            if (filledTable == ttsTable && step == NxSlicedFill::Step::Started)
+                ++fills;
+        });
+        const auto restore = qScopeGuard([&] {
+            NxSlicedFill::setWatcher({});
+            // The simulated server never held the pushed units: the list read again drops them.
+            cache->requestTtsList();
+        });
+        Json::Value rows(Json::arrayValue);
+        Json::Value row = fx.installation->rowsCopy("tts71")[0];
+        for (int i = 0; i < pushed; ++i) {
+            row["terminalId"] = std::to_string(790001 + i);
+            row["name"] = "Pushed " + std::to_string(i);
+            rows.append(row);
+        }
+        fx.sim.push(SimText::push("SqlConfig", "tts71", SimInstallation::rowsText(rows)));
+        QTRY_COMPARE_WITH_TIMEOUT(ttsTable->rowCount(), held + pushed, 60000);
+        QVERIFY2(fills >= 1, "every new unit was inserted as a top row on its own");
+        QTRY_COMPARE(rowOf(ttsTable, 790001 + pushed - 1), 0);
+        QCOMPARE(rowOf(ttsTable, 790001), pushed - 1);
     }
 
     // Last: replaces the cache's list. A long list is drawn in slices; a change that comes

@@ -1,4 +1,5 @@
 #include "ui/base/NxTableStyle.h"
+#include "ui/base/NxSlicedFill.h"
 
 #include "common/LogPageSupport.h"
 #include "common/SimInstallFixture.h"
@@ -62,8 +63,12 @@ namespace {
 // slices there and end well inside the function limit on a busy machine.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int longFillRows = 1000;
+// The region page measures its columns after every slice (each row goes on top), and a measure
+// costs most in that build: a quarter of the rows are still several slices.
+constexpr int fitEverySliceRows = 250;
 #else
 constexpr int longFillRows = 10000;
+constexpr int fitEverySliceRows = 10000;
 #endif
 
 using PageMaker = std::function<QWidget*()>;
@@ -816,7 +821,7 @@ void TestTableStyle::shorterTextKeepsTheWidthUntilTheRowsChange()
 // region at the top, so the region drawn in the last slice is the top row, in view.
 void TestTableStyle::columnsFitAfterEverySlice()
 {
-    const int count = longFillRows;
+    const int count = fitEverySliceRows;
     const int firstId = 100001;
     const int lastId = firstId + count - 1;
     fixture.installation->fillCopies("region", count, firstId, [](int id) { return "Region " + std::to_string(id); });
@@ -992,9 +997,17 @@ void TestTableStyle::longFillInSlices()
 
     const int changed = drawnLastAtEnd ? lastId - 1 : firstId + 1;
     const int removed = drawnLastAtEnd ? lastId - 2 : firstId + 2;
+    // The refill first removes the old rows in slices (the row of `changed` may still be an old
+    // one), then draws the new ones; `changed` is among the last it draws.
+    bool refilled = false;
+    NxSlicedFill::setWatcher([&refilled, table](NxSlicedFill::Step step, const QTableWidget* filled) {
+        if (filled == table && step == NxSlicedFill::Step::Finished)
+            refilled = true;
+    });
+    const auto unwatch = qScopeGuard([] { NxSlicedFill::setWatcher({}); });
     QVERIFY(QMetaObject::invokeMethod(widget.get(), refill.constData()));
     QVERIFY2(table->rowCount() < count, "the whole list was drawn in one go");
-    QCOMPARE(rowsOfId(table, changed), 0);
+    QVERIFY2(!refilled, "the refill ended in one go");
     // A commit on its own thread waits for its answer on the still clock too: the server takes
     // as long over its rows as it took over the list.
     still.setMs(NxClock::nowMilliseconds());

@@ -2,6 +2,7 @@
 
 #include "model/devices/NxListCache.h"
 #include "ui/base/NxLateRemovals.h"
+#include "ui/base/NxNoticeBurst.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/base/NxUnanswered.h"
@@ -153,7 +154,6 @@ public:
         QList<Record> list;
         if (!records || !records(list))
             return;
-        m_page.clearTable();
         m_fill = list;
         // From the last record to the first, each row appended: the rows a top insert of each
         // record in list order gives, without moving every row drawn before.
@@ -163,7 +163,8 @@ public:
                        [this] { fillFinished(); });
     }
 
-    bool filling() const { return m_slices.filling(); }
+    // True while a refill adds rows, or waits for the next turn to draw a burst of new records.
+    bool filling() const { return m_slices.filling() || m_adds.overflowDue(); }
 
     // The cache's changed notice: rewrite the row of the id, or add the record as the top row;
     // a record the cache no longer holds changes nothing.
@@ -180,6 +181,9 @@ public:
             updateRow(row, id);
             return;
         }
+        // A push of many new records: past the first few of a turn, one refill draws them all.
+        if (!m_adds.take(m_page.widget()))
+            return;
         Record record;
         if (find && find(id, record))
             addRow(record);
@@ -289,4 +293,6 @@ private:
 
     // The copy being drawn by a fill.
     QList<Record> m_fill;
+    // Each new top row moves every row below it: a burst beyond this many is drawn by a refill.
+    NxNoticeBurst m_adds{64, [this] { refill(); }};
 };

@@ -233,21 +233,24 @@ void NxMediaViewCtrl::clearRows()
 void NxMediaViewCtrl::drawListing(const NxMediaFileList& list)
 {
     clearRows();
-    // The way up comes first, so it is there while the rest of a long listing is drawn.
-    if (!m_currentDir.isEmpty()) {
-        NxMediaFile_t up;
-        up.name = QStringLiteral("..");
-        up.fileName = up.name;
-        up.isDir = 1;
-        up.size = QStringLiteral("-1");
-        addMediaFileRow(&up, 0);
-    }
+    // The way up comes first, so it is there while the rest of a long listing is drawn (the
+    // first slice draws it before start() returns).
+    const bool up = !m_currentDir.isEmpty();
     // The list is this thread's own copy (taken under the lock in emitDirListFinished): drawing
     // it holds no lock, so the worker can deliver the next listing meanwhile. The slices run on
     // this browser's timers, so none runs once it is gone; the next listing replaces the fill.
     m_drawing = list;
-    m_slices.start(this, m_table, m_drawing.size(), [this](int i) {
-        const NxMediaFile_t& entry = m_drawing.at(i);
+    m_slices.start(this, m_table, m_drawing.size() + (up ? 1 : 0), [this, up](int i) {
+        if (up && i == 0) {
+            NxMediaFile_t way;
+            way.name = QStringLiteral("..");
+            way.fileName = way.name;
+            way.isDir = 1;
+            way.size = QStringLiteral("-1");
+            addMediaFileRow(&way, 0);
+            return;
+        }
+        const NxMediaFile_t& entry = m_drawing.at(up ? i - 1 : i);
         if (!isDrawable(entry))
             return;
         NxMediaFile_t copy = entry;

@@ -3,23 +3,77 @@
 #include "ui/base/NxTableHelper.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QItemSelectionModel>
 #include <QTimer>
 
+#include <cstddef>
+#include <cstdlib>
+
 #include <utility>
+
+namespace {
+
+NxSlicedFill::Watcher& watcher()
+{
+    static NxSlicedFill::Watcher w;
+    return w;
+}
+
+// Larger than any block the allocator keeps in its lists of small blocks.
+const std::size_t LargeRequest = 4096;
+
+// The C library's allocator keeps the small blocks freed since its last large request apart and
+// merges them all at the next one: after 10,000 rows that is tens of milliseconds in whatever
+// asks next (the column fit's text layouts). A large request after each removed chunk has it
+// merge the chunk's blocks within the slice that freed them. Called through a volatile pointer
+// so that the request and its release are not optimised away.
+void mergeFreedBlocks()
+{
+    static void* (*volatile allocate)(std::size_t) = std::malloc;
+    std::free(allocate(LargeRequest));
+}
+
+} // namespace
+
+void NxSlicedFill::setWatcher(Watcher w)
+{
+    watcher() = std::move(w);
+}
+
+void NxSlicedFill::tell(Step step) const
+{
+    if (watcher())
+        watcher()(step, m_table);
+}
 
 void NxSlicedFill::start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
                          std::function<void()> finished)
 {
     m_owner = owner;
-    // The columns follow the rows of every slice.
-    NxTableHelper::keepFitted(table);
+    m_table = table;
     m_count = count;
     m_next = 0;
+    // The rows the table holds go first, a slice at a time from the last one: emptying 10,000
+    // rows at once holds the window for a frame or two. Nothing stays selected or current, as
+    // when the table is emptied at once.
+    m_emptying = table && table->rowCount() > 0;
+    if (m_emptying && table->selectionModel())
+        table->selectionModel()->clear();
+    m_chosen.clear();
+    m_chosenCurrent = -1;
+    // The columns follow the rows of every slice. Rows removed below the ones the fit measures
+    // leave the widths as they are: the first rows added are measured.
+    if (m_emptying)
+        NxTableHelper::followRows(table);
+    else
+        NxTableHelper::keepFitted(table);
     m_addRow = std::move(addRow);
     m_finished = std::move(finished);
     m_changed.clear();
     m_sinceSlice.invalidate();
     m_waited = false;
+    tell(Step::Started);
     runSlice(++m_generation);
 }
 
@@ -45,6 +99,30 @@ void NxSlicedFill::runSlice(unsigned generation)
     m_waited = false;
     QElapsedTimer clock;
     clock.start();
+    // Emptying takes half a slice at a time: the paint that follows a removal costs about as
+    // much again.
+    while (m_emptying) {
+        const int rows = m_table ? m_table->rowCount() : 0;
+        if (rows == 0) {
+            m_emptying = false;
+            break;
+        }
+        noteChosen(rows - qMin(rows, EmptyRows));
+        m_table->setRowCount(rows - qMin(rows, EmptyRows));
+        mergeFreedBlocks();
+        if (m_owner && clock.elapsed() >= qMin<qint64>(budget, SliceMs / 2))
+            break;
+    }
+    if (m_emptying) {
+        tell(Step::Slice);
+        m_sinceSlice.start();
+        queueSlice(generation);
+        return;
+    }
+    // The first rows added are measured by the column fit right after the slice: they take
+    // half a slice, as a first slice does.
+    if (m_next == 0)
+        budget = qMin<qint64>(budget, SliceMs / 2);
     while (m_next < m_count) {
         m_addRow(m_next++);
         // The clock is read every 64 rows: reading it costs more than adding a row.
@@ -52,6 +130,7 @@ void NxSlicedFill::runSlice(unsigned generation)
         if ((m_next & 63) == 0 && m_owner && clock.elapsed() >= budget)
             break;
     }
+    tell(Step::Slice);
     if (m_next < m_count) {
         m_sinceSlice.start();
         queueSlice(generation);
@@ -61,8 +140,46 @@ void NxSlicedFill::runSlice(unsigned generation)
     std::function<void()> finished = std::move(m_finished);
     m_finished = nullptr;
     m_addRow = nullptr;
+    selectChosen();
+    tell(Step::Finished);
     if (finished)
         finished();
+}
+
+void NxSlicedFill::noteChosen(int keep)
+{
+    QItemSelectionModel* selection = m_table->selectionModel();
+    if (!selection || !selection->hasSelection())
+        return;
+    for (const QModelIndex& index : selection->selectedRows(0)) {
+        if (index.row() >= keep)
+            m_chosen << NxTableHelper::itemId(m_table, index.row(), 0);
+    }
+    const int current = m_table->currentRow();
+    if (current >= keep && selection->isRowSelected(current, QModelIndex()))
+        m_chosenCurrent = NxTableHelper::itemId(m_table, current, 0);
+}
+
+void NxSlicedFill::selectChosen()
+{
+    if (m_chosen.isEmpty() || !m_table)
+        return;
+    QHash<int, int> rowOf;
+    rowOf.reserve(m_table->rowCount());
+    for (int row = m_table->rowCount() - 1; row >= 0; --row)
+        rowOf.insert(NxTableHelper::itemId(m_table, row, 0), row);
+    QItemSelectionModel* selection = m_table->selectionModel();
+    const int current = rowOf.value(m_chosenCurrent, -1);
+    if (current >= 0)
+        selection->setCurrentIndex(m_table->model()->index(current, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (int id : qAsConst(m_chosen)) {
+        const int row = rowOf.value(id, -1);
+        if (row >= 0)
+            selection->select(m_table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    m_chosen.clear();
+    m_chosenCurrent = -1;
 }
 
 void NxSlicedFill::queueSlice(unsigned generation)
@@ -78,6 +195,7 @@ void NxSlicedFill::stop()
 {
     ++m_generation;
     m_count = m_next = 0;
+    m_emptying = false;
     m_addRow = nullptr;
     m_finished = nullptr;
     m_changed.clear();

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QTableWidget>
 
 #include <functional>
 
 class QObject;
-class QTableWidget;
 
 // Draws the rows of a long list a slice at a time, so a list of thousands of records never
-// freezes the window: rows are added for about SliceMs, then the event loop gets a turn (input,
+// freezes the window: the rows the table holds are removed first, then rows are added, for about
+// SliceMs, then the event loop gets a turn (input,
 // painting, other timers) until a PauseMs timer starts the next slice. The first slice, of half
 // that time, runs at once, so a short list is drawn before start() returns. The work the event
 // loop does for the rows between two slices (their layout, the column fit, the paint) counts
@@ -19,6 +21,9 @@ class QTableWidget;
 // fitted (NxTableHelper::keepFitted): its columns are fitted in the turn after each slice, as
 // after any other change.
 //
+// A row of the old list that the operator selects while the table is emptied is selected again
+// (with the current row) when the fill ends, if the new list has its id.
+//
 // Change and removal notices that arrive while a fill runs are drawn from an older copy of the
 // list; the page notes their ids (noteChanged) and draws them again in `finished`.
 class NxSlicedFill
@@ -26,14 +31,25 @@ class NxSlicedFill
 public:
     static const int SliceMs = 10;
     static const int PauseMs = 1;
+    // Rows removed at a time while the table is emptied, between two looks at the clock.
+    static constexpr int EmptyRows = 128;
 
-    // addRow(i) for i = 0 .. count - 1, then `finished`. `owner` carries the timers between slices:
-    // none runs once it is gone. A fill started meanwhile replaces this one (its rows too: the
-    // caller clears the table first).
+    // What tests and benchmarks see of every fill: its start, each slice (the first too) and its
+    // end, with the table it fills. One watcher for the process; an empty one watches nothing.
+    enum class Step { Started, Slice, Finished };
+    using Watcher = std::function<void(Step step, const QTableWidget* table)>;
+    static void setWatcher(Watcher watcher);
+
+    // Empties the table (nothing stays selected), then addRow(i) for i = 0 .. count - 1 (the
+    // table holds no other rows by then), then `finished`. `owner` carries the timers between
+    // slices: none runs once it is gone. A fill started meanwhile replaces this one and empties
+    // the table of its rows too.
     void start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
                std::function<void()> finished = {});
-    bool filling() const { return m_next < m_count; }
-    // Ends a running fill where it is (no `finished`): its rows are gone with a cleared table.
+    // True from start() until `finished`, the emptying included.
+    bool filling() const { return m_emptying || m_next < m_count; }
+    // Ends a running fill where it is (no `finished`), also its emptying: the caller clears the
+    // table.
     void stop();
     // Remembers the id while a fill runs; false (nothing to remember) otherwise.
     bool noteChanged(int id);
@@ -46,15 +62,28 @@ private:
     void runSlice(unsigned generation);
     void queueSlice(unsigned generation);
 
+    void tell(Step step) const;
+    // The rows from `keep` on are about to go: those the operator selected while the old rows
+    // were still shown are that choice, selected again by id once the fill has drawn them.
+    void noteChosen(int keep);
+    void selectChosen();
+
     QPointer<QObject> m_owner;
+    QPointer<QTableWidget> m_table;
     int m_count = 0;
     int m_next = 0;
+    // The table still holds rows from before start().
+    bool m_emptying = false;
     unsigned m_generation = 0;
     std::function<void(int)> m_addRow;
     std::function<void()> m_finished;
     QSet<int> m_changed;
     // Since the last slice ended or last waited a turn; invalid before the first slice.
     QElapsedTimer m_sinceSlice;
+    // Ids (column 0, role 256) of old rows selected while the table was emptied, and of the
+    // current one among them (-1 for none).
+    QList<int> m_chosen;
+    int m_chosenCurrent = -1;
     // The slice due waited a turn already.
     bool m_waited = false;
 };

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QPair>
 #include <QToolTip>
 #include <QVector>
@@ -96,8 +97,8 @@ public:
             return;
         m_following = true;
         const QAbstractItemModel* model = m_table->model();
-        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFit::rowsInserted);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &ColumnFit::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFit::rowsAddedOrRemoved);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &ColumnFit::rowsAddedOrRemoved);
         connect(model, &QAbstractItemModel::rowsMoved, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::columnsRemoved, this, &ColumnFit::schedule);
@@ -139,10 +140,10 @@ public:
         }
     }
 
-    // Rows added after the rows measured last (a fill appending slice after slice below the
-    // first screens) leave those cells as they were: the next turn measures only when the rows
-    // a measure takes are others now.
-    void rowsInserted(const QModelIndex& parent, int first, int)
+    // Rows added or removed after the rows measured last (a fill appending slice after slice
+    // below the first screens, or emptying the table from its last row) leave those cells as
+    // they were: the next turn measures only when the rows a measure takes are others now.
+    void rowsAddedOrRemoved(const QModelIndex& parent, int first, int)
     {
         if (parent.isValid() || first <= m_sampled.second)
             m_sampleKept = false;
@@ -160,15 +161,16 @@ public:
         if (m_scheduled)
             return;
         m_scheduled = true;
-        QMetaObject::invokeMethod(
-            this,
+        // A zero timer, not a queued call: the timers that ran out meanwhile (a sliced fill's
+        // input turn among them) have their turn between the change and the measure.
+        QTimer::singleShot(
+            0, this,
             [this] {
                 m_scheduled = false;
                 if (m_sampleKept && m_need.size() == m_table->columnCount() && sampledRows() == m_sampled)
                     return;
                 measure();
-            },
-            Qt::QueuedConnection);
+            });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -355,6 +357,12 @@ void NxTableHelper::fitColumns(QTableWidget* table)
 {
     if (table)
         ColumnFit::of(table)->measure();
+}
+
+void NxTableHelper::followRows(QTableWidget* table)
+{
+    if (table)
+        ColumnFit::of(table)->follow();
 }
 
 void NxTableHelper::keepFitted(QTableWidget* table)

@@ -26,6 +26,8 @@ public:
     // column the operator sized by dragging its header at that width, until the table is emptied
     // (a refill starts so) or its columns change.
     static void keepFitted(QTableWidget* table);
+    // As keepFitted, but fits only after the next change of the rows.
+    static void followRows(QTableWidget* table);
     static const int FitSampleRows = 200;
     // The cell setters give a cell the NxPeerText::cellText form of its text (bounded, never
     // reordered) and keep the whole text for NxPeerText::sourceText.

@@ -72,7 +72,10 @@ NxBaseTaskMgrForm::NxBaseTaskMgrForm(QWidget* parent)
     NxTableHelper::keepFitted(table);
 
     if (NxSsTaskDataMgr* cache = taskCache()) {
-        connect(cache, &NxSsTaskDataMgr::taskChanged, this, &NxBaseTaskMgrForm::slot_updateTaskRow);
+        connect(cache, &NxSsTaskDataMgr::taskChanged, this, [this](int id) {
+            if (m_notices.take(this))
+                slot_updateTaskRow(id);
+        });
         connect(cache, &NxSsTaskDataMgr::taskDeleted, this, &NxBaseTaskMgrForm::slot_delTaskRow);
         connect(cache, &NxSsTaskDataMgr::taskDeleteFailed, this, &NxBaseTaskMgrForm::slot_delTaskFailed);
         // A list the server refused is told of and asked for again on the page's next visit;
@@ -233,10 +236,11 @@ void NxBaseTaskMgrForm::showAsOutsideTaskPage()
 
 void NxBaseTaskMgrForm::fillTable(std::function<void()> afterFill)
 {
-    clearTable();
     NxSsTaskDataMgr* cache = taskCache();
-    if (!cache)
+    if (!cache) {
+        clearTable();
         return;
+    }
     // A copy of the list, so no lock is held while rows are drawn.
     m_fill.clear();
     for (const NxSsTask& task : cache->getTaskList()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/services/NxSsTask.h"
+#include "ui/base/NxNoticeBurst.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/tasks/NxTaskEditors.h"
@@ -127,4 +128,7 @@ private:
     // The tasks being drawn by a fill, and the ids changed or removed meanwhile.
     QList<NxSsTask> m_fill;
     NxSlicedFill m_slices;
+    // Each change notice sorts the rows again: a burst beyond the first few of a turn (a push of
+    // many tasks) is drawn by one refill of the page in the next turn.
+    NxNoticeBurst m_notices{8, [this] { slot_showTaskList(); }};
 };

@@ -118,12 +118,13 @@ void NxGroupListPageBase::showList()
         m_keptSelection = NxTableHelper::selectedIds(m_form.groups);
         m_keptCurrent = itemId(m_form.groups->currentRow(), 0);
     }
+    // The fill empties the table in slices; what it leaves selected goes now, without showing
+    // another set's members.
     m_redrawing = true;
-    clearTable();
+    if (QItemSelectionModel* selection = m_form.groups->selectionModel())
+        selection->clear();
     m_redrawing = false;
     addListRows();
-    if (m_shownId != -1 && findRowById(m_shownId) < 0)
-        clearMembers();
 }
 
 void NxGroupListPageBase::fillEnded()
@@ -140,6 +141,8 @@ void NxGroupListPageBase::fillEnded()
     }
     m_keptSelection.clear();
     m_keptCurrent = -1;
+    if (m_shownId != -1 && findRowById(m_shownId) < 0)
+        clearMembers();
 }
 
 void NxGroupListPageBase::changeRow(int id)
@@ -152,7 +155,8 @@ void NxGroupListPageBase::changeRow(int id)
         return;
     }
     if (row < 0) {
-        addCachedRow(id);
+        if (m_adds.take(this))
+            addCachedRow(id);
         return;
     }
     updateRow(row, id);

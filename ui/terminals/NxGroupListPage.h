@@ -3,6 +3,7 @@
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxNoticeBurst.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/base/NxUnanswered.h"
@@ -112,6 +113,9 @@ protected:
 
     // Ids changed or removed while a fill runs, drawn again when it ends.
     NxSlicedFill m_slices;
+    // Each new top row moves every row below it: a burst of new sets beyond this many in a turn
+    // is drawn by one refill in the next.
+    NxNoticeBurst m_adds{64, [this] { showList(); }};
     // Called when a fill of the whole list ends: the sets selected before it are selected again.
     void fillEnded();
     // Adds the top row of the cached set of the id; false when the cache has none.

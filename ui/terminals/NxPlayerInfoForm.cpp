@@ -161,7 +161,10 @@ void NxPlayerInfoForm::initWindow()
 void NxPlayerInfoForm::initConnect()
 {
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
-    connect(cache, &NxPlayTermListMgr::gotPlayTermList, this, &NxPlayerInfoForm::showTerminals);
+    connect(cache, &NxPlayTermListMgr::gotPlayTermList, this, [this] {
+        if (m_lists.take(this))
+            showTerminals();
+    });
     connect(cache, &NxPlayTermListMgr::playTermChanged, this, &NxPlayerInfoForm::updateTer);
     // A terminal removed elsewhere (the server's DELETE notice) loses its row here too.
     connect(cache, &NxPlayTermListMgr::playTermDeleted, this, &NxPlayerInfoForm::delTer);
@@ -405,8 +408,7 @@ void NxPlayerInfoForm::showTerminals()
     // then on the cache's side.
     m_fill = *list;
     cache->unlock();
-    ui->fTerListViewWidget->setRowCount(0);
-    // Read-only access keeps the copy shared with the cache.
+    // The fill empties the table first. Read-only access keeps the copy shared with the cache.
     m_slices.start(this, ui->fTerListViewWidget, m_fill.size(), [this](int i) { insertTerminalRow(m_fill.at(i)); },
                    [this] { fillFinished(); });
 }

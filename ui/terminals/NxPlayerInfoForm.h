@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/devices/NxTerminal.h"
+#include "ui/base/NxNoticeBurst.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTermTbCtrl.h"
 
@@ -76,7 +77,7 @@ public:
 
     // True while a refill of a long list is still adding rows (it adds them in slices so the
     // window never freezes).
-    bool filling() const { return m_slices.filling(); }
+    bool filling() const { return m_slices.filling() || m_lists.overflowDue(); }
 
 public slots:
     void showTerminals();
@@ -137,6 +138,9 @@ private:
     QList<int> m_reselect;
     int m_reselectCurrent = -1;
     NxSlicedFill m_slices;
+    // The cache announces each pushed terminal of a new id as a new list: the first list notice
+    // of a turn refills at once, the others of that turn are one more refill in the next turn.
+    NxNoticeBurst m_lists{1, [this] { showTerminals(); }};
     // Terminals (id, name) whose volume, name or power change got no answer in time.
     QMap<int, QString> m_unansweredChanges;
 };
