@@ -1337,9 +1337,11 @@ private slots:
             QVERIFY(fx.installation->setValue("soundsource", id, "sourceContent", content));
             if (volumeAgain)
                 QVERIFY(fx.installation->setValue("soundsource", id, "playVol", "96"));
-            QTRY_VERIFY2(holds(cachedBody(id), volumeAgain ? "\"PlayVol\":\"96\"" : "\"PlayTimes\":\"7\""),
+            // Each value comes in a notice of its own: the question is answered once all have come.
+            const QString pushedContent = QStringLiteral("\"SourceContent\":\"%1\"").arg(QString::fromStdString(content));
+            QTRY_VERIFY2(holds(cachedBody(id), "\"PlayTimes\":\"7\"") && holds(cachedBody(id), pushedContent)
+                             && (!volumeAgain || holds(cachedBody(id), "\"PlayVol\":\"96\"")),
                          cachedBody(id).c_str());
-            QTRY_VERIFY2(holds(cachedBody(id), "\"PlayTimes\":\"7\""), cachedBody(id).c_str());
         };
         int result = -1;
         const auto edit = [&](NxBaseTaskEditDialog* d) {
