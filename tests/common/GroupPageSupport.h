@@ -3,6 +3,7 @@
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
+#include "model/devices/NxD52ListMgr.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/terminals/NxNewIdStep.h"
 
@@ -209,28 +210,36 @@ struct Fixture
     // An add answered late (see lateAddRows): the editor's first OK gets no answer in time, and
     // its second OK sends what the server does not hold yet, never more. `fill` types `name` and
     // ticks the members (`members` as the commit's `membersKey` sends them) and presses OK;
-    // `othersRow(id)` is another console's set of the same name under the id, with other members.
+    // `othersRow(id)` is another console's set of the same name under the id, with other members;
+    // `reverse(on)` makes the server store members in the reverse order.
     template <typename Editor, typename Cache, typename Signal>
     void checkLateAdd(const QString& mode, Cache* cache, Signal late, std::function<void(Editor*)> fill,
                       const QString& name, const char* membersKey, const QString& members,
-                      const std::string& table, std::function<Json::Value(int id)> othersRow)
+                      const std::string& table, std::function<Json::Value(int id)> othersRow,
+                      std::function<void(bool)> reverse)
     {
         NxNewIdStep::setStepSource([] { return 1; });
         int answered = 0;
         int cseq = -1;
         const auto counting = countLateAnswers(cache, late, cseq, answered);
+        const auto unreversed = qScopeGuard([&reverse] { reverse(false); });
+        // A set at the id the console chose stands before the late answer comes: it is the add's.
+        const bool standsAtTheId = mode == QLatin1String("other") || mode == QLatin1String("reordered");
+        reverse(mode == QLatin1String("reordered"));
         ModalScript modal;
         int firstResult = -1, lastResult = -1;
         const size_t before = commits().size();
         modal.onDialog<Editor>([&](Editor* d) {
-            answerNextLate(mode != QLatin1String("accepted"));
+            answerNextLate(mode == QLatin1String("other") || mode == QLatin1String("refused"));
             fill(d);
             firstResult = d->result();
             cseq = commits().back().cseq();
             if (mode == QLatin1String("other")) {
                 const int firstId = TerminalPage::body(commits().back()).value("Id").toString().toInt();
                 QVERIFY(fx.installation->addRow(table, othersRow(firstId)));
-            } else {
+            } else if (!standsAtTheId) {
+                // The console told its time-out already: the held answer goes now.
+                fx.sim.releaseHeld();
                 QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
             }
             if (mode == QLatin1String("accepted"))
@@ -240,46 +249,95 @@ struct Fixture
         });
         button("fNewBtn")->click();
         const std::vector<SimRequest> got = commits();
-        QCOMPARE(got.size(), before + 2);
+        QCOMPARE(got.size(), before + (standsAtTheId ? 1 : 2));
         const QJsonObject first = TerminalPage::body(got[before]);
-        const QJsonObject second = TerminalPage::body(got[before + 1]);
         const int firstId = first.value("Id").toString().toInt();
-        const int secondId = second.value("Id").toString().toInt();
-        const auto removeBoth = [&] {
+        const int secondId = standsAtTheId ? firstId : TerminalPage::body(got[before + 1]).value("Id").toString().toInt();
+        const auto removeBoth = qScopeGuard([&] {
             for (int id : {firstId, secondId}) {
                 if (fx.installation->removeRow(table, id)
                     && !QTest::qWaitFor([&] { return TerminalPage::rowOf(groups, id) < 0; }, 5000))
                     QTest::qFail("the removed row stayed listed", __FILE__, __LINE__);
             }
-        };
+        });
         QCOMPARE(firstResult, int(QDialog::Rejected));
         QCOMPARE(lastResult, int(QDialog::Accepted));
         QCOMPARE(first.value("Action").toString(), QStringLiteral("Add"));
         QCOMPARE(first.value(membersKey).toString(), members);
+        if (standsAtTheId) {
+            // The second OK sent nothing; the late answer, when it comes, tells nothing more.
+            fx.sim.releaseHeld();
+            QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
+            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
+            return;
+        }
+        const QJsonObject second = TerminalPage::body(got[before + 1]);
         if (mode == QLatin1String("accepted")) {
             // The add was made: the rename changes that set.
             QCOMPARE(second.value("Action").toString(), QStringLiteral("Mod"));
             QCOMPARE(secondId, firstId);
             QCOMPARE(second.value("Name").toString(), name + QStringLiteral(" 2"));
+            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
         } else {
             QCOMPARE(second.value("Action").toString(), QStringLiteral("Add"));
-            // Another console's set holds the first id now.
-            if (mode == QLatin1String("other"))
-                QVERIFY(secondId != firstId);
             QCOMPARE(second.value("Name").toString(), name);
+            QCOMPARE(modal.texts(),
+                     (QStringList{noAnswerText(),
+                                  QStringLiteral("The server refused to add \"%1\" after all. OK sends it again.").arg(name)}));
         }
         QCOMPARE(second.value(membersKey).toString(), members);
-        if (mode == QLatin1String("other")) {
-            // The refusal of the first add comes after the second made it: nothing to tell.
-            QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
-            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
-        } else if (mode == QLatin1String("refused")) {
-            QCOMPARE(modal.texts(), (QStringList{noAnswerText(),
-                                                 QStringLiteral("The server refused to add \"%1\".").arg(name)}));
-        } else {
-            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
+    }
+
+    // The list read again at the editor's OK fails as `fault` says (see failedReadAgainRows) for
+    // the set of the id, which `fill` renames to `name` leaving the rest. A failed read sends the
+    // rename over the set the console holds and says nothing; a list without the set ("[]") is
+    // its deletion: told, nothing sent, the editor closed. A read answered after the rename went
+    // out is older than it and leaves the page showing the new name.
+    template <typename Editor>
+    void checkFailedReadAgain(const QString& fault, const std::string& listName, int id,
+                              std::function<void(Editor*)> fill, const QString& name)
+    {
+        const bool gone = fault == QLatin1String("[]");
+        ModalScript modal;
+        int result = -1;
+        const auto faultsOff = qScopeGuard([&] {
+            fx.sim.refuseNext(listName, 0);
+            fx.sim.answerNextWith(listName, std::string(), 0);
+            fx.sim.releaseHeld();
+        });
+        modal.onDialog<Editor>([&](Editor* d) {
+            if (fault == QLatin1String("refused"))
+                fx.sim.refuseNext(listName);
+            else if (fault == QLatin1String("late"))
+                fx.sim.holdAnswer(listName, 600000);
+            else
+                fx.sim.answerNextWith(listName, fault.toStdString());
+            fill(d);
+            result = d->result();
+        });
+        const size_t before = commits().size();
+        click(id);
+        button("fEditBtn")->click();
+        if (gone) {
+            QCOMPARE(modal.texts(), QStringList{"This record was deleted on the server meanwhile. Nothing was sent for it."});
+            QCOMPARE(commits().size(), before);
+            QCOMPARE(result, int(QDialog::Rejected));
+            return;
         }
-        removeBoth();
+        QCOMPARE(modal.texts(), QStringList{});
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(commits().size(), before + 1);
+        const QJsonObject sent = TerminalPage::body(commits().back());
+        QCOMPARE(sent.value("Action").toString(), QStringLiteral("Mod"));
+        QCOMPARE(sent.value("Name").toString(), name);
+        if (fault == QLatin1String("late")) {
+            // The held list goes out now; a request answered after it shows it dispatched, and
+            // the events it posted are handled.
+            fx.sim.releaseHeld();
+            QCOMPARE(NxD52ListMgr::instance()->requestList(), 0);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(groups->item(TerminalPage::rowOf(groups, id), 0)->text(), name);
     }
 
     static QString noAnswerText()
@@ -333,9 +391,23 @@ inline void keyboardSteps()
 inline void lateAddRows()
 {
     QTest::addColumn<QString>("mode");
-    QTest::newRow("refused late, another console added a set of the name") << "other";
+    QTest::newRow("refused late, another console set a set of the name at its id") << "other";
     QTest::newRow("refused late while the editor is open") << "refused";
     QTest::newRow("accepted late, then renamed") << "accepted";
+    QTest::newRow("late, the server keeps the members in its own order") << "reordered";
+}
+
+// Rows of Fixture::checkFailedReadAgain: how the list read again at OK fails; "[]" is a list
+// that no longer holds the set.
+inline void failedReadAgainRows()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("not answered in time") << "late";
+    QTest::newRow("an object") << "{}";
+    QTest::newRow("an empty body") << "";
+    QTest::newRow("rows without ids") << R"([{"name":"Elsewhere"}])";
+    QTest::newRow("an empty list: the set is gone") << "[]";
 }
 
 // Rows of a new-id test: the random step and how far above the largest id the new one lies.

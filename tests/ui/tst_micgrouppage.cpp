@@ -7,6 +7,7 @@
 #include "ui/terminals/NxMicGroupInfoForm.h"
 #include "ui/terminals/NxNewIdStep.h"
 #include "common/GroupPageSupport.h"
+#include "sim/SimKinds.h"
 #include "common/ModalScript.h"
 #include "common/TerminalPageSupport.h"
 
@@ -533,6 +534,17 @@ private slots:
 
     // A commit whose answer did not come in time is told as such, never as a refusal, and its
     // late answer decides what the next OK sends.
+    // The group list read again at OK fails, or no longer holds the group.
+    void failedReadAgain_data() { GroupPage::failedReadAgainRows(); }
+    void failedReadAgain()
+    {
+        QFETCH(QString, fault);
+        int id = 43;
+        const auto remove = serverGroup(id, "Night duty", "2", "45", "1604");
+        screen.checkFailedReadAgain<NxMicGroupEditDialog>(fault, "MicGroupList", id, fill("Day duty", 45, 1, {1604}),
+                                                          QStringLiteral("Day duty"));
+    }
+
     void lateAdd_data() { GroupPage::lateAddRows(); }
 
     void lateAdd()
@@ -541,7 +553,7 @@ private slots:
         screen.checkLateAdd<NxMicGroupEditDialog>(
             mode, cache(), &NxMicGroupListMgr::lateCommitAnswer, fill(QStringLiteral("Porters"), 30, 1, {1605, 1602}),
             QStringLiteral("Porters"), "Dsk61Id", QStringLiteral("1605 1602"), "callservergroup",
-            [](int id) { return groupRow(id, "Porters", "2", "30", "1601"); });
+            [](int id) { return groupRow(id, "Porters", "2", "30", "1601"); }, &simSetMicGroupMembersReversed);
     }
 
     void lateDeleteRefusalToldByName()

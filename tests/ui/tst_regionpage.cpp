@@ -12,6 +12,7 @@
 #include "ui/terminals/NxRegionEditDialog.h"
 #include "ui/terminals/NxRegionMgrForm.h"
 #include "common/GroupPageSupport.h"
+#include "sim/SimKinds.h"
 #include "common/ModalScript.h"
 #include "common/TerminalPageSupport.h"
 
@@ -643,6 +644,17 @@ private slots:
                  sent.section('|', 1));
     }
 
+    // The region list read again at OK fails, or no longer holds the region.
+    void failedReadAgain_data() { GroupPage::failedReadAgainRows(); }
+    void failedReadAgain()
+    {
+        QFETCH(QString, fault);
+        int id = 43;
+        const auto remove = serverRegion(id, "Playground", "1006");
+        screen.checkFailedReadAgain<NxRegionEditDialog>(fault, "RegionList", id, fill("Sports field", {1006}),
+                                                        QStringLiteral("Sports field"));
+    }
+
     // Each visit of the page reads the region list again: a rename made by another console shows,
     // and the selected region stays selected.
     void visitReadsTheListAgain()
@@ -673,7 +685,8 @@ private slots:
                 row["name"] = "Exam hall";
                 row["terminalId"] = "1001";
                 return row;
-            });
+            },
+            &simSetRegionMembersReversed);
     }
 
     void lateDeleteRefusalToldByName()
