@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <functional>
@@ -157,9 +158,13 @@ struct Fixture
         }
     }
 
-    // After each test function: no refusals, the random id step back.
+    // After each test function: the page hidden once its visit's read and fill ended, no
+    // refusals, the random id step back.
     void reset()
     {
+        page->hide();
+        if (!QTest::qWaitFor([this] { return !page->settling(); }, 30000))
+            QTest::qFail("the visit's read or fill did not end", __FILE__, __LINE__);
         fx.clearFaults();
         fx.sim.refuseNext(commitType, 0);
         fx.sim.holdAnswer(commitType, 0, 0);
@@ -338,6 +343,81 @@ struct Fixture
             QCoreApplication::processEvents();
         }
         QCOMPARE(groups->item(TerminalPage::rowOf(groups, id), 0)->text(), name);
+    }
+
+    // The list asks `listName` the server received.
+    int listAsks(const std::string& listName) const
+    {
+        int asks = 0;
+        for (const SimRequest& r : fx.sim.received())
+            asks += r.header("Packet-Subtype") == listName || r.packetType() == listName ? 1 : 0;
+        return asks;
+    }
+
+    // Shows the page and returns once its visit ran: the visit waits for the event loop, and a
+    // zero timer started after it runs after it.
+    void showAndVisit()
+    {
+        page->show();
+        bool turned = false;
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        QVERIFY(QTest::qWaitFor([&turned] { return turned; }, 5000));
+    }
+
+    // A visit reads the list again (once) while the window keeps answering: the server renamed
+    // the set of the id to `renamed` while the page was hidden, and holds the answer to the
+    // visit's read. Meanwhile a click on the set `other` shows its members, and nothing is told;
+    // once the answer comes the rename shows and `other` stays selected.
+    void checkVisitRead(const std::string& listName, const std::string& table, int id, int other,
+                        const QString& renamed)
+    {
+        ModalScript modal;
+        const auto hide = qScopeGuard([this] {
+            fx.sim.releaseHeld();
+            page->hide();
+        });
+        page->hide();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        mouseClick(other, Qt::NoModifier);
+        const QList<int> otherMembers = TerminalPage::columnIds(members);
+        mouseClick(id, Qt::NoModifier);
+        page->hide();
+        QVERIFY(fx.installation->setValue(table, id, "name", renamed.toStdString()));
+        fx.sim.holdAnswer(listName, 600000);
+        const int asked = listAsks(listName);
+        page->show();
+        QVERIFY(QTest::qWaitFor([&] { return listAsks(listName) == asked + 1; }, 10000));
+        // The read waits for its answer, and the window takes the operator's click meanwhile.
+        QCOMPARE(modal.texts(), QStringList{});
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        mouseClick(other, Qt::NoModifier);
+        QCOMPARE(TerminalPage::columnIds(members), otherMembers);
+        fx.sim.releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return groups->item(TerminalPage::rowOf(groups, id), 0)->text() == renamed; }, 10000));
+        QCOMPARE(NxTableHelper::selectedIds(groups), QList<int>{other});
+        QCOMPARE(listAsks(listName), asked + 1);
+        QCOMPARE(modal.texts(), QStringList{});
+    }
+
+    // The first visit of the page, built just after login, asks nothing more than the cache's
+    // first read (made as the page was built, `asksAtBuild` the asks before); the next visit
+    // reads again, once, and shows what the server renamed.
+    void checkFirstVisit(const std::string& listName, const std::string& table, int asksAtBuild, int id,
+                         const QString& renamed)
+    {
+        const auto restore = qScopeGuard([this] { page->hide(); });
+        QCOMPARE(listAsks(listName), asksAtBuild + 1);
+        showAndVisit();
+        page->hide();
+        const QString name = groups->item(TerminalPage::rowOf(groups, id), 0)->text();
+        QVERIFY(fx.installation->setValue(table, id, "name", renamed.toStdString()));
+        const auto back = qScopeGuard([&] {
+            fx.installation->setValue(table, id, "name", name.toStdString());
+        });
+        showAndVisit();
+        QVERIFY(QTest::qWaitFor([&] { return groups->item(TerminalPage::rowOf(groups, id), 0)->text() == renamed; }, 10000));
+        QCOMPARE(listAsks(listName), asksAtBuild + 2);
     }
 
     static QString noAnswerText()

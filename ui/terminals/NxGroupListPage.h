@@ -60,6 +60,9 @@ public:
     QWidget* widget() override;
     QTableWidget* tableWidget() override;
 
+    // Whether a visit's read of the list is out, or a fill of the list is still drawing rows.
+    bool settling() const { return m_visitRead.running() || m_slices.filling(); }
+
 protected:
     explicit NxGroupListPageBase(QWidget* parent);
 
