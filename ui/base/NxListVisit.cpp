@@ -96,10 +96,17 @@ bool NxAsideAsk::running() const
     return m_thread != nullptr;
 }
 
-bool NxAsideAsk::run(QObject* context, std::function<int()> ask, std::function<void(int)> done)
+void NxAsideAsk::run(QObject* context, std::function<int()> ask, std::function<void(int)> done)
 {
-    if (m_thread)
-        return false;
+    if (m_thread) {
+        m_next = Next{context, std::move(ask), std::move(done)};
+        return;
+    }
+    start(context, std::move(ask), std::move(done));
+}
+
+void NxAsideAsk::start(QObject* context, std::function<int()> ask, std::function<void(int)> done)
+{
     auto result = std::make_shared<int>(-1);
     QThread* thread = QThread::create([ask, result] { *result = ask(); });
     m_thread = thread;
@@ -109,14 +116,19 @@ bool NxAsideAsk::run(QObject* context, std::function<int()> ask, std::function<v
             m_thread = nullptr;
         if (done)
             done(*result);
+        if (!m_thread && m_next.ask) {
+            Next next = std::move(m_next);
+            m_next = Next{};
+            start(next.context, std::move(next.ask), std::move(next.done));
+        }
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
-    return true;
 }
 
 void NxAsideAsk::wait()
 {
+    m_next = Next{};
     if (m_thread)
         m_thread->wait();
     m_thread = nullptr;
@@ -125,8 +137,6 @@ void NxAsideAsk::wait()
 void nxVisitReadingListAside(QObject* page, NxAsideAsk& aside, NxListAskState& state, std::function<int()> ask,
                              const QString& unreadText)
 {
-    if (aside.running())
-        return;
     if (!state.listUnanswered() && nxTellUnread(state, unreadText))
         return;
     aside.run(page, std::move(ask), [&state, unreadText](int) { nxTellUnread(state, unreadText); });

@@ -33,8 +33,9 @@ void nxVisitReadingList(NxListAskState& state, const std::function<void()>& ask,
 
 // Runs a synchronous ask of the server (a list read) on a thread of its own, so that the window
 // keeps answering, and its clicks, while the link waits; the owner hears the result on its own
-// thread. One ask at a time: a second one while the first runs is not started, as the running
-// one brings the same list. The owner's end waits for a running ask.
+// thread. One ask at a time: one asked while another runs starts when that one ended (the
+// running one may have been answered before what the new one is to show), and of several
+// asked meanwhile only the last. The owner's end waits for a running ask.
 class NxAsideAsk
 {
 public:
@@ -44,17 +45,27 @@ public:
     ~NxAsideAsk();
 
     bool running() const;
-    // Starts `ask` and, once it returned, runs done(result) on the thread of `context` unless
-    // `context` went first; false, and nothing started, while an ask runs.
-    bool run(QObject* context, std::function<int()> ask, std::function<void(int)> done);
+    // Starts `ask` (once the running one ended) and, once it returned, runs done(result) on the
+    // thread of `context` unless `context` went first.
+    void run(QObject* context, std::function<int()> ask, std::function<void(int)> done);
     // Waits for a running ask to end (its `done` runs later, from the event loop).
     void wait();
 
 private:
+    struct Next
+    {
+        QObject* context = nullptr;
+        std::function<int()> ask;
+        std::function<void(int)> done;
+    };
+    void start(QObject* context, std::function<int()> ask, std::function<void(int)> done);
+
     QThread* m_thread = nullptr;
+    // The ask to start when the running one ended.
+    Next m_next;
 };
 
 // A visit of a page as nxVisitReadingList, the ask run aside (NxAsideAsk): the failure is told
-// when the ask ended. A visit while an ask of the page runs asks nothing more.
+// when the ask ended.
 void nxVisitReadingListAside(QObject* page, NxAsideAsk& aside, NxListAskState& state, std::function<int()> ask,
                              const QString& unreadText);

@@ -2,6 +2,7 @@
 
 #include "ui_fSystemSettingForm.h"
 
+#include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "core/NxStringUtil.h"
 #include "model/devices/NxViewCtrCenter.h"
@@ -14,6 +15,7 @@
 #include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxUnanswered.h"
 
 #include <QCryptographicHash>
@@ -112,6 +114,33 @@ bool splitAddress(const std::string& value, QString* ip, QString* port)
     return true;
 }
 
+// The system name as the edit path (NxRecordEdit) holds it.
+struct SystemName
+{
+    QString value;
+};
+
+// The value of parameter `type` in the cached list; false when the list holds none.
+bool heldParameter(int type, QString* value)
+{
+    bool held = false;
+    for (const NxServerParam& p : NxServerConfigMgr::instance()->parameterListCopy()) {
+        if (p.type == type) {
+            held = true;
+            *value = QString::fromLocal8Bit(p.value.c_str());
+        }
+    }
+    return held;
+}
+
+// The CSeq of the newest parameter list asked so far, -1 for none.
+int newestListCSeq()
+{
+    NxViewCtrCenter* view = NxViewCtrCenter::instance();
+    NxManageCenter* centre = view ? view->manageCenter() : nullptr;
+    return centre ? centre->newestCSeq(NxServerConfigCode::GetParameters) : -1;
+}
+
 } // namespace
 
 NxSystemSettingForm::NxSystemSettingForm()
@@ -161,9 +190,10 @@ NxSystemSettingForm::NxSystemSettingForm()
         QTimer::singleShot(0, this, [] { NxServerConfigMgr::instance()->requestSystemParameter(); });
     // The server tells no console of another's parameter change: the page reads them again
     // each time the operator comes to it.
-    nxOnVisit(this, [] {
+    // The read runs aside, so the window keeps its clicks while the link waits.
+    nxOnVisit(this, [this] {
         if (NxViewCtrCenter::instance())
-            NxServerConfigMgr::instance()->requestSystemParameter();
+            m_visitRead.run(this, [] { return NxServerConfigMgr::instance()->requestSystemParameter(); }, {});
     });
 }
 
@@ -235,9 +265,20 @@ bool NxSystemSettingForm::mergeOverServer(int type, bool parts, std::vector<Chan
 void NxSystemSettingForm::slot_gotServerConfig()
 {
     bool named = false;
-    for (const NxServerParam& p : NxServerConfigMgr::instance()->parameterListCopy()) {
+    NxServerConfigMgr* cache = NxServerConfigMgr::instance();
+    const int listCSeq = cache->parameterListCSeq();
+    // A list asked before a change of a parameter was sent is older than that change: it shows
+    // the value the change replaced, which must not come back on the page.
+    const auto olderThanChange = [this, listCSeq](int type) {
+        return listCSeq >= 0 && m_changeSentAfter.contains(type) && listCSeq <= m_changeSentAfter.value(type);
+    };
+    if (olderThanChange(NxServerParam::SystemName))
+        named = true;
+    for (const NxServerParam& p : cache->parameterListCopy()) {
         QString ip;
         QString port;
+        if (olderThanChange(p.type))
+            continue;
         switch (p.type) {
         case NxServerParam::RecordServer:
             if (splitAddress(p.value, &ip, &port)) {
@@ -419,17 +460,41 @@ void NxSystemSettingForm::slot_saveTitleClicked()
         NxModal::message(u("请输入名称！"), 1, u(kTipTitle));
         return;
     }
-    std::vector<ChangedField> fields{{ui->fTitleNameGb->title(), m_nameBase, name}};
-    if (!mergeOverServer(NxServerParam::SystemName, false, fields, {ui->fTitleLe}))
+    // The operator's change is the field against the server's name it showed (m_nameBase),
+    // merged over the name as the server holds it: read again first, the cached list when that
+    // read fails, and the cached list again after a question.
+    NxRecordEdit<SystemName> edit(SystemName{m_nameBase});
+    edit.field(ui->fTitleNameGb->title(), &SystemName::value);
+    edit.setCurrent([](SystemName& out) {
+        return heldParameter(NxServerParam::SystemName, &out.value) ? NxEdit::Holds : NxEdit::Unread;
+    });
+    edit.setReadAgain([](SystemName& out) {
+        const int result = NxServerConfigMgr::instance()->requestSystemParameter();
+        const bool held = heldParameter(NxServerParam::SystemName, &out.value);
+        return result == 0 && held ? NxEdit::Holds : NxEdit::Unread;
+    });
+    edit.setSend([this](SystemName& sent, int*) {
+        const int result = NxServerConfigMgr::instance()->sendSetRequest(sent.value.toLocal8Bit().toStdString(), 173);
+        if (result == 0 || result == NxUnanswered::NoAnswer)
+            m_changeSentAfter.insert(NxServerParam::SystemName, newestListCSeq());
+        else
+            NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
+        return result;
+    });
+    // A wait that ran out: the server may have taken the name, so the group closes and the list
+    // read again brings the name the server holds (and with it the title).
+    edit.setReread([this] {
+        ui->fTitleNameGb->setChecked(false);
+        NxServerConfigMgr::instance()->requestSystemParameter();
+    });
+    edit.opened(SystemName{m_nameBase});
+    // Refused or a question cancelled: the typed name stays in its open group, so the next click
+    // sends it again.
+    if (edit.submit(SystemName{name}) != NxEdit::Done)
         return;
-    const QString sent = fields[0].value;
+    const QString sent = edit.sent().value;
     // The name becomes the title (and config.ini's Setting/Title) only once the server has it.
-    // Refused: the typed name stays in its open group, so the next click sends it again.
-    // A wait that ran out: the list read again brings the name the server holds (and with it
-    // the title).
-    if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(sent.toLocal8Bit().toStdString(), 173),
-                     ui->fTitleNameGb))
-        return;
+    ui->fTitleLe->setText(sent);
     ui->fTitleNameGb->setChecked(false);
     m_title = sent;
     m_systemName = sent;

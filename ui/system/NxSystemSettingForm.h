@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/base/NxListVisit.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QScopedPointer>
 #include <QSet>
 #include <QString>
@@ -101,6 +104,11 @@ private:
     QString m_logPortBase;
     // The change codes whose last request's wait ran out and whose answer has not come.
     QSet<int> m_unanswered;
+    // Per parameter type: the newest list asked when a change of it was last sent. A list
+    // answered to that ask or an older one shows the value before the change.
+    QHash<int, int> m_changeSentAfter;
+    // The visit's read of the parameters, off the GUI thread.
+    NxAsideAsk m_visitRead;
     QByteArray m_sentPasswordHash;  // SHA-256 of the password of an unanswered change
     bool m_vadHeld = false;         // the server has sent or taken one
     bool m_backupAsked = false;
