@@ -81,15 +81,11 @@ public:
     // A member list read through get(record) (a std::vector of ids or texts) and written with
     // set(record, list). Both sides changed: an unordered list (a region's terminals) merges
     // member by member, the operator's additions and removals on the server's list; an ordered
-    // one (a book, whose order the operator sets) is asked like any field. An unordered list is
-    // a set: the same members in another order (a server that keeps its own) are no change.
+    // one (a book, whose order the operator sets) is asked like any field.
     template <typename Get, typename Set, typename Show>
     void members(const QString& label, Get get, Set set, Show show, bool ordered)
     {
-        Field f{label,
-                [get, ordered](const Record& a, const Record& b) {
-                    return ordered ? get(a) == get(b) : sorted(get(a)) == sorted(get(b));
-                },
+        Field f{label, [get](const Record& a, const Record& b) { return get(a) == get(b); },
                 [get, set](Record& to, const Record& from) { set(to, get(from)); },
                 [get, show](const Record& r) { return QString(show(get(r))); }, {}};
         if (!ordered) {
