@@ -61,4 +61,32 @@ inline void simCommitIdRow(SimTable &table, const SimRequest &request,
     }
 }
 
+// The ids of the row's member column (blank-separated) stored in the reverse order, as a server
+// that keeps members in an order of its own: for the row the commit `request` names, when it
+// stands.
+inline void simReverseMembers(SimTable &table, const SimRequest &request, const char *column)
+{
+    Json::Value body;
+    SimReply ignored;
+    if (!SimInstallation::readBody(request, body, ignored))
+        return;
+    Json::Value *row = table.find(std::atoi(SimInstallation::text(body, "Id").c_str()));
+    if (!row)
+        return;
+    std::vector<std::string> ids;
+    std::string id;
+    for (char c : SimInstallation::text(*row, column) + ' ') {
+        if (c != ' ') {
+            id += c;
+        } else if (!id.empty()) {
+            ids.push_back(id);
+            id.clear();
+        }
+    }
+    std::string reversed;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        reversed += (reversed.empty() ? "" : " ") + *it;
+    (*row)[column] = reversed;
+}
+
 #endif

@@ -34,6 +34,10 @@ std::string simXmlDocument(TiXmlElement *root);
 
 std::unique_ptr<SimKind> simRegions();
 std::unique_ptr<SimKind> simMicGroups();
+// While on, every server of the process stores the members of a region (a call group) it adds or
+// changes in the reverse order of the commit's (off by default).
+void simSetRegionMembersReversed(bool on);
+void simSetMicGroupMembersReversed(bool on);
 std::unique_ptr<SimKind> simCallMics();
 std::unique_ptr<SimKind> simLedMics();
 std::unique_ptr<SimKind> simMobiles();

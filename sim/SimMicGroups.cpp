@@ -2,7 +2,12 @@
 #include "sim/SimKinds.h"
 #include "sim/SimUnitTables.h"
 
+#include <atomic>
+
 namespace {
+
+// Whether the server stores a committed call group's members in the reverse order.
+std::atomic<bool> g_reversed{false};
 
 // Call groups of server microphones: table "callservergroup", keyed by "groupId".
 class SimMicGroups : public SimListKind
@@ -43,6 +48,8 @@ protected:
                        {{"Name", "name"}, {"Dsk61Id", "terminalId"}, {"CallWaitRule", "callWaitRule"},
                         {"RingTime", "ringTime"}},
                        reply);
+        if (reply.status == 200 && g_reversed.load())
+            simReverseMembers(t, request, "terminalId");
         return true;
     }
 };
@@ -52,4 +59,9 @@ protected:
 std::unique_ptr<SimKind> simMicGroups()
 {
     return std::make_unique<SimMicGroups>();
+}
+
+void simSetMicGroupMembersReversed(bool on)
+{
+    g_reversed.store(on);
 }

@@ -2,7 +2,12 @@
 #include "sim/SimKinds.h"
 #include "sim/SimUnitTables.h"
 
+#include <atomic>
+
 namespace {
+
+// Whether the server stores a committed region's members in the reverse order.
+std::atomic<bool> g_reversed{false};
 
 // Broadcast regions: table "region", keyed by "regionId"; "terminalId" holds the members.
 class SimRegions : public SimListKind
@@ -38,6 +43,8 @@ protected:
         if (request.method != "POST" || request.packetType() != "BroadRegion")
             return false;
         simCommitIdRow(t, request, {{"Name", "name"}, {"TerminalId", "terminalId"}}, reply);
+        if (reply.status == 200 && g_reversed.load())
+            simReverseMembers(t, request, "terminalId");
         return true;
     }
 };
@@ -47,4 +54,9 @@ protected:
 std::unique_ptr<SimKind> simRegions()
 {
     return std::make_unique<SimRegions>();
+}
+
+void simSetRegionMembersReversed(bool on)
+{
+    g_reversed.store(on);
 }

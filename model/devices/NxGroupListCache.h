@@ -62,18 +62,56 @@ protected:
         return 0;
     }
 
-    // Replaces the list; -1 for null.
+    // Replaces the list; -1 for null. An empty list keeps the records held (the server's answer
+    // of no sets is not taken for the cache) and is only counted, for rereadList.
     int setList(const std::vector<Record> *list)
     {
         if (!list)
             return -1;
         {
             QMutexLocker lock(&m_commitMutex);
+            if (list->empty()) {
+                ++m_emptyLists;
+                m_lastListEmpty = true;
+                return 0;
+            }
             ++m_listsReceived;
+            m_lastListEmpty = false;
         }
         this->receiveList(*list);
         return 0;
     }
+
+public:
+    // What a list read again showed.
+    enum Reread {
+        // A list came: the cache holds it.
+        Listed,
+        // The server answered that it holds no set.
+        NoSets,
+        // Refused, not answered in time, or an answer that is no list of such sets: the cache
+        // holds what it held.
+        Unread,
+    };
+
+    // Runs the list ask `ask` and tells what came of it by the lists that arrived meanwhile.
+    template <typename Ask>
+    Reread rereadList(Ask ask)
+    {
+        unsigned lists, empties;
+        {
+            QMutexLocker lock(&m_commitMutex);
+            lists = m_listsReceived;
+            empties = m_emptyLists;
+        }
+        ask();
+        QMutexLocker lock(&m_commitMutex);
+        if (m_listsReceived == lists && m_emptyLists == empties)
+            return Unread;
+        return m_lastListEmpty ? NoSets : Listed;
+    }
+
+protected:
 
     // Sends a commit through send(&cseq) (a flat call that writes the CSeq it used) and applies
     // it to the cache when the server accepted it. 0 done; 3 (NxResult::NoAnswer) when no answer
@@ -90,6 +128,8 @@ protected:
         int outcome = result;
         {
             QMutexLocker lock(&m_commitMutex);
+            if (cseq > m_newestCommit)
+                m_newestCommit = cseq;
             const auto answered = m_answers.find(cseq);
             if (answered != m_answers.end()) {
                 // An answer dispatched between the end of the wait and here decides as a prompt one.
@@ -117,8 +157,17 @@ protected:
     {
         if (!record)
             return;
-        if (code == listCode)
+        if (code == listCode) {
+            // The server answers in order: a list asked before a commit that was sent since
+            // shows the sets as they were before that change, and replaces nothing.
+            const int answered = NxBaseMgr::answeredCSeq();
+            {
+                QMutexLocker lock(&m_commitMutex);
+                if (answered >= 0 && answered < m_newestCommit)
+                    return;
+            }
             setList(static_cast<const std::vector<Record> *>(record));
+        }
         else if (code == commitCode)
             takeCommitAnswer(*static_cast<const NxGroupCommitAnswer *>(record));
         else if (code == deletedCode)
@@ -168,6 +217,9 @@ private:
     std::map<int, Unanswered> m_unanswered; // commits whose wait ran out, by CSeq
     std::map<int, bool> m_answers;          // answers not yet taken by their commit, by CSeq
     unsigned m_listsReceived = 0;
+    unsigned m_emptyLists = 0;
+    int m_newestCommit = -1;      // the CSeq of the newest commit sent
+    bool m_lastListEmpty = false; // the last list that came was empty
 
     static NxListRules rules()
     {

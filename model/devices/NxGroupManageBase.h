@@ -24,8 +24,8 @@ class NxGroupManageBase : public NxKindManage<Record, RecordIdOf>
 public:
     void onResponse(int code, const std::string &body) override
     {
-        if (code == m_listCode)
-            this->reportList(body);
+        if (code == m_listCode && !this->reportList(body))
+            reportIfEmpty(body);
         else if (code == m_commitCode)
             reportCommit(true);
     }
@@ -69,6 +69,18 @@ protected:
     }
 
 private:
+    // An empty array is the server saying it holds no such set: reported as an empty list, which
+    // the cache does not take for its records but a read again takes for a deletion. Anything
+    // else unread (no array, rows without ids) reports nothing.
+    void reportIfEmpty(const std::string &body)
+    {
+        Json::Value rows;
+        if (!NxJson::parseArray(body, rows) || rows.size() != 0)
+            return;
+        std::vector<Record> none;
+        this->m_callback.report(static_cast<unsigned>(m_listCode), &none);
+    }
+
     void reportCommit(bool ok)
     {
         NxGroupCommitAnswer answer;

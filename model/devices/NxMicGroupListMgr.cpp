@@ -12,6 +12,11 @@ std::atomic<NxMicGroupListMgr *> g_groups{nullptr};
 
 } // namespace
 
+bool NxMicGroupListMgr::exists()
+{
+    return g_groups.load() != nullptr;
+}
+
 NxMicGroupListMgr *NxMicGroupListMgr::instance()
 {
     if (NxMicGroupListMgr *cache = g_groups.load())

@@ -21,9 +21,13 @@ class NxMicGroupListMgr : public QObject, public NxGroupListCache<NxMicGroup, Nx
 public:
     // Creates the cache on first use and asks for the list (repeated at once while busy).
     static NxMicGroupListMgr *instance();
+    // Whether the cache was created (and so has asked for the list once).
+    static bool exists();
     // Asks for the list, again at once while busy, and records the outcome (listUnread); the
     // last result.
     int requestGroupList();
+    // Asks for the list again (as requestGroupList) and tells what came of it (Reread).
+    Reread rereadGroupList() { return rereadList([this] { return requestGroupList(); }); }
 
     QList<NxMicGroup> getGroupList() const { return listCopy(); }
     bool getGroup(int id, NxMicGroup &out) const { return getRecord(id, out); }

@@ -12,6 +12,11 @@ std::atomic<NxRegionListMgr *> g_regions{nullptr};
 
 } // namespace
 
+bool NxRegionListMgr::exists()
+{
+    return g_regions.load() != nullptr;
+}
+
 NxRegionListMgr *NxRegionListMgr::instance()
 {
     if (NxRegionListMgr *cache = g_regions.load())

@@ -21,9 +21,13 @@ class NxRegionListMgr : public QObject, public NxGroupListCache<NxRegion, NxRegi
 public:
     // Creates the cache on first use and asks for the list (repeated at once while busy).
     static NxRegionListMgr *instance();
+    // Whether the cache was created (and so has asked for the list once).
+    static bool exists();
     // Asks for the list, again at once while busy, and records the outcome (listUnread); the
     // last result.
     int requestRegionList();
+    // Asks for the list again (as requestRegionList) and tells what came of it (Reread).
+    Reread rereadRegionList() { return rereadList([this] { return requestRegionList(); }); }
 
     QList<NxRegion> getRegionList() const { return listCopy(); }
     bool getRegion(int id, NxRegion &out) const { return getRecord(id, out); }

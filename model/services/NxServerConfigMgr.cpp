@@ -1,5 +1,6 @@
 #include "model/services/NxServerConfigMgr.h"
 
+#include "core/NxBaseMgr.h"
 #include "core/NxManageCenter.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxViewCtrCenter.h"
@@ -102,6 +103,7 @@ void NxServerConfigMgr::onParameterList(const void *data)
         parameterList.clear();
         for (const NxServerParam &p : *rows)
             parameterList.append(p);
+        m_listCSeq = NxBaseMgr::answeredCSeq();
     }
     emit gotServerList();
 }
@@ -151,4 +153,10 @@ NxServerParam NxServerConfigMgr::backupAnswerCopy() const
 {
     QMutexLocker lock(&mutex);
     return backupAnswer;
+}
+
+int NxServerConfigMgr::parameterListCSeq() const
+{
+    QMutexLocker lock(&mutex);
+    return m_listCSeq;
 }

@@ -36,6 +36,8 @@ public:
     static int onResult(unsigned int code, void *data);
 
     QList<NxServerParam> parameterListCopy() const;
+    // The CSeq of the request whose answer parameterList holds, -1 before any (or when not known).
+    int parameterListCSeq() const;
     NxServerParam backupAnswerCopy() const;
 
     // Splits a talk-log server value at ":" into host and port (0 when no port number follows).
@@ -60,6 +62,7 @@ signals:
 
 private:
     NxServerConfigMgr();
+    int m_listCSeq = -1; // guarded by `mutex`
     int send(int code, const std::string &text, const std::string &text2, bool query);
     void onParameterList(const void *data);
     void onLogServer(const void *data);

@@ -3,6 +3,7 @@
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 #include "common/TerminalPageSupport.h"
+#include "model/devices/NxD52ListMgr.h"
 #include "ui/base/NxTableHelper.h"
 #include "ui/terminals/NxNewIdStep.h"
 
@@ -157,9 +158,13 @@ struct Fixture
         }
     }
 
-    // After each test function: no refusals, the random id step back.
+    // After each test function: the page hidden once its visit's read and fill ended, no
+    // refusals, the random id step back.
     void reset()
     {
+        page->hide();
+        if (!QTest::qWaitFor([this] { return !page->settling(); }, 30000))
+            QTest::qFail("the visit's read or fill did not end", __FILE__, __LINE__);
         fx.clearFaults();
         fx.sim.refuseNext(commitType, 0);
         fx.sim.holdAnswer(commitType, 0, 0);
@@ -214,106 +219,212 @@ struct Fixture
     // An add answered late (see lateAddRows): the editor's first OK gets no answer in time, and
     // its second OK sends what the server does not hold yet, never more. `fill` types `name` and
     // ticks the members (`members` as the commit's `membersKey` sends them) and presses OK;
-    // `othersRow(id)` is another console's set of the same name under the id, with other members.
+    // `othersRow(id)` is another console's set of the same name under the id, with other members;
+    // `reverse(on)` makes the server store members in the reverse order.
     template <typename Editor, typename Cache, typename Signal>
     void checkLateAdd(const QString& mode, Cache* cache, Signal late, std::function<void(Editor*)> fill,
                       const QString& name, const char* membersKey, const QString& members,
-                      const std::string& table, std::function<Json::Value(int id)> othersRow)
+                      const std::string& table, std::function<Json::Value(int id)> othersRow,
+                      std::function<void(bool)> reverse)
     {
         NxNewIdStep::setStepSource([] { return 1; });
         int answered = 0;
         int cseq = -1;
         const auto counting = countLateAnswers(cache, late, cseq, answered);
+        const auto unreversed = qScopeGuard([&reverse] { reverse(false); });
+        // A set at the id the console chose stands before the late answer comes: it is the add's.
+        const bool standsAtTheId = mode == QLatin1String("other") || mode == QLatin1String("reordered");
+        reverse(mode == QLatin1String("reordered"));
         ModalScript modal;
         int firstResult = -1, lastResult = -1;
         const size_t before = commits().size();
-        const bool another = mode == QLatin1String("other") || mode == QLatin1String("other, second waits");
-        // Releases the first add's refusal once the second add is out, and the second's answer
-        // once the page has told what it tells of the refusal: the refusal comes while the
-        // second add waits, as a busy server may send it.
-        bool releasedMidSend = false;
-        QTimer midSend;
-        QObject::connect(&midSend, &QTimer::timeout, [&] {
-            if (commits().size() < before + 2)
-                return;
-            midSend.stop();
-            fx.sim.releaseHeld(cseq);
-            if (!QTest::qWaitFor([&answered] { return answered > 0; }, 30000))
-                return;
-            fx.sim.releaseHeld();
-            // The second's answer is in before its wait looks at the clock again.
-            releasedMidSend = QTest::qWaitFor([this] { return fx.center->pendingCount() == 0; }, 30000);
-        });
         modal.onDialog<Editor>([&](Editor* d) {
-            answerNextLate(mode != QLatin1String("accepted"), mode == QLatin1String("other, second waits") ? 2 : 1);
+            answerNextLate(mode == QLatin1String("other") || mode == QLatin1String("refused"));
             fill(d);
             firstResult = d->result();
             cseq = commits().back().cseq();
             // The first add's wait ran out and the editor is open again.
             QCOMPARE(modal.texts(), QStringList{noAnswerText()});
             QCOMPARE(fx.sim.heldCount(), 1);
-            if (another) {
+            if (mode == QLatin1String("other")) {
                 const int firstId = TerminalPage::body(commits().back()).value("Id").toString().toInt();
                 QVERIFY(fx.installation->addRow(table, othersRow(firstId)));
-            } else {
+            } else if (!standsAtTheId) {
+                // The console told its time-out already: the held answer goes now.
                 fx.sim.releaseHeld();
                 QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
             }
             if (mode == QLatin1String("accepted"))
                 d->template findChild<QLineEdit*>("fNameEdit")->setText(name + QStringLiteral(" 2"));
-            if (mode == QLatin1String("other, second waits"))
-                midSend.start(10);
             d->template findChild<QPushButton*>("fOkBtn")->click();
             lastResult = d->result();
         });
         button("fNewBtn")->click();
-        if (mode == QLatin1String("other, second waits"))
-            QVERIFY(releasedMidSend);
         const std::vector<SimRequest> got = commits();
-        QCOMPARE(got.size(), before + 2);
+        QCOMPARE(got.size(), before + (standsAtTheId ? 1 : 2));
         const QJsonObject first = TerminalPage::body(got[before]);
-        const QJsonObject second = TerminalPage::body(got[before + 1]);
         const int firstId = first.value("Id").toString().toInt();
-        const int secondId = second.value("Id").toString().toInt();
-        const auto removeBoth = [&] {
+        const int secondId = standsAtTheId ? firstId : TerminalPage::body(got[before + 1]).value("Id").toString().toInt();
+        const auto removeBoth = qScopeGuard([&] {
             for (int id : {firstId, secondId}) {
                 if (fx.installation->removeRow(table, id)
                     && !QTest::qWaitFor([&] { return TerminalPage::rowOf(groups, id) < 0; }, 5000))
                     QTest::qFail("the removed row stayed listed", __FILE__, __LINE__);
             }
-        };
+        });
         QCOMPARE(firstResult, int(QDialog::Rejected));
         QCOMPARE(lastResult, int(QDialog::Accepted));
         QCOMPARE(first.value("Action").toString(), QStringLiteral("Add"));
         QCOMPARE(first.value(membersKey).toString(), members);
+        if (standsAtTheId) {
+            // The second OK sent nothing; the late answer, when it comes, tells nothing more.
+            fx.sim.releaseHeld();
+            QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
+            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
+            return;
+        }
+        const QJsonObject second = TerminalPage::body(got[before + 1]);
         if (mode == QLatin1String("accepted")) {
             // The add was made: the rename changes that set.
             QCOMPARE(second.value("Action").toString(), QStringLiteral("Mod"));
             QCOMPARE(secondId, firstId);
             QCOMPARE(second.value("Name").toString(), name + QStringLiteral(" 2"));
+            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
         } else {
             QCOMPARE(second.value("Action").toString(), QStringLiteral("Add"));
-            // Another console's set holds the first id now.
-            if (another)
-                QVERIFY(secondId != firstId);
             QCOMPARE(second.value("Name").toString(), name);
+            QCOMPARE(modal.texts(),
+                     (QStringList{noAnswerText(),
+                                  QStringLiteral("The server refused to add \"%1\" after all. OK sends it again.").arg(name)}));
         }
         QCOMPARE(second.value(membersKey).toString(), members);
-        if (another) {
-            // The refusal of the first add comes after the second made it, or while the second
-            // waits: the second settles the operator's add, so nothing is told of the first.
-            QCOMPARE(fx.sim.heldCount(), mode == QLatin1String("other") ? 1 : 0);
+    }
+
+    // The list read again at the editor's OK fails as `fault` says (see failedReadAgainRows) for
+    // the set of the id, which `fill` renames to `name` leaving the rest. A failed read sends the
+    // rename over the set the console holds and says nothing; a list without the set ("[]") is
+    // its deletion: told, nothing sent, the editor closed. A read answered after the rename went
+    // out is older than it and leaves the page showing the new name.
+    template <typename Editor>
+    void checkFailedReadAgain(const QString& fault, const std::string& listName, int id,
+                              std::function<void(Editor*)> fill, const QString& name)
+    {
+        const bool gone = fault == QLatin1String("[]");
+        ModalScript modal;
+        int result = -1;
+        const auto faultsOff = qScopeGuard([&] {
+            fx.sim.refuseNext(listName, 0);
+            fx.sim.answerNextWith(listName, std::string(), 0);
             fx.sim.releaseHeld();
-            QVERIFY(QTest::qWaitFor([&answered] { return answered > 0; }, 30000));
-            QCoreApplication::sendPostedEvents();
-            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
-        } else if (mode == QLatin1String("refused")) {
-            QCOMPARE(modal.texts(), (QStringList{noAnswerText(),
-                                                 QStringLiteral("The server refused to add \"%1\".").arg(name)}));
-        } else {
-            QCOMPARE(modal.texts(), QStringList{noAnswerText()});
+        });
+        modal.onDialog<Editor>([&](Editor* d) {
+            if (fault == QLatin1String("refused"))
+                fx.sim.refuseNext(listName);
+            else if (fault == QLatin1String("late"))
+                fx.sim.holdAnswer(listName, 600000);
+            else
+                fx.sim.answerNextWith(listName, fault.toStdString());
+            fill(d);
+            result = d->result();
+        });
+        const size_t before = commits().size();
+        click(id);
+        button("fEditBtn")->click();
+        if (gone) {
+            QCOMPARE(modal.texts(), QStringList{"This record was deleted on the server meanwhile. Nothing was sent for it."});
+            QCOMPARE(commits().size(), before);
+            QCOMPARE(result, int(QDialog::Rejected));
+            return;
         }
-        removeBoth();
+        QCOMPARE(modal.texts(), QStringList{});
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(commits().size(), before + 1);
+        const QJsonObject sent = TerminalPage::body(commits().back());
+        QCOMPARE(sent.value("Action").toString(), QStringLiteral("Mod"));
+        QCOMPARE(sent.value("Name").toString(), name);
+        if (fault == QLatin1String("late")) {
+            // The held list goes out now; a request answered after it shows it dispatched, and
+            // the events it posted are handled.
+            fx.sim.releaseHeld();
+            QCOMPARE(NxD52ListMgr::instance()->requestList(), 0);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(groups->item(TerminalPage::rowOf(groups, id), 0)->text(), name);
+    }
+
+    // The list asks `listName` the server received.
+    int listAsks(const std::string& listName) const
+    {
+        int asks = 0;
+        for (const SimRequest& r : fx.sim.received())
+            asks += r.header("Packet-Subtype") == listName || r.packetType() == listName ? 1 : 0;
+        return asks;
+    }
+
+    // Shows the page and returns once its visit ran: the visit waits for the event loop, and a
+    // zero timer started after it runs after it.
+    void showAndVisit()
+    {
+        page->show();
+        bool turned = false;
+        QTimer::singleShot(0, [&turned] { turned = true; });
+        QVERIFY(QTest::qWaitFor([&turned] { return turned; }, 5000));
+    }
+
+    // A visit reads the list again (once) while the window keeps answering: the server renamed
+    // the set of the id to `renamed` while the page was hidden, and holds the answer to the
+    // visit's read. Meanwhile a click on the set `other` shows its members, and nothing is told;
+    // once the answer comes the rename shows and `other` stays selected.
+    void checkVisitRead(const std::string& listName, const std::string& table, int id, int other,
+                        const QString& renamed)
+    {
+        ModalScript modal;
+        const auto hide = qScopeGuard([this] {
+            fx.sim.releaseHeld();
+            page->hide();
+        });
+        page->hide();
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        mouseClick(other, Qt::NoModifier);
+        const QList<int> otherMembers = TerminalPage::columnIds(members);
+        mouseClick(id, Qt::NoModifier);
+        page->hide();
+        QVERIFY(fx.installation->setValue(table, id, "name", renamed.toStdString()));
+        fx.sim.holdAnswer(listName, 600000);
+        const int asked = listAsks(listName);
+        page->show();
+        QVERIFY(QTest::qWaitFor([&] { return listAsks(listName) == asked + 1; }, 10000));
+        // The read waits for its answer, and the window takes the operator's click meanwhile.
+        QCOMPARE(modal.texts(), QStringList{});
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        mouseClick(other, Qt::NoModifier);
+        QCOMPARE(TerminalPage::columnIds(members), otherMembers);
+        fx.sim.releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return groups->item(TerminalPage::rowOf(groups, id), 0)->text() == renamed; }, 10000));
+        QCOMPARE(NxTableHelper::selectedIds(groups), QList<int>{other});
+        QCOMPARE(listAsks(listName), asked + 1);
+        QCOMPARE(modal.texts(), QStringList{});
+    }
+
+    // The first visit of the page, built just after login, asks nothing more than the cache's
+    // first read (made as the page was built, `asksAtBuild` the asks before); the next visit
+    // reads again, once, and shows what the server renamed.
+    void checkFirstVisit(const std::string& listName, const std::string& table, int asksAtBuild, int id,
+                         const QString& renamed)
+    {
+        const auto restore = qScopeGuard([this] { page->hide(); });
+        QCOMPARE(listAsks(listName), asksAtBuild + 1);
+        showAndVisit();
+        page->hide();
+        const QString name = groups->item(TerminalPage::rowOf(groups, id), 0)->text();
+        QVERIFY(fx.installation->setValue(table, id, "name", renamed.toStdString()));
+        const auto back = qScopeGuard([&] {
+            fx.installation->setValue(table, id, "name", name.toStdString());
+        });
+        showAndVisit();
+        QVERIFY(QTest::qWaitFor([&] { return groups->item(TerminalPage::rowOf(groups, id), 0)->text() == renamed; }, 10000));
+        QCOMPARE(listAsks(listName), asksAtBuild + 2);
     }
 
     static QString noAnswerText()
@@ -367,10 +478,23 @@ inline void keyboardSteps()
 inline void lateAddRows()
 {
     QTest::addColumn<QString>("mode");
-    QTest::newRow("refused late, another console added a set of the name") << "other";
-    QTest::newRow("refused late while the second add waits") << "other, second waits";
+    QTest::newRow("refused late, another console set a set of the name at its id") << "other";
     QTest::newRow("refused late while the editor is open") << "refused";
     QTest::newRow("accepted late, then renamed") << "accepted";
+    QTest::newRow("late, the server keeps the members in its own order") << "reordered";
+}
+
+// Rows of Fixture::checkFailedReadAgain: how the list read again at OK fails; "[]" is a list
+// that no longer holds the set.
+inline void failedReadAgainRows()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("not answered in time") << "late";
+    QTest::newRow("an object") << "{}";
+    QTest::newRow("an empty body") << "";
+    QTest::newRow("rows without ids") << R"([{"name":"Elsewhere"}])";
+    QTest::newRow("an empty list: the set is gone") << "[]";
 }
 
 // Rows of a new-id test: the random step and how far above the largest id the new one lies.

@@ -219,8 +219,13 @@ private slots:
                                                  : int(static_cast<std::vector<NxMicGroup> *>(rec)->size()));
             return 0;
         });
-        regions.onResponse(140, "[]");  // an empty list is not reported
+        // An empty list is reported as one (the server holds no set); rows without ids and
+        // answers that are no list are not.
+        regions.onResponse(140, "[]");
         groups.onResponse(222, "[]");
+        regions.onResponse(140, R"([{"name":"x"}])");
+        groups.onResponse(222, "{}");
+        regions.onResponse(140, "");
         regions.onResponse(141, R"([{"regionId":"1"}])");  // only 140 is a list
         groups.onResponse(223, R"([{"groupId":"1"}])");
         regions.onResponse(140, R"([{"regionId":"1"},{"regionId":"2"}])");
@@ -230,7 +235,7 @@ private slots:
             m->onDelete("MicGroup", 2);
             m->onDelete("region", 4);
         }
-        const QList<QPair<unsigned, int>> expected{{140u, 2}, {222u, 1}, {143u, 3}, {224u, 2}};
+        const QList<QPair<unsigned, int>> expected{{140u, 0}, {222u, 0}, {140u, 2}, {222u, 1}, {143u, 3}, {224u, 2}};
         QCOMPARE(calls, expected);
         QVERIFY(!regions.onPush("SqlConfig_region", "[]"));
         QVERIFY(!groups.onXmlPush("<?xml?><MicGroup/>"));

@@ -7,6 +7,7 @@
 #include "ui/terminals/NxMicGroupInfoForm.h"
 #include "ui/terminals/NxNewIdStep.h"
 #include "common/GroupPageSupport.h"
+#include "sim/SimKinds.h"
 #include "common/ModalScript.h"
 #include "common/TerminalPageSupport.h"
 
@@ -84,6 +85,9 @@ class TestMicGroupPage : public QObject
                                                        });
     }
 
+    // The list asks the server had received when the page was built.
+    int asksAtBuild = 0;
+
 private slots:
     void initTestCase()
     {
@@ -94,12 +98,19 @@ private slots:
             NxMic m;
             return NxMicListMgr::instance()->getMic(1605, m);
         }());
+        asksAtBuild = screen.listAsks("MicGroupList");
         QVERIFY(screen.open(6));
     }
 
     void cleanup()
     {
         screen.reset();
+    }
+
+    // Before any other test shows the page: its first visit after the build.
+    void firstVisitAsksOnce()
+    {
+        screen.checkFirstVisit("MicGroupList", "callservergroup", asksAtBuild, 3, QStringLiteral("Night shift"));
     }
 
     void formRowsAndRuleTexts()
@@ -533,6 +544,28 @@ private slots:
 
     // A commit whose answer did not come in time is told as such, never as a refusal, and its
     // late answer decides what the next OK sends.
+    // Each visit of the page reads the group list again, once, and the window keeps its clicks
+    // while the read waits: a rename made by another console shows.
+    void visitReadsTheListAgain()
+    {
+        int id = 41;
+        const auto remove = serverGroup(id, "Night duty", "2", "45", "1604");
+        int other = 44;
+        const auto removeOther = serverGroup(other, "Gate", "1", "30", "1601 1605");
+        screen.checkVisitRead("MicGroupList", "callservergroup", id, other, QStringLiteral("Day duty"));
+    }
+
+    // The group list read again at OK fails, or no longer holds the group.
+    void failedReadAgain_data() { GroupPage::failedReadAgainRows(); }
+    void failedReadAgain()
+    {
+        QFETCH(QString, fault);
+        int id = 43;
+        const auto remove = serverGroup(id, "Night duty", "2", "45", "1604");
+        screen.checkFailedReadAgain<NxMicGroupEditDialog>(fault, "MicGroupList", id, fill("Day duty", 45, 1, {1604}),
+                                                          QStringLiteral("Day duty"));
+    }
+
     void lateAdd_data() { GroupPage::lateAddRows(); }
 
     void lateAdd()
@@ -541,7 +574,7 @@ private slots:
         screen.checkLateAdd<NxMicGroupEditDialog>(
             mode, cache(), &NxMicGroupListMgr::lateCommitAnswer, fill(QStringLiteral("Porters"), 30, 1, {1605, 1602}),
             QStringLiteral("Porters"), "Dsk61Id", QStringLiteral("1605 1602"), "callservergroup",
-            [](int id) { return groupRow(id, "Porters", "2", "30", "1601"); });
+            [](int id) { return groupRow(id, "Porters", "2", "30", "1601"); }, &simSetMicGroupMembersReversed);
     }
 
     void lateDeleteRefusalToldByName()

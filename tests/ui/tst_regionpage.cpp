@@ -12,6 +12,7 @@
 #include "ui/terminals/NxRegionEditDialog.h"
 #include "ui/terminals/NxRegionMgrForm.h"
 #include "common/GroupPageSupport.h"
+#include "sim/SimKinds.h"
 #include "common/ModalScript.h"
 #include "common/TerminalPageSupport.h"
 
@@ -78,6 +79,9 @@ class TestRegionPage : public QObject
         return GroupPage::answer<NxRegionEditDialog>(name, "fTableWidget", ticked);
     }
 
+    // The list asks the server had received when the page was built.
+    int asksAtBuild = 0;
+
 private slots:
     void initTestCase()
     {
@@ -89,12 +93,19 @@ private slots:
         QTRY_VERIFY(NxPlayTermListMgr::instance()->hasList());
         QTRY_COMPARE(NxD52ListMgr::instance()->getD52List().size(), int(fx.installation->rowsCopy("dsk52").size()));
         QTRY_COMPARE(NxD54ListMgr::instance()->getD54List().size(), int(fx.installation->rowsCopy("dsk54").size()));
+        asksAtBuild = screen.listAsks("RegionList");
         QVERIFY(screen.open(6));
     }
 
     void cleanup()
     {
         screen.reset();
+    }
+
+    // Before any other test shows the page: its first visit after the build.
+    void firstVisitAsksOnce()
+    {
+        screen.checkFirstVisit("RegionList", "region", asksAtBuild, 7, QStringLiteral("Whole school"));
     }
 
     void formAndRegionOrder()
@@ -648,19 +659,26 @@ private slots:
                  sent.section('|', 1));
     }
 
-    // Each visit of the page reads the region list again: a rename made by another console shows,
-    // and the selected region stays selected.
+    // The region list read again at OK fails, or no longer holds the region.
+    void failedReadAgain_data() { GroupPage::failedReadAgainRows(); }
+    void failedReadAgain()
+    {
+        QFETCH(QString, fault);
+        int id = 43;
+        const auto remove = serverRegion(id, "Playground", "1006");
+        screen.checkFailedReadAgain<NxRegionEditDialog>(fault, "RegionList", id, fill("Sports field", {1006}),
+                                                        QStringLiteral("Sports field"));
+    }
+
+    // Each visit of the page reads the region list again, once, and the window keeps its clicks
+    // while the read waits: a rename made by another console shows.
     void visitReadsTheListAgain()
     {
         int id = 41;
         const auto remove = serverRegion(id, "Playground", "1006");
-        const auto hide = qScopeGuard([this] { screen.page->hide(); });
-        screen.page->hide();
-        selectIds(regions, {id});
-        QVERIFY(fx.installation->setValue("region", id, "name", "Sports field"));
-        screen.page->show();
-        QTRY_COMPARE(regions->item(rowOf(regions, id), 0)->text(), QStringLiteral("Sports field"));
-        QTRY_COMPARE(NxTableHelper::selectedIds(regions), QList<int>{id});
+        int other = 44;
+        const auto removeOther = serverRegion(other, "Gym", "1007 1008");
+        screen.checkVisitRead("RegionList", "region", id, other, QStringLiteral("Sports field"));
     }
 
     // An add whose answer comes late never takes another console's region of the same name for
@@ -678,7 +696,8 @@ private slots:
                 row["name"] = "Exam hall";
                 row["terminalId"] = "1001";
                 return row;
-            });
+            },
+            &simSetRegionMembersReversed);
     }
 
     void lateDeleteRefusalToldByName()

@@ -460,6 +460,72 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
+    // The name is sent though the list read again before it gets no answer in time, and that
+    // list, which shows the name before the change, does not put the old name back when it
+    // comes: neither in the field nor in the title.
+    void lateReadKeepsTheSentName()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTRY_COMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("Campus broadcast centre"));
+        const auto restore = qScopeGuard([this] {
+            fixture.sim.releaseHeld();
+            fixture.sim.holdAnswer("SystemParameter", 0, 0);
+            putBackParameters();
+        });
+        QSignalSpy titles(page.get(), &NxSystemSettingForm::sendTitleString);
+        fixture.sim.clearReceived();
+        // The next one with that name is the read (the change that follows is a POST of that type).
+        fixture.sim.holdAnswer("SystemParameter", 600000);
+        child<QGroupBox>(*page, "fTitleNameGb")->setChecked(true);
+        child<QLineEdit>(*page, "fTitleLe")->setText("North");
+        child<QPushButton>(*page, "fSaveTileBtn")->click();
+        QCOMPARE(fixture.sim.heldCount(), 1);
+        QCOMPARE(modal.texts(), QStringList{});
+        QCOMPARE(body("SystemParameter"), std::string("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n"));
+        QCOMPARE(page->title(), QString("North"));
+        // The held list goes out now; a request answered after it shows it dispatched, and the
+        // events it posted are handled.
+        fixture.sim.releaseHeld();
+        std::string host;
+        NxServerConfigMgr::instance()->requestLogServer(host);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->title(), QString("North"));
+        QCOMPARE(page->systemName(), QString("North"));
+        QCOMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("North"));
+        QVERIFY(!titles.isEmpty());
+        QCOMPARE(titles.last().at(0).toString(), QString("North"));
+    }
+
+    // Another console changes the name again while the question about its first change is
+    // open: the question is put again with the newest name, and OK then sends the operator's.
+    void nameChangedUnderTheQuestion()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTRY_COMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("Campus broadcast centre"));
+        const auto restore = qScopeGuard([this] { putBackParameters(); });
+        setParameter("System_Name", "Other");
+        int boxes = 0;
+        modal.onBox = [&](BaseMessageDialog*) {
+            if (++boxes != 1)
+                return;
+            setParameter("System_Name", "Third");
+            QCOMPARE(NxServerConfigMgr::instance()->requestSystemParameter(), 0);
+        };
+        fixture.sim.clearReceived();
+        child<QGroupBox>(*page, "fTitleNameGb")->setChecked(true);
+        child<QLineEdit>(*page, "fTitleLe")->setText("North");
+        child<QPushButton>(*page, "fSaveTileBtn")->click();
+        const QString question = QString::fromUtf8("修改名称 was changed on the server meanwhile to \"%1\". "
+                                                   "Replace it with \"North\"?");
+        QCOMPARE(modal.texts(), (QStringList{question.arg("Other"), question.arg("Third")}));
+        QCOMPARE(posts("SystemParameter"), 1);
+        QCOMPARE(body("SystemParameter"), std::string("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n"));
+    }
+
     void changeMergesOverTheServer_data()
     {
         QTest::addColumn<QString>("group");
@@ -477,10 +543,11 @@ private slots:
                                                       << "Other" << "North" << 1 << nameQuestion << "North";
         QTest::newRow("name: both changed, kept") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
                                                   << "Other" << "North" << 0 << nameQuestion << QString();
+        // The server holds what the page would send: nothing goes, and the page shows it ("=").
         QTest::newRow("name: both to the same") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
-                                                << "North" << "North" << 1 << QString() << "North";
+                                                << "North" << "North" << 1 << QString() << "=North";
         QTest::newRow("name: left alone") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
-                                          << "Other" << QString() << 1 << QString() << "Other";
+                                          << "Other" << QString() << 1 << QString() << "=Other";
         QTest::newRow("silence time-out: both changed, replaced")
             << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "Vad_Ptt_Time_Out" << "900" << "450s" << 1
             << QString::fromUtf8("静音检测 was changed on the server meanwhile to \"900\". Replace it with \"450\"?")
@@ -522,6 +589,13 @@ private slots:
             QCOMPARE(posts("SystemParameter"), 0);
             QVERIFY(box->isChecked());
             QCOMPARE(field->text(), typed);
+            return;
+        }
+        if (sent.startsWith(QLatin1Char('='))) {
+            QCOMPARE(posts("SystemParameter"), 0);
+            QVERIFY(!box->isChecked());
+            QCOMPARE(field->text(), sent.mid(1));
+            QCOMPARE(page->title(), sent.mid(1));
             return;
         }
         QCOMPARE(body("SystemParameter"), "{\"Action\":\"Mod\",\"Name\":\"" + parameter.toStdString()

@@ -92,6 +92,9 @@ struct Visits
     std::function<int()> rows;
     // Empties the tables that draw the list, so that the next rows drawn show an answer came.
     std::function<void()> clear;
+    // Whether the page's visit is over: a page that reads its list aside (the group pages) has
+    // its read answered or failed, and its rows drawn.
+    std::function<bool()> settled = [] { return true; };
     QStackedWidget stack;
     std::unique_ptr<NxTimerTaskEditDialog> editor;
     NxSsTask newTask;
@@ -138,6 +141,10 @@ bool makeVisits(const QString& list, Visits& v)
             stack.setCurrentIndex(1);
         };
         v.rows = [&stack, page] { return stack.count() < 2 ? 0 : tableOf(stack.widget(1), page.table)->rowCount(); };
+        v.settled = [&stack] {
+            auto* groups = stack.count() < 2 ? nullptr : qobject_cast<NxGroupListPageBase*>(stack.widget(1));
+            return !groups || !groups->settling();
+        };
         v.clear = [&stack, page] {
             if (stack.count() == 2)
                 tableOf(stack.widget(1), page.table)->setRowCount(0);
@@ -222,6 +229,7 @@ class TestUnreadLists : public QObject
         bool visited = false;
         QTimer::singleShot(0, [&visited] { visited = true; });
         QTRY_VERIFY(visited);
+        QTRY_VERIFY(v.settled());
         if (ask)
             QCOMPARE(ask(), 0);
         fx.sim.clearReceived();

@@ -8,8 +8,11 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -81,4 +84,60 @@ void nxVisitReadingList(NxListAskState& state, const std::function<void()>& ask,
         return;
     ask();
     nxTellUnread(state, unreadText);
+}
+
+NxAsideAsk::~NxAsideAsk()
+{
+    wait();
+}
+
+bool NxAsideAsk::running() const
+{
+    return m_thread != nullptr;
+}
+
+void NxAsideAsk::run(QObject* context, std::function<int()> ask, std::function<void(int)> done)
+{
+    if (m_thread) {
+        m_next = Next{context, std::move(ask), std::move(done)};
+        return;
+    }
+    start(context, std::move(ask), std::move(done));
+}
+
+void NxAsideAsk::start(QObject* context, std::function<int()> ask, std::function<void(int)> done)
+{
+    auto result = std::make_shared<int>(-1);
+    QThread* thread = QThread::create([ask, result] { *result = ask(); });
+    m_thread = thread;
+    // Queued to the owner's thread: the ask is over there once `done` runs, and a next one may start.
+    QObject::connect(thread, &QThread::finished, context, [this, thread, done, result] {
+        if (m_thread == thread)
+            m_thread = nullptr;
+        if (done)
+            done(*result);
+        if (!m_thread && m_next.ask) {
+            Next next = std::move(m_next);
+            m_next = Next{};
+            start(next.context, std::move(next.ask), std::move(next.done));
+        }
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void NxAsideAsk::wait()
+{
+    m_next = Next{};
+    if (m_thread)
+        m_thread->wait();
+    m_thread = nullptr;
+}
+
+void nxVisitReadingListAside(QObject* page, NxAsideAsk& aside, NxListAskState& state, std::function<int()> ask,
+                             const QString& unreadText)
+{
+    if (!state.listUnanswered() && nxTellUnread(state, unreadText))
+        return;
+    aside.run(page, std::move(ask), [&state, unreadText](int) { nxTellUnread(state, unreadText); });
 }

@@ -2,6 +2,7 @@
 
 #include "ui_fSystemSettingForm.h"
 
+#include "core/NxManageCenter.h"
 #include "core/NxProcessSettings.h"
 #include "core/NxStringUtil.h"
 #include "model/devices/NxViewCtrCenter.h"
@@ -11,9 +12,9 @@
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/NxServerParam.h"
 #include "model/services/TcpSocketClient.h"
-#include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxUnanswered.h"
 
 #include <QCryptographicHash>
@@ -112,6 +113,33 @@ bool splitAddress(const std::string& value, QString* ip, QString* port)
     return true;
 }
 
+// The system name as the edit path (NxRecordEdit) holds it.
+struct SystemName
+{
+    QString value;
+};
+
+// The value of parameter `type` in the cached list; false when the list holds none.
+bool heldParameter(int type, QString* value)
+{
+    bool held = false;
+    for (const NxServerParam& p : NxServerConfigMgr::instance()->parameterListCopy()) {
+        if (p.type == type) {
+            held = true;
+            *value = QString::fromLocal8Bit(p.value.c_str());
+        }
+    }
+    return held;
+}
+
+// The CSeq of the newest parameter list asked so far, -1 for none.
+int newestListCSeq()
+{
+    NxViewCtrCenter* view = NxViewCtrCenter::instance();
+    NxManageCenter* centre = view ? view->manageCenter() : nullptr;
+    return centre ? centre->newestCSeq(NxServerConfigCode::GetParameters) : -1;
+}
+
 } // namespace
 
 NxSystemSettingForm::NxSystemSettingForm()
@@ -161,9 +189,10 @@ NxSystemSettingForm::NxSystemSettingForm()
         QTimer::singleShot(0, this, [] { NxServerConfigMgr::instance()->requestSystemParameter(); });
     // The server tells no console of another's parameter change: the page reads them again
     // each time the operator comes to it.
-    nxOnVisit(this, [] {
+    // The read runs aside, so the window keeps its clicks while the link waits.
+    nxOnVisit(this, [this] {
         if (NxViewCtrCenter::instance())
-            NxServerConfigMgr::instance()->requestSystemParameter();
+            m_visitRead.run(this, [] { return NxServerConfigMgr::instance()->requestSystemParameter(); }, {});
     });
 }
 
@@ -195,49 +224,96 @@ bool NxSystemSettingForm::checkResult(int result, QGroupBox* group)
     return false;
 }
 
-bool NxSystemSettingForm::mergeOverServer(int type, bool parts, std::vector<ChangedField>& fields,
-                                          const std::vector<QLineEdit*>& edits)
+namespace {
+
+// The parts of parameter `type` in the cached list (the "ip:port" value split when `parts`):
+// Holds when the list holds it in that form, else Unread with `out` left as it was.
+NxEdit::Read heldParts(int type, bool parts, std::size_t count, std::vector<QString>& out)
 {
-    NxServerConfigMgr* cache = NxServerConfigMgr::instance();
-    if (cache->requestSystemParameter() != 0)
-        return true;
-    bool held = false;
     QString value;
-    for (const NxServerParam& p : cache->parameterListCopy()) {
-        if (p.type == type) {
-            held = true;
-            value = QString::fromLocal8Bit(p.value.c_str());
-        }
+    if (!heldParameter(type, &value))
+        return NxEdit::Unread;
+    const QStringList split = value.split(QLatin1Char(':'));
+    if (parts && split.size() < 2)
+        return NxEdit::Unread;
+    out.assign(count, QString());
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = parts ? split.value(int(i)) : value;
+    return NxEdit::Holds;
+}
+
+} // namespace
+
+int NxSystemSettingForm::sendMerged(int type, bool parts, std::vector<ChangedField>& fields,
+                                    const std::vector<QLineEdit*>& edits, QGroupBox* group,
+                                    const std::function<int(const std::vector<QString>&)>& send)
+{
+    using Values = std::vector<QString>;
+    Values base;
+    Values mine;
+    for (const ChangedField& f : fields) {
+        base.push_back(f.base);
+        mine.push_back(f.value);
     }
-    if (!held)
-        return true;
-    const QStringList heldParts = value.split(QLatin1Char(':'));
-    if (parts && heldParts.size() < 2)
-        return true;
-    // Each field's merged value is written into `current`, which outlives the question.
-    std::vector<QString> current;
-    current.reserve(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        current.push_back(parts ? heldParts.value(int(i)) : value);
-    NxFieldMerge merge;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        merge.field(fields[i].label, fields[i].base, fields[i].value, current[i]);
-    if (!merge.resolve())
-        return false;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].value = current[i];
-        if (i < edits.size() && edits[i] && edits[i]->text() != current[i])
-            edits[i]->setText(current[i]);
+    const std::size_t count = fields.size();
+    NxRecordEdit<Values> edit(base);
+    for (std::size_t i = 0; i < count; ++i) {
+        edit.fieldBy(
+            fields[i].label, [i](const Values& v) { return v.at(i); }, [i](Values& v, const QString& x) { v[i] = x; },
+            [](const QString& x) { return x; });
     }
-    return true;
+    edit.setCurrent([type, parts, count](Values& out) { return heldParts(type, parts, count, out); });
+    edit.setReadAgain([type, parts, count](Values& out) {
+        const int result = NxServerConfigMgr::instance()->requestSystemParameter();
+        const NxEdit::Read read = heldParts(type, parts, count, out);
+        return result == 0 ? read : NxEdit::Unread;
+    });
+    int result = 0;
+    edit.setSend([this, &send, &result, type](Values& sent, int*) {
+        result = send(sent);
+        if (result == 0 || result == NxUnanswered::NoAnswer)
+            m_changeSentAfter.insert(type, newestListCSeq());
+        else
+            NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
+        return result;
+    });
+    // The server may have taken the change: the group closes, so a click sends nothing again
+    // until the operator opens it, and its fields get the server's values from the list read
+    // again (a ticked group keeps what was typed).
+    edit.setReread([group] {
+        if (group)
+            group->setChecked(false);
+        NxServerConfigMgr::instance()->requestSystemParameter();
+    });
+    edit.opened(base);
+    if (edit.submit(mine) == NxEdit::Kept && result == 0)
+        return -2;
+    const Values& sent = edit.sent();
+    for (std::size_t i = 0; i < count && i < sent.size(); ++i) {
+        fields[i].value = sent[i];
+        if (i < edits.size() && edits[i] && edits[i]->text() != sent[i])
+            edits[i]->setText(sent[i]);
+    }
+    return result;
 }
 
 void NxSystemSettingForm::slot_gotServerConfig()
 {
     bool named = false;
-    for (const NxServerParam& p : NxServerConfigMgr::instance()->parameterListCopy()) {
+    NxServerConfigMgr* cache = NxServerConfigMgr::instance();
+    const int listCSeq = cache->parameterListCSeq();
+    // A list asked before a change of a parameter was sent is older than that change: it shows
+    // the value the change replaced, which must not come back on the page.
+    const auto olderThanChange = [this, listCSeq](int type) {
+        return listCSeq >= 0 && m_changeSentAfter.contains(type) && listCSeq <= m_changeSentAfter.value(type);
+    };
+    if (olderThanChange(NxServerParam::SystemName))
+        named = true;
+    for (const NxServerParam& p : cache->parameterListCopy()) {
         QString ip;
         QString port;
+        if (olderThanChange(p.type))
+            continue;
         switch (p.type) {
         case NxServerParam::RecordServer:
             if (splitAddress(p.value, &ip, &port)) {
@@ -295,18 +371,20 @@ void NxSystemSettingForm::slot_setRecordServerBtnClick()
     if (ui->fRecordServerGb->isChecked()) {
         std::vector<ChangedField> fields{{labelName(ui->label_14), m_recordIpBase, ui->fTbRecordIp->text()},
                                          {labelName(ui->label_12), m_recordPortBase, ui->fTbRecordPort->text()}};
-        if (!mergeOverServer(NxServerParam::RecordServer, true, fields, {ui->fTbRecordIp, ui->fTbRecordPort}))
-            return;
-        const QString ip = fields[0].value;
-        const QString text = ip + QLatin1Char(':') + fields[1].value;
         // Refused: the typed address stays in its open group, so the next click sends it again;
         // the mark says it is not set.
-        const int result = NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 176);
-        if (!checkResult(result, ui->fRecordServerGb)) {
-            if (result != NxUnanswered::NoAnswer)
+        const int result = sendMerged(NxServerParam::RecordServer, true, fields, {ui->fTbRecordIp, ui->fTbRecordPort},
+                                      ui->fRecordServerGb, [](const std::vector<QString>& v) {
+                                          const QString text = v[0] + QLatin1Char(':') + v[1];
+                                          return NxServerConfigMgr::instance()->sendSetRequest(
+                                              text.toLocal8Bit().toStdString(), 176);
+                                      });
+        if (result != 0) {
+            if (result != NxUnanswered::NoAnswer && result != -2)
                 ui->kRecordNoteLabel->setText(u(kUnsetText));
             return;
         }
+        const QString ip = fields[0].value;
         m_recordIpBase = ip;
         m_recordPortBase = fields[1].value;
         TcpSocketClient::instance()->setRecordServer(ip, g_recordDownPort);
@@ -320,13 +398,15 @@ void NxSystemSettingForm::slot_setLogServerBtnClick()
     if (ui->fTalkLogGb->isChecked()) {
         std::vector<ChangedField> fields{{labelName(ui->label_15), m_logIpBase, ui->fTbLogIp->text()},
                                          {labelName(ui->label_16), m_logPortBase, ui->fTbLogPort->text()}};
-        if (!mergeOverServer(NxServerParam::TalkLogServer, true, fields, {ui->fTbLogIp, ui->fTbLogPort}))
-            return;
-        const QString text = fields[0].value + QLatin1Char(':') + fields[1].value;
         // Refused: as for the recording server, the open group keeps what was typed.
-        const int result = NxServerConfigMgr::instance()->sendSetRequest(text.toLocal8Bit().toStdString(), 179);
-        if (!checkResult(result, ui->fTalkLogGb)) {
-            if (result != NxUnanswered::NoAnswer)
+        const int result = sendMerged(NxServerParam::TalkLogServer, true, fields, {ui->fTbLogIp, ui->fTbLogPort},
+                                      ui->fTalkLogGb, [](const std::vector<QString>& v) {
+                                          const QString text = v[0] + QLatin1Char(':') + v[1];
+                                          return NxServerConfigMgr::instance()->sendSetRequest(
+                                              text.toLocal8Bit().toStdString(), 179);
+                                      });
+        if (result != 0) {
+            if (result != NxUnanswered::NoAnswer && result != -2)
                 ui->kTalkLogNoteLabel->setText(u(kUnsetText));
             return;
         }
@@ -384,20 +464,22 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
     }
     // The number as typed, digits only: "300s" goes out as 300.
     std::vector<ChangedField> fields{{ui->fVadgroupBox->title(), m_vadBase, QString::number(value)}};
-    if (!mergeOverServer(NxServerParam::VadPttTimeOut, false, fields, {}))
+    // A wait that ran out closes the group, which shows the held value until the list read
+    // again brings the server's.
+    const int result = sendMerged(NxServerParam::VadPttTimeOut, false, fields, {}, ui->fVadgroupBox,
+                                  [](const std::vector<QString>& v) {
+                                      return NxServerConfigMgr::instance()->setVadPttTimeOut(
+                                          QByteArray::number(leadingNumber(v[0])).toStdString());
+                                  });
+    if (result != 0) {
+        if (result != NxUnanswered::NoAnswer && result != -2)
+            ui->fVadlabel->setText(u(kUnsetText));
         return;
+    }
     if (fields[0].value != QString::number(value)) {
         // The server's value, which the operator left alone; shown as the server holds it.
         ui->fVadlineEdit->setText(fields[0].value);
         value = leadingNumber(fields[0].value);
-    }
-    const int result = NxServerConfigMgr::instance()->setVadPttTimeOut(QByteArray::number(value).toStdString());
-    // A wait that ran out closes the group, which shows the held value until the list read
-    // again brings the server's.
-    if (!checkResult(result, ui->fVadgroupBox)) {
-        if (result != NxUnanswered::NoAnswer)
-            ui->fVadlabel->setText(u(kUnsetText));
-        return;
     }
     m_heldVad = QString::number(value);
     m_vadHeld = true;
@@ -419,17 +501,41 @@ void NxSystemSettingForm::slot_saveTitleClicked()
         NxModal::message(u("请输入名称！"), 1, u(kTipTitle));
         return;
     }
-    std::vector<ChangedField> fields{{ui->fTitleNameGb->title(), m_nameBase, name}};
-    if (!mergeOverServer(NxServerParam::SystemName, false, fields, {ui->fTitleLe}))
+    // The operator's change is the field against the server's name it showed (m_nameBase),
+    // merged over the name as the server holds it: read again first, the cached list when that
+    // read fails, and the cached list again after a question.
+    NxRecordEdit<SystemName> edit(SystemName{m_nameBase});
+    edit.field(ui->fTitleNameGb->title(), &SystemName::value);
+    edit.setCurrent([](SystemName& out) {
+        return heldParameter(NxServerParam::SystemName, &out.value) ? NxEdit::Holds : NxEdit::Unread;
+    });
+    edit.setReadAgain([](SystemName& out) {
+        const int result = NxServerConfigMgr::instance()->requestSystemParameter();
+        const bool held = heldParameter(NxServerParam::SystemName, &out.value);
+        return result == 0 && held ? NxEdit::Holds : NxEdit::Unread;
+    });
+    edit.setSend([this](SystemName& sent, int*) {
+        const int result = NxServerConfigMgr::instance()->sendSetRequest(sent.value.toLocal8Bit().toStdString(), 173);
+        if (result == 0 || result == NxUnanswered::NoAnswer)
+            m_changeSentAfter.insert(NxServerParam::SystemName, newestListCSeq());
+        else
+            NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
+        return result;
+    });
+    // A wait that ran out: the server may have taken the name, so the group closes and the list
+    // read again brings the name the server holds (and with it the title).
+    edit.setReread([this] {
+        ui->fTitleNameGb->setChecked(false);
+        NxServerConfigMgr::instance()->requestSystemParameter();
+    });
+    edit.opened(SystemName{m_nameBase});
+    // Refused or a question cancelled: the typed name stays in its open group, so the next click
+    // sends it again.
+    if (edit.submit(SystemName{name}) != NxEdit::Done)
         return;
-    const QString sent = fields[0].value;
+    const QString sent = edit.sent().value;
     // The name becomes the title (and config.ini's Setting/Title) only once the server has it.
-    // Refused: the typed name stays in its open group, so the next click sends it again.
-    // A wait that ran out: the list read again brings the name the server holds (and with it
-    // the title).
-    if (!checkResult(NxServerConfigMgr::instance()->sendSetRequest(sent.toLocal8Bit().toStdString(), 173),
-                     ui->fTitleNameGb))
-        return;
+    ui->fTitleLe->setText(sent);
     ui->fTitleNameGb->setChecked(false);
     m_title = sent;
     m_systemName = sent;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ui/base/NxListVisit.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QScopedPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QGroupBox;
@@ -67,12 +71,15 @@ private:
         QString value;
     };
 
-    // Reads the parameters again and merges the operator's fields over the value of parameter
-    // `type` the server holds now (an "ip:port" value part by part when `parts`): a field the
-    // operator left alone takes the server's value, a field both changed is asked. Fields that
-    // change are shown. False when the operator keeps the server's value of a field both
-    // changed: then nothing is sent. Without a list read, the operator's values stand.
-    bool mergeOverServer(int type, bool parts, std::vector<ChangedField>& fields, const std::vector<QLineEdit*>& edits);
+    // Sends the operator's fields of parameter `type` (an "ip:port" value part by part when
+    // `parts`) through the edit path: merged over the value the server holds as a list read
+    // again shows it (the cached one when that read fails), a field both changed asked. The
+    // values sent (or, when the server holds them already and nothing is sent, its values) go
+    // into `fields` and the edits. send(values) is the request; its result comes back (0 also
+    // when nothing had to be sent); -2 when a question was cancelled and nothing was sent. A
+    // refusal is told; a wait that ran out is told, `group` is unticked and the list read again.
+    int sendMerged(int type, bool parts, std::vector<ChangedField>& fields, const std::vector<QLineEdit*>& edits,
+                   QGroupBox* group, const std::function<int(const std::vector<QString>&)>& send);
     // Tells the result of a change: nothing for 0, "Setting Error!" for a refusal; for a wait
     // that ran out the no-answer text, after which the change's group (null: none) is unticked and
     // the parameters are read again, so that the fields show what the server holds. True for 0.
@@ -101,6 +108,11 @@ private:
     QString m_logPortBase;
     // The change codes whose last request's wait ran out and whose answer has not come.
     QSet<int> m_unanswered;
+    // Per parameter type: the newest list asked when a change of it was last sent. A list
+    // answered to that ask or an older one shows the value before the change.
+    QHash<int, int> m_changeSentAfter;
+    // The visit's read of the parameters, off the GUI thread.
+    NxAsideAsk m_visitRead;
     QByteArray m_sentPasswordHash;  // SHA-256 of the password of an unanswered change
     bool m_vadHeld = false;         // the server has sent or taken one
     bool m_backupAsked = false;

@@ -2,6 +2,7 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxListCache.h"
+#include "ui/base/NxEdit.h"
 #include "ui/base/NxListVisit.h"
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxTableHelper.h"
@@ -42,41 +43,25 @@ void NxGroupListPageBase::tip(const char* source) const
     NxModal::message(pageText(source), 1, NxTipsInfo::tipsText());
 }
 
-bool NxGroupListPageBase::commitResult(int result, int kind)
-{
-    if (result == 0)
-        return true;
-    if (result == NxUnanswered::NoAnswer) {
-        NxUnanswered::tell(result, QString(), [this] { rereadList(); });
-        return false;
-    }
-    tip("Setting Error!");
-    tip(kind == 4 ? "Add Error!" : "Edit Error!");
-    return false;
-}
-
-void NxGroupListPageBase::readOnVisit(NxListAskState& state, const QString& unreadText)
+void NxGroupListPageBase::readOnVisit(NxListAskState& state, const QString& unreadText, bool askedAtBuild)
 {
     m_listState = &state;
-    nxOnVisit(this, [this, unreadText] { nxVisitReadingList(*m_listState, [this] { rereadList(); }, unreadText); });
-}
-
-bool NxGroupListPageBase::readAgainForOk()
-{
-    if (rereadList() == 0)
-        return true;
-    // Told here in words of its own; the next visit need not tell it again.
-    if (m_listState)
-        m_listState->takeUnreadNotice();
-    tip("The record could not be read again from the server, so nothing was sent.");
-    return false;
+    m_askedAtBuild = askedAtBuild;
+    nxOnVisit(this, [this, unreadText] {
+        if (m_askedAtBuild) {
+            m_askedAtBuild = false;
+            nxTellUnread(*m_listState, unreadText);
+            return;
+        }
+        nxVisitReadingListAside(this, m_visitRead, *m_listState, [this] { return rereadList(); }, unreadText);
+    });
 }
 
 void NxGroupListPageBase::lateCommit(int cseq, int action, bool accepted, const QByteArray& name)
 {
     if (m_editorLate)
         m_editorLate(cseq, accepted);
-    if (m_quietLate.remove(cseq) || accepted)
+    if (NxEdit::takeTold(cseq) || accepted)
         return;
     const char* source = action == 4   ? "The server refused to add \"%1\"."
                          : action == 5 ? "The server refused the change of \"%1\"."

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/base/NxDeletedWatch.h"
-#include "ui/base/NxFieldMerge.h"
+#include "ui/base/NxListVisit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxNoticeBurst.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/base/NxUnanswered.h"
@@ -46,8 +46,9 @@ struct NxGroupPageForm
 //
 // The server pushes no changes of these sets, so the list is read again on each visit of the
 // page and before an edit is sent; an edit sends the operator's changes merged over the set as
-// the server holds it then (NxFieldMerge). The answer to a commit that came after its wait ran
-// out settles it: a refusal is told naming the set, and reaches an editor still open.
+// the server holds it then (NxRecordEdit). The answer to a commit that came after its wait ran
+// out settles it: it reaches an editor still open, and a refusal no editor told is told naming
+// the set.
 //
 // The texts written here ("Edit" and the error tips) are translated in the context of the
 // page's own class, where each page's translations are.
@@ -60,6 +61,9 @@ public:
     QWidget* widget() override;
     QTableWidget* tableWidget() override;
 
+    // Whether a visit's read of the list is out, or a fill of the list is still drawing rows.
+    bool settling() const { return m_visitRead.running() || m_slices.filling(); }
+
 protected:
     explicit NxGroupListPageBase(QWidget* parent);
 
@@ -68,9 +72,11 @@ protected:
     // their look, and connects the buttons and the set table.
     void setupPage(const NxGroupPageForm& form, const QString& title, const QStringList& headers,
                    const QString& memberHeader);
-    // Each visit of the page reads the list again (rereadList) and tells, with unreadText, an ask
-    // of it that failed.
-    void readOnVisit(NxListAskState& state, const QString& unreadText);
+    // Each visit of the page reads the list again (rereadList, aside: the window keeps its
+    // clicks meanwhile) and tells, with unreadText, an ask of it that failed. With
+    // `askedAtBuild` the cache asked for the list as the page was built, which stands for the
+    // first visit's read.
+    void readOnVisit(NxListAskState& state, const QString& unreadText, bool askedAtBuild);
 
     // The cache's list notice: clear the set table and add every cached set (a long list in
     // slices, NxSlicedFill); the member table keeps its rows while the set it shows is still
@@ -87,26 +93,19 @@ protected:
     void addMemberRow(int id, const std::string& name);
     // "Tips" with the text of the page's context, OK only.
     void tip(const char* source) const;
-    // A commit's result for an add (kind 4) or an edit (5): true for 0; no answer in time tells
-    // so and reads the list again; anything else shows "Setting Error!" and then "Add Error!" or
-    // "Edit Error!". False for any failure.
-    bool commitResult(int result, int kind);
-
     // A commit whose wait ran out was answered (the cache's late notice): an editor still open
-    // for it takes the answer, and a refusal is told once, naming the set, unless a later send
-    // of the same editor made the change meanwhile.
+    // for it takes the answer, and a refusal is told once, naming the set, unless the editor
+    // spoke for it (NxEdit::takeTold).
     void lateCommit(int cseq, int action, bool accepted, const QByteArray& name);
 
     // Asks the cache for the list again; the ask's result (0 read).
     virtual int rereadList() = 0;
-    // Reads the list again before an OK sends: true when it was read; otherwise tells that
-    // nothing was sent (the editor stays open with what was typed).
-    bool readAgainForOk();
+    // What a list read again before an OK showed.
+    enum ListRead { Listed, NoSets, Unread };
+    virtual ListRead readListAgain() = 0;
 
     // While an editor runs: its take of late answers (the CSeq and whether it was accepted).
     std::function<void(int, bool)> m_editorLate;
-    // Late answers not to tell: sends of an editor whose later send made the change.
-    QSet<int> m_quietLate;
 
     // Adds the top row of every cached set, in the cache's order.
     virtual void addListRows() = 0;
@@ -146,6 +145,10 @@ private:
 
     NxGroupPageForm m_form;
     NxListAskState* m_listState = nullptr;
+    // The visit's read of the list, off the GUI thread.
+    NxAsideAsk m_visitRead;
+    // The cache's ask at the page's build stands for the first visit's.
+    bool m_askedAtBuild = false;
     // The set whose members the member table shows, -1 for none.
     int m_shownId = -1;
     // The sets selected, and the current one, when the list was last drawn anew.
@@ -156,7 +159,7 @@ private:
 };
 
 // The shared page for one record kind with its editor (constructed on a Record*). The page
-// names its cache's calls and writes its rows; the flows are here.
+// names its cache's calls, states the editor's fields and writes its rows; the flows are here.
 template <typename Record, typename Editor>
 class NxGroupListPage : public NxGroupListPageBase
 {
@@ -181,22 +184,13 @@ protected:
     // time (`sentCSeq` then names the commit's late answer), -1 failed (the cache then is
     // unchanged).
     virtual int commit(const Record& record, int action, int* sentCSeq = nullptr) = 0;
-    // Whether the cached set holds what the editor wrote (name and the kind's other fields).
-    virtual bool holdsEdit(const Record& cached, const Record& typed) const = 0;
-    // States each field the editor edits with its value at opening (base), the operator's
-    // (mine) and the server's (current, which receives the merged value).
-    virtual void mergeFields(NxFieldMerge& merge, const Record& base, const Record& mine, Record& current) const = 0;
+    // States the fields the editor edits (NxRecordEdit::field, members).
+    virtual void stateFields(NxRecordEdit<Record>& edit) const = 0;
     // A new top row for the set.
     virtual void addRow(const Record& record) = 0;
     // Rewrites the cells of an existing row; the id column stays.
     virtual void setRow(int row, const Record& record) = 0;
     virtual void showMembers(const Record& record) = 0;
-
-    // A member list merged by member (NxFieldMerge::memberList).
-    static void mergeMembers(const std::vector<int>& base, const std::vector<int>& mine, std::vector<int>& current)
-    {
-        NxFieldMerge::memberList(base, mine, current);
-    }
 
     void addListRows() override
     {
@@ -232,6 +226,10 @@ protected:
         return true;
     }
 
+    // One editor's run on the edit path (NxRecordEdit): a change merges the operator's edits over
+    // the set as a list read again shows it (over the cached set when that read fails), and sends
+    // nothing when the set is gone; an add takes a new id at each send, and once its answer is
+    // late, a set at that id the console did not hold before is the one it made.
     void editRecord(int id, int kind) override
     {
         // A new set keeps the record's defaults with id 0, which the editor opens as new.
@@ -239,13 +237,76 @@ protected:
         record.id = 0;
         if (kind != 4 && !cachedRecord(id, record))
             return;
-        Edit edit(kind, record);
+        NxRecordEdit<Record> edit(record, kind == 4);
+        stateFields(edit);
+        edit.setName([](const Record& r) { return QString::fromLocal8Bit(r.name.c_str()); });
+        edit.setCurrent([this, &edit](Record& out) {
+            return cachedRecord(edit.base().id, out) ? NxEdit::Holds : NxEdit::Deleted;
+        });
+        edit.setReadAgain([this, &edit](Record& out) {
+            const ListRead read = readListAgain();
+            if (read == NoSets)
+                return NxEdit::Deleted;
+            const bool held = cachedRecord(edit.base().id, out);
+            if (!held)
+                return NxEdit::Deleted;
+            return read == Listed ? NxEdit::Holds : NxEdit::Unread;
+        });
+        // The id of the last add sent, and whether the cache held a set at it then.
+        bool heldAtSend = false;
+        edit.setSend([this, &edit, &heldAtSend, kind](Record& sent, int* cseq) {
+            const bool adding = edit.adding();
+            Record held;
+            if (adding) {
+                // A new set's id is taken at each send, from the cache as it is then.
+                sent.id = NxNewIdStep::newId(largestCachedId());
+                heldAtSend = cachedRecord(sent.id, held);
+            } else {
+                sent.id = edit.base().id;
+            }
+            const int result = commit(sent, adding ? 4 : 5, cseq);
+            if (result != 0 && result != NxUnanswered::NoAnswer) {
+                tip("Setting Error!");
+                tip(kind == 4 ? "Add Error!" : "Edit Error!");
+            }
+            return result;
+        });
+        edit.setReread([this] { rereadList(); });
+        // The console chose the id: a set there that was not held before the send is the one
+        // the add made, whatever form the server gave its fields.
+        edit.setMade([this, &edit, &heldAtSend](const Record& sent, Record& made) {
+            // At an OK over the unanswered add the list is read first; its late answer has put
+            // an accepted add in the cache already.
+            if (edit.unanswered())
+                rereadList();
+            return !heldAtSend && cachedRecord(sent.id, made);
+        });
+        edit.setNameStands([this](const Record& sent) {
+            for (const Record& r : cachedList()) {
+                if (r.name == sent.name)
+                    return true;
+            }
+            return false;
+        });
         Editor editor(&record);
+        editor.writeShown();
+        edit.opened(record);
         // A late answer reaches the send it answers while the editor is open.
-        m_editorLate = [&edit](int cseq, bool accepted) { edit.lateAnswer(cseq, accepted); };
+        m_editorLate = [&edit](int cseq, bool accepted) { edit.lateAnswer(cseq, accepted ? 0 : 1); };
         // The send runs inside the editor's OK: a refusal shows its errors and gives the operator
         // the editor back with what was typed, and a second OK sends again.
-        editor.setCommit([&] { return sendEdit(editor, edit, record); });
+        editor.setCommit([&] {
+            switch (edit.submit(record)) {
+            case NxEdit::Done:
+                return true;
+            case NxEdit::Gone:
+                editor.reject();
+                return false;
+            case NxEdit::Kept:
+                break;
+            }
+            return false;
+        });
         NxModal::exec(editor);
         m_editorLate = {};
     }
@@ -256,100 +317,6 @@ protected:
         if (!cachedRecord(id, record))
             return 0;
         return commit(record, 6);
-    }
-
-private:
-    // One editor's run: what its sends are counted from and what they were.
-    struct Edit
-    {
-        Edit(int kind, const Record& opened) : kind(kind), action(kind), base(opened) {}
-
-        // What the operator chose: 4 New, 5 Edit.
-        const int kind;
-        // The change a send settles: an add until the set is known to stand, then a change.
-        int action;
-        // The set as the editor opened it, or as it was added: the operator's changes are what
-        // differs from it.
-        Record base;
-        // What the last send sent, and its CSeq.
-        Record sent;
-        int sentCSeq = -1;
-        // Sends whose wait ran out, by CSeq.
-        QList<int> unanswered;
-        NxDialogChange change;
-
-        void lateAnswer(int cseq, bool accepted)
-        {
-            if (cseq != sentCSeq)
-                return;
-            change.lateAnswer(accepted ? 0 : 1);
-            if (accepted)
-                madeAdd();
-        }
-
-        // The last send's add stands: the next send changes that set.
-        void madeAdd()
-        {
-            if (action != 4)
-                return;
-            action = 5;
-            base = sent;
-        }
-    };
-
-    // The commit step of the editor's OK, the typed values in `typed`. After a send whose answer
-    // did not come in time, and before any change, the list is read again: a change merges the
-    // operator's edits over the set the server holds now (and sends nothing when that set is
-    // gone), and an add counts as made only when the server holds the set sent with every value
-    // typed.
-    bool sendEdit(Editor& editor, Edit& edit, Record& typed)
-    {
-        if ((edit.action == 5 || edit.change.unanswered()) && !readAgainForOk())
-            return false;
-        if (edit.action == 4 && edit.change.unanswered()) {
-            Record held;
-            if (cachedRecord(edit.sent.id, held) && holdsEdit(held, edit.sent))
-                edit.madeAdd();
-        }
-        Record out = typed;
-        if (edit.action == 5) {
-            out.id = edit.base.id;
-            Record current;
-            if (!cachedRecord(edit.base.id, current)) {
-                NxModal::message(NxDeletedWatch::deletedText());
-                editor.reject();
-                return false;
-            }
-            NxFieldMerge merge;
-            mergeFields(merge, edit.base, typed, current);
-            if (!merge.resolve())
-                return false;
-            out = current;
-        }
-        const int result = edit.change.run(
-            [&] {
-                // A new set's id is taken at each send, from the cache as it is then.
-                if (edit.action == 4)
-                    out.id = NxNewIdStep::newId(largestCachedId());
-                edit.sent = out;
-                // This send settles the operator's change and its own outcome is told: a late
-                // refusal of an earlier send, even one that comes while this one waits, is not.
-                for (int cseq : edit.unanswered)
-                    m_quietLate.insert(cseq);
-                return commit(out, edit.action, &edit.sentCSeq);
-            },
-            [&] {
-                // An unanswered change stands when the server's set holds what is to be sent.
-                Record held;
-                return edit.action == 5 && cachedRecord(out.id, held) && holdsEdit(held, out);
-            });
-        if (result == NxUnanswered::NoAnswer) {
-            edit.unanswered << edit.sentCSeq;
-        } else if (result == 0) {
-            for (int cseq : edit.unanswered)
-                m_quietLate.insert(cseq);
-        }
-        return commitResult(result, edit.kind);
     }
 
 private:

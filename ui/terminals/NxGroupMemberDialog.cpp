@@ -133,6 +133,11 @@ void NxGroupMemberDialog::slot_stateChanged(int state)
     }
 }
 
+void NxGroupMemberDialog::writeShown()
+{
+    writeRecord(m_form.name->text());
+}
+
 void NxGroupMemberDialog::slot_ok_clicked()
 {
     const QString name = m_form.name->text();

@@ -38,7 +38,9 @@ struct NxGroupEditForm
 // a check box in column 0 (the id in role 256) and the id in column 1, which the select-all box
 // ticks or clears as a whole. OK refuses an empty name (blanks count as text); otherwise the
 // editor writes the caller's record and runs the caller's commit step (NxCommitStep), and the
-// dialog closes accepted unless the step was refused. It sends nothing itself.
+// dialog closes accepted unless the step was refused. It sends nothing itself. A value the
+// editor cannot show (a ring time above its box, a rule outside its list) is written as shown,
+// which the caller compares with what writeShown wrote at opening.
 //
 // The editor watches (deletedWatch) whether the server deletes a candidate member meanwhile: a
 // deleted candidate is hidden, and when it was ticked the next OK says it is left out before the
@@ -53,6 +55,9 @@ public:
     ~NxGroupMemberDialog() override;
 
     NxDeletedWatch& deletedWatch() { return *m_watch; }
+    // Writes what the editor shows into the caller's record as OK would, without its checks:
+    // what it showed at opening, the base of the operator's changes.
+    void writeShown();
 
 public slots:
     void slot_ok_clicked();

@@ -40,13 +40,15 @@ NxMicGroupInfoForm::NxMicGroupInfoForm(QWidget* parent)
     setupPage({ui->tableNameLable, ui->fGroupTableWidget, ui->fTermTableWidget, ui->fConfigBtn, ui->fNewBtn,
                ui->fEditBtn, ui->fDelBtn},
               tr("Servet Group List"), {tr("ID"), tr("Rule"), tr("Ring Time")}, tr("Server Mic"));
-    // Obtaining the cache creates it on first use, and creating it asks for the group list.
+    // Obtaining the cache creates it on first use, and creating it asks for the group list:
+    // that ask is the first visit's.
+    const bool askedNow = !NxMicGroupListMgr::exists();
     NxMicGroupListMgr* cache = NxMicGroupListMgr::instance();
     connect(cache, &NxMicGroupListMgr::gotGroupList, this, &NxMicGroupInfoForm::slot_showMicGroupList);
     connect(cache, &NxMicGroupListMgr::groupChanged, this, &NxMicGroupInfoForm::slot_updateMicGroupRow);
     connect(cache, &NxMicGroupListMgr::groupDeleted, this, &NxMicGroupInfoForm::slot_delMicGroupRow);
     connect(cache, &NxMicGroupListMgr::lateCommitAnswer, this, &NxMicGroupInfoForm::slot_lateCommitAnswer);
-    readOnVisit(*cache, tr("The call group list could not be read from the server!"));
+    readOnVisit(*cache, tr("The call group list could not be read from the server!"), askedNow);
     slot_showMicGroupList();
 }
 
@@ -72,25 +74,34 @@ int NxMicGroupInfoForm::commit(const NxMicGroup& group, int action, int* sentCSe
     return NxMicGroupListMgr::instance()->commitGroup(group, action, sentCSeq);
 }
 
-void NxMicGroupInfoForm::mergeFields(NxFieldMerge& merge, const NxMicGroup& base, const NxMicGroup& mine,
-                                     NxMicGroup& current) const
+void NxMicGroupInfoForm::stateFields(NxRecordEdit<NxMicGroup>& edit) const
 {
-    merge.field(NxTipsInfo::nameText(), base.name, mine.name, current.name);
-    merge.field(tr("Ring Time"), base.ringTime, mine.ringTime, current.ringTime,
-                [](int seconds) { return QString::fromLatin1(ringText(seconds)); });
-    merge.field(tr("Rule"), base.callWaitRule, mine.callWaitRule, current.callWaitRule, &NxMicGroupInfoForm::ruleText);
-    mergeMembers(base.members, mine.members, current.members);
-}
-
-bool NxMicGroupInfoForm::holdsEdit(const NxMicGroup& cached, const NxMicGroup& typed) const
-{
-    return cached.name == typed.name && cached.ringTime == typed.ringTime
-           && cached.callWaitRule == typed.callWaitRule && cached.members == typed.members;
+    edit.field(NxTipsInfo::nameText(), &NxMicGroup::name);
+    edit.field(tr("Ring Time"), &NxMicGroup::ringTime, [](int seconds) { return QString::fromLatin1(ringText(seconds)); });
+    edit.field(tr("Rule"), &NxMicGroup::callWaitRule, &NxMicGroupInfoForm::ruleText);
+    // The members are a set: the server may keep them in its own order.
+    edit.members(
+        tr("Server Mic"), [](const NxMicGroup& g) { return g.members; },
+        [](NxMicGroup& g, const std::vector<int>& ids) { g.members = ids; },
+        [](const std::vector<int>& ids) { return NxRecordEdit<NxMicGroup>::valueText(ids); }, false);
 }
 
 int NxMicGroupInfoForm::rereadList()
 {
     return NxMicGroupListMgr::instance()->requestGroupList();
+}
+
+NxMicGroupInfoForm::ListRead NxMicGroupInfoForm::readListAgain()
+{
+    switch (NxMicGroupListMgr::instance()->rereadGroupList()) {
+    case NxMicGroupListMgr::Listed:
+        return Listed;
+    case NxMicGroupListMgr::NoSets:
+        return NoSets;
+    case NxMicGroupListMgr::Unread:
+        break;
+    }
+    return Unread;
 }
 
 void NxMicGroupInfoForm::addRow(const NxMicGroup& group)

@@ -39,10 +39,9 @@ private:
     bool cachedRecord(int id, NxMicGroup& out) const override;
     int largestCachedId() const override;
     int commit(const NxMicGroup& group, int action, int* sentCSeq) override;
-    bool holdsEdit(const NxMicGroup& cached, const NxMicGroup& typed) const override;
-    void mergeFields(NxFieldMerge& merge, const NxMicGroup& base, const NxMicGroup& mine,
-                     NxMicGroup& current) const override;
+    void stateFields(NxRecordEdit<NxMicGroup>& edit) const override;
     int rereadList() override;
+    ListRead readListAgain() override;
     void addRow(const NxMicGroup& group) override;
     void setRow(int row, const NxMicGroup& group) override;
     void showMembers(const NxMicGroup& group) override;

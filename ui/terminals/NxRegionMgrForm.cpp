@@ -4,7 +4,6 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
-#include "model/devices/NxRegionManage.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui_fRegionInfoForm.h"
 
@@ -21,13 +20,15 @@ NxRegionMgrForm::NxRegionMgrForm(QWidget* parent)
     setupPage({ui->tableNameLable, ui->fGroupTableWidget, ui->fTermTableWidget, ui->fConfigBtn, ui->fNewBtn,
                ui->fEditBtn, ui->fDelBtn},
               tr("Region List"), {tr("ID")}, tr("Player"));
-    // Obtaining the cache creates it on first use, and creating it asks for the region list.
+    // Obtaining the cache creates it on first use, and creating it asks for the region list:
+    // that ask is the first visit's.
+    const bool askedNow = !NxRegionListMgr::exists();
     NxRegionListMgr* cache = NxRegionListMgr::instance();
     connect(cache, &NxRegionListMgr::gotRegionList, this, &NxRegionMgrForm::slot_showRegionList);
     connect(cache, &NxRegionListMgr::regionChanged, this, &NxRegionMgrForm::slot_updateRegionRow);
     connect(cache, &NxRegionListMgr::regionDeleted, this, &NxRegionMgrForm::slot_delRegionRow);
     connect(cache, &NxRegionListMgr::lateCommitAnswer, this, &NxRegionMgrForm::slot_lateCommitAnswer);
-    readOnVisit(*cache, tr("The region list could not be read from the server!"));
+    readOnVisit(*cache, tr("The region list could not be read from the server!"), askedNow);
     slot_showRegionList();
 }
 
@@ -65,30 +66,39 @@ std::vector<int> memberIds(const NxRegion& region)
 
 } // namespace
 
-void NxRegionMgrForm::mergeFields(NxFieldMerge& merge, const NxRegion& base, const NxRegion& mine,
-                                  NxRegion& current) const
+void NxRegionMgrForm::stateFields(NxRecordEdit<NxRegion>& edit) const
 {
-    merge.field(NxTipsInfo::nameText(), base.name, mine.name, current.name);
-    std::vector<int> ids = memberIds(current);
-    mergeMembers(memberIds(base), memberIds(mine), ids);
-    // Only the members' ids are sent.
-    current.members.clear();
-    for (int id : ids) {
-        NxBaseTerminal member;
-        member.terminalId = id;
-        current.members.push_back(member);
-    }
-}
-
-bool NxRegionMgrForm::holdsEdit(const NxRegion& cached, const NxRegion& typed) const
-{
-    return cached.name == typed.name
-           && NxRegionManage::joinTerminalIds(cached.members) == NxRegionManage::joinTerminalIds(typed.members);
+    edit.field(NxTipsInfo::nameText(), &NxRegion::name);
+    // Only the members' ids are sent, and they are a set: the server may keep them in its own order.
+    edit.members(
+        tr("Player"), [](const NxRegion& r) { return memberIds(r); },
+        [](NxRegion& r, const std::vector<int>& ids) {
+            r.members.clear();
+            for (int id : ids) {
+                NxBaseTerminal member;
+                member.terminalId = id;
+                r.members.push_back(member);
+            }
+        },
+        [](const std::vector<int>& ids) { return NxRecordEdit<NxRegion>::valueText(ids); }, false);
 }
 
 int NxRegionMgrForm::rereadList()
 {
     return NxRegionListMgr::instance()->requestRegionList();
+}
+
+NxRegionMgrForm::ListRead NxRegionMgrForm::readListAgain()
+{
+    switch (NxRegionListMgr::instance()->rereadRegionList()) {
+    case NxRegionListMgr::Listed:
+        return Listed;
+    case NxRegionListMgr::NoSets:
+        return NoSets;
+    case NxRegionListMgr::Unread:
+        break;
+    }
+    return Unread;
 }
 
 void NxRegionMgrForm::addRow(const NxRegion& region)

@@ -33,10 +33,9 @@ private:
     bool cachedRecord(int id, NxRegion& out) const override;
     int largestCachedId() const override;
     int commit(const NxRegion& region, int action, int* sentCSeq) override;
-    bool holdsEdit(const NxRegion& cached, const NxRegion& typed) const override;
-    void mergeFields(NxFieldMerge& merge, const NxRegion& base, const NxRegion& mine,
-                     NxRegion& current) const override;
+    void stateFields(NxRecordEdit<NxRegion>& edit) const override;
     int rereadList() override;
+    ListRead readListAgain() override;
     void addRow(const NxRegion& region) override;
     void setRow(int row, const NxRegion& region) override;
     void showMembers(const NxRegion& region) override;
