@@ -986,21 +986,6 @@ Replace it?</source>
     </message>
 </context>
 <context>
-    <name>NxFieldMerge</name>
-    <message>
-        <source>%1 was changed on the server meanwhile to "%2". Replace it with "%3"?</source>
-        <translation>%1 已在服务器上被改为“%2”。是否用“%3”替换？</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>是</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>否</translation>
-    </message>
-</context>
-<context>
     <name>NxUnanswered</name>
     <message>
         <source>No answer came in time. The change may have been made: the page shows what the server holds now.</source>
@@ -2097,17 +2082,6 @@ Replace it?</source>
     <message>
         <source>Comment</source>
         <translation>备注</translation>
-    </message>
-</context>
-<context>
-    <name>NxLateChange</name>
-    <message>
-        <source>The server refused to add "%1" after all. OK sends it again.</source>
-        <translation>服务器最终拒绝了添加“%1”。按确定将再次发送。</translation>
-    </message>
-    <message>
-        <source>The server refused the change of "%1" after all. OK sends it again.</source>
-        <translation>服务器最终拒绝了对“%1”的更改。按确定将再次发送。</translation>
     </message>
 </context>
 <context>

@@ -40,14 +40,3 @@ int NxUnanswered::tell(int result, const QString& refusedText, const std::functi
     NxModal::message(refusedText);
     return result;
 }
-
-int NxDialogChange::run(const std::function<int()>& send, const std::function<bool()>& settled)
-{
-    if (m_unanswered && settled && settled()) {
-        m_unanswered = false;
-        return 0;
-    }
-    const int result = send ? send() : -1;
-    m_unanswered = result == NxUnanswered::NoAnswer;
-    return result;
-}

@@ -2,7 +2,6 @@
 
 #include "model/devices/NxMicKindCache.h"
 #include "ui/terminals/NxMicPageCells.h"
-#include "ui/terminals/NxTermMerge.h"
 
 #include <utility>
 
@@ -65,35 +64,3 @@ bool NxMicPageTable::currentRecord(NxMic& mic) const
     return id != -1 && find(id, mic);
 }
 
-bool nxMicHolds(const NxMicKindCache& cache, const NxMic& sent)
-{
-    NxMic held;
-    return cache.getRecord(sent.terminalId, held) && held.name == sent.name && held.capVol == sent.capVol
-           && held.callVol == sent.callVol && held.bellVol == sent.bellVol && held.broVol == sent.broVol;
-}
-
-bool nxTellKeyRows(int result, const QString& refusedText)
-{
-    if (result == 0)
-        return true;
-    if (result == NxUnanswered::NoAnswer)
-        NxUnanswered::tellUnknown();
-    else
-        NxModal::message(refusedText, 1);
-    return false;
-}
-
-bool NxMicSettingsSend::send(NxMicKindCache& cache, const NxMic& mine, const NxMic& before, NxMic& sent,
-                             const std::function<int()>& request, const QString& refusedText,
-                             bool afterUnanswered)
-{
-    if (!cache.getRecord(mine.terminalId, sent))
-        sent = before;
-    if (!NxTermMerge::onto(before, mine, sent))
-        return false;
-    if (m_done && afterUnanswered && nxMicHolds(cache, sent))
-        return true;
-    const int result = m_change.run(request, [&] { return nxMicHolds(cache, sent); });
-    m_done = result == 0;
-    return NxUnanswered::tell(result, refusedText, [&cache] { cache.requestList(); }) == 0;
-}

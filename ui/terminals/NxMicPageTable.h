@@ -13,32 +13,6 @@
 
 class NxMicKindCache;
 
-// Whether the cache holds for the microphone what a settings dialog sent: its name and its four
-// volumes (read again after a send whose answer did not come in time).
-bool nxMicHolds(const NxMicKindCache& cache, const NxMic& sent);
-
-// The result of a microphone's key-row request, told: true for 0; for no answer in time that
-// the change may have been made (the dialog shows nothing read again); otherwise refusedText.
-bool nxTellKeyRows(int result, const QString& refusedText);
-
-// The settings request of a microphone dialog's OK: the operator's changes (from the copy taken
-// at opening to the one edited) go onto the record as the server holds it now, a field both
-// changed asked. After a send whose answer did not come in time the next OK sends only when
-// the list read again does not show the change; after one that was done, when a later request
-// of that OK got no answer (`afterUnanswered`), only when the server no longer holds it.
-class NxMicSettingsSend
-{
-public:
-    // `sent` receives the merged record, `request` sends it. True when the server holds the
-    // settings; false (told with refusedText, or the no-answer text) otherwise.
-    bool send(NxMicKindCache& cache, const NxMic& mine, const NxMic& before, NxMic& sent,
-              const std::function<int()>& request, const QString& refusedText, bool afterUnanswered);
-
-private:
-    NxDialogChange m_change;
-    bool m_done = false;
-};
-
 // The rows of the call- and LED-microphone pages: the shared list controller bound to the kind's
 // cache. The table is a view of the cache: it is refilled on the list notice, and a row is
 // rewritten, added or removed only on the cache's changed and deleted notices (the page's own

@@ -1,9 +1,7 @@
 #include "ui/terminals/NxTermMerge.h"
 
 #include "model/devices/NxCap.h"
-#include "model/devices/NxD62.h"
 #include "model/devices/NxFAlarm.h"
-#include "model/devices/NxMic.h"
 #include "model/devices/NxTerminal.h"
 #include "model/devices/NxTts.h"
 
@@ -68,23 +66,3 @@ void NxTermMerge::fields(NxRecordEdit<NxFAlarm>& edit, const QString& prefix)
     edit.field(prefix + tr("Trigger type"), &NxFAlarm::triggerType, &NxTermMerge::triggerTypeText);
 }
 
-void NxTermMerge::fields(NxFieldMerge& merge, const NxMic& base, const NxMic& mine, NxMic& current,
-                         const QString& prefix)
-{
-    merge.field(prefix + nameLabel(), base.name, mine.name, current.name);
-    merge.field(prefix + tr("Capture volume"), base.capVol, mine.capVol, current.capVol);
-    merge.field(prefix + tr("Talk volume"), base.callVol, mine.callVol, current.callVol);
-    merge.field(prefix + tr("Ring volume"), base.bellVol, mine.bellVol, current.bellVol);
-    merge.field(prefix + tr("Broadcast volume"), base.broVol, mine.broVol, current.broVol);
-    merge.field(prefix + tr("Push-to-talk mode"), base.pttMode, mine.pttMode, current.pttMode);
-    merge.field(prefix + tr("LED colour"), base.ledColor, mine.ledColor, current.ledColor);
-    merge.field(prefix + tr("LED move mode"), base.switchMode, mine.switchMode, current.switchMode);
-    merge.field(prefix + tr("LED switch time"), base.displayTime, mine.displayTime, current.displayTime);
-    merge.field(prefix + tr("LED text"), base.ledTxt, mine.ledTxt, current.ledTxt);
-}
-
-void NxTermMerge::fields(NxFieldMerge& merge, const NxD62& base, const NxD62& mine, NxD62& current,
-                         const QString& prefix)
-{
-    merge.field(prefix + nameLabel(), base.name, mine.name, current.name);
-}

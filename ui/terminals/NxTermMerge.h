@@ -1,15 +1,12 @@
 #pragma once
 
-#include "ui/base/NxFieldMerge.h"
 #include "ui/base/NxRecordEdit.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 class NxCap;
-class NxD62;
 class NxFAlarm;
-class NxMic;
 class NxTerminal;
 class NxTts;
 
@@ -27,23 +24,6 @@ public:
     static void fields(NxRecordEdit<NxCap>& edit, const QString& prefix = QString());
     static void fields(NxRecordEdit<NxTts>& edit, const QString& prefix = QString());
     static void fields(NxRecordEdit<NxFAlarm>& edit, const QString& prefix = QString());
-
-    // The microphone dialogs' merge (NxFieldMerge).
-    static void fields(NxFieldMerge& merge, const NxMic& base, const NxMic& mine, NxMic& current,
-                       const QString& prefix = QString());
-    static void fields(NxFieldMerge& merge, const NxD62& base, const NxD62& mine, NxD62& current,
-                       const QString& prefix = QString());
-
-    // `current` (the server's record now) receives the operator's changes from base to mine; a
-    // field both changed is asked. False when the operator cancelled a question: nothing is to be
-    // sent, and the dialog keeps what was typed.
-    template <typename Record>
-    static bool onto(const Record& base, const Record& mine, Record& current)
-    {
-        NxFieldMerge merge;
-        fields(merge, base, mine, current);
-        return merge.resolve();
-    }
 
     static QString nameLabel();
     static QString tcpLabel();
