@@ -346,23 +346,7 @@ void QtSchemeInfo::startOrStopSchemeClicked()
         return enable == 1 ? QStringLiteral("启用") : QStringLiteral("禁用");
     });
     edit.setName([](const NxScheme& s) { return QString::fromLocal8Bit(s.name.c_str()); });
-    edit.setReadAgain([this, cache, kind](NxScheme& out) {
-        const int read = readSchemesAgain();
-        NxScheme held;
-        const bool found = cache->findScheme(out.id, kind, held);
-        if (found)
-            out = held;
-        if (read != 0)
-            return NxEdit::Unread;
-        return found ? NxEdit::Holds : NxEdit::Deleted;
-    });
-    edit.setCurrent([cache, kind](NxScheme& out) {
-        NxScheme held;
-        if (!cache->findScheme(out.id, kind, held))
-            return NxEdit::Deleted;
-        out = held;
-        return NxEdit::Holds;
-    });
+    QtSchemePropertyDialog::readAgainFrom(edit, kind, [this] { return readSchemesAgain(); });
     // The cache sends the record with its flag inverted and stores the new flag only once the
     // server has agreed; a refusal leaves the cached scheme as it was.
     edit.setSend([cache, kind](NxScheme& sent, int*) {

@@ -53,6 +53,11 @@ public:
     static void editScheme(QtSchemeInfo* pane, const NxScheme& scheme, int kind, const QString& errorText,
                            const std::function<int()>& reread);
 
+    // Where an edit of a scheme of `kind` takes the server's scheme from (the dialogs and the
+    // pane's toggle): the list read again through `reread` before the merge, the cache after a
+    // question.
+    static void readAgainFrom(NxRecordEdit<NxScheme>& edit, int kind, const std::function<int()>& reread);
+
 public slots:
     void submit_btn_click();
     void accept() override;
@@ -66,9 +71,6 @@ protected:
 private:
     // The name and comment, and the scheme's name in the texts of a late answer.
     static void stateFields(NxRecordEdit<NxScheme>& edit);
-    // The server's scheme: the list read again through `reread` before the merge, the cache
-    // after a question.
-    static void readAgainFrom(NxRecordEdit<NxScheme>& edit, int kind, const std::function<int()>& reread);
     // `base` with the texts typed.
     NxScheme typed(const NxScheme& base) const;
 
