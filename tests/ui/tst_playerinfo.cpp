@@ -119,7 +119,15 @@ class TestPlayerInfo : public QObject
         NxPlayTermListMgr::instance()->getPlayTerm(id, t);
         return t;
     }
-    QString cellText(int id, int col) { return table->item(rowOf(table, id), col)->text(); }
+    // A refill draws its rows in slices: a row not drawn yet is waited for until the refill ended,
+    // and one that is still missing then reads as no text.
+    QString cellText(int id, int col)
+    {
+        if (rowOf(table, id) < 0)
+            (void)QTest::qWaitFor([&] { return rowOf(table, id) >= 0 && !page->filling(); }, 30000);
+        const QTableWidgetItem* item = table->item(rowOf(table, id), col);
+        return item ? item->text() : QString();
+    }
     // The broadcast volume the simulated server holds for a terminal.
     int serverVolume(int id) { return std::stoi(SimInstallation::text(fx.installation->rowCopy("ipamp", id), "broVol")); }
     // Waits until the volume bar has nothing pending.
@@ -360,6 +368,8 @@ private slots:
         QFETCH(bool, power);
         QFETCH(bool, unanswered);
         ModalScript modal;
+        // A refill an earlier row started draws its rows in slices: its rows are read once it ended.
+        QTRY_VERIFY(rowOf(table, 1010) >= 0 && !page->filling());
         selectIds(table, {1010});
         const int col = power ? 5 : 3;
         const QString shown = cellText(1010, col);
@@ -380,6 +390,8 @@ private slots:
         QCOMPARE(modal.texts(), QStringList{unanswered ? "No answer came in time. The change may have been made: the "
                                                          "page shows what the server holds now."
                                                        : "Setting Error!"});
+        // An unanswered change has the list read again, and the page refills in slices.
+        QTRY_VERIFY(rowOf(table, 1010) >= 0 && !page->filling());
         QCOMPARE(cellText(1010, col), shown);
         QCOMPARE(cached(1010).broVol, 80);
         QVERIFY(cached(1010).power);
