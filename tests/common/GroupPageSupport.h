@@ -485,7 +485,7 @@ inline void lateAddRows()
 }
 
 // Rows of Fixture::checkFailedReadAgain: how the list read again at OK fails; "[]" is a list
-// that no longer holds the set.
+// without the set.
 inline void failedReadAgainRows()
 {
     QTest::addColumn<QString>("fault");

@@ -34,7 +34,7 @@ public:
     // leaves unanswered ends with "no answer in time". The next heartbeat
     // moves as far, so the jump does not make one due while the server is
     // told not to answer (it would stay pending and block every later request
-    // on a clock that no longer moves).
+    // on a clock that stands still from then on).
     void expireWhileWaiting()
     {
         login()->setNextSend(login()->nextSend() + 3);

@@ -555,7 +555,7 @@ private slots:
         screen.checkVisitRead("MicGroupList", "callservergroup", id, other, QStringLiteral("Day duty"));
     }
 
-    // The group list read again at OK fails, or no longer holds the group.
+    // The group list read again at OK fails, or comes without the group.
     void failedReadAgain_data() { GroupPage::failedReadAgainRows(); }
     void failedReadAgain()
     {

@@ -204,7 +204,7 @@ void TestRecordEdit::failedReadMergesOverTheHeldRecord_data()
     QTest::addColumn<int>("sends");
 
     QTest::newRow("read refused or late") << int(NxEdit::Unread) << int(NxEdit::Done) << QStringList() << 1;
-    QTest::newRow("the list no longer holds it")
+    QTest::newRow("the list read again is without it")
         << int(NxEdit::Deleted) << int(NxEdit::Gone)
         << QStringList{QStringLiteral("This record was deleted on the server meanwhile. Nothing was sent for it.")} << 0;
 }

@@ -659,7 +659,7 @@ private slots:
                  sent.section('|', 1));
     }
 
-    // The region list read again at OK fails, or no longer holds the region.
+    // The region list read again at OK fails, or comes without the region.
     void failedReadAgain_data() { GroupPage::failedReadAgainRows(); }
     void failedReadAgain()
     {

@@ -48,7 +48,7 @@ public:
     // The name and comment of `scheme`. No notice tells this console of another console's change
     // of a scheme, so OK reads the list again and sends the operator's changes over the scheme as
     // the server holds it now, a field both changed asked for; a read that fails merges over the
-    // scheme the console holds. Unchanged texts send nothing; a scheme the server no longer holds
+    // scheme the console holds. Unchanged texts send nothing; a scheme the server does not hold now
     // is told of and nothing is sent.
     static void editScheme(QtSchemeInfo* pane, const NxScheme& scheme, int kind, const QString& errorText,
                            const std::function<int()>& reread);
