@@ -41,9 +41,9 @@ struct Faults
     QStringList stalled;
     qint64 stallAfter = -1;
     bool unconfirmedUploads = false;
-    QMap<QString, int> listingDelays;   // disk path of a folder -> ms its listing waits
     QMap<QString, int> commandDelays;   // command -> ms its answers wait
     QStringList held;                   // change commands put off until the holds are released
+    QStringList heldListings;           // disk paths of folders whose listings are put off too
 };
 
 // A plain file or folder name: no "/", not "", "." or "..". A backslash is an
@@ -88,12 +88,14 @@ public:
     int connections = 0;
     int pieces = 0;                         // answer pieces written while replies are split
     QTcpServer *server = nullptr;
-    // Held change requests in the order they came; worker thread only.
+    // Held requests in the order they came; worker thread only. A held listing carries its
+    // answer, made when the request came; a change is carried out at its release.
     struct Held
     {
         QPointer<SimFileSession> session;
         QString command;
         QJsonObject req;
+        QByteArray answer;
     };
     QList<Held> heldRequests;
 
@@ -205,6 +207,8 @@ public:
     // A held change request: carried out and answered (when its connection is still open) only
     // when the test releases the holds.
     void hold(SimFileSession *session, const QString &command, const QJsonObject &req);
+    // A held listing: its answer is sent when the test releases the holds.
+    void holdAnswer(SimFileSession *session, const QString &command, const QByteArray &answer);
 
 public slots:
     bool listen(const QString &dir, quint16 port, const QHostAddress &address)
@@ -415,8 +419,11 @@ private:
                                            {"CreatDate", "2026-01-01 00:00:00"}});
             entries.append(QJsonObject{{"FileName", "../up"}, {"Size", "-1"}, {"CreatDate", ""}});
         }
-        send(reply(QJsonObject{{"Command", "PostFileList"}, {"CSeq", cseq}, {"FileList", entries}}),
-             faults.listingDelays.value(path));
+        const QByteArray answer = reply(QJsonObject{{"Command", "PostFileList"}, {"CSeq", cseq}, {"FileList", entries}});
+        if (faults.heldListings.contains(path))
+            w->holdAnswer(this, QStringLiteral("GetFileList"), answer);
+        else
+            send(answer);
     }
 
     void get()
@@ -566,7 +573,12 @@ private:
 
 void SimFileWorker::hold(SimFileSession *session, const QString &command, const QJsonObject &req)
 {
-    heldRequests.append(Held{session, command, req});
+    heldRequests.append(Held{session, command, req, QByteArray()});
+}
+
+void SimFileWorker::holdAnswer(SimFileSession *session, const QString &command, const QByteArray &answer)
+{
+    heldRequests.append(Held{session, command, QJsonObject(), answer});
 }
 
 int SimFileWorker::releaseHeld()
@@ -574,7 +586,7 @@ int SimFileWorker::releaseHeld()
     const QList<Held> held = heldRequests;
     heldRequests.clear();
     for (const Held &h : held) {
-        const QByteArray answer = carryOut(h.command, h.req);
+        const QByteArray answer = h.answer.isEmpty() ? carryOut(h.command, h.req) : h.answer;
         if (h.session)
             h.session->send(answer);
     }
@@ -684,18 +696,6 @@ void SimFileService::setTrickleReplies(int intervalMs, int stopAfterBytes)
     m_worker->faults.trickleStop = stopAfterBytes;
 }
 
-void SimFileService::setListingDelayMs(const QString &serverPath, int ms)
-{
-    const QString disk = m_worker->diskPath(serverPath);
-    QMutexLocker lock(&m_worker->mutex);
-    if (disk.isEmpty())
-        return;
-    if (ms > 0)
-        m_worker->faults.listingDelays.insert(disk, ms);
-    else
-        m_worker->faults.listingDelays.remove(disk);
-}
-
 void SimFileService::setCommandDelayMs(const QString &command, int ms)
 {
     QMutexLocker lock(&m_worker->mutex);
@@ -754,6 +754,14 @@ void SimFileService::holdCommand(const QString &command)
         m_worker->faults.held.append(command);
 }
 
+void SimFileService::holdListing(const QString &serverPath)
+{
+    const QString disk = m_worker->diskPath(serverPath);
+    QMutexLocker lock(&m_worker->mutex);
+    if (!disk.isEmpty() && !m_worker->faults.heldListings.contains(disk))
+        m_worker->faults.heldListings.append(disk);
+}
+
 int SimFileService::heldCount() const
 {
     int n = 0;
@@ -766,6 +774,7 @@ int SimFileService::releaseHeld()
     {
         QMutexLocker lock(&m_worker->mutex);
         m_worker->faults.held.clear();
+        m_worker->faults.heldListings.clear();
     }
     int n = 0;
     QMetaObject::invokeMethod(m_worker, "releaseHeld", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, n));

@@ -41,9 +41,6 @@ public:
 
     // Fault modes.
     void setReplyDelayMs(int ms);               // slow: every answer waits this long
-    // Listings of the folder at serverPath wait ms more before their answer (0 off), so a listing
-    // asked for first can answer after one asked for later.
-    void setListingDelayMs(const QString &serverPath, int ms);
     // Answers to requests of this command wait ms more (0 off); the request is carried out at
     // once, as by a service that is slow to answer but not to act.
     void setCommandDelayMs(const QString &command, int ms);
@@ -68,6 +65,10 @@ public:
     // received but neither carried out nor answered until releaseHeld(): a request that reaches
     // the service only after its client gave up waiting.
     void holdCommand(const QString &command);
+    // Listings of the folder at serverPath are answered only at releaseHeld(), each with the
+    // folder as it was when the listing was asked for: a listing asked for first answers after
+    // any asked for later.
+    void holdListing(const QString &serverPath);
     // Held requests not yet released.
     int heldCount() const;
     // Ends every hold: carries out the held requests in their order and answers each whose

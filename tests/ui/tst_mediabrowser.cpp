@@ -269,19 +269,28 @@ private slots:
         task.slot_setMediaRoot(kRoot);
         QTRY_COMPARE(names(taskTable), rootNames());
         QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
-        // The slow answer comes well within the editor's wait, so it is a listing, not a failure.
+        // The held answer comes within the editor's wait however busy the machine is (the wait
+        // is made long), so it is a listing, not a failure.
         NxFtpTimeLimits patient;
-        patient.answer = patient.answerWait = 10000;
+        patient.answer = patient.answerWait = 600000;
         TcpSocketClient::instance()->setTimeLimits(patient);
-        auto restoreLimits = qScopeGuard([this] { nxAimFileWorker(TcpSocketClient::instance(), sim.port()); });
+        auto restoreLimits = qScopeGuard([this] {
+            sim.releaseHeld();
+            QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
+            nxAimFileWorker(TcpSocketClient::instance(), sim.port());
+        });
         sim.clearRequests();
-        sim.setListingDelayMs(kRoot + "/music", 1500);
+        sim.holdListing(kRoot + "/music");
         doubleClick(taskTable, "music");
+        QTRY_COMPARE(sim.heldCount(), 1);
         doubleClick(taskTable, "news");
         QTRY_COMPARE(names(taskTable), (QStringList{"..", "2019", "morning.mp3"}));
-        QVERIFY2(TcpSocketClient::instance()->runningListings() == 1, "the slow listing answered first");
+        QCOMPARE(TcpSocketClient::instance()->runningListings(), 1);
+        QCOMPARE(sim.releaseHeld(), 1);
         QTRY_COMPARE(TcpSocketClient::instance()->runningListings(), 0);
-        QTest::qWait(100);  // lets the late listing of /music reach the browser
+        // The late listing of /music was delivered before its count went down: its queued
+        // delivery is taken here.
+        QCoreApplication::processEvents();
         QStringList listed = listedDirs(sim);
         listed.sort();
         QCOMPARE(listed, (QStringList{kRoot + "/music", kRoot + "/news"}));

@@ -1045,12 +1045,16 @@ private slots:
             QCOMPARE(b["TcpMode"].toString(), QStringLiteral("1"));
         QCOMPARE(cached(1003).tcpTransport, 1);
 
-        // Ticked as loaded now (where the server took it: terminal 1200 exists only in this
-        // console); all on, then all off: every terminal loaded as 1 goes back to 0.
+        // Ticked as loaded now where the server took it (it refuses a terminal it does not hold,
+        // such as one an earlier push showed only to this console); all on, then all off: every
+        // terminal loaded as 1 goes back to 0.
+        int held = 0;
+        for (const QJsonObject& b : got)
+            held += !fx.installation->rowCopy("ipamp", b["Id"].toString().toInt()).isNull();
         int loadedOn = 0;
         for (const NxTerminal& t : NxPlayTermListMgr::instance()->listCopy())
             loadedOn += t.tcpTransport == 1;
-        QCOMPARE(loadedOn, rows - 1);
+        QCOMPARE(loadedOn, held);
         modal.onDialog<NxSetTCPForm>([&](NxSetTCPForm* d) {
             QTableWidget* t = d->findChild<QTableWidget*>("fTableWidget");
             const int row = rowOf(t, 1003);

@@ -332,6 +332,8 @@ private slots:
     void rowsAddedWhereTheFitLooks();
     void longFillInSlices_data();
     void longFillInSlices();
+    void shortRefillDrawnAtOnce_data();
+    void shortRefillDrawnAtOnce();
     void comboEntriesReadable_data();
     void comboEntriesReadable();
 };
@@ -1037,6 +1039,46 @@ void TestTableStyle::longFillInSlices()
         if (table->item(row, 0)->data(Qt::UserRole).toInt() == changed)
             QCOMPARE(table->item(row, nameColumn)->text(), QString("Renamed meanwhile"));
     }
+}
+
+void TestTableStyle::shortRefillDrawnAtOnce_data()
+{
+    QTest::addColumn<int>("oldRows");
+    QTest::addColumn<int>("newRows");
+    QTest::newRow("four rows over four") << 4 << 4;
+    QTest::newRow("63 rows over a full chunk") << NxSlicedFill::EmptyRows << 63;
+    QTest::newRow("onto an empty table") << 0 << 3;
+}
+
+// A short list replaces the rows of a short table before start() returns, even when the machine
+// is so busy that removing the old rows takes longer than a slice (here every removal sleeps a
+// whole slice): a page refilled by a list answer shows the new rows in the same turn.
+void TestTableStyle::shortRefillDrawnAtOnce()
+{
+    QFETCH(int, oldRows);
+    QFETCH(int, newRows);
+    QObject owner;
+    QTableWidget table(oldRows, 1);
+    for (int row = 0; row < oldRows; ++row) {
+        auto* item = new QTableWidgetItem(QString("old %1").arg(row));
+        item->setData(Qt::UserRole, row + 1);
+        table.setItem(row, 0, item);
+    }
+    QObject::connect(table.model(), &QAbstractItemModel::rowsRemoved, &owner,
+                     [] { QThread::msleep(NxSlicedFill::SliceMs); });
+    NxSlicedFill fill;
+    bool finished = false;
+    fill.start(&owner, &table, newRows,
+               [&table](int i) {
+                   const int row = table.rowCount();
+                   table.insertRow(row);
+                   table.setItem(row, 0, new QTableWidgetItem(QString("new %1").arg(i)));
+               },
+               [&finished] { finished = true; });
+    QVERIFY(!fill.filling());
+    QVERIFY(finished);
+    QCOMPARE(table.rowCount(), newRows);
+    QCOMPARE(table.item(newRows - 1, 0)->text(), QString("new %1").arg(newRows - 1));
 }
 
 void TestTableStyle::comboEntriesReadable_data()

@@ -110,6 +110,12 @@ void NxSlicedFill::runSlice(unsigned generation)
         noteChosen(rows - qMin(rows, EmptyRows));
         m_table->setRowCount(rows - qMin(rows, EmptyRows));
         mergeFreedBlocks();
+        // A table emptied in this slice goes on to its rows at once, however long the removal
+        // took on a busy machine: a short list is drawn before start() returns.
+        if (m_table->rowCount() == 0) {
+            m_emptying = false;
+            break;
+        }
         if (m_owner && clock.elapsed() >= qMin<qint64>(budget, SliceMs / 2))
             break;
     }

@@ -14,7 +14,8 @@ class QObject;
 // freezes the window: the rows the table holds are removed first, then rows are added, for about
 // SliceMs, then the event loop gets a turn (input,
 // painting, other timers) until a PauseMs timer starts the next slice. The first slice, of half
-// that time, runs at once, so a short list is drawn before start() returns. The work the event
+// that time, runs at once, so a short list (fewer than 64 rows onto a table of at most EmptyRows)
+// is drawn before start() returns, however busy the machine. The work the event
 // loop does for the rows between two slices (their layout, the column fit, the paint) counts
 // against the next slice's time, or makes it wait one turn more, so that it and the slice
 // together keep the window from its input no longer than about one slice. The table is kept
