@@ -50,6 +50,8 @@ void NxSlicedFill::tell(Step step) const
 void NxSlicedFill::start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
                          std::function<void()> finished)
 {
+    // A fill that this one replaces may have held the paint of its table.
+    holdPaint(false);
     m_owner = owner;
     m_table = table;
     m_count = count;
@@ -90,21 +92,29 @@ void NxSlicedFill::runSlice(unsigned generation)
         const qint64 busy = m_sinceSlice.elapsed() - PauseMs;
         if (busy > SliceMs / 2 && !m_waited) {
             m_waited = true;
+            m_after = busy;
             m_sinceSlice.start();
             queueSlice(generation);
             return;
         }
-        budget = qMax<qint64>(SliceMs / 2, SliceMs - busy);
+        // What followed the last slice (its rows' layout, a step of the column fit, their paint)
+        // follows this one too, in the same stretch without input: the slice takes what is left
+        // of SliceMs. A turn waited in between does not make that work cheaper.
+        const qint64 after = m_waited ? qMax(m_after, busy) : busy;
+        budget = qBound<qint64>(MinSliceMs, SliceMs - after, SliceMs);
     }
     m_waited = false;
     QElapsedTimer clock;
     clock.start();
-    // Emptying takes half a slice at a time: the paint that follows a removal costs about as
-    // much again.
+    // The table is not painted while it is emptied: the rows in view stay the old ones until the
+    // last chunk, and a paint of them after every chunk would cost as much as the chunk.
+    if (m_emptying && m_table)
+        holdPaint(true);
     while (m_emptying) {
         const int rows = m_table ? m_table->rowCount() : 0;
         if (rows == 0) {
             m_emptying = false;
+            holdPaint(false);
             break;
         }
         noteChosen(rows - qMin(rows, EmptyRows));
@@ -114,9 +124,10 @@ void NxSlicedFill::runSlice(unsigned generation)
         // took on a busy machine: a short list is drawn before start() returns.
         if (m_table->rowCount() == 0) {
             m_emptying = false;
+            holdPaint(false);
             break;
         }
-        if (m_owner && clock.elapsed() >= qMin<qint64>(budget, SliceMs / 2))
+        if (m_owner && clock.elapsed() >= budget)
             break;
     }
     if (m_emptying) {
@@ -197,8 +208,21 @@ void NxSlicedFill::queueSlice(unsigned generation)
     });
 }
 
+void NxSlicedFill::holdPaint(bool hold)
+{
+    if (!m_table) {
+        m_paintHeld = false;
+        return;
+    }
+    if (hold == m_paintHeld)
+        return;
+    m_paintHeld = hold;
+    m_table->setUpdatesEnabled(!hold);
+}
+
 void NxSlicedFill::stop()
 {
+    holdPaint(false);
     ++m_generation;
     m_count = m_next = 0;
     m_emptying = false;

@@ -11,14 +11,14 @@
 class QObject;
 
 // Draws the rows of a long list a slice at a time, so a list of thousands of records never
-// freezes the window: the rows the table holds are removed first, then rows are added, for about
-// SliceMs, then the event loop gets a turn (input,
+// freezes the window: the rows the table holds are removed first (the table is not painted
+// meanwhile), then rows are added, for about SliceMs, then the event loop gets a turn (input,
 // painting, other timers) until a PauseMs timer starts the next slice. The first slice, of half
 // that time, runs at once, so a short list (fewer than 64 rows onto a table of at most EmptyRows)
 // is drawn before start() returns, however busy the machine. The work the event
-// loop does for the rows between two slices (their layout, the column fit, the paint) counts
-// against the next slice's time, or makes it wait one turn more, so that it and the slice
-// together keep the window from its input no longer than about one slice. The table is kept
+// loop does for the rows between two slices (their layout, a step of the column fit, the paint)
+// is taken from the next slice's time, or makes it wait one turn more, so that a slice and the
+// work after it keep the window from its input no longer than about one slice. The table is kept
 // fitted (NxTableHelper::keepFitted): its columns are fitted in the turn after each slice, as
 // after any other change.
 //
@@ -32,6 +32,8 @@ class NxSlicedFill
 public:
     static const int SliceMs = 10;
     static const int PauseMs = 1;
+    // The least a slice takes, however long the work after the last one was.
+    static const int MinSliceMs = 2;
     // Rows removed at a time while the table is emptied, between two looks at the clock.
     static constexpr int EmptyRows = 128;
 
@@ -64,6 +66,8 @@ private:
     void queueSlice(unsigned generation);
 
     void tell(Step step) const;
+    // Holds (or releases) the table's painting while its old rows are removed.
+    void holdPaint(bool hold);
     // The rows from `keep` on are about to go: those the operator selected while the old rows
     // were still shown are that choice, selected again by id once the fill has drawn them.
     void noteChosen(int keep);
@@ -85,6 +89,9 @@ private:
     // current one among them (-1 for none).
     QList<int> m_chosen;
     int m_chosenCurrent = -1;
-    // The slice due waited a turn already.
+    // The slice due waited a turn already, after `m_after` ms of work since the slice before.
     bool m_waited = false;
+    qint64 m_after = 0;
+    // The table's painting is held (holdPaint).
+    bool m_paintHeld = false;
 };

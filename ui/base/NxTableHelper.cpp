@@ -2,6 +2,7 @@
 
 #include "ui/base/NxPeerText.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QHeaderView>
@@ -62,29 +63,74 @@ public:
         return fit ? fit : new ColumnFit(table);
     }
 
+    // Measures every sampled row now.
     void measure()
     {
+        prepare();
+        m_stepping = false;
+        m_restarts = 0;
         QHeaderView* header = m_table->horizontalHeader();
-        const QScopedValueRollback<bool> applying(m_applying, true);
-        // Qt measures a column over the rows in view and next to them, up to this many.
-        header->setResizeContentsPrecision(NxTableHelper::FitSampleRows);
-        m_last = -1;
-        for (int visual = header->count() - 1; visual >= 0 && m_last < 0; --visual) {
-            const int logical = header->logicalIndex(visual);
-            if (!header->isSectionHidden(logical))
-                m_last = logical;
-        }
-        m_need.fill(0, m_table->columnCount());
         for (int col = 0; col < m_table->columnCount(); ++col) {
-            if (header->isSectionHidden(col))
-                continue;
-            // A section that stretches or follows its contents by itself would undo the width.
-            if (header->sectionResizeMode(col) != QHeaderView::Interactive)
-                header->setSectionResizeMode(col, QHeaderView::Interactive);
-            m_need[col] = contentWidth(m_table, col);
+            if (!header->isSectionHidden(col))
+                m_need[col] = contentWidth(m_table, col);
         }
         m_sampled = sampledRows();
         m_sampleKept = m_sampled.first >= 0;
+        apply();
+    }
+
+    // Measures the sampled rows over several event-loop turns, at most StepMs of them a turn,
+    // and lays the columns out once all are measured: the rows of a fill are painted in the
+    // turn after a slice, and the fit of its first rows (hundreds of text layouts) and that
+    // paint would hold the window together for longer than a frame. The widths are those a
+    // measure in one go gives: the same rows, the same cell and header hints.
+    void startSteps()
+    {
+        const QPair<int, int> rows = sampledRows();
+        // Hidden rows are stepped over by the view's own measure, which is taken whole.
+        if (rows.first < 0) {
+            measure();
+            return;
+        }
+        prepare();
+        QHeaderView* header = m_table->horizontalHeader();
+        for (int col = 0; col < m_table->columnCount(); ++col) {
+            if (!header->isSectionHidden(col))
+                m_need[col] = header->isHidden() ? 0 : header->sectionSizeHint(col);
+        }
+        m_stepNeed = m_need;
+        m_stepRows = rows;
+        m_stepRow = rows.first;
+        m_stepping = true;
+        m_stepKept = true;
+        measureStep();
+    }
+
+    void measureStep()
+    {
+        QHeaderView* header = m_table->horizontalHeader();
+        const QAbstractItemModel* model = m_table->model();
+        QElapsedTimer clock;
+        clock.start();
+        while (m_stepRow <= m_stepRows.second) {
+            for (int col = 0; col < m_stepNeed.size(); ++col) {
+                if (header->isSectionHidden(col))
+                    continue;
+                const int width = m_table->sizeHintForIndex(model->index(m_stepRow, col)).width();
+                // The view's measure adds the grid line to the widest cell.
+                m_stepNeed[col] = qMax(m_stepNeed.at(col), width + (m_table->showGrid() ? 1 : 0));
+            }
+            ++m_stepRow;
+            if (m_stepRow <= m_stepRows.second && clock.elapsed() >= StepMs) {
+                queue();
+                return;
+            }
+        }
+        m_stepping = false;
+        m_restarts = 0;
+        m_need = m_stepNeed;
+        m_sampled = m_stepRows;
+        m_sampleKept = true;
         apply();
     }
 
@@ -113,7 +159,7 @@ public:
     // are. A column the operator sized is not widened by a cell.
     void cellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
     {
-        if (m_scheduled)
+        if (m_scheduled && !m_stepping)
             return;
         static const int widthRoles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::CheckStateRole,
                                          Qt::SizeHintRole};
@@ -143,14 +189,25 @@ public:
     // Rows added or removed after the rows measured last (a fill appending slice after slice
     // below the first screens, or emptying the table from its last row) leave those cells as
     // they were: the next turn measures only when the rows a measure takes are others now.
+    // They are measured in steps (startSteps), any other change in one go.
     void rowsAddedOrRemoved(const QModelIndex& parent, int first, int)
     {
         if (parent.isValid() || first <= m_sampled.second)
             m_sampleKept = false;
+        if (parent.isValid() || first <= m_stepRows.second)
+            m_stepKept = false;
         queue();
     }
 
     void schedule()
+    {
+        m_sampleKept = false;
+        m_wholeDue = true;
+        queue();
+    }
+
+    // Measures in the next turn, in steps, as after rows added.
+    void refit()
     {
         m_sampleKept = false;
         queue();
@@ -167,9 +224,27 @@ public:
             0, this,
             [this] {
                 m_scheduled = false;
+                if (m_wholeDue) {
+                    m_wholeDue = false;
+                    measure();
+                    return;
+                }
+                if (m_stepping) {
+                    if (m_stepKept && m_stepNeed.size() == m_table->columnCount() && sampledRows() == m_stepRows) {
+                        measureStep();
+                        return;
+                    }
+                    // The rows the steps take changed: they start over, or, when they keep
+                    // changing (rows inserted at the top slice after slice), measure in one go.
+                    m_stepping = false;
+                    if (++m_restarts >= MaxRestarts) {
+                        measure();
+                        return;
+                    }
+                }
                 if (m_sampleKept && m_need.size() == m_table->columnCount() && sampledRows() == m_sampled)
                     return;
-                measure();
+                startSteps();
             });
     }
 
@@ -199,6 +274,23 @@ public:
     }
 
 private:
+    // A measure's set-up: the sample size, the last visible column, and no section that sizes
+    // itself.
+    void prepare()
+    {
+        QHeaderView* header = m_table->horizontalHeader();
+        const QScopedValueRollback<bool> applying(m_applying, true);
+        // Qt measures a column over the rows in view and next to them, up to this many.
+        header->setResizeContentsPrecision(NxTableHelper::FitSampleRows);
+        m_last = lastVisible();
+        m_need.fill(0, m_table->columnCount());
+        for (int col = 0; col < m_table->columnCount(); ++col) {
+            // A section that stretches or follows its contents by itself would undo the width.
+            if (!header->isSectionHidden(col) && header->sectionResizeMode(col) != QHeaderView::Interactive)
+                header->setSectionResizeMode(col, QHeaderView::Interactive);
+        }
+    }
+
     explicit ColumnFit(QTableWidget* table)
         : QObject(table)
         , m_table(table)
@@ -349,6 +441,18 @@ private:
     bool m_pressed = false;
     // A fit is resizing the sections.
     bool m_applying = false;
+    // A change other than rows added or removed came: the next turn measures in one go.
+    bool m_wholeDue = false;
+    // A measure in steps: the rows it takes, the next one, what each column needs so far, and
+    // whether only rows after those it takes changed since it started.
+    static const int StepMs = 3;
+    static const int MaxRestarts = 4;
+    bool m_stepping = false;
+    bool m_stepKept = false;
+    QPair<int, int> m_stepRows{-1, -1};
+    int m_stepRow = 0;
+    QVector<int> m_stepNeed;
+    int m_restarts = 0;
 };
 
 } // namespace
@@ -371,7 +475,7 @@ void NxTableHelper::keepFitted(QTableWidget* table)
         return;
     ColumnFit* fit = ColumnFit::of(table);
     fit->follow();
-    fit->schedule();
+    fit->refit();
 }
 
 QTableWidgetItem* NxTableHelper::setItem(QTableWidget* table, const char* localText, int row,
