@@ -5,6 +5,8 @@
 #include "model/devices/NxTerminalManage.h"
 #include "model/devices/NxViewCtrCenter.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 
 namespace {
@@ -153,6 +155,42 @@ int NxPlayTermListMgr::onPlayTermResult(unsigned int code, void *record)
         break;
     }
     return 0;
+}
+
+void NxPlayTermListMgr::notifyAppended(int)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_appendLock);
+        if (m_appendAnnounced) {
+            m_appendedSince = true;
+            return;
+        }
+        m_appendAnnounced = true;
+    }
+    emit gotPlayTermList();
+    // Posted to the GUI thread after the receivers' queued calls of that notice, so it runs once
+    // they had it. Without an application nothing carries it: every new terminal is announced.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app) {
+        QMetaObject::invokeMethod(app, [this] { endAppendNotice(); }, Qt::QueuedConnection);
+    } else {
+        std::lock_guard<std::mutex> guard(m_appendLock);
+        m_appendAnnounced = false;
+    }
+}
+
+void NxPlayTermListMgr::endAppendNotice()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_appendLock);
+        // Still announced when more came: this notice covers them, and its own end is posted.
+        m_appendAnnounced = m_appendedSince;
+        m_appendedSince = false;
+        if (!m_appendAnnounced)
+            return;
+    }
+    emit gotPlayTermList();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { endAppendNotice(); }, Qt::QueuedConnection);
 }
 
 void NxPlayTermListMgr::onPlayTermRemoved(int id)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <mutex>
 #include <string>
 
 class NxManageCenter;
@@ -64,15 +65,25 @@ protected:
     void notifyList() override { emit gotPlayTermList(); }
     void notifyChanged(int id) override { emit playTermChanged(id); }
     void notifyDeleted(int id) override { emit playTermDeleted(id); }
-    // A pushed terminal with a new id is announced as a new list (the order changed).
-    void notifyAppended(int) override { emit gotPlayTermList(); }
+    // A pushed terminal with a new id is announced as a new list (the order changed). The new
+    // terminals of one push come one after the other on the receive thread: the first is
+    // announced at once, and those that come before the receivers had that notice share one
+    // more after it, so a push of thousands of new terminals is a notice or two, not thousands.
+    void notifyAppended(int) override;
 
 private:
     NxPlayTermListMgr();
     static NxManageCenter *centre();
+    // On the GUI thread, after the receivers had the last new-terminal notice: announces the
+    // new terminals that came since, or ends the sharing.
+    void endAppendNotice();
 
     std::string m_lastError; // guarded by mutex
     int m_lastErrorId = 0;   // guarded by mutex
+    // A new-terminal notice is out and its end is posted; new terminals came after it.
+    std::mutex m_appendLock;
+    bool m_appendAnnounced = false; // guarded by m_appendLock
+    bool m_appendedSince = false;   // guarded by m_appendLock
 };
 
 #endif

@@ -14,8 +14,12 @@
 #include "model/services/NxSsTaskManage.h"
 
 #include "common/SignalLog.h"
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 // Managers and caches without a server: request texts, answers, pushes and
 // failures fed to them directly.
@@ -28,6 +32,7 @@ private slots:
     void flatCallsWithoutCentre();
     void terminalManagerAnswers();
     void playTermCache();
+    void newTerminalsOfAPushShareNotices();
     void taskManagerAnswers();
     void taskDeleteAnswers_data();
     void taskDeleteAnswers();
@@ -256,6 +261,59 @@ void TestPlayTerm::playTermCache()
     QCOMPARE(lists.count(), 3);
     QCOMPARE(cache->count(), 0);
     QVERIFY(cache->hasList());
+}
+
+// The new terminals of one push come one after another on the receive thread: a notice or two
+// announce them all, not one each, and the last notice comes after the last of them, also when
+// they keep coming while the GUI thread handles the notices.
+void TestPlayTerm::newTerminalsOfAPushShareNotices()
+{
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    std::vector<NxTerminal> list;
+    parseTerminalList(R"([{"terminalId":"1"}])", list);
+    NxPlayTermListMgr::onPlayTermResult(3, &list);
+    const auto empty = qScopeGuard([] {
+        std::vector<NxTerminal> none;
+        NxPlayTermListMgr::onPlayTermResult(3, &none);
+    });
+    const int pushed = 1000;
+    // The notices of earlier tests' new terminals are handled first.
+    QCoreApplication::processEvents();
+    // In turn, with no event loop between them: one notice, and one more once the loop runs.
+    SignalLog lists(cache, &NxPlayTermListMgr::gotPlayTermList);
+    NxTerminal t;
+    for (int i = 0; i < pushed; ++i) {
+        t.terminalId = 1000 + i;
+        NxPlayTermListMgr::onPlayTermResult(10, &t);
+    }
+    QCOMPARE(lists.count(), 1);
+    QTRY_COMPARE(lists.count(), 2);
+    // Handled, the sharing ends: the next new terminal has a notice of its own.
+    QTest::qWait(0);
+    t.terminalId = 5000;
+    NxPlayTermListMgr::onPlayTermResult(10, &t);
+    QTRY_COMPARE(lists.count(), 3);
+    QCOMPARE(cache->count(), pushed + 2);
+
+    // From another thread while this one runs its event loop: each notice notes how many
+    // terminals the cache held when it was handled.
+    QObject receiver;
+    QList<int> seen;
+    QObject::connect(cache, &NxPlayTermListMgr::gotPlayTermList, &receiver, [&seen, cache] { seen << cache->count(); });
+    std::atomic<bool> done{false};
+    std::thread receive([&done] {
+        NxTerminal pushedTerminal;
+        for (int i = 0; i < pushed; ++i) {
+            pushedTerminal.terminalId = 10000 + i;
+            NxPlayTermListMgr::onPlayTermResult(10, &pushedTerminal);
+        }
+        done = true;
+    });
+    QVERIFY(QTest::qWaitFor([&done] { return done.load(); }, 60000));
+    receive.join();
+    const int all = 2 * pushed + 2;
+    QTRY_VERIFY2(!seen.isEmpty() && seen.last() == all, qPrintable(QString("last notice saw %1 of %2").arg(seen.isEmpty() ? 0 : seen.last()).arg(all)));
+    QVERIFY2(seen.size() <= pushed / 10, qPrintable(QString("%1 notices for %2 new terminals").arg(seen.size()).arg(pushed)));
 }
 
 void TestPlayTerm::taskManagerAnswers()
