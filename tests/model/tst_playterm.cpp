@@ -288,8 +288,7 @@ void TestPlayTerm::newTerminalsOfAPushShareNotices()
     }
     QCOMPARE(lists.count(), 1);
     QTRY_COMPARE(lists.count(), 2);
-    // Handled, the sharing ends: the next new terminal has a notice of its own.
-    QTest::qWait(0);
+    // A new terminal after them is announced too.
     t.terminalId = 5000;
     NxPlayTermListMgr::onPlayTermResult(10, &t);
     QTRY_COMPARE(lists.count(), 3);

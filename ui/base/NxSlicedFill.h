@@ -18,7 +18,7 @@ class QObject;
 // is drawn before start() returns, however busy the machine. The work the event
 // loop does for the rows between two slices (their layout, a step of the column fit, the paint)
 // is taken from the next slice's time, or makes it wait one turn more, so that a slice and the
-// work after it keep the window from its input no longer than about one slice. The table is kept
+// work after it keep the window from its input for at most about one slice. The table is kept
 // fitted (NxTableHelper::keepFitted): its columns are fitted in the turn after each slice, as
 // after any other change.
 //
