@@ -19,7 +19,7 @@ public:
     int id = 0;
     std::string name;
     std::string terminalIds;              // the list row's "terminalId" text as received
-    std::vector<NxBaseTerminal> members;  // in the server's order
+    std::vector<NxBaseTerminal> members;  // in the server's order, each terminal once
 };
 
 struct NxRegionIdOf

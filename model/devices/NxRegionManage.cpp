@@ -5,6 +5,8 @@
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 
+#include <unordered_set>
+
 NxRegionManage::NxRegionManage()
     : NxGroupManageBase<NxRegion, NxRegionIdOf>(
           {&NxRegionManage::parseRegionList, NxRegionCode::List, NxRegionCode::Deleted, "Region", nullptr, 0},
@@ -45,7 +47,13 @@ bool NxRegionManage::parseRegionList(const std::string &body, std::vector<NxRegi
         region.terminalIds = NxJson::text(row, "terminalId");
         std::vector<int> ids;
         splitInts(region.terminalIds, ids, " ");
+        // A terminal is a member once, however often the server's text names it: a region whose
+        // text repeats one id 50,000 times is one member, not 50,000 rows and look-ups.
+        std::unordered_set<int> seen;
+        seen.reserve(ids.size());
         for (int id : ids) {
+            if (!seen.insert(id).second)
+                continue;
             NxBaseTerminal member;
             member.terminalId = id;
             region.members.push_back(member);

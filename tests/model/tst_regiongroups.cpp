@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("no members") << QByteArray(R"([{"regionId":"3","name":"Hall","terminalId":""}])") << true << std::vector<int>{};
         QTest::newRow("two blanks") << QByteArray(R"([{"regionId":"3","name":"Hall","terminalId":"7  8"}])") << true << std::vector<int>{7, 0, 8};
         QTest::newRow("trailing blank") << QByteArray(R"([{"regionId":"3","name":"Hall","terminalId":"7 8 "}])") << true << std::vector<int>{7, 8};
+        QTest::newRow("members named again are one member each") << QByteArray(R"([{"regionId":"3","name":"Hall","terminalId":"7 8 7 8 7"}])") << true << std::vector<int>{7, 8};
         QTest::newRow("missing key") << QByteArray(R"([{"regionId":"3","name":"Hall"}])") << true << std::vector<int>{};
         QTest::newRow("not json") << QByteArray("[{\"regionId\":") << false << std::vector<int>{};
         QTest::newRow("not an array") << QByteArray(R"({"regionId":"3"})") << false << std::vector<int>{};

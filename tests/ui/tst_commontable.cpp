@@ -2,13 +2,17 @@
 // the simulated installation.
 #include "model/devices/NxTtsListMgr.h"
 #include "ui/base/NxCommonTableCtrl.h"
+#include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTipsInfo.h"
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 
 #include "ui_fCommonTableForm.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -120,6 +124,61 @@ private slots:
         QCOMPARE(page.tableWidget()->rowCount(), rows);
         page.ctrl.removal(first);
         QCOMPARE(page.findRowById(first), -1);
+    }
+
+    // The notices of a push of many new units, all waiting in one turn: the first 64 are drawn as
+    // new top rows (each moves every row below it) and the rest by one refill in the next turn,
+    // which ends with every unit, the last one on top.
+    void burstOfNewRecordsDrawnByARefill()
+    {
+        Page page;
+        page.ctrl.refill();
+        QTableWidget* table = page.tableWidget();
+        NxTtsListMgr* cache = NxTtsListMgr::instance();
+        QObject::connect(cache, &NxTtsListMgr::TTsChanged, &page, [&page](int id) { page.ctrl.change(id); });
+        QObject::connect(cache, &NxTtsListMgr::gotTTsList, &page, [&page] { page.ctrl.refill(); });
+        const int held = cache->count();
+        QTRY_VERIFY(!page.ctrl.filling());
+        QCOMPARE(table->rowCount(), held);
+        // A row inserted at the top of rows already there; a refill appends to an emptied table.
+        int topInserts = 0;
+        QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, &page,
+                         [&topInserts, table](const QModelIndex&, int first, int last) {
+                             if (first == 0 && table->rowCount() > last + 1)
+                                 ++topInserts;
+                         });
+        int fills = 0;
+        NxSlicedFill::setWatcher([&fills, table](NxSlicedFill::Step step, const QTableWidget* filled) {
+            if (filled == table && step == NxSlicedFill::Step::Started)
+                ++fills;
+        });
+        const auto restore = qScopeGuard([cache] {
+            NxSlicedFill::setWatcher({});
+            // The simulated server never held the pushed units: the list read again drops them.
+            cache->requestTtsList();
+        });
+        const int pushed = 300;
+        Json::Value rows(Json::arrayValue);
+        Json::Value row = fx.installation->rowsCopy("tts71")[0];
+        for (int i = 0; i < pushed; ++i) {
+            row["terminalId"] = std::to_string(880001 + i);
+            row["name"] = "Burst " + std::to_string(i);
+            rows.append(row);
+        }
+        fx.sim.push(SimText::push("SqlConfig", "tts71", SimInstallation::rowsText(rows)));
+        // The event loop waits until the cache holds every unit, so that all their notices come
+        // in one turn.
+        QElapsedTimer limit;
+        limit.start();
+        while (cache->count() < held + pushed && limit.elapsed() < 60000)
+            QThread::msleep(1);
+        QCOMPARE(cache->count(), held + pushed);
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == held + pushed && !page.ctrl.filling(), 60000);
+        QVERIFY2(topInserts <= 64, qPrintable(QString("%1 units inserted as top rows one by one").arg(topInserts)));
+        QVERIFY2(fills >= 1, "no refill drew the burst");
+        QCOMPARE(page.itemId(0, 0), 880001 + pushed - 1);
+        QCOMPARE(page.findRowById(880001), pushed - 1);
+        QCOMPARE(page.tableWidget()->item(0, 1)->text(), QString("Burst %1").arg(pushed - 1));
     }
 
     void deleteDeclinedOrRefused()

@@ -60,6 +60,24 @@ void describe(NxRecordEdit<Rec>& edit, Server& server, bool ordered = false)
     });
 }
 
+// A member id that counts the comparisons made of it, for the cost of the member merge.
+struct CountedId
+{
+    int id = 0;
+    static long long compared;
+    bool operator<(const CountedId& o) const
+    {
+        ++compared;
+        return id < o.id;
+    }
+    bool operator==(const CountedId& o) const
+    {
+        ++compared;
+        return id == o.id;
+    }
+};
+long long CountedId::compared = 0;
+
 const QString noAnswer = QStringLiteral(
     "No answer came in time. The change may have been made: the page shows what the server holds now.");
 
@@ -87,6 +105,8 @@ private slots:
     void lateAddSuccessWithoutItsRecordSaysSo();
     void memberLists_data();
     void memberLists();
+    void memberMergeCostGrowsAsNLogN_data();
+    void memberMergeCostGrowsAsNLogN();
 };
 
 void TestRecordEdit::oneField_data()
@@ -437,6 +457,46 @@ void TestRecordEdit::memberLists()
     QCOMPARE(modal.count(), asked ? 1 : 0);
     QCOMPARE(peer.sent.size(), 1);
     QCOMPARE(peer.sent.first().members, sent);
+}
+
+// The merge of two changed member lists compares each member a few times per halving, never each
+// member with every other. Counted, not timed: at 20,000 members a merge that looks each member
+// up by a walk of the list makes over twenty times the comparisons this bound allows.
+void TestRecordEdit::memberMergeCostGrowsAsNLogN_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::addColumn<bool>("repeats");
+    QTest::newRow("20,000 members") << 20000 << false;
+    QTest::newRow("20,000 members, the server's list holding each twice") << 20000 << true;
+}
+
+void TestRecordEdit::memberMergeCostGrowsAsNLogN()
+{
+    QFETCH(int, members);
+    QFETCH(bool, repeats);
+    // The base in a scattered order; the operator removed the first 100 and added 100, the
+    // server added 100 of its own.
+    std::vector<CountedId> base;
+    for (int i = 0; i < members; ++i)
+        base.push_back({(i * 7919) % members + 1000});
+    std::vector<CountedId> mine(base.begin() + 100, base.end());
+    std::vector<CountedId> current = base;
+    for (int i = 0; i < 100; ++i) {
+        mine.push_back({1000000 + i});
+        current.push_back({2000000 + i});
+    }
+    if (repeats)
+        current.insert(current.end(), base.begin(), base.end());
+    CountedId::compared = 0;
+    NxRecordEdit<Rec>::mergeMemberList(base, mine, current);
+    const long long n = static_cast<long long>(base.size() + mine.size() + current.size());
+    const long long bound = 20 * n * 16; // 16 > log2 of the 80,000 members of the three lists
+    QVERIFY2(CountedId::compared <= bound,
+             qPrintable(QString("%1 comparisons for %2 members").arg(CountedId::compared).arg(members)));
+    // The server's list with the operator's removals taken out, then the operator's additions.
+    QCOMPARE(int(current.size()), members - 100 + 100 + 100);
+    QCOMPARE(current.front().id, base[100].id);
+    QCOMPARE(current.back().id, 1000099);
 }
 
 QTEST_MAIN(TestRecordEdit)

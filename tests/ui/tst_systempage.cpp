@@ -5,6 +5,7 @@
 #include "common/NxFileTestSupport.h"
 #include "common/SystemPageSupport.h"
 #include "common/UiTestSupport.h"
+#include "core/NxClock.h"
 #include "core/NxProcessSettings.h"
 #include "model/services/NxBackupPaths.h"
 #include "model/services/NxServerConfigMgr.h"
@@ -30,7 +31,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class TestSystemPage : public QObject, SystemPageFixture
 {
@@ -457,6 +463,64 @@ private slots:
         page->show();
         QTRY_COMPARE(vad->text(), QString("900"));
         QCOMPARE(listReads(), std::size_t(2));
+        QCOMPARE(modal.count(), 0);
+    }
+
+    // The visit's read runs aside: while the server holds its answer (and the link's clock stands
+    // still, so the wait never runs out) the window takes the operator's keys, and the answer,
+    // once let go, fills the page.
+    void visitReadHeldWhileTheWindowWorks()
+    {
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QLineEdit* vad = child<QLineEdit>(*page, "fVadlineEdit");
+        QGroupBox* name = child<QGroupBox>(*page, "fTitleNameGb");
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        setParameter("Vad_Ptt_Time_Out", "600");
+        NxManualClock still(NxClock::nowMilliseconds());
+        // A read that held the window would keep every step below from running: a watchdog lets
+        // the answer go after a minute so that the test ends, failing.
+        std::mutex lock;
+        std::condition_variable ended;
+        bool over = false;
+        std::atomic<bool> rescued{false};
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> held(lock);
+            if (!ended.wait_for(held, std::chrono::seconds(60), [&over] { return over; })) {
+                rescued = true;
+                fixture.sim.releaseHeld();
+            }
+        });
+        const auto restore = qScopeGuard([&] {
+            {
+                std::lock_guard<std::mutex> held(lock);
+                over = true;
+            }
+            ended.notify_all();
+            watchdog.join();
+            NxClock::setInstance(nullptr);
+            fixture.sim.releaseHeld();
+            fixture.sim.holdAnswer("SystemParameter", 0, 0);
+            putBackParameters();
+        });
+        fixture.sim.clearReceived();
+        fixture.sim.holdAnswer("SystemParameter", 600000);
+        NxClock::setInstance(&still);
+        page->hide();
+        page->show();
+        QTRY_COMPARE(listReads(), std::size_t(1));
+        QCOMPARE(fixture.sim.heldCount(), 1);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Space);
+        QVERIFY(name->isChecked());
+        QCOMPARE(fixture.sim.heldCount(), 1);
+        QVERIFY2(!rescued, "the window waited for the read");
+        QCOMPARE(vad->text(), QString("30"));
+        fixture.sim.releaseHeld();
+        QTRY_COMPARE(vad->text(), QString("600"));
+        QVERIFY(name->isChecked());
         QCOMPARE(modal.count(), 0);
     }
 

@@ -78,6 +78,8 @@ private slots:
     void localTerminalId_data();
     void localTerminalId();
     void rowsById();
+    void rowsByIdFollowTheTable_data();
+    void rowsByIdFollowTheTable();
     void idsSurviveStorage();
     void swapRows();
     void cellSetters();
@@ -133,6 +135,60 @@ void TstTableControllers::rowsById()
     QCOMPARE(page.table.rowCount(), 0);
     QCOMPARE(NxTableHelper::clearTable(nullptr), -1);
     QCOMPARE(NxTableHelper::removeRow(nullptr, 0), -1);
+}
+
+void TstTableControllers::rowsByIdFollowTheTable_data()
+{
+    // Steps on a table of ten rows with ids 1..10: "t<id>" a new top row, "a<id>" a new last
+    // row, "i<row>:<id>" a row inserted there, "r<row>" a row removed, "c<row>:<id>" column 0
+    // written with a new id, "e<n>" the last n rows removed, "s" sorted by column 0 descending.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("new top rows and last rows") << QStringList{"t11", "t12", "a13", "t14", "a15"};
+    QTest::newRow("rows taken from both ends") << QStringList{"r0", "r0", "e3", "t20", "r4"};
+    QTest::newRow("a row in the middle, in and out") << QStringList{"i5:30", "r2", "t31", "i1:32"};
+    QTest::newRow("ids written over, one held twice") << QStringList{"c3:40", "c4:40", "r3", "c0:41", "c4:2"};
+    QTest::newRow("sorted, then emptied and filled again")
+        << QStringList{"t50", "s", "e11", "a60", "a61", "t62"};
+}
+
+// The look-up by id follows every change of the rows as a walk of the table would find them:
+// the first row of an id, -1 for an id no row holds.
+void TstTableControllers::rowsByIdFollowTheTable()
+{
+    QFETCH(QStringList, steps);
+    Page page(10, 2);
+    for (int row = 0; row < 10; ++row)
+        page.setItem("x", row, 0, row + 1);
+    QCOMPARE(page.findRowById(4), 3);
+    const auto cell = [](int id) {
+        auto* item = new QTableWidgetItem(QString::number(id));
+        item->setData(Qt::UserRole, id);
+        return item;
+    };
+    for (const QString& step : qAsConst(steps)) {
+        const QStringList args = step.mid(1).split(':');
+        const int a = args.value(0).toInt();
+        const int b = args.value(1).toInt();
+        switch (step.at(0).toLatin1()) {
+        case 't': page.table.insertRow(0), page.table.setItem(0, 0, cell(a)); break;
+        case 'a': page.table.insertRow(page.table.rowCount()), page.table.setItem(page.table.rowCount() - 1, 0, cell(a)); break;
+        case 'i': page.table.insertRow(a), page.table.setItem(a, 0, cell(b)); break;
+        case 'r': page.table.removeRow(a); break;
+        case 'c': page.table.setItem(a, 0, cell(b)); break;
+        case 'e': page.table.setRowCount(page.table.rowCount() - a); break;
+        case 's': page.table.sortItems(0, Qt::DescendingOrder); break;
+        }
+        for (int id = -1; id <= 70; ++id) {
+            int walked = -1;
+            for (int row = 0; row < page.table.rowCount() && walked < 0; ++row) {
+                if (page.itemId(row, 0) == id)
+                    walked = row;
+            }
+            QVERIFY2(page.findRowById(id) == walked, qPrintable(QString("after %1: id %2 at row %3, found at %4")
+                                                                    .arg(step).arg(id).arg(walked)
+                                                                    .arg(page.findRowById(id))));
+        }
+    }
 }
 
 void TstTableControllers::idsSurviveStorage()

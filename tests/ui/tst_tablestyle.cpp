@@ -58,6 +58,27 @@
 
 namespace {
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget* widget, int& paints)
+        : QObject(widget)
+        , m_paints(paints)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int& m_paints;
+};
+
 // Rows of the long sliced fills: enough for many 10 ms slices. The sanitizer build draws a row
 // many times slower (the widget tests take full malloc stacks), so fewer rows still take many
 // slices there and end well inside the function limit on a busy machine.
@@ -334,6 +355,8 @@ private slots:
     void longFillInSlices();
     void shortRefillDrawnAtOnce_data();
     void shortRefillDrawnAtOnce();
+    void paintsAfterEveryFill_data();
+    void paintsAfterEveryFill();
     void comboEntriesReadable_data();
     void comboEntriesReadable();
 };
@@ -1079,6 +1102,65 @@ void TestTableStyle::shortRefillDrawnAtOnce()
     QVERIFY(finished);
     QCOMPARE(table.rowCount(), newRows);
     QCOMPARE(table.item(newRows - 1, 0)->text(), QString("new %1").arg(newRows - 1));
+}
+
+void TestTableStyle::paintsAfterEveryFill_data()
+{
+    // How the second fill comes: after the first ended, while the first still removes the old
+    // rows (it replaces the first), or not at all (the first is stopped while it removes them).
+    QTest::addColumn<QString>("second");
+    QTest::newRow("refill over the filled rows") << "after";
+    QTest::newRow("refill while the old rows go") << "replacing";
+    QTest::newRow("fill stopped while the old rows go") << "stop";
+}
+
+// The table is not painted while its old rows go, and paints again once they are gone: after
+// every fill, also one that another replaced or that was stopped meanwhile, its updates are on
+// and a change of a cell reaches the screen.
+void TestTableStyle::paintsAfterEveryFill()
+{
+    QFETCH(QString, second);
+    const int rows = NxSlicedFill::EmptyRows * 160;
+    QWidget owner;
+    QTableWidget table(0, 2, &owner);
+    table.resize(400, 300);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    int paints = 0;
+    PaintCounter counter(table.viewport(), paints);
+    NxSlicedFill fill;
+    const auto add = [&table](int i) {
+        const int row = table.rowCount();
+        table.insertRow(row);
+        auto* item = new QTableWidgetItem(QString("row %1").arg(i));
+        item->setData(Qt::UserRole, i + 1);
+        table.setItem(row, 0, item);
+    };
+    const auto paintsAgain = [&] {
+        if (!table.updatesEnabled() || !table.viewport()->updatesEnabled())
+            return false;
+        paints = 0;
+        table.item(0, 0)->setText("changed");
+        return QTest::qWaitFor([&paints] { return paints > 0; }, 5000);
+    };
+    fill.start(&owner, &table, rows, add);
+    QTRY_VERIFY_WITH_TIMEOUT(!fill.filling(), 60000);
+    QVERIFY2(paintsAgain(), "the first fill left the table unpainted");
+    // The next fill removes the old rows in slices; it holds the paint from its first slice.
+    fill.start(&owner, &table, rows, add);
+    QVERIFY(fill.filling());
+    QVERIFY2(table.rowCount() > 0, "the old rows went in one go");
+    if (second == "replacing") {
+        fill.start(&owner, &table, 10, add);
+        QTRY_VERIFY_WITH_TIMEOUT(!fill.filling(), 60000);
+        QCOMPARE(table.rowCount(), 10);
+    } else if (second == "stop") {
+        fill.stop();
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!fill.filling(), 60000);
+        QCOMPARE(table.rowCount(), rows);
+    }
+    QVERIFY2(paintsAgain(), "the table stays unpainted after the fill");
 }
 
 void TestTableStyle::comboEntriesReadable_data()

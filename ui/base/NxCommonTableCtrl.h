@@ -166,19 +166,21 @@ public:
     // True while a refill adds rows, or waits for the next turn to draw a burst of new records.
     bool filling() const { return m_slices.filling() || m_adds.overflowDue(); }
 
-    // The cache's changed notice: rewrite the row of the id, or add the record as the top row;
-    // a record the cache no longer holds changes nothing.
+    // The cache's changed notice: rewrite the row of the id (the page's updateRow), or add the
+    // record as the top row; a record the cache no longer holds changes nothing.
     void change(int id)
     {
-        const int row = m_page.findRowById(id);
-        // A row not drawn yet comes when the fill ends.
-        if (m_slices.noteChanged(id)) {
-            if (row >= 0)
-                updateRow(row, id);
+        // While a fill runs, the row is drawn again when it ends (in slices): a push of thousands
+        // of records is thousands of notices in one turn, each of them only noted.
+        if (m_slices.noteChanged(id))
             return;
-        }
+        // A burst of new records waits for its refill, which draws every record.
+        if (m_adds.overflowDue())
+            return;
+        const int row = m_page.findRowById(id);
         if (row >= 0) {
-            updateRow(row, id);
+            // The page's rewrite: some pages rewrite column 0 too.
+            m_page.updateRow(row, id);
             return;
         }
         // A push of many new records: past the first few of a turn, one refill draws them all.
@@ -274,7 +276,7 @@ private:
     void fillFinished()
     {
         m_fill.clear();
-        m_slices.redrawChanged(
+        m_slices.redrawChangedInSlices(
             [this](int id) {
                 Record record;
                 return find && find(id, record);

@@ -73,6 +73,7 @@ void NxSlicedFill::start(QObject* owner, QTableWidget* table, int count, std::fu
     m_addRow = std::move(addRow);
     m_finished = std::move(finished);
     m_changed.clear();
+    endRedraw();
     m_sinceSlice.invalidate();
     m_waited = false;
     tell(Step::Started);
@@ -229,6 +230,7 @@ void NxSlicedFill::stop()
     m_addRow = nullptr;
     m_finished = nullptr;
     m_changed.clear();
+    endRedraw();
 }
 
 bool NxSlicedFill::noteChanged(int id)
@@ -237,6 +239,61 @@ bool NxSlicedFill::noteChanged(int id)
         return false;
     m_changed.insert(id);
     return true;
+}
+
+void NxSlicedFill::endRedraw()
+{
+    m_redrawing = false;
+    m_held = nullptr;
+    m_redraw = nullptr;
+    m_remove = nullptr;
+}
+
+void NxSlicedFill::redrawChangedInSlices(std::function<bool(int)> held, std::function<void(int)> redraw,
+                                         std::function<void(int)> remove)
+{
+    m_held = std::move(held);
+    m_redraw = std::move(redraw);
+    m_remove = std::move(remove);
+    m_redrawing = true;
+    runRedraw(m_generation);
+}
+
+void NxSlicedFill::runRedraw(unsigned generation)
+{
+    // Copies: a drawn row may start a fill, which lets go of the page's functions.
+    const std::function<bool(int)> held = m_held;
+    const std::function<void(int)> redraw = m_redraw;
+    const std::function<void(int)> remove = m_remove;
+    QElapsedTimer clock;
+    clock.start();
+    int drawn = 0;
+    while (!m_changed.isEmpty()) {
+        // Taken out first; and while it is drawn the redraw does not count as a fill, so the
+        // page's notice path draws it instead of noting it again.
+        const auto first = m_changed.begin();
+        const int id = *first;
+        m_changed.erase(first);
+        m_redrawing = false;
+        if (held(id))
+            redraw(id);
+        else
+            remove(id);
+        // A fill started meanwhile draws every row.
+        if (generation != m_generation)
+            return;
+        m_redrawing = true;
+        if ((++drawn & 15) == 0 && m_owner && clock.elapsed() >= SliceMs / 2)
+            break;
+    }
+    if (m_changed.isEmpty()) {
+        endRedraw();
+        return;
+    }
+    QTimer::singleShot(PauseMs, m_owner, [this, generation] {
+        if (generation == m_generation && m_redrawing)
+            runRedraw(generation);
+    });
 }
 
 void NxSlicedFill::redrawChanged(const std::function<bool(int)>& held, const std::function<void(int)>& redraw,

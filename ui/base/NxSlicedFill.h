@@ -49,8 +49,9 @@ public:
     // the table of its rows too.
     void start(QObject* owner, QTableWidget* table, int count, std::function<void(int)> addRow,
                std::function<void()> finished = {});
-    // True from start() until `finished`, the emptying included.
-    bool filling() const { return m_emptying || m_next < m_count; }
+    // True from start() until `finished`, the emptying included, and while a redraw in slices
+    // (redrawChangedInSlices) has ids left.
+    bool filling() const { return m_emptying || m_next < m_count || m_redrawing; }
     // Ends a running fill where it is (no `finished`), also its emptying: the caller clears the
     // table.
     void stop();
@@ -60,9 +61,17 @@ public:
     // the cache still holds its record, else `remove` (its row goes). The noted ids are cleared.
     void redrawChanged(const std::function<bool(int)>& held, const std::function<void(int)>& redraw,
                        const std::function<void(int)>& remove);
+    // As redrawChanged, for a page whose notices only note their ids while filling() holds: the
+    // ids are drawn for half a slice at a time with the event loop's turns between (a push of
+    // thousands of records changes thousands of rows drawn from the older copy), and ids noted
+    // meanwhile are drawn by it too. filling() holds until the last one is drawn.
+    void redrawChangedInSlices(std::function<bool(int)> held, std::function<void(int)> redraw,
+                               std::function<void(int)> remove);
 
 private:
     void runSlice(unsigned generation);
+    void runRedraw(unsigned generation);
+    void endRedraw();
     void queueSlice(unsigned generation);
 
     void tell(Step step) const;
@@ -94,4 +103,9 @@ private:
     qint64 m_after = 0;
     // The table's painting is held (holdPaint).
     bool m_paintHeld = false;
+    // A redraw in slices has ids left in m_changed, drawn by these.
+    bool m_redrawing = false;
+    std::function<bool(int)> m_held;
+    std::function<void(int)> m_redraw;
+    std::function<void(int)> m_remove;
 };

@@ -3,6 +3,7 @@
 #include "model/devices/NxLevelListMgr.h"
 #include "model/devices/NxListCache.h"
 #include "ui/base/NxListVisit.h"
+#include "ui/base/NxRowIndex.h"
 
 #include <QTableWidget>
 
@@ -53,13 +54,7 @@ int NxTerBaseCtr::itemId(int row, int col)
 int NxTerBaseCtr::findRowById(int id)
 {
     QTableWidget* table = tableWidget();
-    if (!table)
-        return -1;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (itemId(row, 0) == id)
-            return row;
-    }
-    return -1;
+    return table ? NxRowIndex::of(table)->rowOf(id) : -1;
 }
 
 int NxTerBaseCtr::removeRowById(int id)

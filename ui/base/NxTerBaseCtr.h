@@ -37,8 +37,8 @@ public:
     QTableWidgetItem* setItemString(const QString& text, int row, int col, int id);
     void setItemText(QTableWidgetItem* item, const char* localText, int id);
     int itemId(int row, int col);
-    // First row whose column-0 id equals id, -1 when none. A page that keeps its rows in id
-    // order finds it by halving.
+    // First row whose column-0 id equals id, -1 when none, through the table's NxRowIndex (no walk
+    // of the rows). A page that keeps its rows in id order finds it by halving.
     virtual int findRowById(int id);
     int removeRowById(int id);
     int updateRowById(int id);

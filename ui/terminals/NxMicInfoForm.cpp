@@ -113,11 +113,8 @@ void NxMicInfoForm::slot_delD61Row(int id)
 
 void NxMicInfoForm::slot_updateD61Row(int id)
 {
-    const int row = findRowById(id);
-    if (row >= 0)
-        updateRow(row, id);
-    else
-        rows.change(id);
+    // A drawn row is rewritten whole (updateRow); while a fill runs the id is noted instead.
+    rows.change(id);
 }
 
 void NxMicInfoForm::micTableSelected()
