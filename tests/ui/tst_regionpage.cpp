@@ -373,7 +373,7 @@ private slots:
         clickRegion(7);
         button("fEditBtn")->click();
         button("fNewBtn")->click();
-        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Edit Error!", "Setting Error!", "Add Error!"}));
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!\nEdit Error!", "Setting Error!\nAdd Error!"}));
         NxRegion after;
         QVERIFY(cache()->getRegion(7, after));
         QCOMPARE(after.name, before.name);
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(shown.page, (QStringList{"分区列表", "编辑", "编号", "终端"}));
         QCOMPARE(shown.editors, (QStringList{"编辑分区", "编号 类型 IP地址", "新建分区", "编号 类型 IP地址"}));
         const QString noName = QStringLiteral("名称不能为空！");
-        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!", "编辑失败!", noName, "设置错误!", "添加失败!",
+        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!\n编辑失败!", noName, "设置错误!\n添加失败!",
                                           NxTipsInfo::deleteRecordText(), "删除失败!"}));
         QVERIFY(rowOf(regions, 7) >= 0);
     }
