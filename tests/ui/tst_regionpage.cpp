@@ -659,6 +659,41 @@ private slots:
                  sent.section('|', 1));
     }
 
+    void unreadableMembersKeepTheServersText_data()
+    {
+        QTest::addColumn<QString>("stored");      // the region's terminalId on the server
+        QTest::addColumn<QList<int>>("ticked");   // the ticks here
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("written with commas, renamed") << "1001,1002" << QList<int>{} << "1001,1002";
+        QTest::newRow("written with commas, a member ticked") << "1001,1002" << QList<int>{1003} << "1003 1001,1002";
+        QTest::newRow("one piece with a comma, the other untouched") << "1001, 1002" << QList<int>{1002}
+                                                                     << "1002 1001,";
+    }
+
+    // Member pieces the console cannot read as ids show in no widget: a rename, and a tick of
+    // another member, send them back as the server wrote them.
+    void unreadableMembersKeepTheServersText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, sent);
+        int id = 47;
+        const auto remove = serverRegion(id, "Hall", stored.toLatin1().constData());
+        ModalScript modal;
+        modal.onDialog<NxRegionEditDialog>(fill("Main hall", ticked));
+        clickRegion(id);
+        const size_t before = commits().size();
+        button("fEditBtn")->click();
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(commits().size(), before + 1);
+        const QJsonObject got = body(commits().back());
+        QCOMPARE(got.value("Name").toString(), QStringLiteral("Main hall"));
+        QCOMPARE(got.value("TerminalId").toString(), sent);
+        NxRegion held;
+        QVERIFY(cache()->getRegion(id, held));
+        QCOMPARE(QString::fromStdString(held.terminalIds), sent);
+    }
+
     // The region list read again at OK fails, or comes without the region.
     void failedReadAgain_data() { GroupPage::failedReadAgainRows(); }
     void failedReadAgain()
