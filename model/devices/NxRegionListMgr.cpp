@@ -39,7 +39,7 @@ int NxRegionListMgr::commitRegion(const NxRegion &given, int action, int *sentCS
 {
     // The cache keeps the member text the commit sends, so it matches the members.
     NxRegion region(given);
-    region.terminalIds = NxRegionManage::joinTerminalIds(region.members);
+    region.terminalIds = NxRegionManage::memberText(region);
     return commitChange(region, action,
                         [this, &region, action](int *cseq) { return centerModRegion(center, &region, action, cseq); },
                         sentCSeq);
@@ -49,7 +49,7 @@ int NxRegionListMgr::applyRegionChange(const NxRegion &given, int action)
 {
     // The cache keeps the member text the commit sent, so it matches the members.
     NxRegion region(given);
-    region.terminalIds = NxRegionManage::joinTerminalIds(region.members);
+    region.terminalIds = NxRegionManage::memberText(region);
     return applyChange(region, action);
 }
 

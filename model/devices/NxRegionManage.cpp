@@ -26,12 +26,28 @@ std::string NxRegionManage::joinTerminalIds(const std::vector<NxBaseTerminal> &m
     return joinMemberIds(members, [](const NxBaseTerminal &member) { return member.terminalId; });
 }
 
+std::string NxRegionManage::memberText(const NxRegion &region)
+{
+    std::string text = joinTerminalIds(region.members);
+    std::vector<std::string> pieces;
+    splitString(region.terminalIds, pieces, " ");
+    for (const std::string &piece : pieces) {
+        int id = 0;
+        if (piece.empty() || readId(piece, id))
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += piece;
+    }
+    return text;
+}
+
 std::string NxRegionManage::buildRegionCommit(int cseq, const NxRegion &region, int action)
 {
     Json::Value body(Json::objectValue);
     body["Id"] = intToString(region.id);
     body["Name"] = region.name;
-    body["TerminalId"] = joinTerminalIds(region.members);
+    body["TerminalId"] = memberText(region);
     return buildActionCommit(cseq, "BroadRegion", body, action);
 }
 

@@ -28,6 +28,10 @@ public:
     std::string buildRegionCommit(int cseq, const NxRegion &region, int action);
     // The members' terminal ids in decimal separated by single blanks.
     static std::string joinTerminalIds(const std::vector<NxBaseTerminal> &members);
+    // The member text a commit sends: the members' ids (joinTerminalIds), then the pieces of
+    // the region's received text that are no id ("1001,1002"), as the server wrote them. The
+    // console cannot read those as members, so it keeps them as the server holds them.
+    static std::string memberText(const NxRegion &region);
     // The list rows of an answer; false when the body is not a JSON array.
     static bool parseRegionList(const std::string &body, std::vector<NxRegion> &out);
 };

@@ -2111,6 +2111,14 @@ Replace it?</source>
         <translation>服务器上现有同名记录，可能就是它添加的那条。</translation>
     </message>
     <message>
+        <source>The server holds a record of that name with the values sent, which stood before this add was sent.</source>
+        <translation>服务器上有一条同名且内容与所发送相同的记录，它在本次添加发送之前就已存在。</translation>
+    </message>
+    <message>
+        <source>The server holds a record of that name with other values than were sent.</source>
+        <translation>服务器上有一条同名记录，但其内容与所发送的不同。</translation>
+    </message>
+    <message>
         <source>The server holds no record of that name.</source>
         <translation>服务器上没有同名记录。</translation>
     </message>

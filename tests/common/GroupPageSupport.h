@@ -107,7 +107,7 @@ struct Fixture
     // (see refusedFirst), and holds the server's notices back from then on, so that what the
     // caller checks afterwards is the page's own doing (the caller lets them go). Every commit
     // the server received (two after a refusal) must be `sent`; a refusal shows "Setting Error!"
-    // and the add's or edit's error, and the editor kept `name` and `ticked`.
+    // over the add's or edit's error in one box, and the editor kept `name` and `ticked`.
     template <typename Editor>
     void checkEditorRun(bool isNew, bool refuseFirst, const char* tableName, std::function<void(Editor*)> fill,
                         const QString& name, const QList<int>& ticked, const QString& sent)
@@ -126,7 +126,7 @@ struct Fixture
             QCOMPARE(modal.count(), 0);
             return;
         }
-        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", isNew ? "Add Error!" : "Edit Error!"}));
+        QCOMPARE(modal.texts(), QStringList{isNew ? "Setting Error!\nAdd Error!" : "Setting Error!\nEdit Error!"});
         QVERIFY(kept.open);
         QCOMPARE(kept.name, name);
         QCOMPARE(kept.ticked, ticked);

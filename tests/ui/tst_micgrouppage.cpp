@@ -407,7 +407,7 @@ private slots:
         QVERIFY(cache()->getGroup(3, before));
         clickGroup(3);
         button("fEditBtn")->click();
-        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Edit Error!"}));
+        QCOMPARE(modal.texts(), QStringList{"Setting Error!\nEdit Error!"});
         NxMicGroup after;
         QVERIFY(cache()->getGroup(3, after));
         QCOMPARE(after.name, before.name);
@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(shown.page, (QStringList{"服务话筒组列表", "编辑", "编号", "响铃规则", "响铃时长", "服务话筒"}));
         QCOMPARE(shown.editors, (QStringList{"编辑呼叫组", "编号 IP地址", "新建呼叫组", "编号 IP地址"}));
         const QString noName = QStringLiteral("名称不能为空！");
-        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!", "编辑失败!", noName, "设置错误!", "添加失败!",
+        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!\n编辑失败!", noName, "设置错误!\n添加失败!",
                                           NxTipsInfo::deleteRecordText(), "删除失败!"}));
         QVERIFY(rowOf(groups, 3) >= 0);
     }

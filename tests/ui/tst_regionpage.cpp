@@ -373,7 +373,7 @@ private slots:
         clickRegion(7);
         button("fEditBtn")->click();
         button("fNewBtn")->click();
-        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Edit Error!", "Setting Error!", "Add Error!"}));
+        QCOMPARE(modal.texts(), (QStringList{"Setting Error!\nEdit Error!", "Setting Error!\nAdd Error!"}));
         NxRegion after;
         QVERIFY(cache()->getRegion(7, after));
         QCOMPARE(after.name, before.name);
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(shown.page, (QStringList{"分区列表", "编辑", "编号", "终端"}));
         QCOMPARE(shown.editors, (QStringList{"编辑分区", "编号 类型 IP地址", "新建分区", "编号 类型 IP地址"}));
         const QString noName = QStringLiteral("名称不能为空！");
-        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!", "编辑失败!", noName, "设置错误!", "添加失败!",
+        QCOMPARE(shown.tips, (QStringList{noName, "设置错误!\n编辑失败!", noName, "设置错误!\n添加失败!",
                                           NxTipsInfo::deleteRecordText(), "删除失败!"}));
         QVERIFY(rowOf(regions, 7) >= 0);
     }
@@ -657,6 +657,41 @@ private slots:
         QCOMPARE(got.value("Name").toString() + "|" + got.value("TerminalId").toString(), sent);
         QCOMPARE(QString::fromStdString(SimInstallation::text(fx.installation->rowCopy("region", id), "terminalId")),
                  sent.section('|', 1));
+    }
+
+    void unreadableMembersKeepTheServersText_data()
+    {
+        QTest::addColumn<QString>("stored");      // the region's terminalId on the server
+        QTest::addColumn<QList<int>>("ticked");   // the ticks here
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("written with commas, renamed") << "1001,1002" << QList<int>{} << "1001,1002";
+        QTest::newRow("written with commas, a member ticked") << "1001,1002" << QList<int>{1003} << "1003 1001,1002";
+        QTest::newRow("one piece with a comma, the other untouched") << "1001, 1002" << QList<int>{1002}
+                                                                     << "1002 1001,";
+    }
+
+    // Member pieces the console cannot read as ids show in no widget: a rename, and a tick of
+    // another member, send them back as the server wrote them.
+    void unreadableMembersKeepTheServersText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QString, sent);
+        int id = 47;
+        const auto remove = serverRegion(id, "Hall", stored.toLatin1().constData());
+        ModalScript modal;
+        modal.onDialog<NxRegionEditDialog>(fill("Main hall", ticked));
+        clickRegion(id);
+        const size_t before = commits().size();
+        button("fEditBtn")->click();
+        QCOMPARE(modal.count(), 0);
+        QCOMPARE(commits().size(), before + 1);
+        const QJsonObject got = body(commits().back());
+        QCOMPARE(got.value("Name").toString(), QStringLiteral("Main hall"));
+        QCOMPARE(got.value("TerminalId").toString(), sent);
+        NxRegion held;
+        QVERIFY(cache()->getRegion(id, held));
+        QCOMPARE(QString::fromStdString(held.terminalIds), sent);
     }
 
     // The region list read again at OK fails, or comes without the region.

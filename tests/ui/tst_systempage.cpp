@@ -42,6 +42,27 @@ class TestSystemPage : public QObject, SystemPageFixture
 {
     Q_OBJECT
 
+    // The columns of a row that changes one parameter: its group, field and button, and its name.
+    static void settingColumns()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("parameter");
+    }
+
+    // The body of a parameter change.
+    static std::string modBody(const QString& parameter, const std::string& value)
+    {
+        return "{\"Action\":\"Mod\",\"Name\":\"" + parameter.toStdString() + "\",\"Value\":\"" + value + "\"}\n";
+    }
+
+    static QString failedReadText()
+    {
+        return QStringLiteral("The server's record could not be read again: changes another console made since "
+                              "this console last read it would be replaced. Send anyway?");
+    }
+
 private slots:
     void initTestCase() { QVERIFY(startInstallation()); }
 
@@ -562,40 +583,131 @@ private slots:
         QCOMPARE(titles.last().at(0).toString(), QString("North"));
     }
 
-    // Another console changes the name again while the question about its first change is
-    // open: the question is put again with the newest name, and OK then sends the operator's.
-    void nameChangedUnderTheQuestion()
+    void changedAgainUnderTheQuestion_data()
     {
+        settingColumns();
+        QTest::addColumn<QString>("theirs");    // stored by another console after the page read it
+        QTest::addColumn<QString>("again");     // stored again while the question is open
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("question");  // %1: the value asked about
+        QTest::addColumn<QStringList>("asked"); // the values the two questions name
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("system name") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name" << "Other"
+                                     << "Third" << "North"
+                                     << QString::fromUtf8("修改名称 was changed on the server meanwhile to \"%1\". "
+                                                          "Replace it with \"North\"?")
+                                     << QStringList{"Other", "Third"} << "North";
+        QTest::newRow("silence time-out") << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton" << "Vad_Ptt_Time_Out"
+                                          << "900" << "1200" << "450s"
+                                          << QString::fromUtf8("静音检测 was changed on the server meanwhile to \"%1\". "
+                                                               "Replace it with \"450\"?")
+                                          << QStringList{"900", "1200"} << "450";
+        QTest::newRow("recording server") << "fRecordServerGb" << "fTbRecordIp" << "fRecordButton" << "Record_Server"
+                                          << "10.0.0.7:8906" << "10.0.0.8:8906" << "10.0.0.5"
+                                          << QString::fromUtf8("IP地址 was changed on the server meanwhile to \"%1\". "
+                                                               "Replace it with \"10.0.0.5\"?")
+                                          << QStringList{"10.0.0.7", "10.0.0.8"} << "10.0.0.5:8906";
+    }
+
+    // Another console stores the parameter again while the question about its first change is
+    // open (only the server's value changes; nothing here reads): the page reads it again once
+    // the question is answered, asks again with the newest value, and OK then sends the
+    // operator's.
+    void changedAgainUnderTheQuestion()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(QString, parameter);
+        QFETCH(QString, theirs);
+        QFETCH(QString, again);
+        QFETCH(QString, typed);
+        QFETCH(QString, question);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, sent);
         ModalScript modal;
         auto page = openPage();
         QVERIFY(page);
         QTRY_COMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("Campus broadcast centre"));
         const auto restore = qScopeGuard([this] { putBackParameters(); });
-        setParameter("System_Name", "Other");
+        setParameter(parameter.toStdString(), theirs.toStdString());
         int boxes = 0;
         modal.onBox = [&](BaseMessageDialog*) {
-            if (++boxes != 1)
-                return;
-            setParameter("System_Name", "Third");
-            QCOMPARE(NxServerConfigMgr::instance()->requestSystemParameter(), 0);
+            if (++boxes == 1)
+                setParameter(parameter.toStdString(), again.toStdString());
         };
         fixture.sim.clearReceived();
-        child<QGroupBox>(*page, "fTitleNameGb")->setChecked(true);
-        child<QLineEdit>(*page, "fTitleLe")->setText("North");
-        child<QPushButton>(*page, "fSaveTileBtn")->click();
-        const QString question = QString::fromUtf8("修改名称 was changed on the server meanwhile to \"%1\". "
-                                                   "Replace it with \"North\"?");
-        QCOMPARE(modal.texts(), (QStringList{question.arg("Other"), question.arg("Third")}));
+        child<QGroupBox>(*page, group.toLatin1().constData())->setChecked(true);
+        child<QLineEdit>(*page, edit.toLatin1().constData())->setText(typed);
+        child<QPushButton>(*page, button.toLatin1().constData())->click();
+        QCOMPARE(modal.texts(), (QStringList{question.arg(asked[0]), question.arg(asked[1])}));
         QCOMPARE(posts("SystemParameter"), 1);
-        QCOMPARE(body("SystemParameter"), std::string("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n"));
+        QCOMPARE(body("SystemParameter"), modBody(parameter, sent.toStdString()));
+    }
+
+    void failedReadAfterAnAnsweredChange_data()
+    {
+        settingColumns();
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("fault");   // of the read before the second change
+        QTest::newRow("name, read refused") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name" << "North"
+                                            << "South" << "refused";
+        QTest::newRow("name, read answered {}") << "fTitleNameGb" << "fTitleLe" << "fSaveTileBtn" << "System_Name"
+                                                << "North" << "South" << "{}";
+        QTest::newRow("silence time-out, read refused") << "fVadgroupBox" << "fVadlineEdit" << "fVadpushButton"
+                                                        << "Vad_Ptt_Time_Out" << "450" << "600" << "refused";
+        QTest::newRow("recording server, read answered {}") << "fRecordServerGb" << "fTbRecordIp" << "fRecordButton"
+                                                            << "Record_Server" << "10.0.0.5" << "10.0.0.6" << "{}";
+    }
+
+    // After this console's own change was answered, what it holds of the server's value is what
+    // it sent: a later change whose read fails puts no question about the value from before
+    // that change, and the failed read is asked as every failed read is.
+    void failedReadAfterAnAnsweredChange()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, edit);
+        QFETCH(QString, button);
+        QFETCH(QString, parameter);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, fault);
+        ModalScript modal;
+        auto page = openPage();
+        QVERIFY(page);
+        QTRY_COMPARE(child<QLineEdit>(*page, "fTitleLe")->text(), QString("Campus broadcast centre"));
+        const auto restore = qScopeGuard([this] {
+            fixture.sim.refuseNext("SystemParameter", 0);
+            fixture.sim.answerNextWith("SystemParameter", std::string(), 0);
+            putBackParameters();
+        });
+        QGroupBox* box = child<QGroupBox>(*page, group.toLatin1().constData());
+        QLineEdit* field = child<QLineEdit>(*page, edit.toLatin1().constData());
+        QPushButton* set = child<QPushButton>(*page, button.toLatin1().constData());
+        box->setChecked(true);
+        field->setText(first);
+        set->click();
+        QCOMPARE(modal.texts(), QStringList{});
+        QVERIFY(!box->isChecked());
+        fixture.sim.clearReceived();
+        // The next SystemParameter request is the read before the change.
+        if (fault == "refused")
+            fixture.sim.refuseNext("SystemParameter");
+        else
+            fixture.sim.answerNextWith("SystemParameter", fault.toStdString());
+        box->setChecked(true);
+        field->setText(second);
+        set->click();
+        QCOMPARE(modal.texts(), QStringList{failedReadText()});
+        const std::string value = parameter == "Record_Server" ? second.toStdString() + ":8906" : second.toStdString();
+        QCOMPARE(body("SystemParameter"), modBody(parameter, value));
+        QVERIFY(!box->isChecked());
     }
 
     void changeMergesOverTheServer_data()
     {
-        QTest::addColumn<QString>("group");
-        QTest::addColumn<QString>("edit");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("parameter");
+        settingColumns();
         QTest::addColumn<QString>("theirs");    // set on the server after the page read it
         QTest::addColumn<QString>("typed");     // empty: the field left as it was read
         QTest::addColumn<int>("answer");        // to the question: 1 OK, 0 Cancel
@@ -662,8 +774,7 @@ private slots:
             QCOMPARE(page->title(), sent.mid(1));
             return;
         }
-        QCOMPARE(body("SystemParameter"), "{\"Action\":\"Mod\",\"Name\":\"" + parameter.toStdString()
-                                              + "\",\"Value\":\"" + sent.toStdString() + "\"}\n");
+        QCOMPARE(body("SystemParameter"), modBody(parameter, sent.toStdString()));
         QVERIFY(!box->isChecked());
         QCOMPARE(field->text(), sent);
     }

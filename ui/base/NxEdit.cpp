@@ -63,6 +63,8 @@ void NxEdit::lateAnswer(int cseq, int result)
     // Before the box, whose loop may bring further notices: the edit takes the answer first.
     if (result == 0)
         lateMade();
+    else
+        lateRefused();
     emit settled(result == 0 ? 0 : 1);
     if (result != 0) {
         if (answered >= 0)
@@ -111,9 +113,27 @@ QString NxEdit::refusedChangeText(const QString& name)
 
 QString NxEdit::addAgainText(const QString& name, bool nameStands)
 {
-    const QString stands = nameStands ? tr("The server now holds a record of that name, which may be the one it made.")
-                                      : tr("The server holds no record of that name.");
-    return tr("No answer has come yet to the add of \"%1\". %2 Add it again?").arg(NxPeerText::cellText(name), stands);
+    return addAgainText(name, nameStands ? MayBeMade : NoneStands);
+}
+
+QString NxEdit::addAgainText(const QString& name, Stands stands)
+{
+    QString known;
+    switch (stands) {
+    case NoneStands:
+        known = tr("The server holds no record of that name.");
+        break;
+    case StandsAsSent:
+        known = tr("The server holds a record of that name with the values sent, which stood before this add was sent.");
+        break;
+    case StandsOther:
+        known = tr("The server holds a record of that name with other values than were sent.");
+        break;
+    case MayBeMade:
+        known = tr("The server now holds a record of that name, which may be the one it made.");
+        break;
+    }
+    return tr("No answer has come yet to the add of \"%1\". %2 Add it again?").arg(NxPeerText::cellText(name), known);
 }
 
 QString NxEdit::madeUnfoundText(const QString& name)

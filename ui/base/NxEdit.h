@@ -75,8 +75,18 @@ public:
     static QString refusedAddText(const QString& name);
     // "The server refused the change of \"%1\" after all. OK sends it again."
     static QString refusedChangeText(const QString& name);
+    // What the question before a second add knows of a record of the add's name.
+    enum Stands {
+        NoneStands,
+        // One stands holding every field sent (it stood before the send: another console's).
+        StandsAsSent,
+        StandsOther,
+        // One stands; its fields were not compared.
+        MayBeMade,
+    };
     // The question before a second add while the first one's answer has not come.
     static QString addAgainText(const QString& name, bool nameStands);
+    static QString addAgainText(const QString& name, Stands stands);
     // "The server added \"%1\", but this console does not find the record it made, so nothing
     // further was sent."
     static QString madeUnfoundText(const QString& name);
@@ -94,6 +104,7 @@ signals:
 protected:
     // The record kind's side of a late answer.
     virtual void lateMade() = 0;
+    virtual void lateRefused() {}
     virtual QString pendingName() const = 0;
     virtual bool pendingAdd() const = 0;
 

@@ -6,7 +6,9 @@
 #include "ui/base/NxUnanswered.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,21 +16,23 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One edit of one record, from the dialog's opening (or a row action's click) to the last answer
-// of what it sent; the rules are NxEdit's. The dialog states its fields once, each with a label
-// for the question, how to compare and copy it in a record and how to show a value, and gives
-// the edit where to take the server's record from and how to send; its OK reads its widgets into
-// a record (`mine`) and calls submit().
+// of what it sent; the rules are NxEdit's. Every dialog and row action uses it in one shape
+// (docs/edits.md, "How to add a dialog"): it states its fields, where the server's record comes
+// from, its request and its texts, and hands its OK to commit() (a row action to act()):
 //
-//   NxRecordEdit<NxTerminal> edit(terminal);
-//   edit.field(tr("Name"), &NxTerminal::name);
-//   edit.setCurrent([id](NxTerminal& out) { ... });
-//   edit.setSend([](NxTerminal& sent, int* cseq) { ... });
-//   edit.opened(readWidgets());          // what the widgets showed at opening
-//   ...
-//   if (edit.submit(readWidgets()) != NxEdit::Kept) accept();
+//   NxRecordEdit<NxTts> edit(tts);                    // the record as the dialog opens it
+//   NxTermMerge::fields(edit);                        // field / fieldBy / members
+//   edit.setWatch(watch);                             // the record's removal notice
+//   edit.setCurrent([](NxTts& out) { ... });          // or setReadAgain, no notice keeps it
+//   edit.setSend([](NxTts& sent, int* cseq) { ... });
+//   edit.setRefusedText(tr("Setting Error!"));
+//   edit.setName([](const NxTts& t) { ... });         // names the record given, never the cache's
+//   edit.opened(shown());                             // what the widgets show, read as the OK reads
+//   dialog.setCommit([&] { return edit.commit(dialog, shown()); });
 template <typename Record>
 class NxRecordEdit : public NxEdit
 {
@@ -60,7 +64,10 @@ public:
                             [member](const Record& a, const Record& b) { return a.*member == b.*member; },
                             [member](Record& to, const Record& from) { to.*member = from.*member; },
                             [member, show](const Record& r) { return QString(show(r.*member)); },
-                            {}});
+                            {},
+                            [member](const Record& held, const Record& sent) {
+                                return storedSame(held.*member, sent.*member);
+                            }});
     }
     template <typename T>
     void field(const QString& label, T Record::*member)
@@ -75,7 +82,8 @@ public:
     {
         m_fields.push_back({label, [get](const Record& a, const Record& b) { return get(a) == get(b); },
                             [get, set](Record& to, const Record& from) { set(to, get(from)); },
-                            [get, show](const Record& r) { return QString(show(get(r))); }, {}});
+                            [get, show](const Record& r) { return QString(show(get(r))); }, {},
+                            [get](const Record& held, const Record& sent) { return storedSame(get(held), get(sent)); }});
     }
 
     // A member list read through get(record) (a std::vector of ids or texts) and written with
@@ -87,12 +95,17 @@ public:
     {
         Field f{label, [get](const Record& a, const Record& b) { return get(a) == get(b); },
                 [get, set](Record& to, const Record& from) { set(to, get(from)); },
-                [get, show](const Record& r) { return QString(show(get(r))); }, {}};
+                [get, show](const Record& r) { return QString(show(get(r))); }, {},
+                [get](const Record& held, const Record& sent) { return get(held) == get(sent); }};
         if (!ordered) {
             f.mergeMembers = [get, set](const Record& base, const Record& mine, Record& out) {
                 auto merged = get(out);
                 mergeMemberList(get(base), get(mine), merged);
                 set(out, merged);
+            };
+            // The server may list a set's members in an order of its own.
+            f.stored = [get](const Record& held, const Record& sent) {
+                return sortedOnce(get(held)) == sortedOnce(get(sent));
             };
         }
         m_fields.push_back(std::move(f));
@@ -122,6 +135,52 @@ public:
     // until this edit has sent it once, an OK that changes nothing sends the record while the
     // server holds it as it was at opening (read, not Unread); otherwise nothing is sent.
     void setSendUnchanged(bool on) { m_sendUnchanged = on; }
+
+    // The records of this kind as the console holds them now, each with its id: the one finder
+    // of the record an unanswered add made. The ids listed when the add is sent are held
+    // before it; a record made is one not held before whose stated fields hold what was sent,
+    // in the server's form (a text with its ends' blanks trimmed; a set's members in any order).
+    // Another console's record that stood before the send is never this add's. The list also
+    // tells the question before a second add whether a record of the add's name stands.
+    using Listed = std::vector<std::pair<int, Record>>;
+    void setListed(std::function<Listed()> list) { m_listed = std::move(list); }
+    // Where the console chose the new record's id (idOf the record sent): the record at that id
+    // not held before the send is the one the add made, whatever form the server gave its fields.
+    void setChosenId(std::function<int(const Record&)> idOf) { m_chosenId = std::move(idOf); }
+    // Looks for the record an unanswered add made at each `signal` of `sender` (the cache's
+    // change and list notices), so it is known before another console changes it.
+    template <typename Sender, typename Signal>
+    void lookOn(Sender* sender, Signal signal)
+    {
+        QObject::connect(sender, signal, this, [this] { lookForMade(); });
+    }
+
+    // The OK of a dialog: true when it may close (sent, or nothing to send). A record the
+    // server deleted is told and rejects the dialog (false); a refusal, a time-out or a
+    // question declined keeps the dialog open with what was typed (false), and the next OK
+    // tries again over the server's record as it stands then.
+    bool commit(QDialog& dialog, const Record& mine)
+    {
+        switch (submit(mine)) {
+        case Done:
+            return true;
+        case Gone:
+            dialog.reject();
+            return false;
+        case Kept:
+            break;
+        }
+        return false;
+    }
+
+    // A row action without a dialog: change(record) makes the operator's change on what the
+    // widgets showed (opened(), else the base); true when it was sent or nothing was to send.
+    bool act(const std::function<void(Record&)>& change)
+    {
+        Record mine = m_shown;
+        change(mine);
+        return submit(mine) == Done;
+    }
 
     // What the widgets showed at opening, read as the OK reads them.
     void opened(const Record& shown) { m_shown = shown; }
@@ -218,7 +277,29 @@ private:
         std::function<QString(const Record&)> show;
         // Unordered member lists: the member merge of both sides' changes.
         std::function<void(const Record& base, const Record& mine, Record& out)> mergeMembers;
+        // Whether `held` holds what `sent` sent, in the form the server stores it.
+        std::function<bool(const Record& held, const Record& sent)> stored;
     };
+
+    template <typename T>
+    static bool storedSame(const T& held, const T& sent)
+    {
+        return held == sent;
+    }
+    // A server may store a text without the blanks at its ends.
+    static bool storedSame(const std::string& held, const std::string& sent)
+    {
+        return QString::fromLocal8Bit(held.c_str()).trimmed() == QString::fromLocal8Bit(sent.c_str()).trimmed();
+    }
+    static bool storedSame(const QString& held, const QString& sent) { return held.trimmed() == sent.trimmed(); }
+
+    template <typename T>
+    static std::vector<T> sortedOnce(std::vector<T> list)
+    {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        return list;
+    }
 
     template <typename T>
     static std::vector<T> sorted(std::vector<T> list)
@@ -257,14 +338,14 @@ private:
     {
         if (m_adding) {
             Record made;
-            if (m_made && m_made(m_pendingSent, made)) {
+            if (findMade(made)) {
                 adopt(made);
                 return true;
             }
-            const bool stands = m_nameStands && m_nameStands(m_pendingSent);
-            if (NxModal::message(addAgainText(nameOf(m_pendingSent), stands), 3) != 1)
+            if (NxModal::message(addAgainText(nameOf(m_pendingSent), standsNow()), 3) != 1)
                 return false;
             unpend();
+            m_looking = false;
             return true;
         }
         Record current = m_base;
@@ -281,6 +362,7 @@ private:
         m_shown = m_pendingShown;
         m_adding = false;
         m_last = made;
+        m_looking = false;
     }
 
     void lateMade() override
@@ -292,7 +374,7 @@ private:
             return;
         }
         Record made;
-        if (m_made && m_made(m_pendingSent, made)) {
+        if (findMade(made)) {
             m_base = made;
             m_shown = m_pendingShown;
             m_adding = false;
@@ -300,7 +382,78 @@ private:
         } else {
             m_unfound = true;
         }
+        m_looking = false;
     }
+    // A refused add made nothing: a record that comes since is another console's.
+    void lateRefused() override { m_looking = false; }
+
+    bool storedAll(const Record& held, const Record& sent) const
+    {
+        for (const Field& f : m_fields) {
+            if (!f.stored(held, sent))
+                return false;
+        }
+        return true;
+    }
+
+    // The record the unanswered add made, by the dialog's own finder (setMade) or the listed
+    // records (setListed).
+    bool findMade(Record& made)
+    {
+        if (m_made)
+            return m_made(m_pendingSent, made);
+        if (!m_listed || !m_looking)
+            return false;
+        if (!m_madeFound) {
+            lookForMade();
+            if (!m_madeFound)
+                return false;
+        }
+        for (const auto& held : m_listed()) {
+            if (held.first == m_madeId) {
+                made = held.second;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void lookForMade()
+    {
+        if (!m_looking || m_madeFound || !m_listed)
+            return;
+        const int chosen = m_chosenId ? m_chosenId(m_pendingSent) : 0;
+        for (const auto& held : m_listed()) {
+            if (m_heldBefore.contains(held.first))
+                continue;
+            if (m_chosenId ? held.first == chosen : storedAll(held.second, m_pendingSent)) {
+                m_madeFound = true;
+                m_madeId = held.first;
+                return;
+            }
+        }
+    }
+
+    // What the question before a second add says of a record of the add's name.
+    Stands standsNow() const
+    {
+        if (!m_listed)
+            return m_nameStands && m_nameStands(m_pendingSent) ? MayBeMade : NoneStands;
+        const QString name = nameOf(m_pendingSent).trimmed();
+        Stands stands = NoneStands;
+        for (const auto& held : m_listed()) {
+            if (nameOf(held.second).trimmed() != name)
+                continue;
+            if (!storedAll(held.second, m_pendingSent))
+                stands = stands == NoneStands ? StandsOther : stands;
+            else if (m_heldBefore.contains(held.first))
+                return StandsAsSent;
+            else
+                stands = MayBeMade;
+        }
+        return stands;
+    }
+
     QString pendingName() const override { return nameOf(m_pendingSent); }
     bool pendingAdd() const override { return m_adding; }
 
@@ -351,6 +504,14 @@ private:
 
     Outcome send(Record out, const Record& mine)
     {
+        if (m_adding && m_listed) {
+            // Before the send, whose wait may bring the notices of what it made.
+            m_heldBefore.clear();
+            for (const auto& held : m_listed())
+                m_heldBefore.insert(held.first);
+            m_looking = false;
+            m_madeFound = false;
+        }
         int cseq = -1;
         const int result = m_send ? m_send(out, &cseq) : -1;
         m_last = out;
@@ -366,6 +527,10 @@ private:
             pend(cseq);
             m_pendingSent = out;
             m_pendingShown = mine;
+            if (m_adding && m_listed) {
+                m_looking = true;
+                lookForMade();
+            }
             if (m_reread)
                 NxUnanswered::tell(result, QString(), m_reread);
             else
@@ -394,6 +559,13 @@ private:
     Take m_readAgain;
     Send m_send;
     Made m_made;
+    std::function<Listed()> m_listed;
+    std::function<int(const Record&)> m_chosenId;
+    // The ids listed when the last add was sent; whether its record is looked for, and found.
+    QSet<int> m_heldBefore;
+    bool m_looking = false;
+    bool m_madeFound = false;
+    int m_madeId = 0;
     std::function<bool(const Record&)> m_nameStands;
     std::function<QString(const Record&)> m_name;
     std::function<void()> m_reread;

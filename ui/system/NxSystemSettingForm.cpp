@@ -113,12 +113,6 @@ bool splitAddress(const std::string& value, QString* ip, QString* port)
     return true;
 }
 
-// The system name as the edit path (NxRecordEdit) holds it.
-struct SystemName
-{
-    QString value;
-};
-
 // The value of parameter `type` in the cached list; false when the list holds none.
 bool heldParameter(int type, QString* value)
 {
@@ -224,12 +218,18 @@ bool NxSystemSettingForm::checkResult(int result, QGroupBox* group)
     return false;
 }
 
-namespace {
-
-// The parts of parameter `type` in the cached list (the "ip:port" value split when `parts`):
-// Holds when the list holds it in that form, else Unread with `out` left as it was.
-NxEdit::Read heldParts(int type, bool parts, std::size_t count, std::vector<QString>& out)
+bool NxSystemSettingForm::listOlderThanChange(int type) const
 {
+    const int listCSeq = NxServerConfigMgr::instance()->parameterListCSeq();
+    return listCSeq >= 0 && m_changeSentAfter.contains(type) && listCSeq <= m_changeSentAfter.value(type);
+}
+
+NxEdit::Read NxSystemSettingForm::heldParts(int type, bool parts, std::size_t count, std::vector<QString>& out) const
+{
+    // A list asked before this console's last change of the parameter shows the value that
+    // change replaced: what the console holds is what it sent.
+    if (listOlderThanChange(type))
+        return NxEdit::Unread;
     QString value;
     if (!heldParameter(type, &value))
         return NxEdit::Unread;
@@ -241,8 +241,6 @@ NxEdit::Read heldParts(int type, bool parts, std::size_t count, std::vector<QStr
         out[i] = parts ? split.value(int(i)) : value;
     return NxEdit::Holds;
 }
-
-} // namespace
 
 int NxSystemSettingForm::sendMerged(int type, bool parts, std::vector<ChangedField>& fields,
                                     const std::vector<QLineEdit*>& edits, QGroupBox* group,
@@ -262,21 +260,24 @@ int NxSystemSettingForm::sendMerged(int type, bool parts, std::vector<ChangedFie
             fields[i].label, [i](const Values& v) { return v.at(i); }, [i](Values& v, const QString& x) { v[i] = x; },
             [](const QString& x) { return x; });
     }
-    edit.setCurrent([type, parts, count](Values& out) { return heldParts(type, parts, count, out); });
-    edit.setReadAgain([type, parts, count](Values& out) {
-        const int result = NxServerConfigMgr::instance()->requestSystemParameter();
-        const NxEdit::Read read = heldParts(type, parts, count, out);
-        return result == 0 ? read : NxEdit::Unread;
+    edit.setCurrent([this, type, parts, count](Values& out) { return heldParts(type, parts, count, out); });
+    // The server tells no console of another's change: the parameters are read again, and
+    // only a list that came in answer is the server's record.
+    edit.setReadAgain([this, type, parts, count](Values& out) {
+        NxServerConfigMgr* cache = NxServerConfigMgr::instance();
+        const int before = cache->parameterListCSeq();
+        if (cache->requestSystemParameter() != 0 || cache->parameterListCSeq() == before)
+            return NxEdit::Unread;
+        return heldParts(type, parts, count, out);
     });
-    int result = 0;
+    int result = kNothingSent;
     edit.setSend([this, &send, &result, type](Values& sent, int*) {
         result = send(sent);
         if (result == 0 || result == NxUnanswered::NoAnswer)
             m_changeSentAfter.insert(type, newestListCSeq());
-        else
-            NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
         return result;
     });
+    edit.setRefusedText(tr("Setting Error!"));
     // The server may have taken the change: the group closes, so a click sends nothing again
     // until the operator opens it, and its fields get the server's values from the list read
     // again (a ticked group keeps what was typed).
@@ -286,33 +287,29 @@ int NxSystemSettingForm::sendMerged(int type, bool parts, std::vector<ChangedFie
         NxServerConfigMgr::instance()->requestSystemParameter();
     });
     edit.opened(base);
-    if (edit.submit(mine) == NxEdit::Kept && result == 0)
-        return -2;
+    if (!edit.act([&mine](Values& v) { v = mine; }))
+        return result;
     const Values& sent = edit.sent();
     for (std::size_t i = 0; i < count && i < sent.size(); ++i) {
         fields[i].value = sent[i];
         if (i < edits.size() && edits[i] && edits[i]->text() != sent[i])
             edits[i]->setText(sent[i]);
     }
-    return result;
+    return 0;
 }
 
 void NxSystemSettingForm::slot_gotServerConfig()
 {
     bool named = false;
     NxServerConfigMgr* cache = NxServerConfigMgr::instance();
-    const int listCSeq = cache->parameterListCSeq();
     // A list asked before a change of a parameter was sent is older than that change: it shows
     // the value the change replaced, which must not come back on the page.
-    const auto olderThanChange = [this, listCSeq](int type) {
-        return listCSeq >= 0 && m_changeSentAfter.contains(type) && listCSeq <= m_changeSentAfter.value(type);
-    };
-    if (olderThanChange(NxServerParam::SystemName))
+    if (listOlderThanChange(NxServerParam::SystemName))
         named = true;
     for (const NxServerParam& p : cache->parameterListCopy()) {
         QString ip;
         QString port;
-        if (olderThanChange(p.type))
+        if (listOlderThanChange(p.type))
             continue;
         switch (p.type) {
         case NxServerParam::RecordServer:
@@ -380,7 +377,7 @@ void NxSystemSettingForm::slot_setRecordServerBtnClick()
                                               text.toLocal8Bit().toStdString(), 176);
                                       });
         if (result != 0) {
-            if (result != NxUnanswered::NoAnswer && result != -2)
+            if (result != NxUnanswered::NoAnswer && result != kNothingSent)
                 ui->kRecordNoteLabel->setText(u(kUnsetText));
             return;
         }
@@ -406,7 +403,7 @@ void NxSystemSettingForm::slot_setLogServerBtnClick()
                                               text.toLocal8Bit().toStdString(), 179);
                                       });
         if (result != 0) {
-            if (result != NxUnanswered::NoAnswer && result != -2)
+            if (result != NxUnanswered::NoAnswer && result != kNothingSent)
                 ui->kTalkLogNoteLabel->setText(u(kUnsetText));
             return;
         }
@@ -472,7 +469,7 @@ void NxSystemSettingForm::slot_setVadPttBtnClick()
                                           QByteArray::number(leadingNumber(v[0])).toStdString());
                                   });
     if (result != 0) {
-        if (result != NxUnanswered::NoAnswer && result != -2)
+        if (result != NxUnanswered::NoAnswer && result != kNothingSent)
             ui->fVadlabel->setText(u(kUnsetText));
         return;
     }
@@ -501,39 +498,18 @@ void NxSystemSettingForm::slot_saveTitleClicked()
         NxModal::message(u("请输入名称！"), 1, u(kTipTitle));
         return;
     }
-    // The operator's change is the field against the server's name it showed (m_nameBase),
-    // merged over the name as the server holds it: read again first, the cached list when that
-    // read fails, and the cached list again after a question.
-    NxRecordEdit<SystemName> edit(SystemName{m_nameBase});
-    edit.field(ui->fTitleNameGb->title(), &SystemName::value);
-    edit.setCurrent([](SystemName& out) {
-        return heldParameter(NxServerParam::SystemName, &out.value) ? NxEdit::Holds : NxEdit::Unread;
-    });
-    edit.setReadAgain([](SystemName& out) {
-        const int result = NxServerConfigMgr::instance()->requestSystemParameter();
-        const bool held = heldParameter(NxServerParam::SystemName, &out.value);
-        return result == 0 && held ? NxEdit::Holds : NxEdit::Unread;
-    });
-    edit.setSend([this](SystemName& sent, int*) {
-        const int result = NxServerConfigMgr::instance()->sendSetRequest(sent.value.toLocal8Bit().toStdString(), 173);
-        if (result == 0 || result == NxUnanswered::NoAnswer)
-            m_changeSentAfter.insert(NxServerParam::SystemName, newestListCSeq());
-        else
-            NxModal::message(tr("Setting Error!"), 1, u(kTipTitle));
-        return result;
-    });
-    // A wait that ran out: the server may have taken the name, so the group closes and the list
-    // read again brings the name the server holds (and with it the title).
-    edit.setReread([this] {
-        ui->fTitleNameGb->setChecked(false);
-        NxServerConfigMgr::instance()->requestSystemParameter();
-    });
-    edit.opened(SystemName{m_nameBase});
+    // The name as the server holds it, as the other parameters are sent; the field shows it.
+    std::vector<ChangedField> fields{{ui->fTitleNameGb->title(), m_nameBase, name}};
     // Refused or a question cancelled: the typed name stays in its open group, so the next click
     // sends it again.
-    if (edit.submit(SystemName{name}) != NxEdit::Done)
+    const int result = sendMerged(NxServerParam::SystemName, false, fields, {ui->fTitleLe}, ui->fTitleNameGb,
+                                  [](const std::vector<QString>& v) {
+                                      return NxServerConfigMgr::instance()->sendSetRequest(
+                                          v[0].toLocal8Bit().toStdString(), 173);
+                                  });
+    if (result != 0)
         return;
-    const QString sent = edit.sent().value;
+    const QString sent = fields[0].value;
     // The name becomes the title (and config.ini's Setting/Title) only once the server has it.
     ui->fTitleLe->setText(sent);
     ui->fTitleNameGb->setChecked(false);

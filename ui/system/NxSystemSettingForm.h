@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/base/NxEdit.h"
 #include "ui/base/NxListVisit.h"
 
 #include <QByteArray>
@@ -72,18 +73,26 @@ private:
     };
 
     // Sends the operator's fields of parameter `type` (an "ip:port" value part by part when
-    // `parts`) through the edit path: merged over the value the server holds as a list read
-    // again shows it (the cached one when that read fails), a field both changed asked. The
-    // values sent (or, when the server holds them already and nothing is sent, its values) go
-    // into `fields` and the edits. send(values) is the request; its result comes back (0 also
-    // when nothing had to be sent); -2 when a question was cancelled and nothing was sent. A
-    // refusal is told; a wait that ran out is told, `group` is unticked and the list read again.
+    // `parts`) through the edit path (docs/edits.md): merged over the value the server holds as
+    // a list read again shows it, a field both changed asked. The values sent (or, when the
+    // server holds them already and nothing is sent, its values) go into `fields` and the
+    // edits. send(values) is the request; its result comes back (0 also when nothing had to be
+    // sent); kNothingSent when nothing was sent (a question declined). A refusal is told; a
+    // wait that ran out is told, `group` is unticked and the list read again.
     int sendMerged(int type, bool parts, std::vector<ChangedField>& fields, const std::vector<QLineEdit*>& edits,
                    QGroupBox* group, const std::function<int(const std::vector<QString>&)>& send);
     // Tells the result of a change: nothing for 0, "Setting Error!" for a refusal; for a wait
     // that ran out the no-answer text, after which the change's group (null: none) is unticked and
     // the parameters are read again, so that the fields show what the server holds. True for 0.
     bool checkResult(int result, QGroupBox* group);
+    static const int kNothingSent = -2;
+    // Whether the cached parameter list was asked before this console's last change of `type`,
+    // and so shows the value that change replaced.
+    bool listOlderThanChange(int type) const;
+    // The parts of parameter `type` in the cached list (the "ip:port" value split when
+    // `parts`): Holds when the list holds it in that form and is not older than this console's
+    // last change of it; else Unread, with `out` left as it was.
+    NxEdit::Read heldParts(int type, bool parts, std::size_t count, std::vector<QString>& out) const;
     void backupFailed(const QString& text);
     // The silence time-out the server holds, and its mark: shown on loading and whenever its
     // group is unticked, so a refused value never stays beside a mark of the held one.

@@ -43,6 +43,11 @@ void NxGroupListPageBase::tip(const char* source) const
     NxModal::message(pageText(source), 1, NxTipsInfo::tipsText());
 }
 
+QString NxGroupListPageBase::refusedText(int kind) const
+{
+    return pageText("Setting Error!") + QLatin1Char('\n') + pageText(kind == 4 ? "Add Error!" : "Edit Error!");
+}
+
 void NxGroupListPageBase::readOnVisit(NxListAskState& state, const QString& unreadText, bool askedAtBuild)
 {
     m_listState = &state;

@@ -93,6 +93,9 @@ protected:
     void addMemberRow(int id, const std::string& name);
     // "Tips" with the text of the page's context, OK only.
     void tip(const char* source) const;
+    // What a refused add (kind 4) or change tells, in one box: "Setting Error!" over the add's
+    // or the change's error.
+    QString refusedText(int kind) const;
     // A commit whose wait ran out was answered (the cache's late notice): an editor still open
     // for it takes the answer, and a refusal is told once, naming the set, unless the editor
     // spoke for it (NxEdit::takeTold).
@@ -186,6 +189,8 @@ protected:
     virtual int commit(const Record& record, int action, int* sentCSeq = nullptr) = 0;
     // States the fields the editor edits (NxRecordEdit::field, members).
     virtual void stateFields(NxRecordEdit<Record>& edit) const = 0;
+    // Has the edit look for the set an unanswered add made at the cache's notices (lookOn).
+    virtual void lookForMade(NxRecordEdit<Record>& edit) = 0;
     // A new top row for the set.
     virtual void addRow(const Record& record) = 0;
     // Rewrites the cells of an existing row; the id column stays.
@@ -226,10 +231,10 @@ protected:
         return true;
     }
 
-    // One editor's run on the edit path (NxRecordEdit): a change merges the operator's edits over
-    // the set as a list read again shows it (over the cached set when that read fails), and sends
-    // nothing when the set is gone; an add takes a new id at each send, and once its answer is
-    // late, a set at that id the console did not hold before is the one it made.
+    // One editor's run on the edit path (NxRecordEdit, docs/edits.md): the fields the page
+    // states, the set as a list read again shows it (the cached set where that read fails), the
+    // commit, and the kind's texts. An add takes a new id at each send; once its answer is late,
+    // the set at that id that the console did not hold before is the one it made.
     void editRecord(int id, int kind) override
     {
         // A new set keeps the record's defaults with id 0, which the editor opens as new.
@@ -239,7 +244,6 @@ protected:
             return;
         NxRecordEdit<Record> edit(record, kind == 4);
         stateFields(edit);
-        edit.setName([](const Record& r) { return QString::fromLocal8Bit(r.name.c_str()); });
         edit.setCurrent([this, &edit](Record& out) {
             return cachedRecord(edit.base().id, out) ? NxEdit::Holds : NxEdit::Deleted;
         });
@@ -247,65 +251,40 @@ protected:
             const ListRead read = readListAgain();
             if (read == NoSets)
                 return NxEdit::Deleted;
-            const bool held = cachedRecord(edit.base().id, out);
-            if (!held)
-                return NxEdit::Deleted;
-            return read == Listed ? NxEdit::Holds : NxEdit::Unread;
+            if (read == Unread)
+                return NxEdit::Unread;
+            return cachedRecord(edit.base().id, out) ? NxEdit::Holds : NxEdit::Deleted;
         });
-        // The id of the last add sent, and whether the cache held a set at it then.
-        bool heldAtSend = false;
-        edit.setSend([this, &edit, &heldAtSend, kind](Record& sent, int* cseq) {
+        edit.setSend([this, &edit](Record& sent, int* cseq) {
             const bool adding = edit.adding();
-            Record held;
-            if (adding) {
-                // A new set's id is taken at each send, from the cache as it is then.
-                sent.id = NxNewIdStep::newId(largestCachedId());
-                heldAtSend = cachedRecord(sent.id, held);
-            } else {
-                sent.id = edit.base().id;
-            }
-            const int result = commit(sent, adding ? 4 : 5, cseq);
-            if (result != 0 && result != NxUnanswered::NoAnswer) {
-                tip("Setting Error!");
-                tip(kind == 4 ? "Add Error!" : "Edit Error!");
-            }
-            return result;
+            // A new set's id is taken at each send, from the cache as it is then.
+            sent.id = adding ? NxNewIdStep::newId(largestCachedId()) : edit.base().id;
+            return commit(sent, adding ? 4 : 5, cseq);
         });
         edit.setReread([this] { rereadList(); });
+        edit.setRefusedText(refusedText(kind));
+        edit.setName([](const Record& r) { return QString::fromLocal8Bit(r.name.c_str()); });
         // The console chose the id: a set there that was not held before the send is the one
         // the add made, whatever form the server gave its fields.
-        edit.setMade([this, &edit, &heldAtSend](const Record& sent, Record& made) {
-            // At an OK over the unanswered add the list is read first; its late answer has put
-            // an accepted add in the cache already.
-            if (edit.unanswered())
-                rereadList();
-            return !heldAtSend && cachedRecord(sent.id, made);
+        edit.setListed([this] {
+            typename NxRecordEdit<Record>::Listed listed;
+            for (const Record& r : cachedList())
+                listed.emplace_back(r.id, r);
+            return listed;
         });
-        edit.setNameStands([this](const Record& sent) {
-            for (const Record& r : cachedList()) {
-                if (r.name == sent.name)
-                    return true;
-            }
-            return false;
-        });
+        edit.setChosenId([](const Record& r) { return r.id; });
+        lookForMade(edit);
         Editor editor(&record);
         editor.writeShown();
         edit.opened(record);
         // A late answer reaches the send it answers while the editor is open.
         m_editorLate = [&edit](int cseq, bool accepted) { edit.lateAnswer(cseq, accepted ? 0 : 1); };
-        // The send runs inside the editor's OK: a refusal shows its errors and gives the operator
-        // the editor back with what was typed, and a second OK sends again.
         editor.setCommit([&] {
-            switch (edit.submit(record)) {
-            case NxEdit::Done:
-                return true;
-            case NxEdit::Gone:
-                editor.reject();
-                return false;
-            case NxEdit::Kept:
-                break;
-            }
-            return false;
+            // No notice brings these sets: over an add whose answer has not come, the list is
+            // read first, so a set the add made is found.
+            if (edit.adding() && edit.unanswered())
+                rereadList();
+            return edit.commit(editor, record);
         });
         NxModal::exec(editor);
         m_editorLate = {};

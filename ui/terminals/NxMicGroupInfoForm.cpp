@@ -86,6 +86,13 @@ void NxMicGroupInfoForm::stateFields(NxRecordEdit<NxMicGroup>& edit) const
         [](const std::vector<int>& ids) { return NxRecordEdit<NxMicGroup>::valueText(ids); }, false);
 }
 
+void NxMicGroupInfoForm::lookForMade(NxRecordEdit<NxMicGroup>& edit)
+{
+    NxMicGroupListMgr* cache = NxMicGroupListMgr::instance();
+    edit.lookOn(cache, &NxMicGroupListMgr::groupChanged);
+    edit.lookOn(cache, &NxMicGroupListMgr::gotGroupList);
+}
+
 int NxMicGroupInfoForm::rereadList()
 {
     return NxMicGroupListMgr::instance()->requestGroupList();

@@ -40,6 +40,7 @@ private:
     int largestCachedId() const override;
     int commit(const NxMicGroup& group, int action, int* sentCSeq) override;
     void stateFields(NxRecordEdit<NxMicGroup>& edit) const override;
+    void lookForMade(NxRecordEdit<NxMicGroup>& edit) override;
     int rereadList() override;
     ListRead readListAgain() override;
     void addRow(const NxMicGroup& group) override;

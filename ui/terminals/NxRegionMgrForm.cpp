@@ -83,6 +83,13 @@ void NxRegionMgrForm::stateFields(NxRecordEdit<NxRegion>& edit) const
         [](const std::vector<int>& ids) { return NxRecordEdit<NxRegion>::valueText(ids); }, false);
 }
 
+void NxRegionMgrForm::lookForMade(NxRecordEdit<NxRegion>& edit)
+{
+    NxRegionListMgr* cache = NxRegionListMgr::instance();
+    edit.lookOn(cache, &NxRegionListMgr::regionChanged);
+    edit.lookOn(cache, &NxRegionListMgr::gotRegionList);
+}
+
 int NxRegionMgrForm::rereadList()
 {
     return NxRegionListMgr::instance()->requestRegionList();

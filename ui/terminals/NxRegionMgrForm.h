@@ -34,6 +34,7 @@ private:
     int largestCachedId() const override;
     int commit(const NxRegion& region, int action, int* sentCSeq) override;
     void stateFields(NxRecordEdit<NxRegion>& edit) const override;
+    void lookForMade(NxRecordEdit<NxRegion>& edit) override;
     int rereadList() override;
     ListRead readListAgain() override;
     void addRow(const NxRegion& region) override;

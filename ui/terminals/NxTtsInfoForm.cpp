@@ -6,7 +6,6 @@
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxRecordEdit.h"
-#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxTermMerge.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
@@ -146,17 +145,6 @@ void NxTtsInfoForm::slot_editTtsClicked()
         return mine;
     };
     edit.opened(shown());
-    dialog.setCommit([&] {
-        switch (edit.submit(shown())) {
-        case NxEdit::Done:
-            return true;
-        case NxEdit::Gone:
-            dialog.reject();
-            return false;
-        case NxEdit::Kept:
-            break;
-        }
-        return false;
-    });
+    dialog.setCommit([&] { return edit.commit(dialog, shown()); });
     NxModal::exec(dialog);
 }
