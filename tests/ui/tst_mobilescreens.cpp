@@ -274,6 +274,9 @@ private slots:
         QTest::newRow("region list answered {}")
             << 1403 << SimBook{"d62broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
             << "FixRegionList" << "D62BroadBook" << "{}" << QStringList{"2", "4"};
+        QTest::newRow("region list answered with rows without ids")
+            << 1403 << SimBook{"d62broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
+            << "FixRegionList" << "D62BroadBook" << R"([{"terminalId":"1403"}])" << QStringList{"2", "4"};
     }
     void failedReadAgainStoresOverTheOpenedBook()
     {

@@ -404,6 +404,14 @@ private slots:
         QTest::newRow("region list answered with nothing")
             << 1606 << SimBook{"d61broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
             << "FixRegionList" << "D61BroadBook" << " " << QStringList{"2", "4"};
+        // Rows of which none carries an id are no book, not one the server emptied.
+        QTest::newRow("sound-source list answered with rows without ids")
+            << 1606 << SimBook{"d61soundsource", "sourceId", ""} << QStringList{"1"} << "fSsTaskTb" << 4
+            << "FixSsTaskList" << "D61SoundSource" << R"([{"terminalId":"1606","orderId":"1"}])"
+            << QStringList{"1", "4"};
+        QTest::newRow("region list answered with rows without ids")
+            << 1606 << SimBook{"d61broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
+            << "FixRegionList" << "D61BroadBook" << R"([{"regionId":"2","orderId":"1"}])" << QStringList{"2", "4"};
     }
     void failedReadAgainStoresOverTheOpenedBook()
     {
