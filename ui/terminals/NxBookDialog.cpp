@@ -6,9 +6,6 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
-#include "ui/base/NxModal.h"
-#include "ui/base/NxTipsInfo.h"
-#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 
 #include <QLabel>

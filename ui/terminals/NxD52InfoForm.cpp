@@ -2,7 +2,6 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxD52ListMgr.h"
-#include "ui/base/NxModal.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD52SettingDialog.h"

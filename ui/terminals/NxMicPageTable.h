@@ -4,7 +4,6 @@
 #include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
-#include "ui/base/NxUnanswered.h"
 
 #include <QDialog>
 #include <QList>
