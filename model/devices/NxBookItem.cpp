@@ -9,6 +9,7 @@ bool parseBookRows(const std::string &body, const char *list, const char *itemKe
     if (!NxJson::parseArray(body, rows))
         return false;
     NxLeftOutRows badOwners(list, "terminalId");
+    const size_t before = out.size();
     NxJson::forEachIdRow(rows, list, itemKey, [&](const Json::Value &row, int id) {
         NxBookItem item;
         if (!NxJson::readId(row, "terminalId", item.terminalId)) {
@@ -20,5 +21,6 @@ bool parseBookRows(const std::string &body, const char *list, const char *itemKe
         item.itemType = typeKey ? NxJson::toInt(row, typeKey) : 0;
         out.push_back(item);
     });
-    return true;
+    // Rows of which none could be read are no book: taken as one, it would read as emptied.
+    return rows.size() == 0 || out.size() > before;
 }

@@ -97,6 +97,7 @@ bool NxD52Manage::parseBtnCallList(const std::string &body, std::vector<NxMicBtn
     if (!NxJson::parseArray(body, array))
         return false;
     NxMicBtnCall call;
+    const size_t before = rows.size();
     NxJson::forEachIdRow(array, "buttoncall", "terminalId", [&](const Json::Value &row, int id) {
         call.terminalId = id;
         call.startCall = NxJson::text(row, "startCall");
@@ -105,7 +106,9 @@ bool NxD52Manage::parseBtnCallList(const std::string &body, std::vector<NxMicBtn
         call.groupId = NxJson::toInt(row, "groupId");
         rows.push_back(call);
     });
-    return true;
+    // Rows of which none names its microphone are no key rows: taken as such, every key would
+    // read as cleared.
+    return array.size() == 0 || rows.size() > before;
 }
 
 void NxD52Manage::onResponse(int code, const std::string &body)

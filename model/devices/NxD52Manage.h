@@ -43,6 +43,7 @@ public:
 
     // Readers of the list and push bodies; false when the body is not a JSON array.
     static bool parseD52List(const std::string &body, std::vector<NxMic> &list);
+    // Also false for an array with rows of which none has a readable terminalId.
     static bool parseBtnCallList(const std::string &body, std::vector<NxMicBtnCall> &rows);
 
     void onResponse(int code, const std::string &body) override;

@@ -346,6 +346,17 @@ Replace it?</source>
         <source>The region list could not be read; it is left unchanged on the server.</source>
         <translation>分区名单读取失败，服务器上的名单保持不变。</translation>
     </message>
+    <message>
+        <source>The microphone's settings were stored. %1</source>
+        <translation>话筒设置已保存。%1</translation>
+    </message>
+</context>
+<context>
+    <name>NxD62SettingDialog</name>
+    <message>
+        <source>The name was stored. %1</source>
+        <translation>名称已保存。%1</translation>
+    </message>
 </context>
 <context>
     <name>NxD62InfoForm</name>

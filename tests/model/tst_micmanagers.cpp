@@ -414,20 +414,29 @@ void TestMicManagers::unexpectedShapes_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("parses");
     QTest::addColumn<int>("rows");
-    QTest::newRow("not JSON") << QByteArray("select *") << false << 0;
-    QTest::newRow("empty") << QByteArray("") << false << 0;
-    QTest::newRow("object") << QByteArray("{\"terminalId\":\"1\"}") << false << 0;
-    QTest::newRow("string") << QByteArray("\"x\"") << false << 0;
-    QTest::newRow("rows not objects") << QByteArray("[1,\"a\",null,[2]]") << true << 0;
+    // Whether the key-row and the book readers take it: an array with rows of which none is read
+    // is no key-row list or book (the lists of records drop an empty answer anyway).
+    QTest::addColumn<bool>("keyRows");
+    QTest::addColumn<bool>("bookRows");
+    QTest::newRow("not JSON") << QByteArray("select *") << false << 0 << false << false;
+    QTest::newRow("empty") << QByteArray("") << false << 0 << false << false;
+    QTest::newRow("object") << QByteArray("{\"terminalId\":\"1\"}") << false << 0 << false << false;
+    QTest::newRow("string") << QByteArray("\"x\"") << false << 0 << false << false;
+    QTest::newRow("empty array") << QByteArray("[]") << true << 0 << true << true;
+    QTest::newRow("rows not objects") << QByteArray("[1,\"a\",null,[2]]") << true << 0 << false << false;
     // An id that is no number leaves its row out; other members of odd types read as empty.
-    QTest::newRow("id of odd type")
-        << QByteArray("[{\"terminalId\":{\"a\":1},\"name\":\"x\",\"contactId\":\"1\"}]") << true << 0;
+    QTest::newRow("id of odd type") << QByteArray("[{\"terminalId\":{\"a\":1},\"name\":\"x\",\"contactId\":\"1\"}]")
+                                    << true << 0 << false << false;
+    QTest::newRow("rows without ids")
+        << QByteArray("[{\"startCall\":\"ButtonPopUp\",\"dsk61Id\":\"5\"},{\"orderId\":\"1\"}]") << true << 0 << false
+        << false;
     QTest::newRow("values of odd types")
         << QByteArray("[{\"terminalId\":\"5\",\"name\":[1],\"status\":true,\"ledColor\":28,\"ver\":null,"
                       "\"startCall\":{},\"contactId\":[]}]")
-        << true << 1;
-    QTest::newRow("numbers as JSON numbers") << QByteArray("[{\"terminalId\":12,\"broVol\":1e2}]") << true << 1;
-    QTest::newRow("truncated") << QByteArray("[{\"terminalId\":\"1\"") << false << 0;
+        << true << 1 << true << false;
+    QTest::newRow("numbers as JSON numbers") << QByteArray("[{\"terminalId\":12,\"broVol\":1e2,\"contactId\":3}]")
+                                             << true << 1 << true << true;
+    QTest::newRow("truncated") << QByteArray("[{\"terminalId\":\"1\"") << false << 0 << false << false;
 }
 
 void TestMicManagers::unexpectedShapes()
@@ -449,8 +458,10 @@ void TestMicManagers::unexpectedShapes()
     QCOMPARE(int(phones.size()), rows);
     phones.clear();
     QCOMPARE(NxD62Manage::parseAllCallList(text, phones), parses);
-    QCOMPARE(NxD52Manage::parseBtnCallList(text, keys), parses);
-    QCOMPARE(NxD62Manage::parseBookList(282, text, book), parses);
+    QFETCH(bool, keyRows);
+    QFETCH(bool, bookRows);
+    QCOMPARE(NxD52Manage::parseBtnCallList(text, keys), keyRows);
+    QCOMPARE(NxD62Manage::parseBookList(282, text, book), bookRows);
     if (QByteArray(QTest::currentDataTag()) == "numbers as JSON numbers") {
         QCOMPARE(mics[0].terminalId, 12);
         QCOMPARE(phones[0].terminalId, 12);

@@ -355,6 +355,10 @@ void TestD52Page::keyRowsMergedOntoServer_data()
     QTest::newRow("read again unanswered") << meanwhile << "unanswered" << 1 << QStringList() << overOpened;
     QTest::newRow("read again answered {}") << meanwhile << "{}" << 1 << QStringList() << overOpened;
     QTest::newRow("read again answered with nothing") << meanwhile << " " << 1 << QStringList() << overOpened;
+    // Rows of which none names its microphone are no key rows, not every key cleared.
+    QTest::newRow("read again answered with rows without ids")
+        << meanwhile << R"([{"startCall":"ButtonPopUp","stopCall":"ButtonLongPress","dsk61Id":"1604","groupId":"0"}])"
+        << 1 << QStringList() << overOpened;
 }
 
 void TestD52Page::keyRowsMergedOntoServer()

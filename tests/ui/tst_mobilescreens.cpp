@@ -198,22 +198,31 @@ private slots:
     }
 
     // A refused list shows its error; the other lists are still stored, and the operator gets
-    // the dialog back with every tick: the second OK sends again and closes.
+    // the dialog back with every tick: the second OK sends again and closes. Where the OK stored
+    // the name too, the box says so.
     void refusedListKeepsTheDialog_data()
     {
         QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("name"); // empty: left as it is
         QTest::addColumn<QString>("error");
-        QTest::newRow("talk list") << "D62CallBook" << "提交通信名单错误!";
-        QTest::newRow("sound-source list") << "D62SoundSource" << "提交音源任务错误!";
-        QTest::newRow("region list") << "D62BroadBook" << "提交分区配置错误!";
+        QTest::newRow("talk list") << "D62CallBook" << "" << "提交通信名单错误!";
+        QTest::newRow("sound-source list") << "D62SoundSource" << "" << "提交音源任务错误!";
+        QTest::newRow("region list") << "D62BroadBook" << "" << "提交分区配置错误!";
+        QTest::newRow("talk list, the name stored") << "D62CallBook" << "Porter desk"
+                                                    << "The name was stored. 提交通信名单错误!";
     }
     void refusedListKeepsTheDialog()
     {
         QFETCH(QString, refused);
+        QFETCH(QString, name);
         QFETCH(QString, error);
+        const std::string loaded = cached(1403).name;
+        auto restore = qScopeGuard([&] { fixture.installation->setValue("d62", 1403, "name", loaded); });
         ModalScript script;
         NxD62 d62 = cached(1403);
         NxD62SettingDialog dialog(&d62);
+        if (!name.isEmpty())
+            child<QLineEdit>(&dialog, "fNameEdit")->setText(name);
         QList<QTableWidget*> lists;
         for (const char* name : {"fTalkTb", "fSsTaskTb", "fRegionTb"})
             lists << child<QTableWidget>(&dialog, name);
@@ -227,6 +236,7 @@ private slots:
         pressOk(&dialog);
         QCOMPARE(script.texts(), QStringList{error});
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), name.isEmpty() ? QStringList() : QStringList{name});
         for (int i = 0; i < lists.size(); ++i)
             QCOMPARE(checkedIds(lists.at(i)), ticked.at(i));
         for (const char* type : {"D62CallBook", "D62SoundSource", "D62BroadBook"})
@@ -274,6 +284,9 @@ private slots:
         QTest::newRow("region list answered {}")
             << 1403 << SimBook{"d62broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
             << "FixRegionList" << "D62BroadBook" << "{}" << QStringList{"2", "4"};
+        QTest::newRow("region list answered with rows without ids")
+            << 1403 << SimBook{"d62broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
+            << "FixRegionList" << "D62BroadBook" << R"([{"terminalId":"1403"}])" << QStringList{"2", "4"};
     }
     void failedReadAgainStoresOverTheOpenedBook()
     {

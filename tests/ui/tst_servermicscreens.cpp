@@ -314,19 +314,27 @@ private slots:
     }
 
     // A refused list shows its error; the other lists are still stored, and the operator gets
-    // the dialog back with every tick: the second OK sends again and closes.
+    // the dialog back with every tick: the second OK sends again and closes. Where the OK stored
+    // the settings too, the box says so.
     void refusedListKeepsTheDialog_data()
     {
         QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("name"); // empty: left as it is
         QTest::addColumn<QString>("error");
-        QTest::newRow("monitor list") << "D61MonitorBook" << "Setting Monitor List Error!";
-        QTest::newRow("sound-source list") << "D61SoundSource" << "Setting Ss Task List Error!";
-        QTest::newRow("region list") << "D61BroadBook" << "Setting Region List Error!";
+        QTest::newRow("monitor list") << "D61MonitorBook" << "" << "Setting Monitor List Error!";
+        QTest::newRow("sound-source list") << "D61SoundSource" << "" << "Setting Ss Task List Error!";
+        QTest::newRow("region list") << "D61BroadBook" << "" << "Setting Region List Error!";
+        QTest::newRow("sound-source list, the settings stored")
+            << "D61SoundSource" << "Stage door"
+            << "The microphone's settings were stored. Setting Ss Task List Error!";
     }
     void refusedListKeepsTheDialog()
     {
         QFETCH(QString, refused);
+        QFETCH(QString, name);
         QFETCH(QString, error);
+        const std::string loaded = cached(1605).name;
+        auto restore = qScopeGuard([&] { fixture.installation->setValue("dsk61", 1605, "name", loaded); });
         ModalScript script;
         // 1605's region and monitor books start empty.
         for (const char* book : {"d61broadcast", "d61monitor"}) {
@@ -346,11 +354,14 @@ private slots:
         clickRow(regions, rowWithId(regions, 7));
         clickRow(regions, rowWithId(regions, 2));
         clickRow(monitor, rowWithId(monitor, 1201));
+        if (!name.isEmpty())
+            child<QLineEdit>(&dialog, "fNameEdit")->setText(name);
         fixture.refuse(refused.toStdString());
         fixture.sim.clearReceived();
         pressOk(&dialog);
         QCOMPARE(script.texts(), QStringList{error});
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(postedField(fixture.sim, "ModTalkTerminal", "Name"), name.isEmpty() ? QStringList() : QStringList{name});
         QCOMPARE(checkedIds(regions), (QList<int>{2, 7}));
         QCOMPARE(checkedIds(monitor), QList<int>{1201});
         // Region rows in the cache's order (1, 2, 4, 7).
@@ -404,6 +415,14 @@ private slots:
         QTest::newRow("region list answered with nothing")
             << 1606 << SimBook{"d61broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
             << "FixRegionList" << "D61BroadBook" << " " << QStringList{"2", "4"};
+        // Rows of which none carries an id are no book, not one the server emptied.
+        QTest::newRow("sound-source list answered with rows without ids")
+            << 1606 << SimBook{"d61soundsource", "sourceId", ""} << QStringList{"1"} << "fSsTaskTb" << 4
+            << "FixSsTaskList" << "D61SoundSource" << R"([{"terminalId":"1606","orderId":"1"}])"
+            << QStringList{"1", "4"};
+        QTest::newRow("region list answered with rows without ids")
+            << 1606 << SimBook{"d61broadcast", "regionId", ""} << QStringList{"2"} << "fRegionTb" << 4
+            << "FixRegionList" << "D61BroadBook" << R"([{"regionId":"2","orderId":"1"}])" << QStringList{"2", "4"};
     }
     void failedReadAgainStoresOverTheOpenedBook()
     {

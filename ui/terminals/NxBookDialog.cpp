@@ -6,9 +6,6 @@
 #include "model/devices/NxD54ListMgr.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
-#include "ui/base/NxModal.h"
-#include "ui/base/NxTipsInfo.h"
-#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxTerminalPageSupport.h"
 
 #include <QLabel>
@@ -20,14 +17,6 @@ NxBookDialog::NxBookDialog(int terminalId)
     , terminalId(terminalId)
     , watch(new NxDeletedWatch(this, terminalId))
 {
-}
-
-bool NxBookDialog::refuseDeleted()
-{
-    if (!watch->refuseDeleted())
-        return false;
-    reject();
-    return true;
 }
 
 NxBookDialog::~NxBookDialog() = default;
@@ -106,22 +95,26 @@ void NxBookDialog::openBooks(std::initializer_list<Book*> books)
         book.edit->setRefusedText(book.error);
         book.edit->setSendUnchanged(book.alwaysStored);
         book.edit->setWatch(watch);
-        book.shown = book.mine();
-        book.edit->opened(NxBookList{book.shown});
+        book.edit->opened(NxBookList{book.mine()});
     }
 }
 
-NxEdit::Outcome NxBookDialog::storeBook(Book& book)
+bool NxBookDialog::storeBooks(std::initializer_list<Book*> books, const QString& settingsStored)
 {
-    if (!book.edit)
-        return NxEdit::Done;
-    const std::vector<std::string> mine = book.mine();
-    if (mine == book.shown && !book.alwaysStored)
-        return NxEdit::Done;
-    const NxEdit::Outcome outcome = book.edit->submit(NxBookList{mine});
-    if (outcome == NxEdit::Gone)
-        reject();
-    return outcome;
+    bool settled = true;
+    for (Book* book : books) {
+        // A book unread at opening is never stored: its empty list would replace the server's.
+        if (!book->edit)
+            continue;
+        book->edit->setRefusedText(settingsStored.isEmpty() ? book->error : settingsStored.arg(book->error));
+        if (book->edit->commit(*this, NxBookList{book->mine()}))
+            continue;
+        // The edit told the deletion and closed the dialog: nothing further is sent for it.
+        if (watch->deleted())
+            return false;
+        settled = false;
+    }
+    return settled;
 }
 
 void NxBookDialog::forEachMicCandidate(std::optional<int> exceptMic,

@@ -94,9 +94,8 @@ protected:
         bool alwaysStored = false;
         bool read = false;
         QList<NxBookItem> base;
-        // The edit of the book, from openBooks() on; what the list showed then.
+        // The edit of the book, from openBooks() on.
         std::shared_ptr<NxRecordEdit<NxBookList>> edit;
-        std::vector<std::string> shown;
     };
 
     // Reads the book; false when the read failed. Such a book is never stored, since its empty
@@ -105,18 +104,17 @@ protected:
     bool readBook(Book& book);
     // Once every list is filled: the edits of the books read, with what each list shows.
     void openBooks(std::initializer_list<Book*> books);
-    // Stores the book when the operator changed its list (or it is always stored): over the book
-    // read again, the edit's rules; a read again that fails stores over the book read at
-    // opening. A store whose result is not 0 shows the book's error, or for no answer in time
-    // that the change may have been made. Kept when the book was not stored and the dialog is to
-    // stay open (also a question cancelled); Gone, the dialog closed, when the terminal was
-    // deleted.
-    NxEdit::Outcome storeBook(Book& book);
+    // The books' part of the OK, after the terminal's own settings: each book read at opening
+    // goes through its edit (over the book read again; a store that is refused shows the book's
+    // error). Each book is stored or told on its own, so a refusal of one leaves the others
+    // stored. `settingsStored`, when not empty, is the dialog's text saying that its settings
+    // went to the server in this OK; a book's refusal is then told after it ("%1" the book's
+    // error). True when every book is settled and the dialog may close; false keeps it open, or
+    // the terminal was deleted and the dialog closed.
+    bool storeBooks(std::initializer_list<Book*> books, const QString& settingsStored);
 
     // Watches the server's removal of the edited terminal; the dialog connects its cache.
     NxDeletedWatch& deletedWatch() { return *watch; }
-    // True, after telling so and closing the dialog, when the server deleted the terminal.
-    bool refuseDeleted();
 
     // The talk and monitor candidates both dialogs offer first, in this order: every call
     // microphone, every LED microphone, every server microphone but `exceptMic` (read under the

@@ -142,6 +142,18 @@ void NxKeyRowsEdit::setReadAgain(std::function<int(QList<NxMicBtnCall>&)> read)
     m_read = std::move(read);
 }
 
+void NxKeyRowsEdit::readFrom(int terminalId, std::function<int(const NxMic*)> request,
+                             std::function<QList<NxMicBtnCall>()> held)
+{
+    setReadAgain([terminalId, request = std::move(request), held = std::move(held)](QList<NxMicBtnCall>& rows) {
+        NxMic asked;
+        asked.terminalId = terminalId;
+        const int read = request(&asked);
+        rows = nxOwnBtnCalls(held(), terminalId);
+        return read;
+    });
+}
+
 void NxKeyRowsEdit::setSend(std::function<int(const std::vector<NxMicBtnCall>&)> send)
 {
     m_send = std::move(send);
@@ -157,15 +169,20 @@ void NxKeyRowsEdit::setSendUnchanged(bool on)
     m_edit->setSendUnchanged(on);
 }
 
+void NxKeyRowsEdit::setWatch(NxDeletedWatch* watch)
+{
+    m_edit->setWatch(watch);
+}
+
 void NxKeyRowsEdit::opened(const std::vector<NxMicBtnCall>& rows)
 {
     m_edit->opened(keysOf(QList<NxMicBtnCall>(rows.begin(), rows.end())));
 }
 
-NxEdit::Outcome NxKeyRowsEdit::submit(const std::vector<NxMicBtnCall>& rows)
+bool NxKeyRowsEdit::commit(QDialog& dialog, const std::vector<NxMicBtnCall>& rows)
 {
     m_rows = rows;
-    return m_edit->submit(keysOf(QList<NxMicBtnCall>(rows.begin(), rows.end())));
+    return m_edit->commit(dialog, keysOf(QList<NxMicBtnCall>(rows.begin(), rows.end())));
 }
 
 NxKeyRows NxKeyRowsEdit::keysOf(const QList<NxMicBtnCall>& rows) const

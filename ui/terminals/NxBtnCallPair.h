@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class NxDeletedWatch;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -93,15 +94,22 @@ public:
 
     // The read again: its request result, and the microphone's rows it gave.
     void setReadAgain(std::function<int(QList<NxMicBtnCall>& rows)> read);
+    // The read again from the microphone kind's cache: request(mic) its key-row query of the
+    // microphone `terminalId`, held() the rows the cache holds after it (of which the
+    // microphone's own are taken).
+    void readFrom(int terminalId, std::function<int(const NxMic*)> request, std::function<QList<NxMicBtnCall>()> held);
     // The request of the rows in the dialog's order; its result.
     void setSend(std::function<int(const std::vector<NxMicBtnCall>& rows)> send);
     void setRefusedText(const QString& text);
     // See NxRecordEdit::setSendUnchanged.
     void setSendUnchanged(bool on);
+    // The microphone's removal notice.
+    void setWatch(NxDeletedWatch* watch);
     // The dialog's rows as its widgets showed them at opening.
     void opened(const std::vector<NxMicBtnCall>& rows);
-    // The OK: `rows` are the dialog's rows in the order the request carries them.
-    NxEdit::Outcome submit(const std::vector<NxMicBtnCall>& rows);
+    // The OK (NxRecordEdit::commit): `rows` are the dialog's rows in the order the request
+    // carries them.
+    bool commit(QDialog& dialog, const std::vector<NxMicBtnCall>& rows);
 
 private:
     NxKeyRows keysOf(const QList<NxMicBtnCall>& rows) const;

@@ -2,7 +2,6 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxD52ListMgr.h"
-#include "ui/base/NxModal.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxD52SettingDialog.h"
@@ -117,49 +116,32 @@ void NxD52InfoForm::slot_edit_clicked()
 {
     NxD52ListMgr* cache = NxD52ListMgr::instance();
     rows.editCurrent<NxD52SettingDialog>(
-        cache, &NxD52ListMgr::d52Deleted,
-        [cache, settings = std::unique_ptr<NxRecordEdit<NxMic>>(), keys = std::unique_ptr<NxKeyRowsEdit>()](
-            NxD52SettingDialog& dialog, NxMic& mic, const NxMic& before) mutable {
-            if (!settings) {
-                settings = NxMicBasicFields::kindEdit(
-                    *cache, before, dialog.findChild<NxDeletedWatch*>(),
-                    [cache](const NxMic& sent) { return cache->modD52(sent); }, tr("Setting Error!"));
-                NxMicBasicFields::fields(*settings);
-                // The settings go on every OK, changed or not, while the server holds them as
-                // opened; the key rows likewise.
-                settings->setSendUnchanged(true);
-                settings->opened(dialog.shownRecord());
-            }
-            switch (settings->submit(mic)) {
-            case NxEdit::Kept:
-                return false;
-            case NxEdit::Gone:
-                dialog.reject();
-                return false;
-            case NxEdit::Done:
-                break;
-            }
-            if (!dialog.callConfigChecked())
-                return true;
-            // The key rows have no notice: each OK reads them again, and the operator's changes
-            // go onto them.
-            if (!keys) {
-                keys = std::make_unique<NxKeyRowsEdit>(dialog.storedBtnCalls(), NxD52SettingDialog::targetKeys(),
-                                                       NxD52SettingDialog::alarmKey());
-                const int id = mic.terminalId;
-                keys->setReadAgain([cache, id](QList<NxMicBtnCall>& rows) {
-                    NxMic asked;
-                    asked.terminalId = id;
-                    const int read = cache->requestD52BtnCallList(&asked);
-                    rows = nxOwnBtnCalls(cache->getD52BtnCallList(), id);
-                    return read;
-                });
-                keys->setSend([cache](const std::vector<NxMicBtnCall>& rows) { return cache->modD52BtnCall(rows); });
-                keys->setRefusedText(tr("Button Call Config Setting Error!"));
-                keys->setSendUnchanged(true);
-                keys->opened(dialog.shownBtnCalls());
-            }
-            return keys->submit(dialog.btnCallRows()) != NxEdit::Kept;
+        cache, &NxD52ListMgr::d52Deleted, [cache](NxD52SettingDialog& dialog, NxMic& mic, NxDeletedWatch& watch) {
+            std::shared_ptr<NxRecordEdit<NxMic>> settings = NxMicBasicFields::kindEdit(
+                *cache, mic, &watch, [cache](const NxMic& sent) { return cache->modD52(sent); }, tr("Setting Error!"));
+            NxMicBasicFields::fields(*settings);
+            // The settings go on every OK, changed or not, while the server holds them as opened;
+            // the key rows likewise.
+            settings->setSendUnchanged(true);
+            settings->opened(dialog.shownRecord());
+            // The key rows have no notice: each OK reads them again, and the operator's changes go
+            // onto them.
+            auto keys = std::make_shared<NxKeyRowsEdit>(dialog.storedBtnCalls(), NxD52SettingDialog::targetKeys(),
+                                                        NxD52SettingDialog::alarmKey());
+            keys->readFrom(
+                mic.terminalId, [cache](const NxMic* asked) { return cache->requestD52BtnCallList(asked); },
+                [cache] { return cache->getD52BtnCallList(); });
+            keys->setSend([cache](const std::vector<NxMicBtnCall>& rows) { return cache->modD52BtnCall(rows); });
+            keys->setRefusedText(tr("Button Call Config Setting Error!"));
+            keys->setSendUnchanged(true);
+            keys->setWatch(&watch);
+            keys->opened(dialog.shownBtnCalls());
+            // The key rows go only once the settings were taken, and only with the call
+            // configuration on.
+            return [&dialog, &mic, settings, keys] {
+                return settings->commit(dialog, mic) &&
+                       (!dialog.callConfigChecked() || keys->commit(dialog, dialog.btnCallRows()));
+            };
         });
 }
 

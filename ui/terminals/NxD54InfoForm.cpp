@@ -3,12 +3,12 @@
 #include "core/NxStringUtil.h"
 #include "model/devices/NxD54ListMgr.h"
 #include "ui/base/NxDeletedWatch.h"
-#include "ui/base/NxModal.h"
-#include "ui/base/NxUnanswered.h"
+#include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxVolumeControl.h"
 #include "ui/terminals/NxD54SettingDialog.h"
 #include "ui/terminals/NxBtnCallPair.h"
+#include "ui/terminals/NxMicBasicFields.h"
 #include "ui/terminals/NxMicPageCells.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 
@@ -165,59 +165,40 @@ void NxD54InfoForm::slot_edit_clicked()
 {
     NxD54ListMgr* cache = NxD54ListMgr::instance();
     rows.editCurrent<NxD54SettingDialog>(
-        cache, &NxD54ListMgr::d54Deleted,
-        [cache, settings = std::unique_ptr<NxRecordEdit<NxMic>>(), keys = std::unique_ptr<NxKeyRowsEdit>(),
-         led = std::unique_ptr<NxRecordEdit<NxMic>>()](NxD54SettingDialog& dialog, NxMic& mic,
-                                                        const NxMic& before) mutable {
-            auto* watch = dialog.findChild<NxDeletedWatch*>();
-            if (!settings) {
-                // Each request carries the fields it does not set as the server holds them: the
-                // cache takes the whole record a request sends.
-                settings = NxMicBasicFields::kindEdit(
-                    *cache, before, watch, [cache](const NxMic& sent) { return cache->modD54(sent, 0); },
-                    tr("Setting Error!"));
-                NxMicBasicFields::fields(*settings);
-                // The settings go on every OK, changed or not, while the server holds them as
-                // opened; the key rows likewise.
-                settings->setSendUnchanged(true);
-                settings->opened(dialog.shownRecord());
-                led = NxMicBasicFields::kindEdit(
-                    *cache, before, watch, [cache](const NxMic& sent) { return cache->modD54(sent, 1); },
-                    tr("Led Config Setting Error!"));
-                NxMicBasicFields::ledFields(*led);
-                led->opened(dialog.shownRecord());
-            }
-            auto carriedOn = [&dialog](NxEdit::Outcome outcome) {
-                if (outcome == NxEdit::Gone)
-                    dialog.reject();
-                return outcome == NxEdit::Done;
+        cache, &NxD54ListMgr::d54Deleted, [cache](NxD54SettingDialog& dialog, NxMic& mic, NxDeletedWatch& watch) {
+            // Each request carries the fields it does not set as the server holds them: the cache
+            // takes the whole record a request sends.
+            std::shared_ptr<NxRecordEdit<NxMic>> settings = NxMicBasicFields::kindEdit(
+                *cache, mic, &watch, [cache](const NxMic& sent) { return cache->modD54(sent, 0); },
+                tr("Setting Error!"));
+            NxMicBasicFields::fields(*settings);
+            // The settings go on every OK, changed or not, while the server holds them as opened;
+            // the key rows likewise.
+            settings->setSendUnchanged(true);
+            settings->opened(dialog.shownRecord());
+            std::shared_ptr<NxRecordEdit<NxMic>> led = NxMicBasicFields::kindEdit(
+                *cache, mic, &watch, [cache](const NxMic& sent) { return cache->modD54(sent, 1); },
+                tr("Led Config Setting Error!"));
+            NxMicBasicFields::ledFields(*led);
+            led->opened(dialog.shownRecord());
+            // The key row has no notice: each OK reads it again, and the operator's change goes
+            // onto it.
+            auto keys = std::make_shared<NxKeyRowsEdit>(dialog.storedBtnCalls(), dialog.targetKeys());
+            keys->readFrom(
+                mic.terminalId, [cache](const NxMic* asked) { return cache->requestD54BtnCallList(asked); },
+                [cache] { return cache->getD54BtnCallList(); });
+            keys->setSend([cache](const std::vector<NxMicBtnCall>& rows) { return cache->modD54BtnCall(rows.front()); });
+            keys->setRefusedText(tr("Button Call Config Setting Error!"));
+            keys->setSendUnchanged(true);
+            keys->setWatch(&watch);
+            keys->opened(dialog.shownBtnCalls());
+            // In this order, each only once the one before was taken: the settings, the key row
+            // (with the call configuration on), the LED settings.
+            return [&dialog, &mic, settings, keys, led] {
+                return settings->commit(dialog, mic) &&
+                       (!dialog.callConfigChecked() || keys->commit(dialog, {dialog.btnCallRow()})) &&
+                       led->commit(dialog, mic);
             };
-            if (!carriedOn(settings->submit(mic)))
-                return false;
-            if (dialog.callConfigChecked()) {
-                // The key row has no notice: each OK reads it again, and the operator's change
-                // goes onto it.
-                if (!keys) {
-                    keys = std::make_unique<NxKeyRowsEdit>(dialog.storedBtnCalls(), dialog.targetKeys());
-                    const int id = mic.terminalId;
-                    keys->setReadAgain([cache, id](QList<NxMicBtnCall>& rows) {
-                        NxMic asked;
-                        asked.terminalId = id;
-                        const int read = cache->requestD54BtnCallList(&asked);
-                        rows = nxOwnBtnCalls(cache->getD54BtnCallList(), id);
-                        return read;
-                    });
-                    keys->setSend(
-                        [cache](const std::vector<NxMicBtnCall>& rows) { return cache->modD54BtnCall(rows.front()); });
-                    keys->setRefusedText(tr("Button Call Config Setting Error!"));
-                    keys->setSendUnchanged(true);
-                keys->setSendUnchanged(true);
-                    keys->opened(dialog.shownBtnCalls());
-                }
-                if (keys->submit({dialog.btnCallRow()}) == NxEdit::Kept)
-                    return false;
-            }
-            return carriedOn(led->submit(mic));
         });
 }
 
@@ -287,14 +268,24 @@ void NxD54InfoForm::applyVolumeToSelection(int v)
 void NxD54InfoForm::setRowVolume(int id, int v)
 {
     NxD54ListMgr* cache = NxD54ListMgr::instance();
-    NxMic mic;
-    if (!cache->getD54(id, mic))
-        return;
-    mic.broVol = v;
-    const int result = cache->modD54(mic, 2);
-    if (result != 0) {
+    std::shared_ptr<NxRecordEdit<NxMic>>& edit = volumeEdits[id];
+    // The row's edit opens over the record the row shows now; one whose send is unanswered
+    // stays, so that the server's record settles it first.
+    if (!edit || !edit->unanswered()) {
+        NxMic shown;
+        if (!cache->getD54(id, shown)) {
+            volumeEdits.remove(id);
+            return;
+        }
+        edit = NxMicBasicFields::kindEdit(
+            *cache, shown, nullptr, [cache](const NxMic& sent) { return cache->modD54(sent, 2); }, tr("Setting Error!"));
+        NxMicBasicFields::volumeField(*edit);
+        auto* watch = new NxDeletedWatch(edit.get(), id);
+        watch->watchRecord(cache, &NxD54ListMgr::d54Deleted);
+        edit->setWatch(watch);
+    }
+    if (!edit->act([v](NxMic& mic) { mic.broVol = v; })) {
         // The slider shows again what the server holds (after a time-out: as read again).
-        NxUnanswered::tell(result, tr("Setting Error!"), [cache] { cache->requestList(); });
         showHeldVolume();
         return;
     }

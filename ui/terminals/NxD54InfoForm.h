@@ -4,10 +4,15 @@
 #include "ui/base/NxTerBaseCtr.h"
 #include "ui/terminals/NxMicPageTable.h"
 
+#include <QHash>
 #include <QScopedPointer>
 #include <QWidget>
 
+#include <memory>
+
 class NxVolumeControl;
+template <typename Record>
+class NxRecordEdit;
 class QTableWidget;
 class QTableWidgetItem;
 class Ui_fD54TableForm;
@@ -55,7 +60,8 @@ private:
     void addRow(const NxMic& mic);
     // Rewrites every cell but the code.
     void setRow(int row, const NxMic& mic);
-    // Sends the volume of the microphone of that id (broadcast volume only).
+    // Sends the volume of the microphone of that id (broadcast volume only) through the row's
+    // edit.
     void setRowVolume(int id, int volume);
     void applyVolumeToSelection(int volume);
     // The id of the current row, -1 for none.
@@ -66,4 +72,6 @@ private:
     QScopedPointer<Ui_fD54TableForm> ui;
     NxMicPageTable rows;
     NxVolumeControl* volume = nullptr;
+    // The volume edit of each row, by id.
+    QHash<int, std::shared_ptr<NxRecordEdit<NxMic>>> volumeEdits;
 };

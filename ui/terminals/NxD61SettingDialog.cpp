@@ -91,7 +91,11 @@ void NxD61SettingDialog::initEdits()
     basicEdit->setCurrent([cache, id = mic->terminalId](NxMic& out) {
         return cache->getMic(id, out) ? NxEdit::Holds : NxEdit::Unread;
     });
-    basicEdit->setSend([cache](NxMic& sent, int*) { return cache->modMic(sent); });
+    basicEdit->setSend([this, cache](NxMic& sent, int*) {
+        const int result = cache->modMic(sent);
+        basicStored = result == 0;
+        return result;
+    });
     basicEdit->setRefusedText(tr("Setting Error!"));
     basicEdit->setReread([cache] { cache->requestMicList(); });
     basicEdit->setWatch(&deletedWatch());
@@ -320,39 +324,20 @@ void NxD61SettingDialog::slot_delSelectedSsTask(int row, int)
     ui->fSeleSsTaskTb->removeRow(row);
 }
 
-bool NxD61SettingDialog::saveBasic()
+void NxD61SettingDialog::slot_ok_clicked()
 {
     if (ui->fNameEdit->text().isEmpty()) {
         NxModal::message(tr("The name cannot be empty!"), 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    // The caller's copy keeps the values loaded at opening until the server took the new ones.
-    switch (basicEdit->submit(shownBasic())) {
-    case NxEdit::Done:
-        *mic = basicEdit->sent();
-        return true;
-    case NxEdit::Gone:
-        reject();
-        return false;
-    case NxEdit::Kept:
-        break;
-    }
-    return false;
-}
-
-void NxD61SettingDialog::slot_ok_clicked()
-{
-    if (refuseDeleted() || !saveBasic())
         return;
+    }
+    basicStored = false;
+    if (!basicEdit->commit(*this, shownBasic()))
+        return;
+    // The caller's copy keeps the values loaded at opening until the server took the new ones.
+    *mic = basicEdit->sent();
     // Each list reports its own failure and the others are still stored. After a refusal the
     // dialog stays open with everything chosen, so the next OK sends what is not stored yet.
-    bool stored = true;
-    for (Book* book : {&monitorBook, &taskBook, &regionBook}) {
-        const NxEdit::Outcome outcome = storeBook(*book);
-        if (outcome == NxEdit::Gone)
-            return;
-        stored = stored && outcome == NxEdit::Done;
-    }
-    if (stored)
+    if (storeBooks({&monitorBook, &taskBook, &regionBook},
+                   basicStored ? tr("The microphone's settings were stored. %1") : QString()))
         accept();
 }

@@ -51,11 +51,12 @@ private:
     NxMic shownBasic() const;
     // The ids of the chosen tasks, from the top.
     std::vector<std::string> chosenTasks() const;
-    bool saveBasic();
 
     QScopedPointer<Ui::fD61SettingForm> ui;
     NxMic* mic;
     std::unique_ptr<NxRecordEdit<NxMic>> basicEdit;
+    // Whether the settings went to the server in this OK (a book refused then says so).
+    bool basicStored = false;
     NxSelectTableCtrl monitorCtrl;
     NxSelectTableCtrl regionCtrl;
     Book monitorBook;

@@ -59,7 +59,11 @@ void NxD62SettingDialog::initEdits()
     nameEdit->setCurrent([cache, id = d62->terminalId](NxD62& out) {
         return cache->getRecord(id, out) ? NxEdit::Holds : NxEdit::Unread;
     });
-    nameEdit->setSend([cache](NxD62& sent, int*) { return cache->modD62(sent); });
+    nameEdit->setSend([this, cache](NxD62& sent, int*) {
+        const int result = cache->modD62(sent);
+        nameStored = result == 0;
+        return result;
+    });
     nameEdit->setRefusedText(QStringLiteral("设置错误！"));
     nameEdit->setReread([cache] { cache->requestD62List(); });
     nameEdit->setWatch(&deletedWatch());
@@ -173,39 +177,19 @@ void NxD62SettingDialog::addCheckRow(QTableWidget* table, int state, const std::
     }
 }
 
-bool NxD62SettingDialog::saveName()
+void NxD62SettingDialog::slot_ok_clicked()
 {
     if (ui->fNameEdit->text().isEmpty()) {
         NxModal::message(QStringLiteral("名称不能为空！"), 1, NxTipsInfo::tipsText());
-        return false;
-    }
-    // The caller's copy keeps the loaded name until the server took the new one.
-    switch (nameEdit->submit(shownName())) {
-    case NxEdit::Done:
-        *d62 = nameEdit->sent();
-        return true;
-    case NxEdit::Gone:
-        reject();
-        return false;
-    case NxEdit::Kept:
-        break;
-    }
-    return false;
-}
-
-void NxD62SettingDialog::slot_ok_clicked()
-{
-    if (refuseDeleted() || !saveName())
         return;
+    }
+    nameStored = false;
+    if (!nameEdit->commit(*this, shownName()))
+        return;
+    // The caller's copy keeps the loaded name until the server took the new one.
+    *d62 = nameEdit->sent();
     // Each list reports its own failure and the others are still stored. After a refusal the
     // dialog stays open with everything chosen, so the next OK sends what is not stored yet.
-    bool stored = true;
-    for (Book* book : {&talkBook, &taskBook, &regionBook}) {
-        const NxEdit::Outcome outcome = storeBook(*book);
-        if (outcome == NxEdit::Gone)
-            return;
-        stored = stored && outcome == NxEdit::Done;
-    }
-    if (stored)
+    if (storeBooks({&talkBook, &taskBook, &regionBook}, nameStored ? tr("The name was stored. %1") : QString()))
         accept();
 }

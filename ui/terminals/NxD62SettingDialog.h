@@ -48,11 +48,12 @@ private:
     void initEdits();
     // The terminal as the name box shows it, read as OK reads it.
     NxD62 shownName() const;
-    bool saveName();
 
     QScopedPointer<Ui::fD62SettingForm> ui;
     NxD62* d62;
     std::unique_ptr<NxRecordEdit<NxD62>> nameEdit;
+    // Whether the name went to the server in this OK (a book refused then says so).
+    bool nameStored = false;
     NxSelectTableCtrl talkCtrl;
     NxSelectTableCtrl taskCtrl;
     NxSelectTableCtrl regionCtrl;

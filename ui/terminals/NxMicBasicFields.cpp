@@ -64,6 +64,11 @@ void NxMicBasicFields::fields(NxRecordEdit<NxMic>& edit)
     edit.field(tr("Capture volume"), &NxMic::capVol);
     edit.field(tr("Talk volume"), &NxMic::callVol);
     edit.field(tr("Ring volume"), &NxMic::bellVol);
+    volumeField(edit);
+}
+
+void NxMicBasicFields::volumeField(NxRecordEdit<NxMic>& edit)
+{
     edit.field(tr("Broadcast volume"), &NxMic::broVol);
     edit.setName([](const NxMic& mic) { return nameText(mic.name); });
 }

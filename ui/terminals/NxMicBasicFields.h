@@ -38,6 +38,8 @@ public:
     // question; the server microphone adds its push-to-talk mode (pttField).
     static void fields(NxRecordEdit<NxMic>& edit);
     static void pttField(NxRecordEdit<NxMic>& edit);
+    // The broadcast volume alone (the LED microphone page's volume bar).
+    static void volumeField(NxRecordEdit<NxMic>& edit);
     // The LED microphone's display: colour, move mode, switch time and text.
     static void ledFields(NxRecordEdit<NxMic>& edit);
 

@@ -4,7 +4,6 @@
 #include "ui/base/NxCommonTableCtrl.h"
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
-#include "ui/base/NxUnanswered.h"
 
 #include <QDialog>
 #include <QList>
@@ -42,29 +41,20 @@ public:
     // A copy of the cached record of the chosen row; false without a chosen row or record.
     bool currentRecord(NxMic& mic) const;
 
-    // The edit: runs the kind's settings dialog modally on a copy of the chosen row's record; its
-    // OK hands the dialog, the edited copy and the record as it was before to `send`, which sends
-    // them. A send that returns false (it showed its message) keeps the dialog open with what was
-    // typed, and a second OK sends again. Nothing without a chosen row or cached record. When
-    // the server deletes the record while the dialog is open (`Cache::deleted`, the cache's
-    // removal signal), OK says so, sends nothing and closes the dialog.
-    template <class Dialog, class Cache, class Deleted, class Send>
-    void editCurrent(Cache* cache, Deleted deleted, Send send)
+    // The edit: runs the kind's settings dialog modally on a copy of the chosen row's record.
+    // open(dialog, mic, watch) states the dialog's edits over the record as it opens (watch the
+    // record's removal notice) and returns the dialog's OK: the dialog writes what its widgets
+    // show into `mic` before it runs it. Nothing without a chosen row or cached record.
+    template <class Dialog, class Cache, class Deleted, class Open>
+    void editCurrent(Cache* cache, Deleted deleted, Open open)
     {
         NxMic mic;
         if (!currentRecord(mic))
             return;
-        const NxMic before = mic;
         Dialog dialog(&mic);
         auto* watch = new NxDeletedWatch(&dialog, mic.terminalId);
         watch->watchRecord(cache, deleted);
-        dialog.setCommit([&] {
-            if (watch->refuseDeleted()) {
-                dialog.reject();
-                return false;
-            }
-            return send(dialog, mic, before);
-        });
+        dialog.setCommit(open(dialog, mic, *watch));
         NxModal::exec(dialog);
     }
 
