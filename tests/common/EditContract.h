@@ -1,0 +1,646 @@
+#pragma once
+
+// The edit path's contract, run over every dialog kind that sends a record, as Qt's
+// QAbstractItemModelTester runs the model contract over any model. A kind states, in a small
+// adapter, where its record lives on the simulated server, how its editor is opened over it from
+// the page, how the operator changes each stated field in the widgets, how OK is pressed and what
+// the console holds of the record; the tester runs every rule over every kind and every field:
+//
+// - a field the operator changes is sent (and stored);
+// - a field another console changed and the operator did not is sent as the other console left it;
+// - a field both changed is asked, in the dialog's own texts (its label, its values as it shows
+//   them, a server's long text cut), and OK sends the operator's value;
+// - a change under the open question is asked again;
+// - a deletion under the question sends nothing and is told;
+// - a failed read before the send (refused, late, "{}", an empty body), for kinds that read the
+//   record again, asks before it replaces what another console may have changed;
+// - a send whose answer comes late: a late success makes the sent record the base (nothing sent
+//   twice, a later change of another console kept), a late refusal is told naming the value sent
+//   and the next OK sends again, and another request's late answer settles nothing.
+//
+// Every row starts from the values the kind names for its fields and puts the server's record
+// back at its end, so rows run in any order against one simulated installation.
+
+#include "common/ModalScript.h"
+#include "common/SimInstallFixture.h"
+
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace EditContract {
+
+// One field the kind's editor sends.
+struct Field
+{
+    // The row name's part, e.g. "name".
+    QString tag;
+    // Its label in a question, as the dialog states it.
+    QString label;
+    // The simulator's column that stores it, and the request member that carries it.
+    std::string column;
+    QString key;
+    // A field stored inside a column with others (a fire-alarm channel in the channel text):
+    // its value read from the column's text, and the column's text with the value set.
+    std::function<std::string(const std::string& columnText)> ofColumn;
+    std::function<std::string(const std::string& columnText, const std::string& value)> inColumn;
+    // The field's value in a request body; by default body[key] as text.
+    std::function<std::string(const QJsonObject& body)> ofBody;
+    // The stored values: before the editor opens, the operator's, another console's, and
+    // another console's again while the question is open. An empty `theirs`: no value differs
+    // from both the opening and the operator's one (a flag), so nothing can be asked.
+    std::string opening, mine, theirs, newest;
+    // A stored value as the dialog's question shows it (a name for an id, a word for a code);
+    // by default the text itself.
+    std::function<QString(const std::string&)> shown;
+    // The operator's change of the field in the editor's widgets; empty for a field the editor
+    // does not show but sends (another console's change of it must be kept).
+    std::function<void(QWidget* editor, const std::string& value)> type;
+
+    bool editable() const { return bool(type); }
+    bool asks() const { return editable() && !theirs.empty(); }
+    std::string read(const std::string& columnText) const { return ofColumn ? ofColumn(columnText) : columnText; }
+    QString show(const std::string& value) const { return shown ? shown(value) : QString::fromStdString(value); }
+};
+
+// One dialog kind (or row action) that sends a record.
+struct Kind
+{
+    QString name;
+    // The simulator's table, the record's id in it, and the Packet-Type of the send.
+    std::string table;
+    int id = 0;
+    std::string packet;
+    // Notices keep the console's copy current (the other console's change reaches it); false
+    // for a record the editor reads again before it sends.
+    bool notices = true;
+    // Packet-Subtype of the read before the send, for a kind that reads again.
+    std::string readAgain;
+    std::vector<Field> fields;
+    // Builds the page the editor is opened from.
+    std::function<QWidget*()> page;
+    // Opens the editor over the record from the page and runs `turn` while it is open, then
+    // closes whatever the turn left open; returns once the page has sent what the editor gave.
+    std::function<void(ModalScript&, QWidget* page, const std::function<void(QWidget* editor)>& turn)> open;
+    // The operator's OK.
+    std::function<void(QWidget* editor)> ok;
+    // The console's copy of the record's column, "" where it holds no such record.
+    std::function<std::string(const std::string& column)> held;
+    // The editor sends on its own OK and stays open over a refusal or a send with no answer
+    // (false for a rows dialog whose page sends after it closed, and for a row action).
+    bool staysOpen = true;
+    // The editor's question is put by the edit path (false for a row action, which asks nothing).
+    bool asks = true;
+    // The texts that tell a deletion under the question, after the question.
+    QStringList deletedTexts{QStringLiteral("This record was deleted on the server meanwhile. Nothing was sent for it.")};
+    // The record's name in the texts of a late answer, as this operator sent it (with the
+    // change of `changed`); by default the "name" field's value as sent.
+    std::function<QString(const Field& changed)> sentName;
+    QString nameSent(const Field& changed) const
+    {
+        if (sentName)
+            return sentName(changed);
+        const Field* name = field(QStringLiteral("name"));
+        if (!name)
+            return QString();
+        return QString::fromStdString(&changed == name ? name->mine : name->opening);
+    }
+    // Sends a change of another record of the kind through the console (the answer held by the
+    // caller): another request whose late answer is not this editor's. Empty: none to send.
+    std::function<int()> sendOther;
+    // The first editable field other than `not`, or null.
+    const Field* editableOther(const Field* other) const
+    {
+        for (const Field& f : fields) {
+            if (f.editable() && &f != other)
+                return &f;
+        }
+        return nullptr;
+    }
+    const Field* field(const QString& tag) const
+    {
+        for (const Field& f : fields) {
+            if (f.tag == tag)
+                return &f;
+        }
+        return nullptr;
+    }
+};
+
+// What a row asks for.
+enum class Rows { Editable, KeptByOther, Asked, Kind, ReadAgain };
+
+// The "kind" and "field" columns of a rule's data table, one row per kind (and field) the rule
+// applies to.
+inline void addRows(const std::vector<Kind>& kinds, Rows rows, const std::function<bool(const Kind&)>& applies = {})
+{
+    QTest::addColumn<QString>("kindName");
+    QTest::addColumn<QString>("fieldTag");
+    for (const Kind& k : kinds) {
+        if (applies && !applies(k))
+            continue;
+        if (rows == Rows::Kind || rows == Rows::ReadAgain) {
+            if (rows == Rows::ReadAgain && k.readAgain.empty())
+                continue;
+            for (const Field& f : k.fields) {
+                if (!f.editable())
+                    continue;
+                QTest::newRow(qPrintable(k.name + ": " + f.tag)) << k.name << f.tag;
+                break;
+            }
+            continue;
+        }
+        for (const Field& f : k.fields) {
+            const bool take = rows == Rows::Editable ? f.editable()
+                              : rows == Rows::Asked  ? f.asks() && k.asks
+                                                     : k.editableOther(&f) != nullptr;
+            if (take)
+                QTest::newRow(qPrintable(k.name + ": " + f.tag)) << k.name << f.tag;
+        }
+    }
+}
+
+// The texts the edit path shows, literally.
+inline QString conflictText(const QString& label, const QString& theirs, const QString& mine)
+{
+    return QStringLiteral("%1 was changed on the server meanwhile to \"%2\". Replace it with \"%3\"?").arg(label, theirs, mine);
+}
+inline QString noAnswerText()
+{
+    return QStringLiteral("No answer came in time. The change may have been made: the page shows what the server holds now.");
+}
+inline QString lateRefusalText(const QString& name)
+{
+    return QStringLiteral("The server refused the change of \"%1\" after all. OK sends it again.").arg(name);
+}
+inline QString unreadText()
+{
+    return QStringLiteral("The server's record could not be read again: changes another console made since this "
+                          "console last read it would be replaced. Send anyway?");
+}
+
+// A server's long text (longer than a question shows) and the form a question shows it in: the
+// first 256 characters and an ellipsis.
+inline std::string longText(const char* word)
+{
+    std::string out;
+    while (out.size() < 300)
+        out += word;
+    return out;
+}
+inline QString cutText(const std::string& text)
+{
+    return QString::fromStdString(text).left(256) + QChar(0x2026);
+}
+
+// Runs the rules against one simulated installation, for the kinds of one test program.
+class Tester
+{
+public:
+    Tester(SimInstallFixture& fx, std::vector<Kind> kinds)
+        : m_fx(fx)
+        , m_kinds(std::move(kinds))
+    {
+    }
+
+    const std::vector<Kind>& kinds() const { return m_kinds; }
+
+    // The kind and field named by the current data row's "kind" and "field" columns; false
+    // when the kinds hold none such.
+    bool pick(const Kind*& kind, const Field*& field) const
+    {
+        QFETCH(QString, kindName);
+        QFETCH(QString, fieldTag);
+        kind = nullptr;
+        field = nullptr;
+        for (const Kind& k : m_kinds) {
+            if (k.name == kindName)
+                kind = &k;
+        }
+        field = kind ? kind->field(fieldTag) : nullptr;
+        return field != nullptr;
+    }
+
+    // --- Rules -------------------------------------------------------------------------------
+
+    // The operator changes the field: it is sent, once, and stored; nothing is asked.
+    void changeSent(const Kind& k, const Field& f)
+    {
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        Turn turn;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            turn.watch(editor);
+            f.type(editor, f.mine);
+            k.ok(editor);
+            turn.look(editor);
+        });
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
+        QVERIFY2(turn.closed || !turn.dialog, "the editor closed");
+        QCOMPARE(sentCount(k, row), 1);
+        QCOMPARE(sentValue(k, f, row), text(f.mine));
+        QTRY_COMPARE(text(stored(k, f)), text(f.mine));
+    }
+
+    // Another console changes `other` while the editor is open (the console hears of it where
+    // notices keep it current; elsewhere only the server's record changes); the operator changes
+    // another field: the other console's value is what goes out.
+    void otherChangeKept(const Kind& k, const Field& other)
+    {
+        const Field* f = k.editableOther(&other);
+        QVERIFY(f);
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        bool changed = false;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            changed = otherConsoleSets(k, other, other.theirs.empty() ? other.mine : other.theirs);
+            f->type(editor, f->mine);
+            k.ok(editor);
+        });
+        QVERIFY2(changed, "the other console's change reached the console");
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(sentCount(k, row), 1);
+        QCOMPARE(sentValue(k, *f, row), text(f->mine));
+        QCOMPARE(sentValue(k, other, row), text(other.theirs.empty() ? other.mine : other.theirs));
+    }
+
+    // Both changed the field: asked in the dialog's texts; OK sends the operator's value. With
+    // `again`, the other console changes it once more under the open question, which is asked
+    // again; with `deleted`, it deletes the record under the question instead: nothing is sent
+    // and the deletion is told.
+    enum Under { Nothing, ChangedAgain, Deleted };
+    void bothChangedAsked(const Kind& k, const Field& f, Under under = Nothing)
+    {
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        bool changed = false;
+        bool underDone = under == Nothing;
+        modal.onBox = [&](BaseMessageDialog*) {
+            if (modal.boxes.size() != 1 || under == Nothing)
+                return;
+            underDone = under == ChangedAgain ? otherConsoleSets(k, f, f.newest) : otherConsoleDeletes(k);
+        };
+        Turn turn;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            turn.watch(editor);
+            changed = otherConsoleSets(k, f, f.theirs);
+            f.type(editor, f.mine);
+            k.ok(editor);
+            turn.look(editor);
+        });
+        QVERIFY2(changed, "the other console's change reached the console");
+        QVERIFY2(underDone, "the change under the question reached the console");
+        QCOMPARE(modal.unhandled, QStringList());
+        QStringList expected{conflictText(f.label, f.show(f.theirs), f.show(f.mine))};
+        if (under == ChangedAgain)
+            expected << conflictText(f.label, f.show(f.newest), f.show(f.mine));
+        if (under == Deleted)
+            expected << k.deletedTexts;
+        QCOMPARE(modal.texts(), expected);
+        if (under == Deleted) {
+            QCOMPARE(sentCount(k, row), 0);
+            QVERIFY2(turn.closed || !turn.dialog, "the editor closed");
+            // A rows dialog closes as saved: the page sends its other rows.
+            QVERIFY2(!turn.accepted || !k.staysOpen, "the editor did not close as saved");
+            return;
+        }
+        QCOMPARE(sentCount(k, row), 1);
+        QCOMPARE(sentValue(k, f, row), text(f.mine));
+        QTRY_COMPARE(text(stored(k, f)), text(f.mine));
+    }
+
+    // The read before the send fails (`how`: "refused", "late", "{}", "empty"): asked whether to
+    // send over the copy held; Yes sends it, No keeps the editor with what was typed.
+    void failedRead(const Kind& k, const Field& f, const QString& how, bool yes)
+    {
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        modal.boxAnswers = {yes ? 1 : 0};
+        Turn turn;
+        QString shownAfter;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            turn.watch(editor);
+            f.type(editor, f.mine);
+            failNextRead(k, how);
+            k.ok(editor);
+            turn.look(editor);
+        });
+        m_fx.clearFaults();
+        m_fx.sim.answerNextWith(k.readAgain, std::string(), 0);
+        m_fx.sim.refuseNext(k.readAgain, 0);
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts().value(0), unreadText());
+        if (yes) {
+            QCOMPARE(sentCount(k, row), 1);
+            QCOMPARE(sentValue(k, f, row), text(f.mine));
+            QVERIFY2(turn.accepted, "the editor closed as saved");
+        } else {
+            QCOMPARE(modal.count(), 1);
+            QCOMPARE(sentCount(k, row), 0);
+            QVERIFY2(!turn.closedAfterOk, "the editor stayed open");
+        }
+    }
+
+    // A send whose answer comes only after the console told its time-out; `refused`: the late
+    // answer refuses it.
+    void unansweredChange(const Kind& k, const Field& f, bool refused)
+    {
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        Turn turn;
+        bool heard = false;
+        int sendsAfterLate = -1;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            turn.watch(editor);
+            f.type(editor, f.mine);
+            if (refused)
+                m_fx.refuse(k.packet);
+            // Held until the console has told that the wait ran out, however long that takes.
+            m_fx.sim.holdAnswer(k.packet, 600000);
+            k.ok(editor);
+            turn.look(editor);
+            if (turn.closed || m_fx.sim.heldCount() != 1)
+                return;
+            m_fx.clearFaults();
+            m_fx.sim.releaseHeld();
+            if (refused) {
+                heard = QTest::qWaitFor([&] { return modal.count() >= 2; }, 15000);
+                k.ok(editor);
+            } else {
+                // Another console changes the field after the late success came (the answer goes
+                // out before the change's notice): the sent record is the base, so the operator's
+                // next OK changes nothing and asks nothing.
+                heard = otherConsoleSets(k, f, f.theirs.empty() ? f.opening : f.theirs);
+                k.ok(editor);
+            }
+            sendsAfterLate = sentCount(k, row);
+            turn.look(editor);
+        });
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts().value(0), noAnswerText());
+        QVERIFY2(!turn.closedFirst, "the editor stayed open over the send with no answer");
+        QVERIFY2(heard, "the late answer reached the console");
+        if (refused) {
+            QCOMPARE(QStringList(modal.texts().mid(1)), QStringList{lateRefusalText(k.nameSent(f))});
+            QCOMPARE(sendsAfterLate, 2);
+            QCOMPARE(sentValue(k, f, row), text(f.mine));
+            QTRY_COMPARE(text(stored(k, f)), text(f.mine));
+        } else {
+            QCOMPARE(QStringList(modal.texts().mid(1)), QStringList());
+            QCOMPARE(sendsAfterLate, 1);
+        }
+        QVERIFY2(turn.accepted, "the next OK closed the editor as saved");
+    }
+
+    // While this editor's send has no answer, another request of the same kind gets its late
+    // success: this editor's send stays open, and its own late refusal is then told.
+    void otherLateAnswerIgnored(const Kind& k, const Field& f)
+    {
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        bool heard = false;
+        int otherResult = -1;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            f.type(editor, f.mine);
+            m_fx.refuse(k.packet);
+            m_fx.sim.holdAnswer(k.packet, 600000);
+            k.ok(editor);
+            if (m_fx.sim.heldCount() != 1)
+                return;
+            const int mineCseq = m_fx.sim.received("POST", k.packet).back().cseq();
+            m_fx.clearFaults();
+            m_fx.sim.holdAnswer(k.packet, 600000);
+            otherResult = k.sendOther();
+            if (m_fx.sim.heldCount() != 2)
+                return;
+            const int otherCseq = m_fx.sim.received("POST", k.packet).back().cseq();
+            m_fx.sim.releaseHeld(otherCseq);
+            m_fx.sim.releaseHeld(mineCseq);
+            heard = QTest::qWaitFor([&] { return modal.count() >= 2; }, 15000);
+        });
+        QCOMPARE(otherResult, 3);
+        QCOMPARE(modal.unhandled, QStringList());
+        QVERIFY2(heard, "this editor's late refusal was told");
+        QCOMPARE(modal.texts(), (QStringList{noAnswerText(), lateRefusalText(k.nameSent(f))}));
+    }
+
+    // --- The simulated server ----------------------------------------------------------------
+
+    std::string stored(const Kind& k, const Field& f)
+    {
+        return f.read(SimInstallation::text(m_fx.installation->rowCopy(k.table, k.id), f.column.c_str()));
+    }
+
+    // Another console stores the value; where notices keep the console current, the notice is
+    // sent and waited for; elsewhere the server's record changes and nothing tells the console.
+    bool otherConsoleSets(const Kind& k, const Field& f, const std::string& value)
+    {
+        const std::string text = columnWith(k, f, value);
+        if (!k.notices) {
+            std::lock_guard<std::recursive_mutex> lock(m_fx.installation->lock());
+            Json::Value* row = m_fx.installation->table(k.table)->find(k.id);
+            if (!row)
+                return false;
+            (*row)[f.column] = text;
+            return true;
+        }
+        return m_fx.installation->setValue(k.table, k.id, f.column, text)
+               && QTest::qWaitFor([&] { return f.read(k.held(f.column)) == value; }, 10000);
+    }
+
+    bool otherConsoleDeletes(const Kind& k)
+    {
+        if (!m_fx.installation->removeRow(k.table, k.id))
+            return false;
+        if (!k.notices)
+            return true;
+        if (!QTest::qWaitFor([&] { return k.held(k.fields.front().column).empty(); }, 10000))
+            return false;
+        // The edit's deleted watch hears the cache's removal signal, posted with it.
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+private:
+    // One row's record: set to the kind's opening values (and held so by the console where
+    // notices keep it current) at the start, put back as it was at the end; the faults and
+    // held answers the row set end with it.
+    class Row
+    {
+    public:
+        Row(Tester& t, const Kind& k)
+            : m_t(t)
+            , m_k(k)
+            , m_original(t.m_fx.installation->rowCopy(k.table, k.id))
+        {
+            m_ready = m_original.isObject() && t.setAll(k, [](const Field& f) { return f.opening; });
+            m_sentFrom = t.m_fx.sim.received("POST", k.packet).size();
+        }
+        ~Row()
+        {
+            SimInstallFixture& fx = m_t.m_fx;
+            fx.clearFaults();
+            fx.sim.holdAnswer(m_k.packet, 0, 0);
+            fx.sim.releaseHeld();
+            if (!fx.installation->rowCopy(m_k.table, m_k.id).isObject())
+                fx.installation->addRow(m_k.table, m_original);
+            // A column the record did not have keeps the opening value: the console reads no
+            // absent value back.
+            if (!m_t.setAll(m_k, [this](const Field& f) {
+                    return m_original.isMember(f.column) ? f.read(SimInstallation::text(m_original, f.column.c_str()))
+                                                         : f.opening;
+                }))
+                qWarning("the record of %s was not put back", qPrintable(m_k.name));
+        }
+        bool ready() const { return m_ready; }
+        size_t sentFrom() const { return m_sentFrom; }
+
+    private:
+        Tester& m_t;
+        const Kind& m_k;
+        Json::Value m_original;
+        size_t m_sentFrom = 0;
+        bool m_ready = false;
+    };
+
+    // Watches an editor dialog: whether it closed (and as saved), after the first OK and at all.
+    struct Turn
+    {
+        QPointer<QDialog> dialog;
+        bool closed = false;
+        bool accepted = false;
+        bool closedFirst = false;
+        bool closedAfterOk = false;
+        bool looked = false;
+        std::shared_ptr<QMetaObject::Connection> link = std::make_shared<QMetaObject::Connection>();
+        void watch(QWidget* editor)
+        {
+            dialog = qobject_cast<QDialog*>(editor);
+            if (!dialog)
+                return;
+            *link = QObject::connect(dialog, &QDialog::finished, [this](int result) {
+                closed = true;
+                accepted = result == QDialog::Accepted;
+            });
+        }
+        // After an OK.
+        void look(QWidget*)
+        {
+            if (!looked)
+                closedFirst = closed;
+            looked = true;
+            closedAfterOk = closed;
+        }
+        ~Turn() { QObject::disconnect(*link); }
+    };
+
+    QWidget* page(const Kind& k)
+    {
+        if (m_pageOf != k.name) {
+            m_page.reset();
+            m_page.reset(k.page());
+            m_pageOf = k.name;
+        }
+        return m_page.get();
+    }
+
+    std::string columnWith(const Kind& k, const Field& f, const std::string& value)
+    {
+        if (!f.inColumn)
+            return value;
+        const std::string now = SimInstallation::text(m_fx.installation->rowCopy(k.table, k.id), f.column.c_str());
+        return f.inColumn(now, value);
+    }
+
+    // Stores each field's value (one column at a time, each change pushed where notices keep
+    // the console current) and waits until the console holds them.
+    bool setAll(const Kind& k, const std::function<std::string(const Field&)> value)
+    {
+        for (const Field& f : k.fields) {
+            const std::string v = value(f);
+            if (stored(k, f) == v)
+                continue;
+            if (k.notices) {
+                if (!m_fx.installation->setValue(k.table, k.id, f.column, columnWith(k, f, v)))
+                    return false;
+            } else {
+                const std::string text = columnWith(k, f, v);
+                std::lock_guard<std::recursive_mutex> lock(m_fx.installation->lock());
+                Json::Value* row = m_fx.installation->table(k.table)->find(k.id);
+                if (!row)
+                    return false;
+                (*row)[f.column] = text;
+            }
+        }
+        if (!k.notices)
+            return true;
+        return QTest::qWaitFor(
+            [&] {
+                for (const Field& f : k.fields) {
+                    if (f.read(k.held(f.column)) != value(f))
+                        return false;
+                }
+                return true;
+            },
+            10000);
+    }
+
+    void failNextRead(const Kind& k, const QString& how)
+    {
+        if (how == "refused")
+            m_fx.sim.refuseNext(k.readAgain);
+        else if (how == "late")
+            m_fx.sim.holdAnswer(k.readAgain, 600000);
+        else if (how == "{}")
+            m_fx.sim.answerNextWith(k.readAgain, "{}");
+        else
+            m_fx.sim.answerNextWith(k.readAgain, std::string());
+    }
+
+    // The request bodies of the kind's Packet-Type for this record since the row began.
+    std::vector<QJsonObject> sentBodies(const Kind& k, const Row& row)
+    {
+        std::vector<QJsonObject> out;
+        const std::vector<SimRequest> got = m_fx.sim.received("POST", k.packet);
+        for (size_t i = row.sentFrom(); i < got.size(); ++i) {
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(got[i].body)).object();
+            if (body.value("Id").toString() == QString::number(k.id))
+                out.push_back(body);
+        }
+        return out;
+    }
+    int sentCount(const Kind& k, const Row& row) { return static_cast<int>(sentBodies(k, row).size()); }
+    QString sentValue(const Kind& k, const Field& f, const Row& row)
+    {
+        const std::vector<QJsonObject> bodies = sentBodies(k, row);
+        if (bodies.empty())
+            return QStringLiteral("(nothing sent)");
+        return f.ofBody ? text(f.ofBody(bodies.back())) : bodies.back().value(f.key).toString();
+    }
+    static QString text(const std::string& value) { return QString::fromStdString(value); }
+
+    SimInstallFixture& m_fx;
+    std::vector<Kind> m_kinds;
+    std::unique_ptr<QWidget> m_page;
+    QString m_pageOf;
+};
+
+} // namespace EditContract
