@@ -903,6 +903,8 @@ void TestRecordEdit::memberMergeCostGrowsAsNLogN()
     QCOMPARE(int(current.size()), members - 100 + 100 + 100);
     QCOMPARE(current.front().id, base[100].id);
     QCOMPARE(current.back().id, 1000099);
+}
+
 // 100,000 members on both sides: the merge compares O(n log n) times, not O(n * n).
 void TestRecordEdit::memberMergeIsNLogN()
 {
