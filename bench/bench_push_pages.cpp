@@ -6,7 +6,8 @@
 //    event loop was blocked meanwhile (a 1 ms timer's lateness; its lateness on an idle loop is
 //    the baseline);
 //  - the parameter read the system page makes before a name change, with 5,000 parameter rows:
-//    the OK's click until the name is sent, against the same read of the installation's few rows;
+//    the OK's click until the name is sent, against the same read of the installation's few rows,
+//    and the same again with 5,000 more rows that all name the system;
 //  - a region with a 20,000-character name and 50,000 copies of one member: the list read while
 //    the region page shows it, and its deletion and return under its open editor, each against
 //    the same for a region of a short name and one member;
@@ -41,6 +42,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -162,6 +164,21 @@ double nameChange(NxSystemSettingForm& page, const QString& name, NxBench::Laten
     NxBench::spin(20);
     *late = probe.stop(t0);
     return ms;
+}
+
+// kParameters more rows in the installation's parameter table, row i named name(i) holding value(i).
+void addParameters(SimInstallation& installation, const std::function<std::string(int)>& name,
+                   const std::function<std::string(int)>& value)
+{
+    std::lock_guard<std::recursive_mutex> lock(installation.lock());
+    SimTable* t = installation.table("parameter");
+    for (int i = 0; i < kParameters; ++i) {
+        Json::Value row(Json::objectValue);
+        row["parameterId"] = std::to_string(t->nextId());
+        row["name"] = name(i);
+        row["value"] = value(i);
+        t->insert(row);
+    }
 }
 
 struct RegionRun
@@ -355,22 +372,22 @@ int main(int argc, char** argv)
         NxBench::spin(100);
         double fewLate = 0;
         const double few = nameChange(page, QStringLiteral("Few rows"), probe, &fewLate);
-        {
-            std::lock_guard<std::recursive_mutex> lock(installation->lock());
-            SimTable* t = installation->table("parameter");
-            for (int i = 0; i < kParameters; ++i) {
-                Json::Value row(Json::objectValue);
-                row["parameterId"] = std::to_string(t->nextId());
-                row["name"] = "Extra_Parameter_" + std::to_string(i);
-                row["value"] = std::to_string(i);
-                t->insert(row);
-            }
-        }
+        addParameters(*installation, [](int i) { return "Extra_Parameter_" + std::to_string(i); },
+                      [](int i) { return std::to_string(i); });
         double manyLate = 0;
         const double many = nameChange(page, QStringLiteral("Many rows"), probe, &manyLate);
         NxBench::report("system name change whose read brings 5,000 parameter rows, click until sent", many, "ms",
                         "the same with the installation's own rows", few);
         NxBench::report("(its longest GUI event-loop block)", manyLate, "ms", "the same with its own rows", fewLate);
+        // 5,000 more rows that all name the system, holding the name the page shows: each is
+        // the system's name in turn as the page reads the list.
+        addParameters(*installation, [](int) { return std::string("System_Name"); },
+                      [](int) { return std::string("Many rows"); });
+        double namedLate = 0;
+        const double named = nameChange(page, QStringLiteral("Named rows"), probe, &namedLate);
+        NxBench::report("the same with 5,000 more System_Name rows, click until sent", named, "ms",
+                        "the same with the installation's own rows", few);
+        NxBench::report("(its longest GUI event-loop block)", namedLate, "ms", "the same with its own rows", fewLate);
     }
 
     if (runs("region")) {

@@ -1,6 +1,6 @@
 // The task editor's media listing against the simulated file service on loopback, in one run: how
 // long the GUI event loop is blocked (a 1 ms timer's largest lateness) while an editor opens and
-// its listing comes, for a small library, a folder of 100,000 files, an answer trickled a byte
+// its listing comes, for a small library (the first editor of the process and the next one), a folder of 100,000 files, an answer trickled a byte
 // every 50 ms and a service that accepts and never answers. Baselines from the same run: the
 // timer's lateness on an idle loop, and a bare table filled with the same 100,000 rows in one go.
 // The client keeps the console's own time limits (30 s for a listing's answer).
@@ -155,6 +155,9 @@ int main(int argc, char* argv[])
     const double idle = idleProbe.stop();
 
     const Phase small = openEditor([](QDialog* d) { return mediaTable(d)->rowCount() == 2; }, 10000);
+    // The first editor of the process also pays for what Qt does once (the style, the fonts of
+    // its texts, the first images); in the console the login and main windows have paid it.
+    const Phase smallAgain = openEditor([](QDialog* d) { return mediaTable(d)->rowCount() == 2; }, 10000);
     // A hostile service holds the listing until the 30 s limit; the editor is watched for 3 s.
     // These run before the large folder, whose freed rows slow the next editor's construction.
     sim.setTrickleReplies(50);
@@ -169,7 +172,8 @@ int main(int argc, char* argv[])
     sim.clearFaults();
     const double bare = bareFill(kLargeFolder);
 
-    print("small library (2 entries)", small, idle);
+    print("small library (2 entries; the first editor of the process)", small, idle);
+    print("small library (2 entries; the next editor)", smallAgain, idle);
     print("folder of 100,000 files", large, idle);
     std::printf("closing the editor with its 100,000 rows (not sliced): %.0f ms\n", large.closeMs);
     std::printf("bare table filled with the same 100,000 rows in one go: %.0f ms; longest GUI block / bare fill: %.3f\n",

@@ -44,6 +44,21 @@ int whileBusy(int pauseMs, Call call)
     return result;
 }
 
+// Calls call() while the result is busy, pausing pauseMs before each repeat: a try that was
+// answered (or failed otherwise) returns at once, so the caller's thread waits only while the
+// link is busy with another request.
+template <typename Call>
+int untilNotBusy(int pauseMs, Call call)
+{
+    int result = call();
+    while (result == NxResult::Busy) {
+        if (pauseMs > 0)
+            pause(pauseMs);
+        result = call();
+    }
+    return result;
+}
+
 // One call, then one pause; a busy result is returned as it is.
 template <typename Call>
 int once(int pauseMs, Call call)

@@ -11,7 +11,9 @@
 #include <vector>
 
 namespace {
-// Every request of this cache pauses this long after each try.
+// A busy request of this cache is tried again after this pause. Requests run on the GUI
+// thread, so an answered one returns without it: the window does not stand still after an
+// answer that came.
 const int RetryPauseMs = 100;
 } // namespace
 
@@ -34,7 +36,7 @@ int NxServerConfigMgr::send(int code, const std::string &text, const std::string
         center = NxViewCtrCenter::instance()->manageCenter();
         centerSetServerConfigCallback(center, &NxServerConfigMgr::onResult);
     }
-    return NxRetry::whileBusy(RetryPauseMs, [&] {
+    return NxRetry::untilNotBusy(RetryPauseMs, [&] {
         NxRequestParam param;
         param.code = code;
         param.text = text;

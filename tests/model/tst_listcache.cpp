@@ -338,11 +338,14 @@ void TestListCache::busyRetry_data()
     QTest::addColumn<int>("calls");
     QTest::addColumn<int>("last");
     QTest::addColumn<int>("pauses");
-    QTest::newRow("done at once") << QList<int>{0} << 100 << 1 << 0 << 1;
-    QTest::newRow("busy twice then done") << QList<int>{2, 2, 0} << 10 << 3 << 0 << 3;
-    QTest::newRow("busy then refused") << QList<int>{2, 1} << 100 << 2 << 1 << 2;
-    QTest::newRow("no pause") << QList<int>{2, 2, 3} << 0 << 3 << 3 << 0;
-    QTest::newRow("no centre") << QList<int>{-1} << 100 << 1 << -1 << 1;
+    // untilNotBusy pauses only before a repeat
+    QTest::addColumn<int>("repeatPauses");
+    QTest::newRow("done at once") << QList<int>{0} << 100 << 1 << 0 << 1 << 0;
+    QTest::newRow("busy twice then done") << QList<int>{2, 2, 0} << 10 << 3 << 0 << 3 << 2;
+    QTest::newRow("busy then refused") << QList<int>{2, 1} << 100 << 2 << 1 << 2 << 1;
+    QTest::newRow("busy then no answer") << QList<int>{2, 3} << 100 << 2 << 3 << 2 << 1;
+    QTest::newRow("no pause") << QList<int>{2, 2, 3} << 0 << 3 << 3 << 0 << 0;
+    QTest::newRow("no centre") << QList<int>{-1} << 100 << 1 << -1 << 1 << 0;
 }
 
 void TestListCache::busyRetry()
@@ -362,6 +365,18 @@ void TestListCache::busyRetry()
     QCOMPARE(result, last);
     QCOMPARE(::pauses.load(), pauses);
     QCOMPARE(::pausedMs.load(), pauses * pauseMs);
+
+    QFETCH(int, repeatPauses);
+    NxRetry::setSleeper(&countPause);
+    ::pauses = 0;
+    ::pausedMs = 0;
+    made = 0;
+    const int repeated = NxRetry::untilNotBusy(pauseMs, [&] { return results.value(made++, 0); });
+    NxRetry::setSleeper(nullptr);
+    QCOMPARE(made, calls);
+    QCOMPARE(repeated, last);
+    QCOMPARE(::pauses.load(), repeatPauses);
+    QCOMPARE(::pausedMs.load(), repeatPauses * pauseMs);
 
     // once: a busy result is not repeated
     made = 0;

@@ -676,7 +676,9 @@ void TestServerServices::configPauses()
     unknown.id = 4242;
     QCOMPARE(NxSchemeListMgr::instance()->delScheme(unknown, 0), 1);
     NxRetry::setSleeper(nullptr);
-    QCOMPARE(pauses, (std::vector<int>{100, 100, 100, 10, 10}));
+    // The answered parameter requests take no pause; a busy one waits 100 ms before its repeat
+    // (the pause counts of untilNotBusy).
+    QCOMPARE(pauses, (std::vector<int>{10, 10}));
 }
 
 // ---- service logs end to end ----
