@@ -1078,6 +1078,24 @@ private slots:
             QCOMPARE(b["TcpMode"].toString(), QStringLiteral("0"));
     }
 
+    // The terminals a settings dialog returned are sent once it closed: the server's refusal
+    // is told once, however many terminals it refused, and the cache keeps what it holds.
+    void refusedSettingsTold()
+    {
+        ModalScript modal;
+        const int held = cached(1003).tcpTransport;
+        modal.onDialog<NxSetTCPForm>([&](NxSetTCPForm* d) {
+            d->findChild<QPushButton*>(held == 1 ? "fUdpBtn" : "fTcpBtn")->click();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fx.refuse("Terminal");
+        const size_t before = sent("Terminal").size();
+        page->tcpModeClicked();
+        QVERIFY(sent("Terminal").size() > before);
+        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(cached(1003).tcpTransport, held);
+    }
+
     // The amplifier dialog lists terminals of kind 17, which no list answer fills: two are
     // marked here as the dialog's callers would.
     void amplifierSettings()

@@ -846,19 +846,25 @@ void NxPlayerInfoForm::sendEach(const QList<NxTerminal>& terminals, const std::f
 {
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
     QStringList deleted;
+    bool refused = false;
     bool unanswered = false;
     for (const NxTerminal& terminal : terminals) {
-        // A terminal the server deleted while the dialog was open is not sent, or it would be
-        // brought back.
+        // A terminal the server deleted while an earlier one was sent is not sent, or it would
+        // be brought back.
         NxTerminal held;
         if (!cache->getPlayTerm(terminal.terminalId, held)) {
             deleted << localToQString(terminal.name.c_str());
             continue;
         }
-        unanswered = send(terminal) == NxUnanswered::NoAnswer || unanswered;
+        const int result = send(terminal);
+        unanswered = result == NxUnanswered::NoAnswer || unanswered;
+        refused = (result != 0 && result != NxUnanswered::NoAnswer) || refused;
     }
     if (!deleted.isEmpty())
         NxModal::message(NxDeletedWatch::memberDeletedText(deleted.join(QStringLiteral(", "))), 1);
+    // The dialog closed as if its values were set: a refusal is told once.
+    if (refused)
+        NxModal::message(tr("Setting Error!"), 1);
     if (unanswered)
         NxUnanswered::tell(NxUnanswered::NoAnswer, QString(), [this] { rereadKeepingSelection(); });
 }

@@ -51,7 +51,8 @@ public:
     // The slider shows the volume the cache holds for the terminal of the id.
     void showHeldVolume(int id);
     // Sends each terminal a settings dialog returned, leaving out those the server deleted
-    // meanwhile (told by name); no answer in time is told once and the list read again.
+    // meanwhile (told by name); a refusal is told once, and no answer in time is told once and
+    // the list read again.
     void sendEach(const QList<NxTerminal>& terminals, const std::function<int(const NxTerminal&)>& send);
     // Asks for the list again (after a change whose answer did not come in time); the rows
     // selected now are selected again once it is drawn.
