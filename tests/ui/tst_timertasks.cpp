@@ -447,9 +447,9 @@ private slots:
     }
 
     // 方案属性's OK reads the list again first. A read that fails (no answer in time, refused, or
-    // an answer that is no list of schemes) does not block the OK: the rename goes out over the
-    // scheme the console holds, and no box speaks of a list. A list without the scheme (an empty
-    // one) is a deletion: told, nothing sent.
+    // an answer that is no list of schemes) does not block the OK: the operator is asked, and on
+    // Yes the rename goes out over the scheme the console holds. A list without the scheme (an
+    // empty one) is a deletion: told, nothing sent.
     void propertiesAfterAFailedRead_data()
     {
         QTest::addColumn<QString>("read"); // "slow", "refused", "no list", "empty list"
@@ -490,7 +490,10 @@ private slots:
             QVERIFY(schemePosts().isEmpty());
             return;
         }
-        QCOMPARE(script.texts(), QStringList());
+        // Sent on the operator's word (the script answers Yes).
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("The server's record could not be read again: changes "
+                                                       "another console made since this console last read it "
+                                                       "would be replaced. Send anyway?")});
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(schemePosts().size(), 1);
         const std::string body = schemePosts().last().body;
