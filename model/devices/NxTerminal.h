@@ -25,7 +25,8 @@ public:
     std::string ver;
     int broVol = 0;
     // The volume's text as the server sent it: a rename sends it back where it still reads as
-    // broVol, so a volume the console could not read ("abc", read 0) keeps the server's value.
+    // broVol, so a volume the console could not read ("abc" or "", read 0) keeps the server's
+    // value. A change of the volume writes its number here too.
     std::string broVolText;
     bool power = false;
     int ampTemp = 0;

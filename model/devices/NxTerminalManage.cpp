@@ -27,8 +27,8 @@ std::string NxTerminalManage::buildModRequest(int cseq, const NxTerminal &termin
 {
     Json::Value body(Json::objectValue);
     // The server's own text where it reads as the volume sent: a volume the console could not
-    // read goes back as it came, not as the 0 it was read as.
-    const bool ownText = !terminal.broVolText.empty() && readBounded(terminal.broVolText, 0, 100) == terminal.broVol;
+    // read (an empty one too) goes back as it came, not as the 0 it was read as.
+    const bool ownText = readBounded(terminal.broVolText, 0, 100) == terminal.broVol;
     body["BroVol"] = ownText ? terminal.broVolText : intToString(terminal.broVol);
     body["Id"] = intToString(terminal.terminalId);
     body["Name"] = terminal.name;

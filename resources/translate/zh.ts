@@ -383,6 +383,10 @@ Replace it?</source>
         <source>Delete Error!</source>
         <translation>删除错误!</translation>
     </message>
+    <message>
+        <source>The server stored the change. No answer came in time to the list read after it: the list is shown as soon as it comes.</source>
+        <translation>服务器已保存更改。其后重新读取列表的请求未及时得到应答：列表一到即会显示。</translation>
+    </message>
 </context>
 <context>
     <name>fD54TableForm</name>

@@ -551,6 +551,55 @@ private slots:
         QCOMPARE(script.texts(), afterFirst);
     }
 
+    // A change the server answered as stored, then the list read again after the dialog gets no
+    // answer in time: the box says the change was stored and that only the list is slow.
+    void storedChangeThenSlowList_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("interface renamed") << false;
+        QTest::newRow("channel reset") << true;
+    }
+
+    void storedChangeThenSlowList()
+    {
+        QFETCH(bool, reset);
+        NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
+        const Json::Value held = fixture.installation->rowCopy("firealarm", 5101);
+        auto restore = qScopeGuard([&] {
+            fixture.clearFaults();
+            for (const char* field : {"name", "broadcast", "shortCircuit"})
+                fixture.installation->setValue("firealarm", 5101, field, held[field].asString());
+            cache->requestFAlarmList();
+        });
+        QVERIFY(fixture.installation->setValue("firealarm", 5101, "shortCircuit", "0"));
+        NxFAlarmInfoForm page;
+        auto* table = page.findChild<QTableWidget*>("fCommonTableWidget");
+        QTRY_VERIFY(rowWithId(table, 5101) >= 0);
+        QTRY_COMPARE(table->item(rowWithId(table, 5101), 2)->text(), u("空闲"));
+        ModalScript script;
+        script.onDialog<NxFAlarmSettingDialog>([&](NxFAlarmSettingDialog* d) {
+            if (reset) {
+                d->findChild<QTableWidget*>("fChannelTb")->setCurrentCell(0, 0);
+                d->findChild<QPushButton*>("fDelChannelBtn")->click();
+                d->findChild<QPushButton*>("dialogCloseBtn")->click();
+            } else {
+                d->findChild<QLineEdit*>("fNameEdit")->setText("Building A slow");
+                d->findChild<QPushButton*>("fOkBtn")->click();
+            }
+            // The change was answered; the list asked for once the dialog closed is not.
+            fixture.mute("FAlarmList");
+        });
+        table->setCurrentCell(rowWithId(table, 5101), 0);
+        fixture.sim.clearReceived();
+        page.findChild<QPushButton*>("fEditBtn")->click();
+        QCOMPARE(script.texts(), QStringList{"The server stored the change. No answer came in time to the list read "
+                                             "after it: the list is shown as soon as it comes."});
+        if (reset)
+            QCOMPARE(postedField(fixture.sim, "SetFRTrigger", "ChannelName"), QStringList{u("通道1")});
+        else
+            QCOMPARE(postedField(fixture.sim, "SetFRName", "Name"), QStringList{"Building A slow"});
+    }
+
     // The server deletes the interface while its settings are open: whatever the operator then
     // changes, the dialog says the interface was deleted, sends nothing for it and closes.
     void deletedInterfaceSendsNothing_data()

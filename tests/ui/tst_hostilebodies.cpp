@@ -605,9 +605,9 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("text");
+        // The server's own text, an empty one too.
         for (const NumberText& n : NumberTexts)
-            QTest::newRow(n.tag) << QByteArray(n.json) << n.volume
-                                 << (*n.xml ? QString(n.xml) : QString::number(n.volume));
+            QTest::newRow(n.tag) << QByteArray(n.json) << n.volume << QString(n.xml);
     }
 
     void pushedVolumesWithinRange()

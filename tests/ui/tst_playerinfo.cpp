@@ -742,8 +742,9 @@ private slots:
         QVERIFY(rowOf(from, id) >= 0);
     }
 
-    // A rename refused after its wait ran out: the no-answer box, then the refusal told once by
-    // the terminal's name; the dialog's next OK sends the name again.
+    // A rename refused after its wait ran out, another console having renamed the terminal
+    // meanwhile: the no-answer box, then the refusal told once by the name this operator sent;
+    // the dialog's next OK asks over the other console's name and sends the name again.
     void lateRenameRefusalNamedAndSentAgain()
     {
         QTRY_VERIFY(rowOf(table, 1011) >= 0);
@@ -763,6 +764,8 @@ private slots:
             d->accept();
             keptOpen = d->result() != QDialog::Accepted;
             afterFirst = modal.texts().mid(0, 1);
+            QVERIFY(fx.installation->setValue("ipamp", 1011, "name", "Yard far"));
+            QTRY_COMPARE(QString::fromStdString(cached(1011).name), QStringLiteral("Yard far"));
             // The refusal comes once the wait ran out (it may come while the list is read again).
             release.dismiss();
             QCOMPARE(fx.sim.heldCount(), 1);
@@ -780,19 +783,20 @@ private slots:
                                          "what the server holds now."});
         QVERIFY(keptOpen);
         QCOMPARE(modal.texts().value(1),
-                 QStringLiteral("The server refused the change of \"Yard two\" after all. OK sends it again."));
+                 QStringLiteral("The server refused the change of \"Yard north\" after all. OK sends it again."));
+        QCOMPARE(modal.texts().value(2), QStringLiteral("Name was changed on the server meanwhile to \"Yard far\". "
+                                                        "Replace it with \"Yard north\"?"));
         QCOMPARE(sentAgain, size_t(1));
         QVERIFY(closed);
-        QCOMPARE(modal.count(), 2);
+        QCOMPARE(modal.count(), 3);
         QTRY_COMPARE(cellText(1011, 1), QStringLiteral("Yard north"));
     }
 
     // A rename whose answer has not come when the operator closes its dialog: the late refusal
-    // is told by the page, naming the terminal.
+    // is told by the page, naming what was sent.
     void lateRenameRefusalAfterTheDialogClosed()
     {
         QTRY_VERIFY(rowOf(table, 1012) >= 0);
-        const QString name = cellText(1012, 1);
         ModalScript modal;
         bool keptOpen = false;
         modal.onDialog<BaseSetNameDialog>([&](BaseSetNameDialog* d) {
@@ -802,6 +806,9 @@ private slots:
             fx.sim.holdAnswer("IpAmpSet", 600000);
             d->accept();
             keptOpen = d->result() != QDialog::Accepted;
+            // Another console renames the terminal before this dialog closes.
+            QVERIFY(fx.installation->setValue("ipamp", 1012, "name", "Yard west"));
+            QTRY_COMPARE(QString::fromStdString(cached(1012).name), QStringLiteral("Yard west"));
             d->reject();
         });
         auto release = qScopeGuard([this] {
@@ -816,8 +823,8 @@ private slots:
         QCOMPARE(fx.sim.heldCount(), 1);
         fx.sim.releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(modal.count(), 2, 15000);
-        QCOMPARE(modal.texts().value(1), QStringLiteral("The server refused the change of %1.").arg(name));
-        QCOMPARE(cellText(1012, 1), name);
+        QCOMPARE(modal.texts().value(1), QStringLiteral("The server refused the change of Yard south."));
+        QCOMPARE(cellText(1012, 1), QStringLiteral("Yard west"));
     }
 
     void deleteUnanswered_data()
@@ -1069,6 +1076,24 @@ private slots:
         QCOMPARE(got.size(), loadedOn);
         for (const QJsonObject& b : got)
             QCOMPARE(b["TcpMode"].toString(), QStringLiteral("0"));
+    }
+
+    // The terminals a settings dialog returned are sent once it closed: the server's refusal
+    // is told once, however many terminals it refused, and the cache keeps what it holds.
+    void refusedSettingsTold()
+    {
+        ModalScript modal;
+        const int held = cached(1003).tcpTransport;
+        modal.onDialog<NxSetTCPForm>([&](NxSetTCPForm* d) {
+            d->findChild<QPushButton*>(held == 1 ? "fUdpBtn" : "fTcpBtn")->click();
+            d->findChild<QPushButton*>("fOkBtn")->click();
+        });
+        fx.refuse("Terminal");
+        const size_t before = sent("Terminal").size();
+        page->tcpModeClicked();
+        QVERIFY(sent("Terminal").size() > before);
+        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        QCOMPARE(cached(1003).tcpTransport, held);
     }
 
     // The amplifier dialog lists terminals of kind 17, which no list answer fills: two are

@@ -261,6 +261,7 @@ private slots:
             << "play terminal" << "broVol" << "abc" << "IpAmpSet" << "BroVol";
         QTest::newRow("play terminal rename: volume beyond 100")
             << "play terminal" << "broVol" << "128" << "IpAmpSet" << "BroVol";
+        QTest::newRow("play terminal rename: empty volume") << "play terminal" << "broVol" << "" << "IpAmpSet" << "BroVol";
         QTest::newRow("capture unit: a rate without a button")
             << "capture unit" << "capSamplerate" << "44100" << "CapD53Set" << "CapSamplerate";
         QTest::newRow("fire-alarm interface: trigger type without a box")

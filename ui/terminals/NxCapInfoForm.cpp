@@ -7,7 +7,6 @@
 #include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxRecordEdit.h"
-#include "ui/base/NxUnanswered.h"
 #include "ui/terminals/NxTermMerge.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/terminals/NxSetCapDialog.h"
@@ -189,18 +188,7 @@ void NxCapInfoForm::slot_setNameClicked()
         return cap;
     };
     edit.opened(shown());
-    dialog.setCommit([&] {
-        switch (edit.submit(cap)) {
-        case NxEdit::Done:
-            return true;
-        case NxEdit::Gone:
-            dialog.reject();
-            return false;
-        case NxEdit::Kept:
-            break;
-        }
-        return false;
-    });
+    dialog.setCommit([&] { return edit.commit(dialog, shown()); });
     if (NxModal::exec(dialog))
         updateRowById(id);
 }

@@ -143,6 +143,17 @@ void NxFAlarmInfoForm::slot_editClicked()
     if (result == QDialog::Accepted || dialog.isChanged()) {
         NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
         cache->requestFAlarmList();
-        nxTellUnread(*cache, unreadText());
+        // A read whose answer is only slow is told against the change the server answered as
+        // stored, not as if the change had gone unanswered.
+        if (dialog.isStored() && cache->listUnanswered() && cache->takeUnreadNotice())
+            NxModal::message(storedListLateText(), 1, NxTipsInfo::tipsText());
+        else
+            nxTellUnread(*cache, unreadText());
     }
+}
+
+QString NxFAlarmInfoForm::storedListLateText()
+{
+    return tr("The server stored the change. No answer came in time to the list read after it: the list is shown "
+              "as soon as it comes.");
 }

@@ -30,6 +30,8 @@ public:
     static QColor stateColor(const NxFAlarm& alarm);
     // The message of an interface list the server did not give.
     static QString unreadText();
+    // The message of a change the server stored whose list read after it got no answer in time.
+    static QString storedListLateText();
 
 private slots:
     void slot_showFAlarmList();

@@ -76,13 +76,7 @@ NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
     nameEdit->setWatch(watch);
     NxTermMerge::fields(*nameEdit);
     nameEdit->setCurrent([cache, id](NxFAlarm& out) { return cache->getFAlarm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    nameEdit->setSend([this, cache](NxFAlarm& sent, int*) {
-        const int result = cache->modFAlarm(&sent);
-        // The server may have taken it: the page reloads the list.
-        if (result == NxUnanswered::NoAnswer)
-            changed = true;
-        return result;
-    });
+    nameEdit->setSend([this, cache](NxFAlarm& sent, int*) { return noteSent(cache->modFAlarm(&sent)); });
     nameEdit->setRefusedText(QStringLiteral("设置错误！"));
     nameEdit->setReread([cache] { cache->requestFAlarmList(); });
     nameEdit->setName([](const NxFAlarm& a) { return QString::fromLocal8Bit(a.name.c_str()); });
@@ -161,14 +155,6 @@ bool NxFAlarmSettingDialog::refuseTriggered(int row)
     return true;
 }
 
-bool NxFAlarmSettingDialog::refuseDeleted()
-{
-    if (!watch->refuseDeleted())
-        return false;
-    reject();
-    return true;
-}
-
 void NxFAlarmSettingDialog::rereadChannels()
 {
     NxFAlarmListMgr* cache = NxFAlarmListMgr::instance();
@@ -192,28 +178,22 @@ int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& n
     trigger.sourceId = taskId;
     trigger.triggerSwitch = 1;
     trigger.stopPlay = 0;
-    const int result = NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger);
-    // The server may have set the channel: the page reloads the list.
-    if (result == NxUnanswered::NoAnswer)
+    return noteSent(NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger));
+}
+
+int NxFAlarmSettingDialog::noteSent(int result)
+{
+    // Taken, or perhaps taken: the page reads the list again.
+    if (result == 0 || result == NxUnanswered::NoAnswer)
         changed = true;
+    if (result == 0)
+        stored = true;
     return result;
 }
 
 QString NxFAlarmSettingDialog::channelErrorText(int row)
 {
     return channelWord(row) + QStringLiteral("设置错误！");
-}
-
-int NxFAlarmSettingDialog::saveChannel(int row, int taskId, const std::string& name)
-{
-    const int result = sendChannel(row, taskId, name);
-    if (result == NxUnanswered::NoAnswer) {
-        // The server may have set the channel: the table shows what it holds now.
-        NxUnanswered::tell(result, QString(), [this] { rereadChannels(); });
-    } else if (result != 0) {
-        NxModal::message(channelErrorText(row), 1, NxTipsInfo::tipsText());
-    }
-    return result;
 }
 
 bool NxFAlarmSettingDialog::heldChannel(int row, NxFAlarmChannel& out) const
@@ -230,22 +210,9 @@ bool NxFAlarmSettingDialog::heldChannel(int row, NxFAlarmChannel& out) const
     return true;
 }
 
-void NxFAlarmSettingDialog::slot_editChannelClicked()
+void NxFAlarmSettingDialog::stateChannelEdit(NxRecordEdit<NxFAlarmChannel>& edit, int row)
 {
-    QTableWidget* table = ui->fChannelTb;
-    const int row = table->currentRow();
-    if (row < 0 || row >= table->rowCount())
-        return;
-    NxFAlarmChannel base;
-    base.taskId = table->item(row, 0)->data(Qt::UserRole).toInt();
-    const QString name = NxPeerText::sourceText(table->item(row, 1));
-    base.name = name.toLocal8Bit().toStdString();
-    if (refuseTriggered(row))
-        return;
-    NxFAlarmChannelDialog dialog(tasks, base.taskId, name);
-    // The choice goes onto the channel as the server holds it when the OK sends: a task the
-    // dialog cannot offer is checked nowhere, at opening as at OK, so it keeps the server's.
-    NxRecordEdit<NxFAlarmChannel> edit(base);
+    // The channel's change goes onto the channel as the server holds it when it is sent.
     const QString prefix = channelWord(row) + QStringLiteral(": ");
     edit.field(prefix + tr("Task"), &NxFAlarmChannel::taskId, [this](int id) { return taskName(id); });
     edit.field(prefix + NxTermMerge::nameLabel(), &NxFAlarmChannel::name);
@@ -255,6 +222,39 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     edit.setRefusedText(channelErrorText(row));
     edit.setReread([this] { rereadChannels(); });
     edit.setName([row](const NxFAlarmChannel&) { return channelWord(row); });
+}
+
+NxFAlarmChannel NxFAlarmSettingDialog::shownChannel(int row) const
+{
+    const QTableWidget* table = ui->fChannelTb;
+    NxFAlarmChannel shown;
+    shown.taskId = table->item(row, 0)->data(Qt::UserRole).toInt();
+    shown.name = NxPeerText::sourceText(table->item(row, 1)).toLocal8Bit().toStdString();
+    return shown;
+}
+
+bool NxFAlarmSettingDialog::closeIfDeleted(bool done)
+{
+    // The edit told that the interface went and sent nothing: its settings close too.
+    if (!done && watch->deleted())
+        reject();
+    return done;
+}
+
+void NxFAlarmSettingDialog::slot_editChannelClicked()
+{
+    QTableWidget* table = ui->fChannelTb;
+    const int row = table->currentRow();
+    if (row < 0 || row >= table->rowCount())
+        return;
+    if (refuseTriggered(row))
+        return;
+    const NxFAlarmChannel base = shownChannel(row);
+    NxFAlarmChannelDialog dialog(tasks, base.taskId, QString::fromLocal8Bit(base.name.c_str()));
+    // A task the dialog cannot offer is checked nowhere, at opening as at OK, so it keeps the
+    // server's.
+    NxRecordEdit<NxFAlarmChannel> edit(base);
+    stateChannelEdit(edit, row);
     const auto shown = [&dialog] {
         NxFAlarmChannel mine;
         mine.taskId = dialog.checkedTask();
@@ -263,22 +263,9 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     };
     edit.opened(shown());
     // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen.
-    dialog.setCommit([&] {
-        switch (edit.submit(shown())) {
-        case NxEdit::Done:
-            return true;
-        case NxEdit::Gone:
-            dialog.reject();
-            reject();
-            return false;
-        case NxEdit::Kept:
-            break;
-        }
-        return false;
-    });
+    dialog.setCommit([&] { return closeIfDeleted(edit.commit(dialog, shown())); });
     if (NxModal::exec(dialog) != QDialog::Accepted)
         return;
-    changed = true;
     setChannelRow(row, edit.sent().taskId, edit.sent().name);
 }
 
@@ -287,13 +274,19 @@ void NxFAlarmSettingDialog::slot_delChannelClicked()
     const int row = ui->fChannelTb->currentRow();
     if (row < 0 || row >= ui->fChannelTb->rowCount())
         return;
-    if (refuseTriggered(row) || refuseDeleted())
+    if (refuseTriggered(row))
         return;
-    const std::string name = nxDefaultChannelName(row + 1);
-    if (saveChannel(row, 0, name) == 0) {
-        changed = true;
-        setChannelRow(row, 0, name);
-    }
+    // The reset is a change of the channel as its row shows it: no task, the default name.
+    NxRecordEdit<NxFAlarmChannel> edit(shownChannel(row));
+    stateChannelEdit(edit, row);
+    // A reset goes out even where the channel already holds the default.
+    edit.setSendUnchanged(true);
+    const bool done = edit.act([row](NxFAlarmChannel& c) {
+        c.taskId = 0;
+        c.name = nxDefaultChannelName(row + 1);
+    });
+    if (closeIfDeleted(done))
+        setChannelRow(row, edit.sent().taskId, edit.sent().name);
 }
 
 NxFAlarm NxFAlarmSettingDialog::shownInterface() const
@@ -312,19 +305,12 @@ void NxFAlarmSettingDialog::slot_ok_clicked()
     }
     // Kept open with what was typed after a refusal or no answer; the next OK sends again
     // over the interface as the server holds it then.
-    switch (nameEdit->submit(shownInterface())) {
-    case NxEdit::Done:
-        record->name = nameEdit->sent().name;
-        record->triggerType = nameEdit->sent().triggerType;
-        changed = true;
-        accept();
+    if (!nameEdit->commit(*this, shownInterface()))
         return;
-    case NxEdit::Gone:
-        reject();
-        return;
-    case NxEdit::Kept:
-        return;
-    }
+    record->name = nameEdit->sent().name;
+    record->triggerType = nameEdit->sent().triggerType;
+    changed = true;
+    accept();
 }
 
 void NxFAlarmSettingDialog::mousePressEvent(QMouseEvent* event)

@@ -34,8 +34,11 @@ public:
     explicit NxFAlarmSettingDialog(NxFAlarm* record);
     ~NxFAlarmSettingDialog() override;
 
-    // Set by an accepted OK and by every channel the server took; the page then reloads the list.
+    // Set by an accepted OK and by every change the server took or did not answer in time; the
+    // page then reloads the list.
     bool isChanged() const { return changed; }
+    // Whether the server answered one of the changes as taken.
+    bool isStored() const { return stored; }
 
 public slots:
     void slot_ok_clicked();
@@ -54,17 +57,23 @@ private:
     bool refuseTriggered(int row);
     // The request for one channel; no box.
     int sendChannel(int row, int taskId, const std::string& name);
-    // sendChannel, telling a refusal or no answer here; 0 when the server took the channel.
-    int saveChannel(int row, int taskId, const std::string& name);
+    // Notes a send's result for isChanged and isStored; returns it.
+    int noteSent(int result);
     static QString channelErrorText(int row);
+    // What the channel edit and the channel reset state: the channel's fields, where the server's
+    // channel is taken from, its request and its texts.
+    void stateChannelEdit(NxRecordEdit<NxFAlarmChannel>& edit, int row);
+    // The channel as its row shows it.
+    NxFAlarmChannel shownChannel(int row) const;
+    // After a channel's edit: when the interface was deleted (told by the edit), closes; `done`
+    // unchanged.
+    bool closeIfDeleted(bool done);
     // The channel as the cached interface holds it now; false when it holds none there.
     bool heldChannel(int row, NxFAlarmChannel& out) const;
     // The interface's name and trigger type as the widgets show them.
     NxFAlarm shownInterface() const;
     // Asks for the interface list again and shows the channels the cache then holds.
     void rereadChannels();
-    // True, after telling so and closing, when the server deleted the interface.
-    bool refuseDeleted();
     void setChannelRow(int row, int taskId, const std::string& name);
 
     NxDragMove drag;
@@ -73,6 +82,7 @@ private:
     QList<NxSsTask> tasks;
     NxFAlarm* record;
     bool changed = false;
+    bool stored = false;
     QButtonGroup* triggerGroup;
     NxDeletedWatch* watch;
     // The OK's edit of name and trigger type.

@@ -567,62 +567,59 @@ void NxPlayerInfoForm::slot_setTermClicked()
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
     auto* watch = new NxDeletedWatch(&dialog, id);
     watch->watchRecord(cache, &NxPlayTermListMgr::playTermDeleted);
-    // The request carries the whole record (volume and name): the name typed goes onto the
-    // terminal as the server holds it when the OK sends, so a volume another console set
-    // meanwhile stays.
-    const NxTerminal terminalAtOpening = terminal;
-    NxRecordEdit<NxTerminal> edit(terminal);
-    NxTermMerge::fields(edit);
+    const NxTerminal opening = terminal;
+    NxRecordEdit<NxTerminal> edit(opening);
+    stateEdit(edit);
     edit.setWatch(watch);
-    edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    edit.setSend([this, cache](NxTerminal& sent, int*) {
-        // A late refusal of this send is told by the edit, not by the page.
-        m_unansweredChanges.remove(sent.terminalId);
-        return cache->setPlayTermVolume(sent);
-    });
-    edit.setRefusedText(tr("Setting Error!"));
     edit.setReread([this] { rereadKeepingSelection(); });
-    // Named as the page shows it: the cache keeps the terminal as it was until the server
-    // answers.
-    edit.setName([cache](const NxTerminal& t) {
-        NxTerminal held;
-        return localToQString((cache->getPlayTerm(t.terminalId, held) ? held : t).name.c_str());
-    });
     // A late refusal of the rename sent from this dialog: told, and the next OK sends it again.
     connect(cache, &NxPlayTermListMgr::changeRefused, &dialog, [&edit, id](int refused) {
         if (refused == id)
             edit.lateAnswer(-1, 1);
     });
     const auto shown = [&] {
-        NxTerminal mine = terminalAtOpening;
+        NxTerminal mine = opening;
         mine.name = dialog.getName().toStdString();
         return mine;
     };
     edit.opened(shown());
-    dialog.setCommit([&] {
-        switch (edit.submit(shown())) {
-        case NxEdit::Done:
-            return true;
-        case NxEdit::Gone:
-            dialog.reject();
-            return false;
-        case NxEdit::Kept:
-            break;
-        }
-        return false;
-    });
+    dialog.setCommit([&] { return edit.commit(dialog, shown()); });
     const bool accepted = NxModal::exec(dialog);
-    // Closed while the rename's answer has not come: its late refusal is the page's to tell.
-    if (edit.unanswered()) {
-        NxTerminal held;
-        m_unansweredChanges.insert(id, localToQString((cache->getPlayTerm(id, held) ? held : terminal).name.c_str()));
-    }
+    keepUnanswered(edit);
     if (!accepted)
         return;
     // The request processed events: the row is found again by its id.
     const int now = findRowById(id);
     if (now >= 0)
         setCell(table, now, NameColumn, localToQString(edit.sent().name.c_str()), id);
+}
+
+void NxPlayerInfoForm::stateEdit(NxRecordEdit<NxTerminal>& edit)
+{
+    NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
+    const int id = edit.base().terminalId;
+    // The request carries the whole record (volume and name): the operator's change goes onto
+    // the terminal as the server holds it when it is sent, so a value another console set
+    // meanwhile stays.
+    NxTermMerge::fields(edit);
+    edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setSend([this, cache](NxTerminal& sent, int*) {
+        // The answer to this send decides what stands: a late refusal of an earlier change is
+        // not told apart from this one's.
+        m_unansweredChanges.remove(sent.terminalId);
+        return cache->setPlayTermVolume(sent);
+    });
+    edit.setRefusedText(tr("Setting Error!"));
+    // Named by what this operator sent: another console may have renamed the terminal since.
+    edit.setName([](const NxTerminal& t) { return localToQString(t.name.c_str()); });
+}
+
+void NxPlayerInfoForm::keepUnanswered(const NxRecordEdit<NxTerminal>& edit)
+{
+    // The edit is over while its send's answer has not come: the late refusal is the page's to
+    // tell, naming what was sent.
+    if (edit.unanswered())
+        m_unansweredChanges.insert(edit.sent().terminalId, localToQString(edit.sent().name.c_str()));
 }
 
 void NxPlayerInfoForm::slot_delTermClicked()
@@ -734,15 +731,12 @@ void NxPlayerInfoForm::progressVolumnChange(int volumn)
     bool unanswered = false;
     // Ids first: every request processes events, and a list push may redraw the rows.
     for (int id : selectedIds(IdColumn)) {
-        const int row = findRowById(id);
-        if (row < 0)
+        if (findRowById(id) < 0)
             continue;
-        const int result = setRowVolume(row, volumn);
-        failed = failed || result != 0;
-        unanswered = unanswered || result == NxUnanswered::NoAnswer;
+        failed = !setVolume(id, volumn, unanswered) || failed;
     }
     // The server may have set the volumes it did not answer for in time: the list read again
-    // shows what it holds.
+    // shows what it holds, once for all of them.
     if (unanswered)
         rereadKeepingSelection();
     // After a failure the slider shows again what the server holds, not the value refused.
@@ -750,42 +744,30 @@ void NxPlayerInfoForm::progressVolumnChange(int volumn)
         showHeldVolume(shown);
 }
 
-int NxPlayerInfoForm::setRowVolume(int row, int volume)
+bool NxPlayerInfoForm::setVolume(int id, int volume, bool& unanswered)
 {
-    const int id = itemId(row, TypeColumn);
     NxTerminal terminal;
     if (!NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
-        return 0;
-    terminal.broVol = volume;
-    // The volume is the operator's: sent as the number chosen.
-    terminal.broVolText.clear();
-    const int result = setTerminal(terminal);
-    if (result != 0)
-        return result;
+        return true;
+    // Opened over the terminal as its row shows it.
+    NxRecordEdit<NxTerminal> edit(terminal);
+    stateEdit(edit);
+    // The operator chose a volume: it goes out even where it equals what the server holds.
+    edit.setSendUnchanged(true);
+    edit.setReread([&unanswered] { unanswered = true; });
+    const bool done = edit.act([volume](NxTerminal& t) {
+        t.broVol = volume;
+        // The volume is the operator's: sent as the number chosen.
+        t.broVolText = std::to_string(volume);
+    });
+    keepUnanswered(edit);
+    if (!done)
+        return false;
     const int now = findRowById(id);
     if (now >= 0)
         setNumberCell(now, VolumeColumn, volume);
     ui->fVolumeSlider->setValue(volume);
-    return result;
-}
-
-int NxPlayerInfoForm::setTerminal(NxTerminal& terminal)
-{
-    // The answer to this change decides what stands; a refusal of an earlier one that comes
-    // meanwhile is not told apart from this one's.
-    m_unansweredChanges.remove(terminal.terminalId);
-    const int result = NxPlayTermListMgr::instance()->setPlayTermVolume(terminal);
-    if (result == NxUnanswered::NoAnswer) {
-        // Named as the page shows it: the cache keeps the terminal as it was until the server
-        // answers.
-        NxTerminal held;
-        const bool known = NxPlayTermListMgr::instance()->getPlayTerm(terminal.terminalId, held);
-        m_unansweredChanges.insert(terminal.terminalId, localToQString((known ? held : terminal).name.c_str()));
-        NxUnanswered::tellChange();
-    }
-    else if (result != 0)
-        NxModal::message(tr("Setting Error!"), 1);
-    return result;
+    return true;
 }
 
 void NxPlayerInfoForm::speakerCheckClicked()
@@ -864,19 +846,25 @@ void NxPlayerInfoForm::sendEach(const QList<NxTerminal>& terminals, const std::f
 {
     NxPlayTermListMgr* cache = NxPlayTermListMgr::instance();
     QStringList deleted;
+    bool refused = false;
     bool unanswered = false;
     for (const NxTerminal& terminal : terminals) {
-        // A terminal the server deleted while the dialog was open is not sent, or it would be
-        // brought back.
+        // A terminal the server deleted while an earlier one was sent is not sent, or it would
+        // be brought back.
         NxTerminal held;
         if (!cache->getPlayTerm(terminal.terminalId, held)) {
             deleted << localToQString(terminal.name.c_str());
             continue;
         }
-        unanswered = send(terminal) == NxUnanswered::NoAnswer || unanswered;
+        const int result = send(terminal);
+        unanswered = result == NxUnanswered::NoAnswer || unanswered;
+        refused = (result != 0 && result != NxUnanswered::NoAnswer) || refused;
     }
     if (!deleted.isEmpty())
         NxModal::message(NxDeletedWatch::memberDeletedText(deleted.join(QStringLiteral(", "))), 1);
+    // The dialog closed as if its values were set: a refusal is told once.
+    if (refused)
+        NxModal::message(tr("Setting Error!"), 1);
     if (unanswered)
         NxUnanswered::tell(NxUnanswered::NoAnswer, QString(), [this] { rereadKeepingSelection(); });
 }

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <functional>
 
+template <typename Record>
+class NxRecordEdit;
 class NxVolumeControl;
 class QSlider;
 class QTableWidget;
@@ -42,15 +44,15 @@ public:
     // Inserts the terminal before the first row of a greater id (column 2) and fills it.
     int addTerminalRow(NxTerminal* terminal) override;
 
-    // Sends the terminal's volume and name; the result, told when it is not 0 ("Setting Error!",
-    // or for no answer in time that the change may have been made).
-    int setTerminal(NxTerminal& terminal);
-    // The request's result; the row and the slider change only when it is 0.
-    int setRowVolume(int row, int volume);
+    // Sends the volume for the terminal of the id through its edit; false when it was refused or
+    // not answered in time (told), `unanswered` then set for the latter. The row and the slider
+    // change only when it was sent and answered.
+    bool setVolume(int id, int volume, bool& unanswered);
     // The slider shows the volume the cache holds for the terminal of the id.
     void showHeldVolume(int id);
     // Sends each terminal a settings dialog returned, leaving out those the server deleted
-    // meanwhile (told by name); no answer in time is told once and the list read again.
+    // meanwhile (told by name); a refusal is told once, and no answer in time is told once and
+    // the list read again.
     void sendEach(const QList<NxTerminal>& terminals, const std::function<int(const NxTerminal&)>& send);
     // Asks for the list again (after a change whose answer did not come in time); the rows
     // selected now are selected again once it is drawn.
@@ -121,6 +123,11 @@ private:
     // Ids (role 256) of the selected items of one column, in selection order, each once.
     QList<int> selectedIds(int column) const;
     void setAmpPower(int on);
+    // States what every edit of a play terminal states (its fields, the cache, the request and
+    // its texts); the edit's base is the terminal as its row or dialog opened it.
+    void stateEdit(NxRecordEdit<NxTerminal>& edit);
+    // After an edit whose send's answer has not come: its late refusal is told by the page.
+    void keepUnanswered(const NxRecordEdit<NxTerminal>& edit);
 
     QScopedPointer<Ui_playerInfoForm> ui;
     NxVolumeControl* m_volume = nullptr;

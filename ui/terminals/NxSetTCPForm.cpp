@@ -109,21 +109,22 @@ void NxSetTCPForm::accept()
         if (!box || !loaded)
             continue;
         const int id = NxTableHelper::itemId(table, row, IdColumn);
-        NxTerminal current;
-        if (!cache->getPlayTerm(id, current))
-            continue;
         // The box as it was filled (the loaded flag, any value other than 1 unticked) against
-        // the box now: the flag goes onto the terminal as the server holds it now.
-        NxTerminal base = current;
+        // the box now: the flag goes onto the terminal as the server holds it now. The cache
+        // follows the server's removals: a terminal it no longer holds was deleted, which the
+        // edit tells, and nothing goes for it.
+        NxTerminal base;
+        base.terminalId = id;
+        base.name = NxPeerText::sourceText(table->item(row, NameColumn)).toLocal8Bit().toStdString();
         base.tcpTransport = loaded->data(Qt::UserRole).toInt();
         NxTerminal shown = base;
         shown.tcpTransport = base.tcpTransport == 1 ? 1 : 0;
         NxTerminal mine = base;
         mine.tcpTransport = box->isChecked() ? 1 : 0;
         NxRecordEdit<NxTerminal> edit(base);
-        edit.field(QStringLiteral("%1: ").arg(localToQString(current.name.c_str())) + NxTermMerge::tcpLabel(),
+        edit.field(QStringLiteral("%1: ").arg(localToQString(base.name.c_str())) + NxTermMerge::tcpLabel(),
                    &NxTerminal::tcpTransport, [](int mode) { return NxRecordEdit<NxTerminal>::valueText(mode == 1); });
-        edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+        edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Deleted; });
         edit.setSend([&merged](NxTerminal& sent, int*) {
             merged << sent;
             return 0;

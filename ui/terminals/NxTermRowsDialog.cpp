@@ -31,25 +31,25 @@ void NxTermRowsDialog::acceptRows(int nameColumn, const std::function<void(int r
     QList<NxTerminal> merged;
     for (int row = 0; row < table->rowCount(); ++row) {
         const int id = itemId(row, nameColumn);
-        NxTerminal current;
-        if (!cache->getPlayTerm(id, current))
-            continue;
-        // A row's cells hold its terminal's values as they were filled (the base), so the base
-        // is what the row showed at opening.
-        const NxTerminal base = m_base.value(id, current);
+        // A row's cells hold its terminal's values as they were filled (the base, kept for
+        // every row), so the base is what the row showed at opening.
+        const NxTerminal base = m_base.value(id);
         NxTerminal mine = base;
         apply(row, mine);
         // The row's changes go onto the terminal as the cache holds it now; the page sends
-        // them.
+        // them. The cache follows the server's removals: a terminal it no longer holds was
+        // deleted, which the edit tells, and the row is left out.
         NxRecordEdit<NxTerminal> edit(base);
-        NxTermMerge::fields(edit, QStringLiteral("%1: ").arg(localToQString(current.name.c_str())));
-        edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+        NxTermMerge::fields(edit, QStringLiteral("%1: ").arg(localToQString(base.name.c_str())));
+        edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Deleted; });
         edit.setSend([](NxTerminal&, int*) { return 0; });
+        const NxEdit::Outcome outcome = edit.submit(mine);
         // A question the operator cancels keeps the dialog open as it is; nothing is sent.
-        if (edit.submit(mine) == NxEdit::Kept)
+        if (outcome == NxEdit::Kept)
             return;
         // Every listed row, changed or not: what the edit sent, or the server's record.
-        merged << edit.sent();
+        if (outcome == NxEdit::Done)
+            merged << edit.sent();
     }
     resultList = merged;
     QDialog::accept();
