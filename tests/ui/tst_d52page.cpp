@@ -320,7 +320,7 @@ void TestD52Page::lateKeyRowsNotSentAgain()
 // of key rows), stays: OK reads the rows again and sends the operator's change on top of them.
 // A key both changed is asked, named with the targets; Cancel sends no key rows and keeps the
 // dialog with what was chosen. A read again that fails (refused, unanswered, an answer that is no
-// list) does not block the OK: the operator's change goes onto the rows read at opening.
+// list) is asked: on the operator's word the change goes onto the rows read at opening.
 void TestD52Page::keyRowsMergedOntoServer_data()
 {
     QTest::addColumn<QStringList>("meanwhile"); // the rows another console stores, "start|stop|dsk61|group"
@@ -351,14 +351,21 @@ void TestD52Page::keyRowsMergedOntoServer_data()
     const QStringList overOpened{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|1", "BackupShortPress|0|0",
                                  "ButtonPopUp|1602|0"};
     const QStringList meanwhile{middle, "AlarmShortPress|AlarmLongPress|0|3", right, alarm};
-    QTest::newRow("read again refused") << meanwhile << "refused" << 1 << QStringList() << overOpened;
-    QTest::newRow("read again unanswered") << meanwhile << "unanswered" << 1 << QStringList() << overOpened;
-    QTest::newRow("read again answered {}") << meanwhile << "{}" << 1 << QStringList() << overOpened;
-    QTest::newRow("read again answered with nothing") << meanwhile << " " << 1 << QStringList() << overOpened;
+    // A read again that fails is asked: Yes sends over the rows held, No sends nothing.
+    const QStringList unread{
+        "The server's record could not be read again: changes another console made since this console last read "
+        "it would be replaced. Send anyway?"};
+    QTest::newRow("read again refused") << meanwhile << "refused" << 1 << unread << overOpened;
+    QTest::newRow("read again refused, not sent")
+        << meanwhile << "refused" << 0 << unread
+        << QStringList{"Alarm2ShortPress|1603|0", "AlarmShortPress|0|3", "BackupShortPress|0|0", "ButtonPopUp|1601|0"};
+    QTest::newRow("read again unanswered") << meanwhile << "unanswered" << 1 << unread << overOpened;
+    QTest::newRow("read again answered {}") << meanwhile << "{}" << 1 << unread << overOpened;
+    QTest::newRow("read again answered with nothing") << meanwhile << " " << 1 << unread << overOpened;
     // Rows of which none names its microphone are no key rows, not every key cleared.
     QTest::newRow("read again answered with rows without ids")
         << meanwhile << R"([{"startCall":"ButtonPopUp","stopCall":"ButtonLongPress","dsk61Id":"1604","groupId":"0"}])"
-        << 1 << QStringList() << overOpened;
+        << 1 << unread << overOpened;
 }
 
 void TestD52Page::keyRowsMergedOntoServer()

@@ -449,8 +449,8 @@ void TestD54Page::lateKeyRow()
 // Another console's key assignment, stored while the dialog is open (the server sends no notice
 // of key rows), stays unless the operator changes the key too: then the question names both
 // targets; OK replaces it, Cancel sends no key row and keeps the dialog. A key the operator left
-// alone is not sent over another console's. A read again that the server refuses does not block
-// the OK: the operator's key goes onto the row read at opening.
+// alone is not sent over another console's. A read again that the server refuses is asked: on the
+// operator's word the key goes onto the row read at opening.
 void TestD54Page::keyRowMergedOntoServer_data()
 {
     QTest::addColumn<int>("target");  // server microphone the operator gives the key; 0: left as shown
@@ -464,7 +464,12 @@ void TestD54Page::keyRowMergedOntoServer_data()
     QTest::newRow("changed meanwhile only") << 0 << false << 1 << QStringList() << false << "ButtonPushDown|0|3";
     QTest::newRow("both, replaced") << 1602 << false << 1 << QStringList{question} << true << "ButtonPushDown|1602|0";
     QTest::newRow("both, cancelled") << 1602 << false << 0 << QStringList{question} << false << "ButtonPushDown|0|3";
-    QTest::newRow("read again refused") << 1602 << true << 1 << QStringList() << true << "ButtonPushDown|1602|0";
+    // A read again that fails is asked: Yes sends the key over the row held, No sends nothing.
+    const QStringList unread{
+        "The server's record could not be read again: changes another console made since this console last read "
+        "it would be replaced. Send anyway?"};
+    QTest::newRow("read again refused") << 1602 << true << 1 << unread << true << "ButtonPushDown|1602|0";
+    QTest::newRow("read again refused, not sent") << 1602 << true << 0 << unread << false << "ButtonPushDown|0|3";
 }
 
 void TestD54Page::keyRowMergedOntoServer()

@@ -298,7 +298,9 @@ private slots:
         QCOMPARE(owners.count(7), owners.count());
     }
 
-    // Member lists keep only whole ids, so a commit sends back only those.
+    // Member lists hold only whole ids. A call group's commit sends back only those; a region's
+    // sends back the pieces of the server's text it could not read as ids as the server wrote
+    // them, after the ids, so that a commit never drops what the console cannot show.
     void memberListsLeaveBadIdsOut()
     {
         NxRegion region;
@@ -321,7 +323,7 @@ private slots:
         const std::vector<SimRequest> groups = fx.sim.received("POST", "CallService");
         QCOMPARE(regions.size(), size_t(1));
         QCOMPARE(groups.size(), size_t(1));
-        QCOMPARE(jsonField(regions[0], "TerminalId"), QStringLiteral("7 -5 2147483647"));
+        QCOMPARE(jsonField(regions[0], "TerminalId"), QStringLiteral("7 -5 2147483647 4294967297 12x abc 2147483648"));
         QCOMPARE(jsonField(groups[0], "Dsk61Id"), QStringLiteral("7 -5 2147483647"));
     }
 

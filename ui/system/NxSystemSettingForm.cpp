@@ -231,8 +231,14 @@ NxEdit::Read NxSystemSettingForm::heldParts(int type, bool parts, std::size_t co
     if (listOlderThanChange(type))
         return NxEdit::Unread;
     QString value;
-    if (!heldParameter(type, &value))
-        return NxEdit::Unread;
+    if (!heldParameter(type, &value)) {
+        // A list that holds other parameters but not this one says the server holds none: its
+        // value is empty, as the page shows it. No list at all is no read.
+        if (NxServerConfigMgr::instance()->parameterListCopy().empty())
+            return NxEdit::Unread;
+        out.assign(count, QString());
+        return NxEdit::Holds;
+    }
     const QStringList split = value.split(QLatin1Char(':'));
     if (parts && split.size() < 2)
         return NxEdit::Unread;
