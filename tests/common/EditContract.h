@@ -206,6 +206,12 @@ inline QString lateAddRefusalText(const QString& name)
 {
     return QStringLiteral("The server refused to add \"%1\" after all. OK sends it again.").arg(name);
 }
+inline QString addAgainText(const QString& name)
+{
+    return QStringLiteral("No answer has come yet to the add of \"%1\". The server now holds a record of that name, "
+                          "which may be the one it made. Add it again?")
+        .arg(name);
+}
 inline QString unreadText()
 {
     return QStringLiteral("The server's record could not be read again: changes another console made since this "
@@ -390,6 +396,7 @@ public:
         Turn turn;
         bool heard = false;
         int sendsAfterLate = -1;
+        const int late = m_fx.center->lateCount(); // requests of earlier rows never answered
         k.open(modal, page(k), [&](QWidget* editor) {
             turn.watch(editor);
             f.type(editor, f.mine);
@@ -407,6 +414,10 @@ public:
                 heard = QTest::qWaitFor([&] { return modal.count() >= 2; }, 15000);
                 k.ok(editor);
             } else {
+                // The late success is handled before the other console's change comes.
+                if (!QTest::qWaitFor([&] { return m_fx.center->lateCount() <= late; }, 15000))
+                    return;
+                QCoreApplication::processEvents();
                 // Another console changes the field after the late success came (the answer goes
                 // out before the change's notice): the sent record is the base, so the operator's
                 // next OK changes nothing and asks nothing.
@@ -423,8 +434,8 @@ public:
         if (refused) {
             QCOMPARE(QStringList(modal.texts().mid(1)), QStringList{lateRefusalText(k.nameSent(f))});
             QCOMPARE(sendsAfterLate, 2);
-            QCOMPARE(sentValue(k, f, row), text(f.mine));
-            QTRY_COMPARE(text(stored(k, f)), text(f.mine));
+            QCOMPARE(norm(f, sentValue(k, f, row)), norm(f, text(f.mine)));
+            QTRY_COMPARE(norm(f, text(stored(k, f))), norm(f, text(f.mine)));
         } else {
             QCOMPARE(QStringList(modal.texts().mid(1)), QStringList());
             QCOMPARE(sendsAfterLate, 1);
@@ -542,8 +553,9 @@ public:
 
     // A record holding every field this add sends stood before it was sent (another console's,
     // or an earlier add's): it is not the add's. The add's late refusal is told by name and the
-    // next OK adds again.
-    void standingRecordNotTaken(const Kind& k)
+    // next OK adds again; with `okFirst`, an OK before the refusal comes is asked whether to add
+    // again (told that a record of the name stands), Yes adds, and the refusal then tells nothing.
+    void standingRecordNotTaken(const Kind& k, bool okFirst)
     {
         const QString name = QStringLiteral("Standing ") + k.name;
         Added added(*this, k, name);
@@ -561,6 +573,7 @@ public:
         ModalScript modal;
         Turn turn;
         bool heard = false;
+        const int late = m_fx.center->lateCount(); // requests of earlier rows never answered
         k.openNew(modal, page(k), [&](QWidget* editor) {
             turn.watch(editor);
             k.typeNew(editor, name);
@@ -570,13 +583,20 @@ public:
             if (turn.closed || m_fx.sim.heldCount() != 1)
                 return;
             m_fx.clearFaults();
+            if (okFirst) {
+                k.ok(editor);
+                m_fx.sim.releaseHeld();
+                heard = QTest::qWaitFor([&] { return m_fx.center->lateCount() <= late; }, 15000);
+                QCoreApplication::processEvents();
+                return;
+            }
             m_fx.sim.releaseHeld();
             heard = QTest::qWaitFor([&] { return modal.count() >= 2; }, 15000);
             k.ok(editor);
         });
         QCOMPARE(modal.unhandled, QStringList());
-        QVERIFY2(heard, "the late refusal was told");
-        QCOMPARE(modal.texts(), (QStringList{noAnswerText(), lateAddRefusalText(name)}));
+        QVERIFY2(heard, "the late refusal came");
+        QCOMPARE(modal.texts(), (QStringList{noAnswerText(), okFirst ? addAgainText(name) : lateAddRefusalText(name)}));
         QCOMPARE(added.count(), 3);
         QTRY_COMPARE(added.stored(), 2);
         QVERIFY2(turn.accepted, "the next OK closed the editor as saved");

@@ -414,7 +414,7 @@ class TestEditContractTasks : public QObject
              {"Opening centre", "Mine centre", longText("Theirs "), "Newest centre"}},
             {"silence time-out", "Vad_Ptt_Time_Out", "静音检测", "fVadgroupBox", "fVadlineEdit", "fVadpushButton",
              {"300", "450", "900", "600"}},
-            {"recording server", "Record_Server", "对讲录音服务器", "fRecordServerGb", "fTbRecordIp", "fRecordButton",
+            {"recording server", "Record_Server", "IP地址", "fRecordServerGb", "fTbRecordIp", "fRecordButton",
              {"10.0.0.4:8906", "10.0.0.5:8906", "10.0.0.6:8906", "10.0.0.7:8906"}},
         };
         for (const Parameter& p : parameters) {
@@ -446,6 +446,9 @@ class TestEditContractTasks : public QObject
                                 if (server)
                                     typeText(page, "fTbRecordPort", v.substr(v.find(':') + 1));
                             });
+            // The address and the port are asked one by one.
+            if (server)
+                f.shown = [](const std::string& v) { return QString::fromStdString(v.substr(0, v.find(':'))); };
             if (std::string(p.name) == "System_Name")
                 f.shown = [](const std::string& v) { return v.size() > 256 ? cutText(v) : QString::fromStdString(v); };
             k.fields.push_back(f);
@@ -668,14 +671,25 @@ private slots:
 
     void standingRecordNotTaken_data()
     {
-        addRows(tester->kinds(), Rows::Kind, [](const Kind& k) { return bool(k.openNew); });
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QString>("fieldTag");
+        QTest::addColumn<bool>("okFirst");
+        for (const Kind& k : tester->kinds()) {
+            if (!k.openNew)
+                continue;
+            for (bool okFirst : {false, true}) {
+                QTest::newRow(qPrintable(k.name + (okFirst ? ": OK before the refusal" : ": refusal told")))
+                    << k.name << "name" << okFirst;
+            }
+        }
     }
     void standingRecordNotTaken()
     {
         const Kind* k;
         const Field* f;
         PICK_ROW(k, f);
-        tester->standingRecordNotTaken(*k);
+        QFETCH(bool, okFirst);
+        tester->standingRecordNotTaken(*k, okFirst);
     }
 };
 
