@@ -7,6 +7,7 @@
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxRegionListMgr.h"
+#include "model/services/NxSchemeListMgr.h"
 #include "model/services/NxServerConfigMgr.h"
 #include "model/services/TcpSocketClient.h"
 #include "model/services/NxSsTaskDataMgr.h"
@@ -18,6 +19,7 @@
 #include "ui/tasks/NxSsTaskMgrForm.h"
 #include "ui/tasks/NxTimerTaskEditDialog.h"
 #include "ui/tasks/NxTimerTaskMgrForm.h"
+#include "ui/tasks/QtSchemePropertyDialog.h"
 #include "ui/terminals/NxMicGroupEditDialog.h"
 #include "ui/terminals/NxMicGroupInfoForm.h"
 #include "ui/terminals/NxRegionEditDialog.h"
@@ -298,6 +300,26 @@ bool readSets(const Kind& k, const std::function<int()>& ask, SimInstallFixture&
         10000);
 }
 
+// --- Schemes -------------------------------------------------------------------------------------
+
+// Chooses the scheme in the timer-task page's scheme pane, as a click does.
+void chooseScheme(QWidget* page, int id)
+{
+    auto* schemes = need<QTableWidget>(page, "fTblSchemeList");
+    QVERIFY(QTest::qWaitFor([&] { return TerminalPage::rowOf(schemes, id) >= 0; }, 10000));
+    const int row = TerminalPage::rowOf(schemes, id);
+    schemes->setCurrentCell(row, 0);
+    emit schemes->cellClicked(row, 0);
+}
+
+std::string heldScheme(int id, const std::string& column)
+{
+    NxScheme s;
+    if (!NxSchemeListMgr::instance()->findScheme(id, 0, s))
+        return std::string();
+    return column == "name" ? s.name : column == "comment" ? s.comment : std::to_string(s.enable);
+}
+
 // --- System parameters ---------------------------------------------------------------------------
 
 int parameterId(SimInstallation& installation, const std::string& name)
@@ -396,6 +418,49 @@ class TestEditContractTasks : public QObject
             members.members = true;
             k.fields.push_back(members);
             k.refresh = [this, k](QWidget*) { return readSets(k, [] { return NxMicGroupListMgr::instance()->requestGroupList(); }, fx); };
+            kinds.push_back(k);
+        }
+        // The scheme pane of the timer-task page: 方案属性 (name and comment) and the toggle
+        // 启用/禁用方案, which sends the whole scheme; both read the scheme list again.
+        for (bool toggle : {false, true}) {
+            Kind k;
+            k.name = toggle ? "scheme toggle" : "scheme properties";
+            k.table = "timerplan";
+            k.id = 2;
+            k.packet = "TimerPlan";
+            k.notices = false;
+            k.readAgain = "schemelist";
+            k.page = [] { return new NxTimerTaskMgrForm(3); };
+            const int id = k.id;
+            if (toggle) {
+                k.staysOpen = false;
+                k.asks = false;
+                k.open = [id](ModalScript&, QWidget* page, const std::function<void(QWidget*)>& turn) {
+                    chooseScheme(page, id);
+                    turn(page);
+                };
+                k.ok = [](QWidget* page) { click(page, "fSchEnableBtn"); };
+            } else {
+                k.open = [id](ModalScript& m, QWidget* page, const std::function<void(QWidget*)>& turn) {
+                    onEditor<QtSchemePropertyDialog>(m, turn);
+                    chooseScheme(page, id);
+                    click(page, "fSchEditBtn");
+                };
+                k.ok = [](QWidget* d) { click(d, "fOkButton"); };
+            }
+            k.held = [id](const std::string& c) { return heldScheme(id, c); };
+            Field name = nameField("scheme", "fSchemeNameLe");
+            Field comment = field("comment", "Comment", "comment", "Comment", {"Opening note", "Mine note", "Theirs note", "Newest note"},
+                                  [](QWidget* d, const std::string& v) { typeText(d, "fSchemeCommentLe", v); });
+            // The toggle's flag is its only change: the operator's press.
+            Field state = field("state", "State", "enable", "Enable", {"1", "0"}, {});
+            if (toggle) {
+                name.type = {};
+                comment.type = {};
+                state.type = [](QWidget*, const std::string&) {};
+            }
+            k.fields = {name, comment, state};
+            k.refresh = [this, k](QWidget*) { return readSets(k, [] { return NxSchemeListMgr::instance()->requestSchemeList(0); }, fx); };
             kinds.push_back(k);
         }
         // The system parameters: each group of the page sends one parameter, read again first.
