@@ -2,14 +2,24 @@
 // that sends a record, each given by a small adapter below: the page it opens from, how its
 // widgets change each field, its OK, and the console's copy of the record.
 #include "model/devices/NxCapListMgr.h"
+#include "model/devices/NxD52ListMgr.h"
+#include "model/devices/NxD54ListMgr.h"
+#include "model/devices/NxD62ListMgr.h"
 #include "model/devices/NxFAlarmListMgr.h"
+#include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxPlayTermListMgr.h"
 #include "model/devices/NxTtsListMgr.h"
 #include "model/services/NxSsTaskDataMgr.h"
 #include "ui/base/BaseSetNameDialog.h"
 #include "ui/terminals/NxCapInfoForm.h"
+#include "ui/terminals/NxD52InfoForm.h"
+#include "ui/terminals/NxD52SettingDialog.h"
+#include "ui/terminals/NxD54InfoForm.h"
+#include "ui/terminals/NxD54SettingDialog.h"
+#include "ui/terminals/NxD61SettingDialog.h"
 #include "ui/terminals/NxFAlarmInfoForm.h"
 #include "ui/terminals/NxFAlarmSettingDialog.h"
+#include "ui/terminals/NxMicInfoForm.h"
 #include "ui/terminals/NxPlayerInfoForm.h"
 #include "ui/terminals/NxSetCapDialog.h"
 #include "ui/terminals/NxSetTCPForm.h"
@@ -57,7 +67,7 @@ void click(QWidget* parent, const char* button)
 // Selects the record's row of the page's table (the role-256 id of column 0, or of `column`).
 bool selectRecord(QWidget* page, const char* table, int id, int column = 0)
 {
-    auto* t = need<QTableWidget>(page, table);
+    auto* t = table ? need<QTableWidget>(page, table) : page->findChild<QTableWidget*>();
     if (!QTest::qWaitFor([&] { return TerminalPage::rowOf(t, id, column) >= 0; }, 10000))
         return false;
     TerminalPage::selectIds(t, {id}, column);
@@ -182,6 +192,52 @@ Field numberField(const char* tag, const char* label, const char* column, const 
     f.newest = v.size() > 3 ? v[3] : std::string();
     f.type = type;
     return f;
+}
+
+// A microphone's settings dialog: its name and four volumes, sent as one "ModTalkTerminal".
+template <typename Dialog>
+Kind micSettings(const QString& name, const std::string& table, int id, std::function<QWidget*()> page,
+                 const char* button, std::function<bool(int, NxMic&)> get)
+{
+    Kind k;
+    k.name = name;
+    k.table = table;
+    k.id = id;
+    k.packet = "ModTalkTerminal";
+    k.page = std::move(page);
+    k.open = [id, button](ModalScript& m, QWidget* p, const std::function<void(QWidget*)>& turn) {
+        openFrom<Dialog>(m, p, nullptr, id, button, turn);
+    };
+    k.ok = [](QWidget* d) { click(d, "fOkBtn"); };
+    k.held = [id, get](const std::string& c) {
+        NxMic mic;
+        if (!get(id, mic))
+            return std::string();
+        return c == "name"      ? mic.name
+               : c == "capVol"  ? std::to_string(mic.capVol)
+               : c == "callVol" ? std::to_string(mic.callVol)
+               : c == "bellVol" ? std::to_string(mic.bellVol)
+                                : std::to_string(mic.broVol);
+    };
+    k.fields.push_back(nameField(name.section(' ', 0, 0), [](QWidget* d, const std::string& v) { typeName(d, v); }));
+    struct Volume
+    {
+        const char *tag, *label, *column, *key, *spin;
+    };
+    static const Volume volumes[] = {
+        {"capture volume", "Capture volume", "capVol", "CapVol", "fCapSpinBox"},
+        {"talk volume", "Talk volume", "callVol", "CallVol", "fTalkSpinBox"},
+        {"ring volume", "Ring volume", "bellVol", "BellVol", "fRingSpinBox"},
+        {"broadcast volume", "Broadcast volume", "broVol", "BroVol", "fBcastSpinBox"},
+    };
+    for (const Volume& v : volumes) {
+        const char* spin = v.spin;
+        k.fields.push_back(numberField(v.tag, v.label, v.column, v.key, {"20", "31", "42", "53"},
+                                       [spin](QWidget* d, const std::string& value) {
+                                           need<QSpinBox>(d, spin)->setValue(std::stoi(value));
+                                       }));
+    }
+    return k;
 }
 
 } // namespace
@@ -462,6 +518,18 @@ class TestEditContract : public QObject
         return kinds;
     }
 
+    std::vector<Kind> micKinds()
+    {
+        return {
+            micSettings<NxD52SettingDialog>("call microphone settings", "dsk52", 1202, [] { return new NxD52InfoForm; },
+                                            "fEditBtn", [](int id, NxMic& m) { return NxD52ListMgr::instance()->getD52(id, m); }),
+            micSettings<NxD54SettingDialog>("LED microphone settings", "dsk54", 1301, [] { return new NxD54InfoForm; },
+                                            "fEditBtn", [](int id, NxMic& m) { return NxD54ListMgr::instance()->getD54(id, m); }),
+            micSettings<NxD61SettingDialog>("server microphone settings", "dsk61", 1602, [] { return new NxMicInfoForm; },
+                                            "fSetBtn", [](int id, NxMic& m) { return NxMicListMgr::instance()->getMic(id, m); }),
+        };
+    }
+
     static NxManageCenter* fxCenter();
     static SimInstallFixture* s_fx;
 
@@ -489,8 +557,14 @@ private slots:
         QCOMPARE(NxCapListMgr::instance()->requestCapList(), 0);
         QCOMPARE(NxTtsListMgr::instance()->requestTtsList(), 0);
         QCOMPARE(NxFAlarmListMgr::instance()->requestFAlarmList(), 0);
+        QCOMPARE(NxMicListMgr::instance()->requestMicList(), 0);
+        QCOMPARE(NxD62ListMgr::instance()->requestD62List(), 0);
         QTRY_VERIFY(NxSsTaskDataMgr::instance()->hasList());
-        tester.reset(new Tester(fx, terminalKinds()));
+        QTRY_VERIFY(NxD52ListMgr::instance()->hasList() && NxD54ListMgr::instance()->hasList());
+        std::vector<Kind> kinds = terminalKinds();
+        for (Kind& k : micKinds())
+            kinds.push_back(std::move(k));
+        tester.reset(new Tester(fx, std::move(kinds)));
     }
 
     void cleanupTestCase() { tester.reset(); }
@@ -590,13 +664,11 @@ private slots:
         for (const Kind& k : tester->kinds()) {
             if (!k.staysOpen)
                 continue;
-            for (const Field& f : k.fields) {
-                if (!f.editable())
-                    continue;
-                for (bool refused : {false, true}) {
-                    QTest::newRow(qPrintable(k.name + ": " + f.tag + (refused ? ", refused late" : ", made late")))
-                        << k.name << f.tag << refused;
-                }
+            // The late answer settles the edit, whichever field it sent: one field per kind.
+            const Field* f = k.editableOther(nullptr);
+            for (bool refused : {false, true}) {
+                QTest::newRow(qPrintable(k.name + ": " + f->tag + (refused ? ", refused late" : ", made late")))
+                    << k.name << f->tag << refused;
             }
         }
     }
