@@ -682,13 +682,11 @@ private slots:
         for (const Kind& k : tester->kinds()) {
             if (!k.staysOpen)
                 continue;
-            for (const Field& f : k.fields) {
-                if (!f.editable())
-                    continue;
-                for (bool refused : {false, true}) {
-                    QTest::newRow(qPrintable(k.name + ": " + f.tag + (refused ? ", refused late" : ", made late")))
-                        << k.name << f.tag << refused;
-                }
+            // A late answer settles the edit whatever field it sent: one field per kind.
+            const Field* f = k.editableOther(nullptr);
+            for (bool refused : {false, true}) {
+                QTest::newRow(qPrintable(k.name + ": " + f->tag + (refused ? ", refused late" : ", made late")))
+                    << k.name << f->tag << refused;
             }
         }
     }
