@@ -33,6 +33,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,9 +68,12 @@ struct Field
     // The operator's change of the field in the editor's widgets; empty for a field the editor
     // does not show but sends (another console's change of it must be kept).
     std::function<void(QWidget* editor, const std::string& value)> type;
+    // An unordered member list (ids joined by blanks): merged member by member, never asked,
+    // and compared as a set (the server may keep the members in its own order).
+    bool members = false;
 
     bool editable() const { return bool(type); }
-    bool asks() const { return editable() && !theirs.empty(); }
+    bool asks() const { return editable() && !theirs.empty() && !members; }
     std::string read(const std::string& columnText) const { return ofColumn ? ofColumn(columnText) : columnText; }
     QString show(const std::string& value) const { return shown ? shown(value) : QString::fromStdString(value); }
 };
@@ -86,6 +91,10 @@ struct Kind
     bool notices = true;
     // Packet-Subtype of the read before the send, for a kind that reads again.
     std::string readAgain;
+    // For a kind no notice keeps current: the console reads the record as a visit of the page
+    // does, at the start of a row (never while an editor is open); true once the page holds
+    // the server's values.
+    std::function<bool(QWidget* page)> refresh;
     std::vector<Field> fields;
     // Builds the page the editor is opened from.
     std::function<QWidget*()> page;
@@ -115,6 +124,16 @@ struct Kind
             return QString();
         return QString::fromStdString(&changed == name ? name->mine : name->opening);
     }
+    // The request bodies that are this record's; by default those whose "Id" is the record's id.
+    std::function<bool(const QJsonObject& body)> sentFor;
+    // The server may delete the record (false for one it always holds, a system parameter).
+    bool deletable = true;
+    // For a kind that adds: opens the editor for a new record from the page and runs `turn` in
+    // it, as `open` does; types a whole new record of that name; and whether the console holds a
+    // record of that name. Empty: the kind adds nothing.
+    std::function<void(ModalScript&, QWidget* page, const std::function<void(QWidget* editor)>& turn)> openNew;
+    std::function<void(QWidget* editor, const QString& name)> typeNew;
+    std::function<bool(const QString& name)> holdsNamed;
     // Sends a change of another record of the kind through the console (the answer held by the
     // caller): another request whose late answer is not this editor's. Empty: none to send.
     std::function<int()> sendOther;
@@ -183,6 +202,16 @@ inline QString lateRefusalText(const QString& name)
 {
     return QStringLiteral("The server refused the change of \"%1\" after all. OK sends it again.").arg(name);
 }
+inline QString lateAddRefusalText(const QString& name)
+{
+    return QStringLiteral("The server refused to add \"%1\" after all. OK sends it again.").arg(name);
+}
+inline QString addAgainText(const QString& name)
+{
+    return QStringLiteral("No answer has come yet to the add of \"%1\". The server now holds a record of that name, "
+                          "which may be the one it made. Add it again?")
+        .arg(name);
+}
 inline QString unreadText()
 {
     return QStringLiteral("The server's record could not be read again: changes another console made since this "
@@ -250,8 +279,8 @@ public:
         QCOMPARE(modal.texts(), QStringList());
         QVERIFY2(turn.closed || !turn.dialog, "the editor closed");
         QCOMPARE(sentCount(k, row), 1);
-        QCOMPARE(sentValue(k, f, row), text(f.mine));
-        QTRY_COMPARE(text(stored(k, f)), text(f.mine));
+        QCOMPARE(norm(f, sentValue(k, f, row)), norm(f, text(f.mine)));
+        QTRY_COMPARE(norm(f, text(stored(k, f))), norm(f, text(f.mine)));
     }
 
     // Another console changes `other` while the editor is open (the console hears of it where
@@ -274,8 +303,8 @@ public:
         QCOMPARE(modal.unhandled, QStringList());
         QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(sentCount(k, row), 1);
-        QCOMPARE(sentValue(k, *f, row), text(f->mine));
-        QCOMPARE(sentValue(k, other, row), text(other.theirs.empty() ? other.mine : other.theirs));
+        QCOMPARE(norm(*f, sentValue(k, *f, row)), norm(*f, text(f->mine)));
+        QCOMPARE(norm(other, sentValue(k, other, row)), norm(other, text(other.theirs.empty() ? other.mine : other.theirs)));
     }
 
     // Both changed the field: asked in the dialog's texts; OK sends the operator's value. With
@@ -367,6 +396,7 @@ public:
         Turn turn;
         bool heard = false;
         int sendsAfterLate = -1;
+        const int late = m_fx.center->lateCount(); // requests of earlier rows never answered
         k.open(modal, page(k), [&](QWidget* editor) {
             turn.watch(editor);
             f.type(editor, f.mine);
@@ -384,6 +414,10 @@ public:
                 heard = QTest::qWaitFor([&] { return modal.count() >= 2; }, 15000);
                 k.ok(editor);
             } else {
+                // The late success is handled before the other console's change comes.
+                if (!QTest::qWaitFor([&] { return m_fx.center->lateCount() <= late; }, 15000))
+                    return;
+                QCoreApplication::processEvents();
                 // Another console changes the field after the late success came (the answer goes
                 // out before the change's notice): the sent record is the base, so the operator's
                 // next OK changes nothing and asks nothing.
@@ -400,8 +434,8 @@ public:
         if (refused) {
             QCOMPARE(QStringList(modal.texts().mid(1)), QStringList{lateRefusalText(k.nameSent(f))});
             QCOMPARE(sendsAfterLate, 2);
-            QCOMPARE(sentValue(k, f, row), text(f.mine));
-            QTRY_COMPARE(text(stored(k, f)), text(f.mine));
+            QCOMPARE(norm(f, sentValue(k, f, row)), norm(f, text(f.mine)));
+            QTRY_COMPARE(norm(f, text(stored(k, f))), norm(f, text(f.mine)));
         } else {
             QCOMPARE(QStringList(modal.texts().mid(1)), QStringList());
             QCOMPARE(sendsAfterLate, 1);
@@ -440,6 +474,132 @@ public:
         QCOMPARE(modal.unhandled, QStringList());
         QVERIFY2(heard, "this editor's late refusal was told");
         QCOMPARE(modal.texts(), (QStringList{noAnswerText(), lateRefusalText(k.nameSent(f))}));
+    }
+
+    // A member list both changed: another console's added member and the operator's ticks are
+    // merged member by member, and nothing is asked.
+    void membersMerged(const Kind& k, const Field& f)
+    {
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        bool changed = false;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            changed = otherConsoleSets(k, f, f.theirs);
+            f.type(editor, f.mine);
+            k.ok(editor);
+        });
+        QVERIFY2(changed, "the other console's change reached the console");
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
+        // The other console's members, less those the operator unticked, with those the operator ticked.
+        const QStringList opening = text(f.opening).split(' ', Qt::SkipEmptyParts);
+        const QStringList mine = text(f.mine).split(' ', Qt::SkipEmptyParts);
+        QStringList merged;
+        for (const QString& m : text(f.theirs).split(' ', Qt::SkipEmptyParts)) {
+            if (mine.contains(m) || !opening.contains(m))
+                merged << m;
+        }
+        for (const QString& m : mine) {
+            if (!opening.contains(m) && !merged.contains(m))
+                merged << m;
+        }
+        QCOMPARE(sentCount(k, row), 1);
+        QCOMPARE(norm(f, sentValue(k, f, row)), norm(f, merged.join(' ')));
+    }
+
+    // An add whose answer comes only after the console told its time-out: a late success made
+    // the record (the next OK adds nothing and closes the editor as saved); a late refusal is
+    // told by name and the next OK adds again.
+    void unansweredAdd(const Kind& k, bool refused)
+    {
+        const QString name = QStringLiteral("Late add ") + k.name;
+        Added added(*this, k, name);
+        ModalScript modal;
+        Turn turn;
+        bool heard = false;
+        int addsAfterLate = -1;
+        const int late = m_fx.center->lateCount(); // requests of earlier rows never answered
+        k.openNew(modal, page(k), [&](QWidget* editor) {
+            turn.watch(editor);
+            k.typeNew(editor, name);
+            if (refused)
+                m_fx.refuse(k.packet);
+            m_fx.sim.holdAnswer(k.packet, 600000);
+            k.ok(editor);
+            turn.look(editor);
+            if (turn.closed || m_fx.sim.heldCount() != 1)
+                return;
+            m_fx.clearFaults();
+            m_fx.sim.releaseHeld();
+            if (refused)
+                heard = QTest::qWaitFor([&] { return modal.count() >= 2; }, 15000);
+            else
+                heard = QTest::qWaitFor([&] { return m_fx.center->lateCount() <= late && k.holdsNamed(name); }, 15000);
+            QCoreApplication::processEvents();
+            k.ok(editor);
+            addsAfterLate = added.count();
+            turn.look(editor);
+        });
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts().value(0), noAnswerText());
+        QVERIFY2(!turn.closedFirst, "the editor stayed open over the add with no answer");
+        QVERIFY2(heard, "the late answer reached the console");
+        QCOMPARE(QStringList(modal.texts().mid(1)), refused ? QStringList{lateAddRefusalText(name)} : QStringList());
+        QCOMPARE(addsAfterLate, refused ? 2 : 1);
+        QTRY_COMPARE(added.stored(), 1);
+        QVERIFY2(turn.accepted, "the next OK closed the editor as saved");
+    }
+
+    // A record holding every field this add sends stood before it was sent (another console's,
+    // or an earlier add's): it is not the add's. The add's late refusal is told by name and the
+    // next OK adds again; with `okFirst`, an OK before the refusal comes is asked whether to add
+    // again (told that a record of the name stands), Yes adds, and the refusal then tells nothing.
+    void standingRecordNotTaken(const Kind& k, bool okFirst)
+    {
+        const QString name = QStringLiteral("Standing ") + k.name;
+        Added added(*this, k, name);
+        {
+            ModalScript first;
+            k.openNew(first, page(k), [&](QWidget* editor) {
+                k.typeNew(editor, name);
+                k.ok(editor);
+            });
+            QCOMPARE(first.unhandled, QStringList());
+            QCOMPARE(first.texts(), QStringList());
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return added.stored() == 1 && k.holdsNamed(name); }, 10000),
+                 "the standing record is held");
+        ModalScript modal;
+        Turn turn;
+        bool heard = false;
+        const int late = m_fx.center->lateCount(); // requests of earlier rows never answered
+        k.openNew(modal, page(k), [&](QWidget* editor) {
+            turn.watch(editor);
+            k.typeNew(editor, name);
+            m_fx.refuse(k.packet);
+            m_fx.sim.holdAnswer(k.packet, 600000);
+            k.ok(editor);
+            if (turn.closed || m_fx.sim.heldCount() != 1)
+                return;
+            m_fx.clearFaults();
+            if (okFirst) {
+                k.ok(editor);
+                m_fx.sim.releaseHeld();
+                heard = QTest::qWaitFor([&] { return m_fx.center->lateCount() <= late; }, 15000);
+                QCoreApplication::processEvents();
+                return;
+            }
+            m_fx.sim.releaseHeld();
+            heard = QTest::qWaitFor([&] { return modal.count() >= 2; }, 15000);
+            k.ok(editor);
+        });
+        QCOMPARE(modal.unhandled, QStringList());
+        QVERIFY2(heard, "the late refusal came");
+        QCOMPARE(modal.texts(), (QStringList{noAnswerText(), okFirst ? addAgainText(name) : lateAddRefusalText(name)}));
+        QCOMPARE(added.count(), 3);
+        QTRY_COMPARE(added.stored(), 2);
+        QVERIFY2(turn.accepted, "the next OK closed the editor as saved");
     }
 
     // --- The simulated server ----------------------------------------------------------------
@@ -492,6 +652,8 @@ private:
             , m_original(t.m_fx.installation->rowCopy(k.table, k.id))
         {
             m_ready = m_original.isObject() && t.setAll(k, [](const Field& f) { return f.opening; });
+            if (m_ready && !k.notices && k.refresh)
+                m_ready = k.refresh(t.page(k));
             m_sentFrom = t.m_fx.sim.received("POST", k.packet).size();
         }
         ~Row()
@@ -519,6 +681,60 @@ private:
         Json::Value m_original;
         size_t m_sentFrom = 0;
         bool m_ready = false;
+    };
+
+    // The adds of records of one name since it began, and the records of that name the server
+    // stores; those are removed at its end, with the faults and held answers.
+    class Added
+    {
+    public:
+        Added(Tester& t, const Kind& k, const QString& name)
+            : m_t(t)
+            , m_k(k)
+            , m_name(name.toStdString())
+            , m_from(t.m_fx.sim.received("POST", k.packet).size())
+        {
+        }
+        ~Added()
+        {
+            SimInstallFixture& fx = m_t.m_fx;
+            fx.clearFaults();
+            fx.sim.holdAnswer(m_k.packet, 0, 0);
+            fx.sim.releaseHeld();
+            for (int id : ids())
+                fx.installation->removeRow(m_k.table, id);
+            if (m_k.holdsNamed && !QTest::qWaitFor([this] { return !m_k.holdsNamed(QString::fromStdString(m_name)); }, 10000))
+                qWarning("the adds of %s are still held", qPrintable(m_k.name));
+        }
+        int count() const
+        {
+            int n = 0;
+            const std::vector<SimRequest> got = m_t.m_fx.sim.received("POST", m_k.packet);
+            for (size_t i = m_from; i < got.size(); ++i) {
+                const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(got[i].body)).object();
+                n += body.value("Action").toString() == "Add" && body.value("Name").toString().toStdString() == m_name;
+            }
+            return n;
+        }
+        int stored() const { return static_cast<int>(ids().size()); }
+
+    private:
+        std::vector<int> ids() const
+        {
+            std::vector<int> out;
+            SimInstallation& installation = *m_t.m_fx.installation;
+            std::lock_guard<std::recursive_mutex> lock(installation.lock());
+            SimTable* table = installation.table(m_k.table);
+            for (const Json::Value& row : table->rows()) {
+                if (SimInstallation::text(row, "name") == m_name)
+                    out.push_back(std::atoi(SimInstallation::text(row, table->idKey().c_str()).c_str()));
+            }
+            return out;
+        }
+        Tester& m_t;
+        const Kind& m_k;
+        std::string m_name;
+        size_t m_from = 0;
     };
 
     // Watches an editor dialog: whether it closed (and as saved), after the first OK and at all.
@@ -622,7 +838,7 @@ private:
         const std::vector<SimRequest> got = m_fx.sim.received("POST", k.packet);
         for (size_t i = row.sentFrom(); i < got.size(); ++i) {
             const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(got[i].body)).object();
-            if (body.value("Id").toString() == QString::number(k.id))
+            if (k.sentFor ? k.sentFor(body) : body.value("Id").toString() == QString::number(k.id))
                 out.push_back(body);
         }
         return out;
@@ -636,6 +852,15 @@ private:
         return f.ofBody ? text(f.ofBody(bodies.back())) : bodies.back().value(f.key).toString();
     }
     static QString text(const std::string& value) { return QString::fromStdString(value); }
+    // A member list as a set (its members in order), any other value as it is.
+    static QString norm(const Field& f, const QString& value)
+    {
+        if (!f.members)
+            return value;
+        QStringList ids = value.split(' ', Qt::SkipEmptyParts);
+        std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        return ids.join(' ');
+    }
 
     SimInstallFixture& m_fx;
     std::vector<Kind> m_kinds;
