@@ -70,15 +70,23 @@ QString rowText(const NxBaseTerminal &t)
     return QString("%1 %2").arg(t.terminalId).arg(QString::fromStdString(t.name));
 }
 
-// A manager's callback that adds each record reported with `pushCode` to `got`, as rowText.
-template <typename Record>
-NxResultCallback pushedRows(QStringList &got, unsigned pushCode)
+// A manager's callback that adds each record of the pushes it reports (the rows of one push
+// together) to `got`, as text(record).
+template <typename Record, typename Text>
+NxResultCallback pushedRows(QStringList &got, Text text)
 {
-    return [&got, pushCode](unsigned code, void *record) {
-        if (code == pushCode)
-            got << rowText(*static_cast<const Record *>(record));
+    return [&got, text](unsigned code, void *record) {
+        if (code == NxCode::PushedRows) {
+            for (const Record &r : *static_cast<const std::vector<Record> *>(record))
+                got << text(r);
+        }
         return 0;
     };
+}
+template <typename Record>
+NxResultCallback pushedRows(QStringList &got)
+{
+    return pushedRows<Record>(got, [](const Record &r) { return rowText(r); });
 }
 
 } // namespace
@@ -172,8 +180,10 @@ void TestPlayTerm::terminalManagerAnswers()
     m.setCallback([&got](unsigned code, void *record) {
         if (code == 3)
             got << QString("list %1").arg(static_cast<std::vector<NxTerminal> *>(record)->size());
-        else if (code == 10)
-            got << QString("push %1").arg(static_cast<NxTerminal *>(record)->terminalId);
+        else if (code == NxCode::PushedRows) {
+            for (const NxTerminal &t : *static_cast<std::vector<NxTerminal> *>(record))
+                got << QString("push %1").arg(t.terminalId);
+        }
         else if (code == 7)
             got << QString("refused %1 %2").arg(static_cast<NxRequestParam *>(record)->id)
                        .arg(QString::fromStdString(static_cast<NxRequestParam *>(record)->text));
@@ -322,8 +332,10 @@ void TestPlayTerm::taskManagerAnswers()
     m.setCallback([&got](unsigned code, void *record) {
         if (code == 247)
             got << QString("list %1").arg(static_cast<std::vector<NxSsTask> *>(record)->size());
-        else if (code == 250)
-            got << QString("push %1").arg(static_cast<NxSsTask *>(record)->id);
+        else if (code == NxCode::PushedRows) {
+            for (const NxSsTask &t : *static_cast<std::vector<NxSsTask> *>(record))
+                got << QString("push %1").arg(t.id);
+        }
         else if (code == 251)
             got << QString("delete %1 %2").arg(static_cast<NxRequestParam *>(record)->id)
                        .arg(QString::fromStdString(static_cast<NxRequestParam *>(record)->text));
@@ -451,19 +463,10 @@ void TestPlayTerm::pushRepeatingIds()
     QFETCH(QString, logged);
     QStringList got;
     NxTerminalManage terminals;
-    terminals.setCallback([&got](unsigned code, void *record) {
-        const auto *t = static_cast<NxTerminal *>(record);
-        if (code == 10)
-            got << QString("%1 %2").arg(t->terminalId).arg(QString::fromStdString(t->name));
-        return 0;
-    });
+    terminals.setCallback(pushedRows<NxTerminal>(got));
     NxSsTaskManage tasks;
-    tasks.setCallback([&got](unsigned code, void *record) {
-        const auto *t = static_cast<NxSsTask *>(record);
-        if (code == 250)
-            got << QString("%1 %2").arg(t->id).arg(QString::fromStdString(t->name));
-        return 0;
-    });
+    tasks.setCallback(pushedRows<NxSsTask>(
+        got, [](const NxSsTask &t) { return QString("%1 %2").arg(t.id).arg(QString::fromStdString(t.name)); }));
     NxSchemeManage schemes;
     schemes.setCallbacks(nullptr, nullptr,
                          [&got](NxScheme *s, int) {
@@ -477,17 +480,17 @@ void TestPlayTerm::pushRepeatingIds()
         return 0;
     });
     NxFAlarmManage alarms;
-    alarms.setResultCallback(pushedRows<NxFAlarm>(got, NxFAlarmManage::FAlarmDetailCode));
+    alarms.setResultCallback(pushedRows<NxFAlarm>(got));
     NxMicManage serverMics;
-    serverMics.setCallback(pushedRows<NxMic>(got, NxMicCode::Detail));
+    serverMics.setCallback(pushedRows<NxMic>(got));
     NxD52Manage d52;
-    d52.setCallback(pushedRows<NxMic>(got, NxD52Code::Set));
+    d52.setCallback(pushedRows<NxMic>(got));
     NxD54Manage d54;
-    d54.setCallback(pushedRows<NxMic>(got, NxD54Code::Set));
+    d54.setCallback(pushedRows<NxMic>(got));
     NxD62Manage d62;
-    d62.setCallback(pushedRows<NxD62>(got, NxD62Code::One));
+    d62.setCallback(pushedRows<NxD62>(got));
     NxTtsManage tts;
-    tts.setResultCallback(pushedRows<NxTts>(got, NxTtsManage::TtsNameCode));
+    tts.setResultCallback(pushedRows<NxTts>(got));
     QTest::ignoreMessage(QtWarningMsg, logged.toUtf8().constData());
     const std::string k = key.toStdString();
     const std::string b = body.toStdString();
