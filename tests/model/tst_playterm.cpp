@@ -1,3 +1,4 @@
+#include "core/NxRequestCodes.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxCapManage.h"
 #include "model/devices/NxCenterCalls.h"
@@ -18,8 +19,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <thread>
+
+#include <time.h>
 
 // Managers and caches without a server: request texts, answers, pushes and
 // failures fed to them directly.
@@ -33,6 +38,8 @@ private slots:
     void terminalManagerAnswers();
     void playTermCache();
     void newTerminalsOfAPushShareNotices();
+    void pushOutOfIdOrder_data();
+    void pushOutOfIdOrder();
     void taskManagerAnswers();
     void taskDeleteAnswers_data();
     void taskDeleteAnswers();
@@ -323,6 +330,94 @@ void TestPlayTerm::newTerminalsOfAPushShareNotices()
     const int all = 2 * pushed + 2;
     QTRY_VERIFY2(!seen.isEmpty() && seen.last() == all, qPrintable(QString("last notice saw %1 of %2").arg(seen.isEmpty() ? 0 : seen.last()).arg(all)));
     QVERIFY2(seen.size() <= pushed / 10, qPrintable(QString("%1 notices for %2 new terminals").arg(seen.size()).arg(pushed)));
+}
+
+void TestPlayTerm::pushOutOfIdOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("descending") << "descending";
+    QTest::newRow("shuffled") << "shuffled";
+    QTest::newRow("each id twice") << "repeated";
+}
+
+// A push of new terminals whose ids land between held ones, in any order and with repeats,
+// costs the cache about what a push of as many new terminals after every held one costs: no
+// terminal moves every one after its place. The work is the receive thread's processor time
+// (not the clock's, which a busy machine stretches), against such a push in the same run; each
+// terminal is held once, with its last row's values.
+void TestPlayTerm::pushOutOfIdOrder()
+{
+    QFETCH(QString, order);
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    const auto empty = qScopeGuard([] {
+        std::vector<NxTerminal> none;
+        NxPlayTermListMgr::onPlayTermResult(NxCode::PlayTermList, &none);
+        QCoreApplication::processEvents();
+    });
+    const int held = 80000;
+    const int added = 80000;
+    const auto terminal = [](int id, const char *tag) {
+        NxTerminal t;
+        t.terminalId = id;
+        t.name = std::string(tag) + " " + std::to_string(id);
+        return t;
+    };
+    // Processor time of this thread for one push onto the held even ids 0 .. 2 * held - 2.
+    const auto pushMs = [&](std::vector<NxTerminal> rows) {
+        std::vector<NxTerminal> list;
+        for (int i = 0; i < held; ++i)
+            list.push_back(terminal(2 * i, "held"));
+        NxPlayTermListMgr::onPlayTermResult(NxCode::PlayTermList, &list);
+        timespec t0, t1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        NxPlayTermListMgr::onPlayTermResult(NxCode::PushedRows, &rows);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        return (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
+    };
+    std::vector<int> ids;
+    for (int i = 0; i < added; ++i)
+        ids.push_back(2 * i + 1);
+    if (order == "descending")
+        std::reverse(ids.begin(), ids.end());
+    else
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(5));
+    std::vector<NxTerminal> rows;
+    for (int id : ids)
+        rows.push_back(terminal(id, order == "repeated" ? "first" : "pushed"));
+    if (order == "repeated") {
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(9));
+        for (int id : ids)
+            rows.push_back(terminal(id, "pushed"));
+    }
+    // As many rows after every held terminal, ascending (each id twice where the push repeats).
+    std::vector<NxTerminal> after;
+    for (int copy = 0; copy < (order == "repeated" ? 2 : 1); ++copy) {
+        for (int i = 0; i < added; ++i)
+            after.push_back(terminal(2 * held + i, "pushed"));
+    }
+
+    // The least of three runs of each, so that a run cut short by other work counts less.
+    double outOfOrder = 0, appended = 0;
+    for (int run = 0; run < 3; ++run) {
+        if (order == "repeated") {
+            for (int push = 0; push < 2; ++push)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("^push: %1 rows repeat an id").arg(added)));
+        }
+        const double a = pushMs(after);
+        const double o = pushMs(rows);
+        appended = run == 0 ? a : std::min(appended, a);
+        outOfOrder = run == 0 ? o : std::min(outOfOrder, o);
+    }
+    QVERIFY2(outOfOrder <= 6 * appended + 5,
+             qPrintable(QString("%1 ms for %2 new terminals %3 between held ones, %4 ms after them")
+                            .arg(outOfOrder, 0, 'f', 1).arg(added).arg(order).arg(appended, 0, 'f', 1)));
+    const QList<NxTerminal> list = cache->listCopy();
+    QCOMPARE(list.size(), held + added);
+    // Pushed last: the terminals between the held ones.
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(list.at(i).terminalId, i);
+        QCOMPARE(list.at(i).name, std::string(i % 2 ? "pushed " : "held ") + std::to_string(i));
+    }
 }
 
 void TestPlayTerm::taskManagerAnswers()
