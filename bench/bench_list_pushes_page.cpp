@@ -10,7 +10,8 @@
 //  - until the page shows every row, against a bare table filled with the same texts in one go;
 //  - the longest time the GUI thread's event loop is blocked meanwhile (a 1 ms timer's lateness;
 //    its lateness on an idle loop is the baseline).
-// Before each push the list is read again, so the page holds the 10,000 records alone.
+// Before each push the list is read again, so the page holds the 10,000 records alone. An
+// argument ("play-terminal", "text-to-speech") runs only the page whose name starts with it.
 
 #include "NxBenchSupport.h"
 #include "NxLatenessProbe.h"
@@ -125,7 +126,10 @@ int main(int argc, char **argv)
         else if (step == NxSlicedFill::Step::Finished)
             filling = false;
     });
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const PageRun &run : pages) {
+        if (!QString::fromLatin1(run.name).startsWith(only))
+            continue;
         std::unique_ptr<QWidget> page(run.make());
         page->resize(1100, 700);
         page->show();
