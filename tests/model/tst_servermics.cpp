@@ -1,6 +1,6 @@
-#include "core/NxRequestCodes.h"
 #include "../common/SimInstallFixture.h"
 
+#include "core/NxRequestCodes.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxMicManage.h"
