@@ -121,6 +121,10 @@ enum : int {
     // its answer cannot be taken for another request's.
     FAlarmTrigger = 293,
     FAlarmLast = 303,
+
+    // The rows of one push, reported together to the kind's result callback as a
+    // std::vector of its records (one per id); no request is built with it.
+    PushedRows = 400,
 };
 
 // Codes whose answer replaces what an earlier answer of the same code brought: the full lists,

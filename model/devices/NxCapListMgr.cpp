@@ -44,8 +44,11 @@ NxCapListMgr* NxCapListMgr::instance()
 void NxCapListMgr::registerCallbacks(NxManageCenter* centre)
 {
     if (centre)
+    {
         centerSetCapCallbacks(centre, &NxCapListMgr::onCapList, &NxCapListMgr::onCapDeleted,
                               &NxCapListMgr::onCapChanged);
+        centerSetCapPushedCallback(centre, &NxCapListMgr::onCapsPushed);
+    }
 }
 
 int NxCapListMgr::requestCapList()
@@ -105,6 +108,12 @@ void NxCapListMgr::onCapDeleted(int id)
 int NxCapListMgr::onCapChanged(const NxCap& cap)
 {
     holder()->receivePush(cap);
+    return 0;
+}
+
+int NxCapListMgr::onCapsPushed(NxCapList& caps)
+{
+    holder()->receivePushes(caps);
     return 0;
 }
 

@@ -40,6 +40,8 @@ public:
     static int onCapList(NxCapList* list);
     static void onCapDeleted(int id);
     static int onCapChanged(const NxCap& cap);
+    // The units of one push, applied together.
+    static int onCapsPushed(NxCapList& caps);
 
 protected:
     void notifyList() override;

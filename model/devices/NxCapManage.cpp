@@ -83,6 +83,11 @@ void NxCapManage::onCapPush(const std::string& body)
         return;
     // The cache moves a changed unit to the end.
     nxLastRowOfEachId(list, [](const NxCap& c) { return c.terminalId; }, NxChangePlace::MoveToEnd, "SqlConfig_capd53");
+    if (m_pushedCallback) {
+        if (!list.empty())
+            m_pushedCallback(list);
+        return;
+    }
     for (const NxCap& cap : list) {
         if (m_changedCallback)
             m_changedCallback(cap);
@@ -103,6 +108,17 @@ int centerModCap(NxManageCenter* centre, const NxCap* cap)
     return nxCenterRequest<NxCapManage>(centre, NxCode::CapMod, [cap](NxCapManage& m, int cseq) {
         return m.buildCapSetCommit(*cap, cseq);
     });
+}
+
+void NxCapManage::setPushedCallback(const NxCapPushedCallback& onPushed)
+{
+    if (onPushed)
+        m_pushedCallback = onPushed;
+}
+
+int centerSetCapPushedCallback(NxManageCenter* centre, const NxCapPushedCallback& onPushed)
+{
+    return nxCenterSetCallback<NxCapManage>(centre, [&](NxCapManage& m) { m.setPushedCallback(onPushed); });
 }
 
 int centerSetCapCallbacks(NxManageCenter* centre, const NxCapListCallback& onList,

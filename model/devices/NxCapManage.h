@@ -11,6 +11,8 @@
 using NxCapList = std::vector<NxCap>;
 using NxCapListCallback = std::function<int(NxCapList* list)>;
 using NxCapChangedCallback = std::function<int(const NxCap& cap)>;
+// The rows of one push, one per id, to be applied together.
+using NxCapPushedCallback = std::function<int(NxCapList& rows)>;
 
 // Protocol manager of the capture units (type name "CAP").
 class NxCapManage : public NxTermBaseManage, public NxBaseMgr {
@@ -35,15 +37,20 @@ public:
 
     // A list answer: the parsed list to the list callback; -1 when the body is not a JSON array.
     int onCapList(const std::string& body);
-    // Every record of a push body, in order, to the changed callback.
+    // The records of a push body (one per id): all at once to the pushed callback when one is
+    // set, else each in order to the changed callback.
     void onCapPush(const std::string& body);
+    // A null callback keeps the one already stored.
+    void setPushedCallback(const NxCapPushedCallback& onPushed);
 
 private:
     NxCapListCallback m_listCallback;
     NxCapChangedCallback m_changedCallback;
+    NxCapPushedCallback m_pushedCallback;
 };
 
 class NxManageCenter;
 // The delete callback becomes the manager's NxBaseMgr delete callback; null ones are kept.
 int centerSetCapCallbacks(NxManageCenter* centre, const NxCapListCallback& onList,
                           const NxDeleteCallback& onDeleted, const NxCapChangedCallback& onChanged);
+int centerSetCapPushedCallback(NxManageCenter* centre, const NxCapPushedCallback& onPushed);

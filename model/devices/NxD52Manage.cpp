@@ -6,8 +6,7 @@
 #include <cstdio>
 
 NxD52Manage::NxD52Manage()
-    : NxKindManage<NxMic>({&NxD52Manage::parseD52List, NxD52Code::List, NxD52Code::Deleted, "D52", "SqlConfig_dsk52",
-                           NxD52Code::Set})
+    : NxKindManage<NxMic>({&NxD52Manage::parseD52List, NxD52Code::List, NxD52Code::Deleted, "D52", "SqlConfig_dsk52"})
 {
 }
 

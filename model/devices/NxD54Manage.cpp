@@ -7,8 +7,7 @@
 #include <cstdio>
 
 NxD54Manage::NxD54Manage()
-    : NxKindManage<NxMic>({&NxD54Manage::parseD54List, NxD54Code::List, NxD54Code::Deleted, "D54", "SqlConfig_dsk54",
-                           NxD54Code::Set})
+    : NxKindManage<NxMic>({&NxD54Manage::parseD54List, NxD54Code::List, NxD54Code::Deleted, "D54", "SqlConfig_dsk54"})
 {
 }
 

@@ -1,5 +1,7 @@
 #include "model/devices/NxD62ListMgr.h"
 
+
+#include "core/NxRequestCodes.h"
 #include "model/devices/NxD62Manage.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
@@ -119,6 +121,9 @@ int NxD62ListMgr::onD62Result(unsigned int code, void *record)
         break;
     case NxD62Code::One:
         cache->updateD62(*static_cast<const NxD62 *>(record));
+        break;
+    case NxCode::PushedRows:
+        cache->receivePushes(*static_cast<std::vector<NxD62> *>(record));
         break;
     case NxD62Code::Deleted: {
         const int id = *static_cast<const int *>(record);

@@ -49,7 +49,7 @@ const BookCommit *bookCommit(int code)
 
 NxD62Manage::NxD62Manage()
     : NxKindManage<NxD62>({&NxD62Manage::parseD62List, NxD62Code::List, NxD62Code::Deleted, TypeName, "SqlConfig_d62",
-                           NxD62Code::One, NxChangePlace::MoveToEnd})
+                           NxChangePlace::MoveToEnd})
 {
     std::vector<int> codes;
     for (int code = NxD62Code::First; code <= NxD62Code::Last; ++code)

@@ -1,5 +1,7 @@
 #include "model/devices/NxFAlarmListMgr.h"
 
+#include "core/NxRequestCodes.h"
+
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
 
@@ -76,6 +78,9 @@ int NxFAlarmListMgr::onFAlarmResult(unsigned code, void* record)
         break;
     case NxFAlarmManage::FAlarmDetailCode:
         cache->receivePush(*static_cast<const NxFAlarm*>(record));
+        break;
+    case NxCode::PushedRows:
+        cache->receivePushes(*static_cast<NxFAlarmList*>(record));
         break;
     case NxFAlarmManage::FAlarmDeletedCode:
         cache->receiveDelete(*static_cast<const int*>(record));

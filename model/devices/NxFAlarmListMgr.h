@@ -34,7 +34,8 @@ public:
     // One "SetFRTrigger", then a 100 ms pause; the cache does not change.
     int modFAlarmTrigger(const NxFAlarmTrigger* trigger);
 
-    // Receive-thread result callback: 289 list, 290 one interface, 292 a removed id.
+    // Receive-thread result callback: 289 list, 290 one interface, 400 the interfaces of one
+    // push (an NxFAlarmList), 292 a removed id.
     static int onFAlarmResult(unsigned code, void* record);
 
 signals:

@@ -1,5 +1,7 @@
 #include "model/devices/NxFAlarmManage.h"
 
+#include "core/NxRequestCodes.h"
+
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxJsonRows.h"
 #include "model/devices/NxListCache.h"
@@ -114,8 +116,9 @@ void NxFAlarmManage::onFAlarmPush(const std::string& body)
     // The cache moves a changed interface to the end.
     nxLastRowOfEachId(list, [](const NxFAlarm& a) { return a.terminalId; }, NxChangePlace::MoveToEnd,
                       "SqlConfig_firealarm");
-    for (NxFAlarm alarm : list)
-        report(FAlarmDetailCode, &alarm);
+    // All rows at once, applied by the cache in one pass.
+    if (!list.empty())
+        report(NxCode::PushedRows, &list);
 }
 
 int centerGetFAlarmList(NxManageCenter* centre)

@@ -10,7 +10,8 @@
 using NxFAlarmList = std::vector<NxFAlarm>;
 
 // Protocol manager of the fire-alarm interfaces (type name "FAlarm"). Reports through one
-// result callback: 289 with an NxFAlarmList, 290 with one NxFAlarm, 292 with the removed id.
+// result callback: 289 with an NxFAlarmList, 290 with one NxFAlarm, NxCode::PushedRows with the
+// NxFAlarmList of one push, 292 with the removed id.
 class NxFAlarmManage : public NxTermBaseManage, public NxBaseMgr {
 public:
     // Callback codes.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/NxBaseMgr.h"
+#include "core/NxRequestCodes.h"
 #include "model/devices/NxResultSlot.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxTermBaseManage.h"
@@ -26,8 +27,9 @@ public:
         int listCode;            // a list answer is reported as (listCode, std::vector<Record>*)
         int deletedCode;         // a DELETE notice as (deletedCode, int*)
         const char *deleteType;  // type name of the kind's DELETE notices
-        const char *pushKey;     // key of pushed rows; null when no push is the kind's
-        int pushCode;            // each pushed row as (pushCode, Record*)
+        // Key of pushed rows, null when no push is the kind's. The rows of one push are
+        // reported together as (NxCode::PushedRows, std::vector<Record>*).
+        const char *pushKey;
         // Where the kind's cache puts a changed record, which decides which of the rows of one
         // id in a push is reported (nxLastRowOfEachId).
         NxChangePlace pushPlace = NxChangePlace::InPlace;
@@ -73,8 +75,9 @@ protected:
         return true;
     }
 
-    // Reports each row of a pushed body on its own, one row per id (nxLastRowOfEachId); the
-    // number of rows reported, -1 when the body is unreadable.
+    // Reports the rows of a pushed body together, one row per id (nxLastRowOfEachId), so that
+    // the cache applies them in one pass; the number of rows reported, -1 when the body is
+    // unreadable.
     int reportRows(const std::string &body)
     {
         std::vector<Record> list;
@@ -82,11 +85,10 @@ protected:
             return -1;
         nxLastRowOfEachId(list, IdOf(), m_kind.pushPlace,
                           m_kind.pushKey ? m_kind.pushKey : "push");
-        for (const Record &record : list) {
-            Record copy(record);
-            m_callback.report(m_kind.pushCode, &copy);
-        }
-        return static_cast<int>(list.size());
+        const int rows = static_cast<int>(list.size());
+        if (rows > 0)
+            m_callback.report(NxCode::PushedRows, &list);
+        return rows;
     }
 
     NxResultSlot m_callback;

@@ -438,7 +438,51 @@ public:
         return PushAppended;
     }
 
-    // The usual reactions to the server: a full list, a pushed record, a removal.
+    // Applies the rows of one push under one hold of the mutex: each replaces the held record
+    // of its id or is added, as applyPush would in row order, at a cost of about
+    // (rows + held) log rows whatever the order of their ids. Rows that repeat an id are
+    // reduced to one per id first (the last row's values, in the place applying them in order
+    // gives). `results` receives, for each row left, its id and what became of it, in row
+    // order; all PushDropped while there is no list.
+    void applyPushes(std::vector<Record> &rows, std::vector<std::pair<int, PushResult>> &results)
+    {
+        const IdOf idOf;
+        results.clear();
+        nxLastRowOfEachId(rows, idOf, m_rules.changePlace, "push");
+        results.reserve(rows.size());
+        // The ids read before the records are moved into the list.
+        std::vector<int> ids;
+        ids.reserve(rows.size());
+        for (const Record &r : rows)
+            ids.push_back(idOf(r));
+        // Sorted before the mutex is taken: the new records of a list kept in id order are merged
+        // into it in one pass, and readers wait only for that.
+        std::vector<std::size_t> order;
+        if (keptInOrder()) {
+            order.resize(rows.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            const auto less = before();
+            std::stable_sort(order.begin(), order.end(),
+                             [&rows, &less](std::size_t a, std::size_t b) { return less(rows[a], rows[b]); });
+        }
+        QMutexLocker lock(&mutex);
+        if (!m_hasList) {
+            for (int id : ids)
+                results.emplace_back(id, PushDropped);
+            return;
+        }
+        std::vector<PushResult> outcome(rows.size(), PushAppended);
+        if (keptInOrder())
+            mergeInOrderLocked(rows, ids, order, outcome);
+        else
+            appendIndexedLocked(rows, ids, outcome);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            results.emplace_back(ids[i], outcome[i]);
+    }
+
+    // The usual reactions to the server: a full list, a pushed record (or the rows of one push),
+    // a removal.
     template <typename Container>
     void receiveList(const Container &records)
     {
@@ -453,6 +497,19 @@ public:
         case PushReplaced: notifyChanged(id); break;
         case PushAppended: notifyAppended(id); break;
         case PushDropped: break;
+        }
+    }
+    // The notices go out in row order once the mutex is released, one per id as for single
+    // pushes: a changed notice for a replaced record, an appended one for a new record.
+    void receivePushes(std::vector<Record> &rows)
+    {
+        std::vector<std::pair<int, PushResult>> results;
+        applyPushes(rows, results);
+        for (const auto &r : results) {
+            if (r.second == PushReplaced)
+                notifyChanged(r.first);
+            else if (r.second == PushAppended)
+                notifyAppended(r.first);
         }
     }
     void receiveDelete(int id)
@@ -520,6 +577,84 @@ private:
             const IdOf idOf;
             return ascending ? idOf(a) < idOf(b) : idOf(a) > idOf(b);
         };
+    }
+
+    // The rows (one per id) of a push onto a list kept in id order, `order` their positions in
+    // that order: each held id is replaced in its place, found by halving, and the new records
+    // are appended and merged with the held ones in one pass, where a stable sort puts them
+    // (after a held record of an equal key). Inserting each at its place would move every record
+    // after it, so a push whose ids land before held ones would cost rows x held.
+    void mergeInOrderLocked(std::vector<Record> &rows, const std::vector<int> &ids,
+                            const std::vector<std::size_t> &order, std::vector<PushResult> &outcome)
+    {
+        std::vector<std::size_t> added;
+        for (std::size_t i : order) {
+            const int at = indexOfLocked(ids[i]);
+            if (at >= 0) {
+                m_list[at] = std::move(rows[i]);
+                outcome[i] = PushReplaced;
+            } else {
+                added.push_back(i);
+            }
+        }
+        if (added.empty())
+            return;
+        const int held = m_list.size();
+        m_list.reserve(held + int(added.size()));
+        for (std::size_t i : added)
+            m_list.append(rows[i]);
+        const auto less = before();
+        if (held > 0 && less(m_list.at(held), m_list.at(held - 1)))
+            std::inplace_merge(m_list.begin(), m_list.begin() + held, m_list.end(), less);
+    }
+
+    // The rows (one per id) of a push onto a list found through the index: a held record is
+    // replaced in its place, or taken out and appended for a list that moves a changed record to
+    // the end; a new one is appended. The records taken out leave in one pass over the list,
+    // and the index is built again once, rather than from each removal's place on.
+    void appendIndexedLocked(std::vector<Record> &rows, const std::vector<int> &ids, std::vector<PushResult> &outcome)
+    {
+        const bool moveToEnd = m_rules.changePlace == NxChangePlace::MoveToEnd;
+        std::vector<bool> leaving;
+        const int held = m_list.size();
+        // Looked up before any change, so the positions are those of the list as it was.
+        std::vector<std::size_t> appended;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int at = indexOfLocked(ids[i]);
+            if (at < 0) {
+                appended.push_back(i);
+                continue;
+            }
+            outcome[i] = PushReplaced;
+            if (!moveToEnd) {
+                m_list[at] = std::move(rows[i]);
+                continue;
+            }
+            if (leaving.empty())
+                leaving.assign(std::size_t(held), false);
+            leaving[std::size_t(at)] = true;
+            appended.push_back(i);
+        }
+        if (!leaving.empty()) {
+            int kept = 0;
+            for (int i = 0; i < held; ++i) {
+                if (leaving[std::size_t(i)])
+                    continue;
+                if (kept != i)
+                    m_list[kept] = std::move(m_list[i]);
+                ++kept;
+            }
+            m_list.erase(m_list.begin() + kept, m_list.end());
+            m_indexStale = true;
+        }
+        m_list.reserve(m_list.size() + int(appended.size()));
+        for (std::size_t i : appended) {
+            m_list.append(rows[i]);
+            if (!m_indexStale)
+                m_index.insert(ids[i], m_list.size() - 1);
+        }
+        if (sortLocked(m_rules.changeSort))
+            m_indexStale = true;
     }
 
     // The records from `from` on moved by one place: their positions are taken again. A list

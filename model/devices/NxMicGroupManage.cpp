@@ -7,7 +7,7 @@
 
 NxMicGroupManage::NxMicGroupManage()
     : NxGroupManageBase<NxMicGroup, NxMicGroupIdOf>(
-          {&NxMicGroupManage::parseGroupList, NxMicGroupCode::List, NxMicGroupCode::Deleted, "MicGroup", nullptr, 0},
+          {&NxMicGroupManage::parseGroupList, NxMicGroupCode::List, NxMicGroupCode::Deleted, "MicGroup", nullptr},
           NxMicGroupCode::Commit)
 {
     // No handled codes: onResponse picks its own codes out of every answer.

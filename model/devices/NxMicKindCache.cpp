@@ -1,5 +1,7 @@
 #include "model/devices/NxMicKindCache.h"
 
+
+#include "core/NxRequestCodes.h"
 #include "model/devices/NxCenterCalls.h"
 
 namespace {
@@ -25,6 +27,8 @@ void NxMicKindCache::takeResult(const Codes &codes, unsigned int code, void *rec
         setMicList(static_cast<const std::vector<NxMic> *>(record));
     else if (c == codes.set)
         updateMic(*static_cast<const NxMic *>(record));
+    else if (c == NxCode::PushedRows)
+        receivePushes(*static_cast<std::vector<NxMic> *>(record));
     else if (c == codes.deleted)
         removeMic(*static_cast<const int *>(record));
     else if (c == codes.btnCallList)

@@ -1,5 +1,7 @@
 #include "model/devices/NxMicListMgr.h"
 
+#include "core/NxRequestCodes.h"
+
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxMicManage.h"
 #include "model/devices/NxViewCtrCenter.h"
@@ -189,6 +191,9 @@ int NxMicListMgr::onMicResult(unsigned int code, void *record)
         break;
     case NxMicCode::Detail:
         cache->updateMic(*static_cast<const NxMic *>(record));
+        break;
+    case NxCode::PushedRows:
+        cache->receivePushes(*static_cast<std::vector<NxMic> *>(record));
         break;
     case NxMicCode::Deleted:
         cache->receiveDelete(*static_cast<const int *>(record));

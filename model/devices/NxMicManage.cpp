@@ -1,5 +1,7 @@
 #include "model/devices/NxMicManage.h"
 
+#include "core/NxRequestCodes.h"
+
 #include "core/NxManageCenter.h"
 #include "model/devices/NxCenterCalls.h"
 #include "core/NxMsgCheck.h"
@@ -138,8 +140,9 @@ void NxMicManage::reportRows(const std::string &body)
     if (parseMicList(body, list)) {
         // The cache moves a changed microphone to the end.
         nxLastRowOfEachId(list, [](const NxMic &m) { return m.terminalId; }, NxChangePlace::MoveToEnd, "dsk61 push");
-        for (NxMic &mic : list)
-            m_callback.report(NxMicCode::Detail, &mic);
+        // All rows at once, applied by the cache in one pass.
+        if (!list.empty())
+            m_callback.report(NxCode::PushedRows, &list);
     }
 }
 

@@ -74,7 +74,7 @@ public:
     static bool parseBook(int code, const std::string &body, std::vector<NxBookItem> &out);
 
 private:
-    // Each microphone row of a pushed body as a Detail result.
+    // The microphone rows of a pushed body, together, as a NxCode::PushedRows result.
     void reportRows(const std::string &body);
 
     std::mutex m_lock; // guards the request builder

@@ -1,5 +1,7 @@
 #include "model/devices/NxPlayTermListMgr.h"
 
+#include "core/NxRequestCodes.h"
+
 #include "core/NxRequestParam.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxTerminalManage.h"
@@ -135,6 +137,9 @@ int NxPlayTermListMgr::onPlayTermResult(unsigned int code, void *record)
         break;
     case NxCode::PlayTermPost:
         cache->receivePush(*static_cast<NxTerminal *>(record));
+        break;
+    case NxCode::PushedRows:
+        cache->receivePushes(*static_cast<std::vector<NxTerminal> *>(record));
         break;
     case NxCode::PlayTermMod:
         emit cache->changeRefused(atoi(static_cast<NxRequestParam *>(record)->text2.c_str()));

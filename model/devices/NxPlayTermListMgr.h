@@ -47,7 +47,8 @@ public:
     // The id of the terminal of the last refused removal, 0 when not known.
     int lastErrorId() const;
 
-    // The receive-thread side: 3 list, 10 pushed terminal, 7 refused removal, 6 refused change.
+    // The receive-thread side: 3 list, 10 pushed terminal, 400 the terminals of one push (a
+    // std::vector), 7 refused removal, 6 refused change.
     static int onPlayTermResult(unsigned int code, void *record);
     // A DELETE notice for a play terminal.
     static void onPlayTermRemoved(int id);

@@ -9,7 +9,7 @@
 
 NxRegionManage::NxRegionManage()
     : NxGroupManageBase<NxRegion, NxRegionIdOf>(
-          {&NxRegionManage::parseRegionList, NxRegionCode::List, NxRegionCode::Deleted, "Region", nullptr, 0},
+          {&NxRegionManage::parseRegionList, NxRegionCode::List, NxRegionCode::Deleted, "Region", nullptr},
           NxRegionCode::Commit)
 {
     // No handled codes: onResponse picks its own codes out of every answer.

@@ -76,10 +76,9 @@ bool NxTerminalManage::onPush(const std::string &key, const std::string &body)
     parseTerminalList(body, list);
     // The cache keeps its list in id order, where a record of any place lands.
     nxLastRowOfEachId(list, [](const NxTerminal &t) { return t.terminalId; }, NxChangePlace::InPlace, key);
-    for (NxTerminal &t : list) {
-        NxTerminal copy(t);
-        report(NxCode::PlayTermPost, &copy);
-    }
+    // All rows at once: the cache merges them in one pass, whatever the order of their ids.
+    if (!list.empty())
+        report(NxCode::PushedRows, &list);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "model/devices/NxTtsListMgr.h"
 
+
+#include "core/NxRequestCodes.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
 
@@ -80,6 +82,9 @@ int NxTtsListMgr::onTtsResult(unsigned code, void* record)
         break;
     case NxTtsManage::TtsNameCode:
         cache->receivePush(*static_cast<const NxTts*>(record));
+        break;
+    case NxCode::PushedRows:
+        cache->receivePushes(*static_cast<std::vector<NxTts>*>(record));
         break;
     case NxTtsManage::TtsDeletedCode:
         cache->receiveDelete(*static_cast<const int*>(record));

@@ -28,8 +28,8 @@ public:
     // it. The result of the request (-1 without a centre).
     int delTts(const NxTts& tts);
 
-    // Receive-thread result callback: 254 list, 257 one unit, 258 a removed id, 259 and 260 the
-    // play-task flag.
+    // Receive-thread result callback: 254 list, 257 one unit, 400 the units of one push (an
+    // NxTtsList), 258 a removed id, 259 and 260 the play-task flag.
     static int onTtsResult(unsigned code, void* record);
 
 signals:

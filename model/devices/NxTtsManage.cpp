@@ -4,7 +4,7 @@
 #include "model/devices/NxJsonRows.h"
 
 NxTtsManage::NxTtsManage()
-    : NxKindManage<NxTts>({&parseTtsList, TtsListCode, TtsDeletedCode, "Tts", "SqlConfig_tts71", TtsNameCode})
+    : NxKindManage<NxTts>({&parseTtsList, TtsListCode, TtsDeletedCode, "Tts", "SqlConfig_tts71"})
 {
 }
 

@@ -35,6 +35,8 @@ void NxSchemeListMgr::registerCallbacks(NxManageCenter *centre)
         [self](NxScheme *scheme, int kind) { return self->onSchemeAdded(scheme, kind); },
         [self](NxScheme *scheme, int kind) { return self->onSchemeChanged(scheme, kind); },
         [self](int id, int kind) { return self->onSchemeDeleted(id, kind); });
+    centerSetSchemePushedCallback(centre,
+                                  [self](std::vector<NxScheme> &rows, int kind) { return self->onSchemesPushed(rows, kind); });
     centerSetSchemeLateCallback(centre,
                                 [self](const NxSchemeLateAnswer &answer, int kind) { self->onSchemeAnsweredLate(answer, kind); });
 }
@@ -254,6 +256,40 @@ int NxSchemeListMgr::onSchemeChanged(NxScheme *scheme, int kind)
         m_ctrls[kind]->updateTerminal(scheme->id);
     else
         m_ctrls[kind]->addTerminal(scheme->id);
+    return 0;
+}
+
+int NxSchemeListMgr::onSchemesPushed(std::vector<NxScheme> &rows, int kind)
+{
+    if (!validKind(kind))
+        return 0;
+    QMutexLocker lock(&m_mutex);
+    QList<NxScheme> *list = listOf(kind);
+    // The held schemes found through one index of the list rather than a scan for each row,
+    // so that a push of many schemes costs one pass over the list. The ids the list holds twice
+    // (it may, through getSchemeList) are found at their first place, as store() finds them.
+    QHash<int, int> at;
+    at.reserve(list->size() + int(rows.size()));
+    for (int i = list->size() - 1; i >= 0; --i)
+        at.insert(list->at(i).id, i);
+    for (const NxScheme &scheme : rows) {
+        // A row without a real scheme is no scheme to store, as for a single one.
+        if (scheme.id <= 0)
+            continue;
+        const auto held = at.constFind(scheme.id);
+        const bool replaced = held != at.constEnd();
+        if (replaced) {
+            (*list)[held.value()] = scheme;
+        } else {
+            at.insert(scheme.id, list->size());
+            list->append(scheme);
+        }
+        deliver(scheme, !replaced);
+        if (replaced)
+            m_ctrls[kind]->updateTerminal(scheme.id);
+        else
+            m_ctrls[kind]->addTerminal(scheme.id);
+    }
     return 0;
 }
 

@@ -64,6 +64,8 @@ public:
     int onSchemeList(std::vector<NxScheme> *list, int kind);
     int onSchemeAdded(NxScheme *scheme, int kind);
     int onSchemeChanged(NxScheme *scheme, int kind);
+    // The schemes of one push: as onSchemeChanged for each in order, in one pass over the list.
+    int onSchemesPushed(std::vector<NxScheme> &rows, int kind);
     int onSchemeDeleted(int id, int kind);
     // A late answer: a refusal is told through lateSignal(); an accepted toggle whose changed
     // row did not come takes its flag here, as a prompt one does.

@@ -159,9 +159,16 @@ bool NxSchemeManage::onPush(const std::string &key, const std::string &body)
     // The scheme lists change a scheme in place and append a new one.
     nxLastRowOfEachId(rows, [](const NxScheme &s) { return s.id; }, NxChangePlace::InPlace, key);
     NxSchemeCallback callback;
+    NxSchemeRowsCallback pushed;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         callback = m_changed;
+        pushed = m_pushed;
+    }
+    if (pushed) {
+        if (!rows.empty())
+            pushed(rows, 0);
+        return true;
     }
     for (NxScheme scheme : rows) {
         if (callback)
@@ -360,6 +367,12 @@ void NxSchemeManage::setCallbacks(const NxSchemeListCallback &list, const NxSche
     m_deleted = deleted;
 }
 
+void NxSchemeManage::setPushedCallback(const NxSchemeRowsCallback &pushed)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_pushed = pushed;
+}
+
 std::vector<NxScheme> NxSchemeManage::schemeList() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -449,6 +462,15 @@ int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback 
     if (!m)
         return -1;
     m->setCallbacks(list, added, changed, deleted);
+    return 0;
+}
+
+int centerSetSchemePushedCallback(NxManageCenter *centre, const NxSchemeRowsCallback &pushed)
+{
+    NxSchemeManage *m = schemeManager(centre, 0);
+    if (!m)
+        return -1;
+    m->setPushedCallback(pushed);
     return 0;
 }
 

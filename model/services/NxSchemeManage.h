@@ -24,6 +24,8 @@ inline int code(int kind, int operation) { return First + 4 * kind + operation; 
 using NxSchemeListCallback = std::function<int(std::vector<NxScheme> *list, int kind)>;
 using NxSchemeCallback = std::function<int(NxScheme *scheme, int kind)>;
 using NxSchemeDeletedCallback = std::function<int(int id, int kind)>;
+// The rows of one push (one per id), to be applied together.
+using NxSchemeRowsCallback = std::function<int(std::vector<NxScheme> &rows, int kind)>;
 
 // The answer to an add, change, toggle or delete that came after its request's wait ran out.
 struct NxSchemeLateAnswer
@@ -66,6 +68,9 @@ public:
     void setCallbacks(const NxSchemeListCallback &list, const NxSchemeCallback &added,
                       const NxSchemeCallback &changed, const NxSchemeDeletedCallback &deleted);
 
+    // The rows of a push go to it all at once when it is set, else each to the changed callback.
+    void setPushedCallback(const NxSchemeRowsCallback &pushed);
+
     // Reported, on the receive thread or from settle(), once for each late answer.
     void setLateCallback(const NxSchemeLateCallback &late);
     // The sender's side of a change request with CSeq `cseq`, once it returned `result`: a
@@ -86,6 +91,7 @@ private:
     NxSchemeListCallback m_list;
     NxSchemeCallback m_added;
     NxSchemeCallback m_changed;
+    NxSchemeRowsCallback m_pushed;
     NxSchemeDeletedCallback m_deleted;
     NxSchemeLateCallback m_late;
     std::vector<NxScheme> m_schemes;
@@ -118,5 +124,6 @@ int centerSetSchemeCallbacks(NxManageCenter *centre, const NxSchemeListCallback 
                              const NxSchemeCallback &added, const NxSchemeCallback &changed,
                              const NxSchemeDeletedCallback &deleted);
 int centerSetSchemeLateCallback(NxManageCenter *centre, const NxSchemeLateCallback &late);
+int centerSetSchemePushedCallback(NxManageCenter *centre, const NxSchemeRowsCallback &pushed);
 
 #endif // NXSCHEMEMANAGE_H

@@ -1,5 +1,7 @@
 #include "model/services/NxSsTaskDataMgr.h"
 
+#include "core/NxRequestCodes.h"
+
 #include "core/NxRequestParam.h"
 #include "model/devices/NxCenterCalls.h"
 #include "model/devices/NxViewCtrCenter.h"
@@ -107,6 +109,9 @@ int NxSsTaskDataMgr::onTaskResult(unsigned int code, void *record)
         break;
     case NxCode::SsTaskMod:
         cache->receivePush(*static_cast<NxSsTask *>(record));
+        break;
+    case NxCode::PushedRows:
+        cache->receivePushes(*static_cast<std::vector<NxSsTask> *>(record));
         break;
     case NxSsTaskManage::RemovedNotice:
         cache->receiveDelete(*static_cast<int *>(record));

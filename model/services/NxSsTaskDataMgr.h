@@ -41,7 +41,8 @@ public:
     // reported under it by NxChangeAnswers.
     int commitTask(const NxSsTask *task, int op, int *sentCSeq = nullptr);
 
-    // The receive-thread side: 247 list, 250 pushed task, 251 answer to a delete, a DELETE
+    // The receive-thread side: 247 list, 250 pushed task, 400 the tasks of one push (a
+    // std::vector), 251 answer to a delete, a DELETE
     // notice (NxSsTaskManage::RemovedNotice) and a late answer (NxSsTaskManage::LateNotice).
     static int onTaskResult(unsigned int code, void *record);
 

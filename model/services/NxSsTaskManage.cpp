@@ -93,10 +93,9 @@ bool NxSsTaskManage::onPush(const std::string &key, const std::string &body)
     parseTaskList(body, list);
     // The task cache changes a task in place and appends a new one.
     nxLastRowOfEachId(list, [](const NxSsTask &t) { return t.id; }, NxChangePlace::InPlace, key);
-    for (const NxSsTask &t : list) {
-        NxSsTask copy(t);
-        report(NxCode::SsTaskMod, &copy);
-    }
+    // All rows at once, applied by the cache in one pass.
+    if (!list.empty())
+        report(NxCode::PushedRows, &list);
     return true;
 }
 

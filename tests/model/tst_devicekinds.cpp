@@ -236,7 +236,12 @@ void TstDeviceKinds::fAlarmManagerRoutes()
             value = int(static_cast<NxFAlarmList*>(record)->size());
         else if (code == 290)
             value = static_cast<NxFAlarm*>(record)->terminalId;
-        else if (code == 292)
+        else if (code == NxCode::PushedRows) {
+            // The rows of one push, reported together: one entry each.
+            for (const NxFAlarm& alarm : *static_cast<NxFAlarmList*>(record))
+                seen << qMakePair(code, alarm.terminalId);
+            return 0;
+        } else if (code == 292)
             value = *static_cast<int*>(record);
         seen << qMakePair(code, value);
         return 0;
@@ -248,7 +253,7 @@ void TstDeviceKinds::fAlarmManagerRoutes()
     QVERIFY(!manager.onXmlPush("<?xml version=\"1.0\"?><FireList/>"));
     manager.onDelete("FAlarm", 4);
     manager.onDelete("CAP", 4);
-    QCOMPARE(seen, (QList<QPair<unsigned, int>>{{289, 1}, {290, 8}, {290, 5}, {292, 4}}));
+    QCOMPARE(seen, (QList<QPair<unsigned, int>>{{289, 1}, {NxCode::PushedRows, 8}, {NxCode::PushedRows, 5}, {292, 4}}));
 }
 
 void TstDeviceKinds::ttsManagerRoutes()
@@ -261,6 +266,8 @@ void TstDeviceKinds::ttsManagerRoutes()
             value = int(static_cast<NxTtsList*>(record)->size());
         else if (code == 257)
             value = static_cast<NxTts*>(record)->terminalId;
+        else if (code == NxCode::PushedRows)
+            value = static_cast<NxTtsList*>(record)->front().terminalId;
         else if (code == 258)
             value = *static_cast<int*>(record);
         else if (code == 259)
@@ -277,7 +284,7 @@ void TstDeviceKinds::ttsManagerRoutes()
     manager.onDelete("", 7);
     QCOMPARE(manager.reportPlayTaskCommit(259), 0);
     QCOMPARE(manager.reportPlayTaskCommit(300), 46);
-    QCOMPARE(seen, (QList<QPair<unsigned, int>>{{254, 2}, {257, 3}, {258, 5}, {259, 0}}));
+    QCOMPARE(seen, (QList<QPair<unsigned, int>>{{254, 2}, {NxCode::PushedRows, 3}, {258, 5}, {259, 0}}));
 }
 
 void TstDeviceKinds::broadcastDocument()

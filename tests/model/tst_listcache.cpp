@@ -5,7 +5,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -52,6 +55,64 @@ NxListRules ascendingRules()
     return r;
 }
 
+NxListRules rulesNamed(int rule) // 0 ascending, 1 in place, 2 descending list, changes to the end
+{
+    NxListRules rules = ascendingRules();
+    if (rule == 1) {
+        rules = NxListRules();
+    } else if (rule == 2) {
+        rules.listSort = NxListSort::IdDescending;
+        rules.changeSort = NxListSort::None;
+    }
+    return rules;
+}
+
+// The ids of a push of `added` new records and `changed` held ones onto held ids 0, 2, 4, ...
+// (2 * held - 2): the new ids odd, so that each lands between held ones, in the named order.
+std::vector<int> pushIds(const QString &order, int held, int added, int changed)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < added; ++i)
+        ids.push_back(2 * (held / 2 - added / 2 + i) + 1);
+    for (int i = 0; i < changed; ++i)
+        ids.push_back(2 * (i * held / std::max(changed, 1)));
+    std::sort(ids.begin(), ids.end());
+    if (order == "descending") {
+        std::reverse(ids.begin(), ids.end());
+    } else if (order == "shuffled" || order == "repeated") {
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+        if (order == "repeated") {
+            // Every id twice, the second rows in another order.
+            std::vector<int> again = ids;
+            std::shuffle(again.begin(), again.end(), std::mt19937(11));
+            ids.insert(ids.end(), again.begin(), again.end());
+        }
+    }
+    return ids;
+}
+
+// Counts the reads of a record's id, the cache's unit of work: every look-up, comparison and
+// position taken reads one or two.
+std::atomic<long> idReads{0};
+struct CountingIdOf
+{
+    int operator()(const Row &r) const
+    {
+        ++idReads;
+        return r.terminalId;
+    }
+};
+class CountingCache : public NxListCache<Row, CountingIdOf>
+{
+public:
+    explicit CountingCache(const NxListRules &rules) : NxListCache<Row, CountingIdOf>(rules) {}
+
+protected:
+    void notifyList() override {}
+    void notifyChanged(int) override {}
+    void notifyDeleted(int) override {}
+};
+
 std::atomic<int> pauses{0};
 std::atomic<int> pausedMs{0};
 void countPause(int ms)
@@ -72,6 +133,10 @@ private slots:
     void placementMatchesStableSort();
     void pushOfRepeatedIds_data();
     void pushOfRepeatedIds();
+    void pushesAppliedTogether_data();
+    void pushesAppliedTogether();
+    void pushWorkWhateverTheOrder_data();
+    void pushWorkWhateverTheOrder();
     void indexFollowsChanges();
     void deleteNotice();
     void lockListWithoutList();
@@ -239,6 +304,115 @@ void TestListCache::pushOfRepeatedIds()
     nxLastRowOfEachId(oneId, NxTerminalIdOf(), rules.changePlace, "test push");
     QCOMPARE(int(oneId.size()), 1);
     QCOMPARE(oneId.front().tag, QString("r999"));
+}
+
+void TestListCache::pushesAppliedTogether_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("order");
+    const char *rules[] = {"kept in id order", "changed in place", "changed to the end"};
+    for (int rule = 0; rule < 3; ++rule) {
+        for (const char *order : {"ascending", "descending", "shuffled", "repeated"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(rules[rule], order))) << rule << QString(order);
+    }
+}
+
+// The rows of one push applied together leave the list, the values and the notices that
+// applying them one by one leaves (one row per id: the last one's values), whatever their order.
+void TestListCache::pushesAppliedTogether()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, order);
+    const NxListRules rules = rulesNamed(rule);
+    const auto tagged = [](const RowCache &cache) {
+        QStringList out;
+        for (const Row &r : cache.listCopy())
+            out << QString("%1:%2").arg(r.terminalId).arg(r.tag);
+        return out;
+    };
+    const int held = 300;
+    QList<int> heldIds;
+    for (int i = 0; i < held; ++i)
+        heldIds << 2 * ((i * 7) % held); // held in another order than the ids'
+    std::vector<Row> pushed;
+    int k = 0;
+    for (int id : pushIds(order, held, 200, 60))
+        pushed.push_back(Row{id, QString("p%1").arg(k++)});
+    std::vector<Row> once = pushed;
+    nxLastRowOfEachId(once, NxTerminalIdOf(), rules.changePlace, "test push");
+
+    RowCache oneByOne(rules);
+    RowCache together(rules);
+    oneByOne.receiveList(rows(heldIds));
+    together.receiveList(rows(heldIds));
+    for (const Row &r : once)
+        oneByOne.receivePush(r);
+    if (order == "repeated")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^push: 260 rows repeat an id held before"));
+    together.receivePushes(pushed);
+    QCOMPARE(tagged(together), tagged(oneByOne));
+    QCOMPARE(together.notices, oneByOne.notices);
+    QCOMPARE(together.count(), held + 200);
+    // Every record is found by its id after the push, with the values of its last row.
+    for (const Row &r : once) {
+        Row found;
+        QVERIFY2(together.getRecord(r.terminalId, found), qPrintable(QString::number(r.terminalId)));
+        QCOMPARE(found.tag, r.tag);
+    }
+
+    // Before the first list nothing is applied and nothing told.
+    NxListRules noList = rules;
+    noList.listAtStart = false;
+    RowCache early(noList);
+    std::vector<Row> few{Row{1, "a"}, Row{3, "b"}};
+    early.receivePushes(few);
+    QVERIFY(!early.hasList());
+    QVERIFY(early.notices.isEmpty());
+}
+
+void TestListCache::pushWorkWhateverTheOrder_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("order");
+    const char *rules[] = {"kept in id order", "changed in place", "changed to the end"};
+    for (int rule = 0; rule < 3; ++rule) {
+        for (const char *order : {"ascending", "descending", "shuffled", "repeated"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(rules[rule], order))) << rule << QString(order);
+    }
+}
+
+// A push of N rows (new and held ids) onto M held records reads ids about (N + M) log N times,
+// whatever the order of the ids: no row costs a pass over the list (a changed record moved to
+// the end used to take the positions of every record after it again).
+void TestListCache::pushWorkWhateverTheOrder()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, order);
+    const int held = 20000;
+    const int added = 10000;
+    const int changed = 10000;
+    CountingCache cache(rulesNamed(rule));
+    QList<Row> list;
+    for (int i = 0; i < held; ++i)
+        list.append(Row{2 * i, QString()});
+    cache.storeList(list);
+    Row any;
+    cache.getRecord(0, any); // the index, where the cache keeps one, is built before counting
+    std::vector<Row> pushed;
+    for (int id : pushIds(order, held, added, changed))
+        pushed.push_back(Row{id, "pushed"});
+    const int rows = int(pushed.size());
+    if (order == "repeated")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^push: 20000 rows repeat an id held before"));
+    idReads = 0;
+    std::vector<std::pair<int, NxListCache<Row, CountingIdOf>::PushResult>> results;
+    cache.applyPushes(pushed, results);
+    const long reads = idReads;
+    const double bound = 8.0 * (rows + held) * std::log2(double(rows));
+    QVERIFY2(reads <= bound, qPrintable(QString("%1 id reads for %2 rows onto %3 records (bound %4)")
+                                            .arg(reads).arg(rows).arg(held).arg(qint64(bound))));
+    QCOMPARE(cache.count(), held + added);
+    QCOMPARE(int(results.size()), added + changed);
 }
 
 // Records found by id after every kind of change, also for a list of the cache's that was

@@ -96,7 +96,7 @@ struct Reports
         return [this, kind](unsigned int code, void *record) {
             codes << code;
             if (kind == 0) { // NxMic lists and records
-                if (code == 238 || code == 228) {
+                if (code == 238 || code == 228 || code == NxCode::PushedRows) {
                     auto *l = static_cast<std::vector<NxMic> *>(record);
                     counts << int(l->size());
                     ids << (l->empty() ? -1 : l->front().terminalId);
@@ -111,7 +111,7 @@ struct Reports
                     ids << static_cast<NxMic *>(record)->terminalId;
                 }
             } else { // mobile terminals
-                if (code == 278 || code == 283) {
+                if (code == 278 || code == 283 || code == NxCode::PushedRows) {
                     auto *l = static_cast<std::vector<NxD62> *>(record);
                     counts << int(l->size());
                     ids << (l->empty() ? -1 : l->front().terminalId);
@@ -504,9 +504,10 @@ void TestMicManagers::d52Reports()
     m.onDelete("", 8);
     m.onDelete("D54", 9);
     m.onDelete("d52", 10);
-    QCOMPARE(r.codes, (QList<unsigned int>{228, 233, 231, 231, 232}));
-    QCOMPARE(r.counts, (QList<int>{2, 0, 1, 1, 1}));
-    QCOMPARE(r.ids, (QList<int>{5, -1, 3, 11, 7}));
+    // The rows of one push go together.
+    QCOMPARE(r.codes, (QList<unsigned int>{228, 233, NxCode::PushedRows, 232}));
+    QCOMPARE(r.counts, (QList<int>{2, 0, 2, 1}));
+    QCOMPARE(r.ids, (QList<int>{5, -1, 3, 7}));
 }
 
 void TestMicManagers::d54Reports()
@@ -527,7 +528,7 @@ void TestMicManagers::d54Reports()
     m.onDelete("D54", 27);
     m.onDelete("", 27);
     m.onDelete("D52", 27);
-    QCOMPARE(r.codes, (QList<unsigned int>{238, 243, 241, 242}));
+    QCOMPARE(r.codes, (QList<unsigned int>{238, 243, NxCode::PushedRows, 242}));
     QCOMPARE(r.ids, (QList<int>{27, -1, 27, 27}));
 }
 
@@ -559,10 +560,10 @@ void TestMicManagers::d62Reports()
     QVERIFY(!m.onPush("SqlConfig_dsk62", "[]"));
     m.onDelete("D62", 9);
     m.onDelete("", 9);
-    QCOMPARE(r.codes, (QList<unsigned int>{278, 278, 283, 282, 285, 287, 279, 279, 281}));
-    QCOMPARE(r.counts, (QList<int>{0, 2, 1, 1, 0, 1, 1, 1, 1}));
+    QCOMPARE(r.codes, (QList<unsigned int>{278, 278, 283, 282, 285, 287, NxCode::PushedRows, 281}));
+    QCOMPARE(r.counts, (QList<int>{0, 2, 1, 1, 0, 1, 2, 1}));
     // The list and the push go in descending id order.
-    QCOMPARE(r.ids, (QList<int>{-1, 9, 12, 1201, -1, 6, 9, 3, 9}));
+    QCOMPARE(r.ids, (QList<int>{-1, 9, 12, 1201, -1, 6, 9, 9}));
 }
 
 QTEST_GUILESS_MAIN(TestMicManagers)

@@ -10,7 +10,11 @@
 #include "sim/SimInstallation.h"
 
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <algorithm>
+#include <random>
 
 // The caches against the simulated installation over loopback.
 class TestModelSim : public QObject
@@ -28,6 +32,8 @@ private slots:
     void taskListAndChanges();
     void taskDelete();
     void xmlTaskManagersTakeTheirDeleteNotices();
+    void playTermPushOutOfIdOrder_data();
+    void playTermPushOutOfIdOrder();
 
 private:
     std::unique_ptr<LinkFixture> m_link;
@@ -321,6 +327,74 @@ void TestModelSim::xmlTaskManagersTakeTheirDeleteNotices()
     QCOMPARE(planCalls.load(), 1);
     play->setDeleteCallback([](int) {});
     plan->setDeleteCallback([](int) {});
+}
+
+
+void TestModelSim::playTermPushOutOfIdOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("descending") << "descending";
+    QTest::newRow("shuffled") << "shuffled";
+    QTest::newRow("each id twice") << "repeated";
+}
+
+// One push from the server of new terminals whose ids run before and after the held ones, in
+// any order and with repeats: each is held once, in id order, with its last row's values, and
+// the new terminals are announced by a list notice or two, not one each.
+void TestModelSim::playTermPushOutOfIdOrder()
+{
+    QFETCH(QString, order);
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    SignalLog lists(cache, &NxPlayTermListMgr::gotPlayTermList);
+    QCOMPARE(cache->requestPlayTermList(), 0);
+    QTRY_COMPARE(lists.count(), 1);
+    const int held = cache->count();
+    // The list is read again at the end: the server's table never held the pushed terminals.
+    const auto reread = qScopeGuard([cache, held] {
+        cache->requestPlayTermList();
+        QTRY_COMPARE(cache->count(), held);
+    });
+    const int added = 3000;
+    std::vector<int> ids;
+    for (int i = 1; i <= added / 2; ++i)
+        ids.push_back(-i);
+    for (int i = 0; i < added / 2; ++i)
+        ids.push_back(299999 - i);
+    if (order != "descending")
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(3));
+    Json::Value rows(Json::arrayValue);
+    const auto row = [](int id, const std::string &name) {
+        Json::Value r(Json::objectValue);
+        r["terminalId"] = std::to_string(id);
+        r["name"] = name;
+        r["broVol"] = std::to_string((id % 90 + 90) % 90);
+        return r;
+    };
+    for (int id : ids)
+        rows.append(row(id, order == "repeated" ? "first" : "T" + std::to_string(id)));
+    if (order == "repeated") {
+        std::reverse(ids.begin(), ids.end());
+        for (int id : ids)
+            rows.append(row(id, "T" + std::to_string(id)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("^SqlConfig_ipamp: %1 rows repeat an id").arg(added)));
+    }
+    SignalLog changed(cache, &NxPlayTermListMgr::playTermChanged);
+    lists.clear();
+    m_link->sim.push(SimText::push("SqlConfig", "ipamp", SimInstallation::rowsText(rows)));
+    QTRY_COMPARE(cache->count(), held + added);
+    QTRY_VERIFY(!lists.isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY2(lists.count() <= 2, qPrintable(QString("%1 list notices").arg(lists.count())));
+    QCOMPARE(changed.count(), 0);
+    const QList<NxTerminal> list = cache->listCopy();
+    for (int i = 1; i < list.size(); ++i)
+        QVERIFY2(list[i - 1].terminalId < list[i].terminalId, qPrintable(QString::number(list[i].terminalId)));
+    for (int id : ids) {
+        NxTerminal t;
+        QVERIFY2(cache->getPlayTerm(id, t), qPrintable(QString::number(id)));
+        QCOMPARE(t.name, "T" + std::to_string(id));
+        QCOMPARE(t.broVol, (id % 90 + 90) % 90);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModelSim)

@@ -1,3 +1,4 @@
+#include "core/NxRequestCodes.h"
 #include "core/NxRequestParam.h"
 #include "model/devices/NxCapManage.h"
 #include "model/devices/NxCenterCalls.h"
@@ -18,8 +19,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <thread>
+
+#include <time.h>
 
 // Managers and caches without a server: request texts, answers, pushes and
 // failures fed to them directly.
@@ -33,6 +38,8 @@ private slots:
     void terminalManagerAnswers();
     void playTermCache();
     void newTerminalsOfAPushShareNotices();
+    void pushOutOfIdOrder_data();
+    void pushOutOfIdOrder();
     void taskManagerAnswers();
     void taskDeleteAnswers_data();
     void taskDeleteAnswers();
@@ -70,15 +77,23 @@ QString rowText(const NxBaseTerminal &t)
     return QString("%1 %2").arg(t.terminalId).arg(QString::fromStdString(t.name));
 }
 
-// A manager's callback that adds each record reported with `pushCode` to `got`, as rowText.
-template <typename Record>
-NxResultCallback pushedRows(QStringList &got, unsigned pushCode)
+// A manager's callback that adds each record of the pushes it reports (the rows of one push
+// together) to `got`, as text(record).
+template <typename Record, typename Text>
+NxResultCallback pushedRows(QStringList &got, Text text)
 {
-    return [&got, pushCode](unsigned code, void *record) {
-        if (code == pushCode)
-            got << rowText(*static_cast<const Record *>(record));
+    return [&got, text](unsigned code, void *record) {
+        if (code == NxCode::PushedRows) {
+            for (const Record &r : *static_cast<const std::vector<Record> *>(record))
+                got << text(r);
+        }
         return 0;
     };
+}
+template <typename Record>
+NxResultCallback pushedRows(QStringList &got)
+{
+    return pushedRows<Record>(got, [](const Record &r) { return rowText(r); });
 }
 
 } // namespace
@@ -172,8 +187,10 @@ void TestPlayTerm::terminalManagerAnswers()
     m.setCallback([&got](unsigned code, void *record) {
         if (code == 3)
             got << QString("list %1").arg(static_cast<std::vector<NxTerminal> *>(record)->size());
-        else if (code == 10)
-            got << QString("push %1").arg(static_cast<NxTerminal *>(record)->terminalId);
+        else if (code == NxCode::PushedRows) {
+            for (const NxTerminal &t : *static_cast<std::vector<NxTerminal> *>(record))
+                got << QString("push %1").arg(t.terminalId);
+        }
         else if (code == 7)
             got << QString("refused %1 %2").arg(static_cast<NxRequestParam *>(record)->id)
                        .arg(QString::fromStdString(static_cast<NxRequestParam *>(record)->text));
@@ -315,6 +332,94 @@ void TestPlayTerm::newTerminalsOfAPushShareNotices()
     QVERIFY2(seen.size() <= pushed / 10, qPrintable(QString("%1 notices for %2 new terminals").arg(seen.size()).arg(pushed)));
 }
 
+void TestPlayTerm::pushOutOfIdOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("descending") << "descending";
+    QTest::newRow("shuffled") << "shuffled";
+    QTest::newRow("each id twice") << "repeated";
+}
+
+// A push of new terminals whose ids land between held ones, in any order and with repeats,
+// costs the cache about what a push of as many new terminals after every held one costs: no
+// terminal moves every one after its place. The work is the receive thread's processor time
+// (not the clock's, which a busy machine stretches), against such a push in the same run; each
+// terminal is held once, with its last row's values.
+void TestPlayTerm::pushOutOfIdOrder()
+{
+    QFETCH(QString, order);
+    NxPlayTermListMgr *cache = NxPlayTermListMgr::instance();
+    const auto empty = qScopeGuard([] {
+        std::vector<NxTerminal> none;
+        NxPlayTermListMgr::onPlayTermResult(NxCode::PlayTermList, &none);
+        QCoreApplication::processEvents();
+    });
+    const int held = 80000;
+    const int added = 80000;
+    const auto terminal = [](int id, const char *tag) {
+        NxTerminal t;
+        t.terminalId = id;
+        t.name = std::string(tag) + " " + std::to_string(id);
+        return t;
+    };
+    // Processor time of this thread for one push onto the held even ids 0 .. 2 * held - 2.
+    const auto pushMs = [&](std::vector<NxTerminal> rows) {
+        std::vector<NxTerminal> list;
+        for (int i = 0; i < held; ++i)
+            list.push_back(terminal(2 * i, "held"));
+        NxPlayTermListMgr::onPlayTermResult(NxCode::PlayTermList, &list);
+        timespec t0, t1;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        NxPlayTermListMgr::onPlayTermResult(NxCode::PushedRows, &rows);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        return (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
+    };
+    std::vector<int> ids;
+    for (int i = 0; i < added; ++i)
+        ids.push_back(2 * i + 1);
+    if (order == "descending")
+        std::reverse(ids.begin(), ids.end());
+    else
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(5));
+    std::vector<NxTerminal> rows;
+    for (int id : ids)
+        rows.push_back(terminal(id, order == "repeated" ? "first" : "pushed"));
+    if (order == "repeated") {
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(9));
+        for (int id : ids)
+            rows.push_back(terminal(id, "pushed"));
+    }
+    // As many rows after every held terminal, ascending (each id twice where the push repeats).
+    std::vector<NxTerminal> after;
+    for (int copy = 0; copy < (order == "repeated" ? 2 : 1); ++copy) {
+        for (int i = 0; i < added; ++i)
+            after.push_back(terminal(2 * held + i, "pushed"));
+    }
+
+    // The least of three runs of each, so that a run cut short by other work counts less.
+    double outOfOrder = 0, appended = 0;
+    for (int run = 0; run < 3; ++run) {
+        if (order == "repeated") {
+            for (int push = 0; push < 2; ++push)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("^push: %1 rows repeat an id").arg(added)));
+        }
+        const double a = pushMs(after);
+        const double o = pushMs(rows);
+        appended = run == 0 ? a : std::min(appended, a);
+        outOfOrder = run == 0 ? o : std::min(outOfOrder, o);
+    }
+    QVERIFY2(outOfOrder <= 6 * appended + 5,
+             qPrintable(QString("%1 ms for %2 new terminals %3 between held ones, %4 ms after them")
+                            .arg(outOfOrder, 0, 'f', 1).arg(added).arg(order).arg(appended, 0, 'f', 1)));
+    const QList<NxTerminal> list = cache->listCopy();
+    QCOMPARE(list.size(), held + added);
+    // Pushed last: the terminals between the held ones.
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(list.at(i).terminalId, i);
+        QCOMPARE(list.at(i).name, std::string(i % 2 ? "pushed " : "held ") + std::to_string(i));
+    }
+}
+
 void TestPlayTerm::taskManagerAnswers()
 {
     NxSsTaskManage m;
@@ -322,8 +427,10 @@ void TestPlayTerm::taskManagerAnswers()
     m.setCallback([&got](unsigned code, void *record) {
         if (code == 247)
             got << QString("list %1").arg(static_cast<std::vector<NxSsTask> *>(record)->size());
-        else if (code == 250)
-            got << QString("push %1").arg(static_cast<NxSsTask *>(record)->id);
+        else if (code == NxCode::PushedRows) {
+            for (const NxSsTask &t : *static_cast<std::vector<NxSsTask> *>(record))
+                got << QString("push %1").arg(t.id);
+        }
         else if (code == 251)
             got << QString("delete %1 %2").arg(static_cast<NxRequestParam *>(record)->id)
                        .arg(QString::fromStdString(static_cast<NxRequestParam *>(record)->text));
@@ -451,19 +558,10 @@ void TestPlayTerm::pushRepeatingIds()
     QFETCH(QString, logged);
     QStringList got;
     NxTerminalManage terminals;
-    terminals.setCallback([&got](unsigned code, void *record) {
-        const auto *t = static_cast<NxTerminal *>(record);
-        if (code == 10)
-            got << QString("%1 %2").arg(t->terminalId).arg(QString::fromStdString(t->name));
-        return 0;
-    });
+    terminals.setCallback(pushedRows<NxTerminal>(got));
     NxSsTaskManage tasks;
-    tasks.setCallback([&got](unsigned code, void *record) {
-        const auto *t = static_cast<NxSsTask *>(record);
-        if (code == 250)
-            got << QString("%1 %2").arg(t->id).arg(QString::fromStdString(t->name));
-        return 0;
-    });
+    tasks.setCallback(pushedRows<NxSsTask>(
+        got, [](const NxSsTask &t) { return QString("%1 %2").arg(t.id).arg(QString::fromStdString(t.name)); }));
     NxSchemeManage schemes;
     schemes.setCallbacks(nullptr, nullptr,
                          [&got](NxScheme *s, int) {
@@ -477,17 +575,17 @@ void TestPlayTerm::pushRepeatingIds()
         return 0;
     });
     NxFAlarmManage alarms;
-    alarms.setResultCallback(pushedRows<NxFAlarm>(got, NxFAlarmManage::FAlarmDetailCode));
+    alarms.setResultCallback(pushedRows<NxFAlarm>(got));
     NxMicManage serverMics;
-    serverMics.setCallback(pushedRows<NxMic>(got, NxMicCode::Detail));
+    serverMics.setCallback(pushedRows<NxMic>(got));
     NxD52Manage d52;
-    d52.setCallback(pushedRows<NxMic>(got, NxD52Code::Set));
+    d52.setCallback(pushedRows<NxMic>(got));
     NxD54Manage d54;
-    d54.setCallback(pushedRows<NxMic>(got, NxD54Code::Set));
+    d54.setCallback(pushedRows<NxMic>(got));
     NxD62Manage d62;
-    d62.setCallback(pushedRows<NxD62>(got, NxD62Code::One));
+    d62.setCallback(pushedRows<NxD62>(got));
     NxTtsManage tts;
-    tts.setResultCallback(pushedRows<NxTts>(got, NxTtsManage::TtsNameCode));
+    tts.setResultCallback(pushedRows<NxTts>(got));
     QTest::ignoreMessage(QtWarningMsg, logged.toUtf8().constData());
     const std::string k = key.toStdString();
     const std::string b = body.toStdString();

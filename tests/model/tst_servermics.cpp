@@ -1,5 +1,6 @@
 #include "../common/SimInstallFixture.h"
 
+#include "core/NxRequestCodes.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMicListMgr.h"
 #include "model/devices/NxMicManage.h"
@@ -302,7 +303,8 @@ void TestServerMics::pushesAndDeletes()
     m.onResponse(262, "[]");
     m.onResponse(264, "[{\"terminalId\":\"4\"}]"); // a settings answer is not read
     m.onResponse(277, "[]");                      // outside the handled codes
-    const std::vector<std::pair<unsigned, int>> expected = {{263, 8}, {263, 4}, {265, 57}, {262, 0}};
+    // The rows of one push go together (their count here).
+    const std::vector<std::pair<unsigned, int>> expected = {{unsigned(NxCode::PushedRows), 2}, {265, 57}, {262, 0}};
     QCOMPARE(got, expected);
 }
 

@@ -47,6 +47,7 @@ private slots:
     void schemeLateAnswers();
     void schemeSetIdsMustBeWhole();
     void schemeCacheCallbacks();
+    void schemePushAppliedTogether();
 
     void parametersEndToEnd();
     void logServerKeptWithoutRows();
@@ -483,6 +484,57 @@ void TestServerServices::schemeManagerReports()
         "list 0 2", "list 0 2", "list 0 2", "list 2 1", "changed 2 8", "added 2 8", "changed 0 9", "changed 0 9", "changed 0 10", "deleted 0 2",
         "changed 0 14", "changed 0 12", "changed 0 13", "deleted 1 5", "deleted 3 6"};
     QCOMPARE(QStringList(calls.begin(), calls.end()).join(", "), QStringList(expected.begin(), expected.end()).join(", "));
+}
+
+// The schemes of one push leave the list, the notices and the delivered scheme that applying
+// them one by one leaves: held ones replaced in place, new ones appended in row order, a row
+// without an id skipped.
+void TestServerServices::schemePushAppliedTogether()
+{
+    NxSchemeListMgr *cache = NxSchemeListMgr::instance();
+    NxQtViewSignal *signals_ = cache->getViewCtrl(3)->signalObject();
+    std::vector<NxScheme> held;
+    for (int i = 1; i <= 1000; ++i) {
+        NxScheme s;
+        s.id = 2 * i;
+        held.push_back(s);
+    }
+    std::vector<NxScheme> rows;
+    for (int i = 1000; i >= 1; --i) {
+        NxScheme s;
+        s.id = i % 2 ? i : 2 * i; // new odd ids and held even ones, from the top down
+        s.name = "pushed " + std::to_string(i);
+        rows.push_back(s);
+    }
+    rows.insert(rows.begin() + 10, NxScheme()); // id 0: no scheme
+    const auto apply = [&](bool together) {
+        cache->onSchemeList(&held, 3);
+        QStringList notices;
+        QObject receiver;
+        QObject::connect(signals_, &NxQtViewSignal::addTerminal, &receiver, [&notices](int id) { notices << QString("add %1").arg(id); });
+        QObject::connect(signals_, &NxQtViewSignal::updateTerminal, &receiver, [&notices](int id) { notices << QString("update %1").arg(id); });
+        std::vector<NxScheme> pushed = rows;
+        if (together) {
+            cache->onSchemesPushed(pushed, 3);
+        } else {
+            for (NxScheme &s : pushed)
+                cache->onSchemeChanged(&s, 3);
+        }
+        QCoreApplication::processEvents();
+        QStringList list;
+        QList<NxScheme> *now = cache->getSchemeList(3);
+        for (const NxScheme &s : *now)
+            list << QString("%1 %2").arg(s.id).arg(QString::fromStdString(s.name));
+        cache->unlock();
+        return QStringList{notices.join(", "), list.join(", "), QString::number(cache->currentScheme().id)};
+    };
+    const QStringList oneByOne = apply(false);
+    const QStringList together = apply(true);
+    QCOMPARE(together, oneByOne);
+    QVERIFY2(together.at(1).startsWith("2 , 4 pushed 2, 6 , 8 pushed 4, "), qPrintable(together.at(1).left(60)));
+    QVERIFY2(together.at(1).endsWith("3 pushed 3, 1 pushed 1"), qPrintable(together.at(1).right(60)));
+    QVERIFY(together.at(0).startsWith("update 2000, add 999, update 1996, add 997"));
+    QCOMPARE(together.at(2), QString("1"));
 }
 
 void TestServerServices::schemeCacheCallbacks()
