@@ -128,6 +128,9 @@ public:
     void setSend(Send send) { m_send = std::move(send); }
     // The text of a prompt refusal (the dialog's error).
     void setRefusedText(const QString& text) { m_refusedText = text; }
+    // The text that tells the record's deletion, where the dialog edits several records and
+    // names the one that went; by default NxEdit::deletedText.
+    void setDeletedText(const QString& text) { m_deletedText = text; }
     // After a send whose wait ran out: reads again what the page shows, and says so. Without
     // one (no page shows the record) the time-out is told as a change that may have been made.
     void setReread(std::function<void()> reread) { m_reread = std::move(reread); }
@@ -365,7 +368,7 @@ private:
 
     Outcome gone()
     {
-        NxModal::message(deletedText(), 1, NxTipsInfo::tipsText());
+        NxModal::message(m_deletedText.isEmpty() ? deletedText() : m_deletedText, 1, NxTipsInfo::tipsText());
         return Gone;
     }
 
@@ -651,4 +654,5 @@ private:
     std::function<QString(const Record&)> m_name;
     std::function<void()> m_reread;
     QString m_refusedText;
+    QString m_deletedText;
 };

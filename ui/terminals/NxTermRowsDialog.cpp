@@ -2,6 +2,7 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxPlayTermListMgr.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxRecordEdit.h"
 #include "ui/terminals/NxTermMerge.h"
 
@@ -43,6 +44,7 @@ void NxTermRowsDialog::acceptRows(int nameColumn, const std::function<void(int r
         NxTermMerge::fields(edit, QStringLiteral("%1: ").arg(localToQString(base.name.c_str())));
         edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Deleted; });
         edit.setSend([](NxTerminal&, int*) { return 0; });
+        edit.setDeletedText(NxDeletedWatch::memberDeletedText(localToQString(base.name.c_str())));
         const NxEdit::Outcome outcome = edit.submit(mine);
         // A question the operator cancels keeps the dialog open as it is; nothing is sent.
         if (outcome == NxEdit::Kept)
