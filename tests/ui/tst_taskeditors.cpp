@@ -1533,9 +1533,10 @@ private slots:
         modal.onDialog<NxTimerTaskEditDialog>(add);
         click(page.get(), "fNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
-        // Before the refusal came, the second add goes out only on the operator's word.
-        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server now "
-                                             "holds a record of that name, which may be the one it made. Add it again?");
+        // Before the refusal came, the second add goes out only on the operator's word, told that
+        // the task of the name holds other values than were sent.
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server holds "
+                                             "a record of that name with other values than were sent. Add it again?");
         const QStringList told = waitForAnswer ? (QStringList{unanswered(), refused}) : (QStringList{unanswered(), again});
         QCOMPARE(modal.texts(), told);
         // The refusal that comes after the next OK made the task tells nothing.
@@ -1761,9 +1762,10 @@ private slots:
             list->setCurrentCell(rowWithId(list, id), 0);
         click(page.get(), id == 0 ? "fNewBtn" : "fEditBtn");
         QCOMPARE(results, (QList<int>{0, 0}));
-        // A second add goes out on the operator's word, told that a task of the name stands.
-        const QString again = QStringLiteral("No answer has come yet to the add of \"%1\". The server now holds a "
-                                             "record of that name, which may be the one it made. Add it again?")
+        // A second add goes out on the operator's word, told that a task of the name stands with
+        // other values.
+        const QString again = QStringLiteral("No answer has come yet to the add of \"%1\". The server holds a record "
+                                             "of that name with other values than were sent. Add it again?")
                                   .arg(name);
         QCOMPARE(modal.texts(), id == 0 ? (QStringList{unanswered(), again, unanswered()})
                                         : (QStringList{unanswered(), unanswered()}));

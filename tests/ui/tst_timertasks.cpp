@@ -654,8 +654,8 @@ private slots:
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
-        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server now "
-                                             "holds a record of that name, which may be the one it made. Add it again?");
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server holds "
+                                             "a record of that name with other values than were sent. Add it again?");
         const QStringList told = waitForAnswer ? (QStringList{unanswered(), refused}) : (QStringList{unanswered(), again});
         QCOMPARE(script.texts(), told);
         // The refusal that comes after the next OK made the scheme tells nothing.
@@ -752,7 +752,8 @@ private slots:
         });
         TaskScreen::click(page->schemePane(), "fSchEditBtn");
         QCOMPARE(script.texts(), QStringList{deletedMeanwhile()});
-        QVERIFY(result != 0);
+        // Closed as a cancel closes it: nothing was saved.
+        QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(schemePosts().isEmpty());
         flushSchemeNotices();
         QCOMPARE(rowOf(schemes, 3), -1);
