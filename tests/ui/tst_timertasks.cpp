@@ -45,6 +45,14 @@ int cachedSchemeOf(int taskId)
     return NxSsTaskDataMgr::instance()->findTask(taskId, t) ? t.schemeId : -100;
 }
 
+// Whether the boxes are the one question the edit puts before sending over a record whose read
+// again failed.
+bool askedUnread(const QStringList& texts)
+{
+    return texts.size() == 1 && texts.first().startsWith(QLatin1String("The server's record could not be read again:"))
+           && texts.first().endsWith(QLatin1String("Send anyway?"));
+}
+
 NxScheme cachedScheme(int id)
 {
     NxScheme s;
@@ -447,21 +455,25 @@ private slots:
     }
 
     // 方案属性's OK reads the list again first. A read that fails (no answer in time, refused, or
-    // an answer that is no list of schemes) does not block the OK: the rename goes out over the
-    // scheme the console holds, and no box speaks of a list. A list without the scheme (an empty
-    // one) is a deletion: told, nothing sent.
+    // an answer that is no list of schemes) does not block the OK, nor does it send blindly over
+    // the scheme the console read last, whose texts another console may have changed since: it
+    // asks. Yes sends the rename; No sends nothing and keeps the dialog with what was typed. A
+    // list without the scheme (an empty one) is a deletion: told, nothing sent.
     void propertiesAfterAFailedRead_data()
     {
         QTest::addColumn<QString>("read"); // "slow", "refused", "no list", "empty list"
-        QTest::newRow("no answer in time") << "slow";
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("an answer that is no list") << "no list";
-        QTest::newRow("an empty list") << "empty list";
+        QTest::addColumn<int>("answer");   // to the question
+        QTest::newRow("no answer in time") << "slow" << 1;
+        QTest::newRow("refused") << "refused" << 1;
+        QTest::newRow("refused, No") << "refused" << 0;
+        QTest::newRow("an answer that is no list") << "no list" << 1;
+        QTest::newRow("an empty list") << "empty list" << 1;
     }
 
     void propertiesAfterAFailedRead()
     {
         QFETCH(QString, read);
+        QFETCH(int, answer);
         chooseScheme(2);
         auto restore = qScopeGuard([&] {
             fx.clearFaults();
@@ -470,7 +482,9 @@ private slots:
             fx.sim.answerNextWith("schemelist", std::string(), 0);
         });
         ModalScript script;
+        script.boxAnswer = answer;
         int result = -1;
+        QString kept;
         script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
             TaskScreen::setText(d, "fSchemeNameLe", "Work days");
             if (read == "slow")
@@ -481,6 +495,7 @@ private slots:
                 fx.sim.answerNextWith("schemelist", read == "no list" ? "{}" : "[]");
             TaskScreen::click(d, "fOkButton");
             result = d->result();
+            kept = TaskScreen::child<QLineEdit>(d, "fSchemeNameLe")->text();
             if (result != QDialog::Accepted)
                 TaskScreen::click(d, "fCancelButton");
         });
@@ -490,7 +505,13 @@ private slots:
             QVERIFY(schemePosts().isEmpty());
             return;
         }
-        QCOMPARE(script.texts(), QStringList());
+        QVERIFY2(askedUnread(script.texts()), qPrintable(script.texts().join('|')));
+        if (answer == 0) {
+            QCOMPARE(result, 0);
+            QCOMPARE(kept, QString("Work days"));
+            QVERIFY(schemePosts().isEmpty());
+            return;
+        }
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(schemePosts().size(), 1);
         const std::string body = schemePosts().last().body;
@@ -502,6 +523,62 @@ private slots:
         fx.sim.releaseHeld();
         flushSchemeNotices();
         QCOMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+    }
+
+    // 启用/禁用方案 after another console renamed the scheme, of which this console hears
+    // nothing, when the list read again fails: the toggle would send the name this console read
+    // last, so it asks first. No sends nothing, and the server keeps the other console's name
+    // and the flag; Yes sends the flag over the scheme as this console holds it.
+    void toggleAfterAFailedRead_data()
+    {
+        QTest::addColumn<QString>("read"); // "slow", "refused", "no list"
+        QTest::addColumn<int>("answer");   // to the question
+        QTest::newRow("refused, No") << "refused" << 0;
+        QTest::newRow("refused, Yes") << "refused" << 1;
+        QTest::newRow("an answer that is no list, No") << "no list" << 0;
+        QTest::newRow("no answer in time, No") << "slow" << 0;
+    }
+
+    void toggleAfterAFailedRead()
+    {
+        QFETCH(QString, read);
+        QFETCH(int, answer);
+        chooseScheme(2);
+        QCOMPARE(cachedScheme(2).enable, 1);
+        auto restore = qScopeGuard([&] {
+            fx.clearFaults();
+            fx.sim.holdAnswer("schemelist", 0, 0);
+            fx.sim.releaseHeld();
+            fx.sim.answerNextWith("schemelist", std::string(), 0);
+        });
+        {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            Json::Value* row = fx.installation->table("timerplan")->find(2);
+            QVERIFY(row);
+            (*row)["name"] = "Work days";
+        }
+        if (read == "slow")
+            fx.sim.holdAnswer("schemelist", 60000);
+        else if (read == "refused")
+            fx.refuse("schemelist");
+        else
+            fx.sim.answerNextWith("schemelist", "{}");
+        ModalScript script;
+        script.boxAnswer = answer;
+        TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QVERIFY2(askedUnread(script.texts()), qPrintable(script.texts().join('|')));
+        const Json::Value stored = fx.installation->rowCopy("timerplan", 2);
+        if (answer == 0) {
+            QVERIFY(schemePosts().isEmpty());
+            QCOMPARE(QString::fromStdString(stored["name"].asString()), QString("Work days"));
+            QCOMPARE(QString::fromStdString(stored["enable"].asString()), QString("1"));
+            return;
+        }
+        QCOMPARE(schemePosts().size(), 1);
+        const std::string body = schemePosts().last().body;
+        for (const char* fragment : {"\"Id\":\"2\"", "\"Name\":\"Weekdays\"", "\"Enable\":\"0\""})
+            QVERIFY2(body.find(fragment) != std::string::npos, body.c_str());
+        QCOMPARE(QString::fromStdString(stored["enable"].asString()), QString("0"));
     }
 
     // 启用/禁用方案 after another console renamed the scheme and set its comment, of which this
