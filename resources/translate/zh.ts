@@ -2099,6 +2099,10 @@ Replace it?</source>
         <translation>否</translation>
     </message>
     <message>
+        <source>The server's record could not be read again: changes another console made since this console last read it would be replaced. Send anyway?</source>
+        <translation>无法重新读取服务器上的记录：其他控制台自本控制台上次读取以来所做的更改将被替换。仍然发送吗？</translation>
+    </message>
+    <message>
         <source>The server refused to add "%1" after all. OK sends it again.</source>
         <translation>服务器最终拒绝了添加“%1”。按确定将再次发送。</translation>
     </message>

@@ -202,7 +202,10 @@ void checkFailedReadAgain(Fixture& fixture, const Script& script, OpenDialog ope
         fixture.sim.answerNextWith(read, readAgain.trimmed().toStdString());
     fixture.sim.clearReceived();
     pressOk(dialog.get());
-    QCOMPARE(script.texts(), QStringList{});
+    // Sent on the operator's word (the script answers Yes).
+    QCOMPARE(script.texts(), QStringList{QStringLiteral("The server's record could not be read again: changes another "
+                                                        "console made since this console last read it would be "
+                                                        "replaced. Send anyway?")});
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(fixture.sim.received("POST", store.toStdString()).size(), size_t(1));
     QCOMPARE(storedBook(installation, book, owner), stored);

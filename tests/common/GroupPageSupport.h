@@ -301,8 +301,8 @@ struct Fixture
     }
 
     // The list read again at the editor's OK fails as `fault` says (see failedReadAgainRows) for
-    // the set of the id, which `fill` renames to `name` leaving the rest. A failed read sends the
-    // rename over the set the console holds and says nothing; a list without the set ("[]") is
+    // the set of the id, which `fill` renames to `name` leaving the rest. A failed read asks, and
+    // on Yes sends the rename over the set the console holds; a list without the set ("[]") is
     // its deletion: told, nothing sent, the editor closed. A read answered after the rename went
     // out is older than it and leaves the page showing the new name.
     template <typename Editor>
@@ -336,7 +336,10 @@ struct Fixture
             QCOMPARE(result, int(QDialog::Rejected));
             return;
         }
-        QCOMPARE(modal.texts(), QStringList{});
+        // Sent on the operator's word (the script answers Yes).
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("The server's record could not be read again: changes "
+                                                       "another console made since this console last read it "
+                                                       "would be replaced. Send anyway?")});
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(commits().size(), before + 1);
         const QJsonObject sent = TerminalPage::body(commits().back());

@@ -1,10 +1,12 @@
 // The one edit path every dialog and row action sends through: the operator's change is what a
 // widget changed from what it showed, merged over the server's record as it stands when sent; a
-// field both changed is asked (again, when it changed under the question); a failed read does not
-// block; an unanswered send is settled by its late answer or by what the server shows.
+// field both changed is asked (again, when it changed under the question, read again where no
+// notice keeps the record current); a failed read again sends only on the operator's word; an
+// unanswered send is settled by its late answer or by what the server shows.
 
 #include "common/ModalScript.h"
 #include "ui/base/NxRecordEdit.h"
+#include "ui/base/NxRowEdits.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -33,7 +35,54 @@ struct Server
     QList<Rec> sent;
     QList<int> results;   // what each send answers, then 0
     int cseq = 100;
+    // For a record no notice keeps current: the console's copy from its last read, and whether
+    // the next reads fail.
+    Rec copy;
+    bool readFails = false;
+    int reads = 0;
 };
+
+// The record is read again from the server (no notice keeps the console's copy current).
+void readAgainFrom(NxRecordEdit<Rec>& edit, Server& server)
+{
+    server.copy = server.held;
+    edit.setCurrent([&server](Rec& out) {
+        out = server.copy;
+        return NxEdit::Holds;
+    });
+    edit.setReadAgain([&server](Rec& out) {
+        ++server.reads;
+        if (!server.readFails)
+            server.copy = server.held;
+        out = server.copy;
+        return server.readFails ? NxEdit::Unread : NxEdit::Holds;
+    });
+}
+
+// The server's records of one kind, for the finder of what an add made.
+struct Records
+{
+    std::vector<std::pair<int, Rec>> list;
+    NxRecordEdit<Rec>::Listed listed() const { return list; }
+};
+
+// Counts the comparisons of a member merge.
+struct Counted
+{
+    int value = 0;
+    static long long comparisons;
+    bool operator<(const Counted& o) const
+    {
+        ++comparisons;
+        return value < o.value;
+    }
+    bool operator==(const Counted& o) const
+    {
+        ++comparisons;
+        return value == o.value;
+    }
+};
+long long Counted::comparisons = 0;
 
 void describe(NxRecordEdit<Rec>& edit, Server& server, bool ordered = false)
 {
@@ -62,6 +111,9 @@ void describe(NxRecordEdit<Rec>& edit, Server& server, bool ordered = false)
 
 const QString noAnswer = QStringLiteral(
     "No answer came in time. The change may have been made: the page shows what the server holds now.");
+const QString unreadQuestion =
+    QStringLiteral("The server's record could not be read again: changes another console made since this console "
+                   "last read it would be replaced. Send anyway?");
 
 } // namespace
 
@@ -73,20 +125,33 @@ private slots:
     void oneField_data();
     void oneField();
     void aValueTheWidgetCouldNotShowStaysTheServers();
+    void pushUnderTheQuestionIsAskedAgain_data();
     void pushUnderTheQuestionIsAskedAgain();
     void cancelledQuestionSendsNothing();
     void failedReadMergesOverTheHeldRecord_data();
     void failedReadMergesOverTheHeldRecord();
+    void failedReadAsksTheOperator_data();
+    void failedReadAsksTheOperator();
+    void afterAnAnsweredSendTheConsoleHoldsWhatItSent();
     void unansweredChange_data();
     void unansweredChange();
+    void lateRefusalNamesWhatWasSent();
+    void unansweredChangeInTheServersForm_data();
+    void unansweredChangeInTheServersForm();
     void unansweredWithoutRereadIsToldUnknown();
     void sendUnchanged_data();
     void sendUnchanged();
     void unansweredAddIsNotSentAgainUnasked_data();
     void unansweredAddIsNotSentAgainUnasked();
     void lateAddSuccessWithoutItsRecordSaysSo();
+    void theOneFinderOfAnAddsRecord_data();
+    void theOneFinderOfAnAddsRecord();
+    void commitAndAct_data();
+    void commitAndAct();
+    void aRowsUnansweredEditSettlesItsNextAction();
     void memberLists_data();
     void memberLists();
+    void memberMergeIsNLogN();
 };
 
 void TestRecordEdit::oneField_data()
@@ -156,14 +221,27 @@ void TestRecordEdit::aValueTheWidgetCouldNotShowStaysTheServers()
     QCOMPARE(peer.sent.first().volume, 9);
 }
 
+// While the first question is open the other console saves the name Z and a new volume. Where
+// no notice keeps the record current only the server's stored record changes, and the edit reads
+// it again by itself when the question is answered.
+void TestRecordEdit::pushUnderTheQuestionIsAskedAgain_data()
+{
+    QTest::addColumn<bool>("readAgain");
+    QTest::newRow("a cache kept current by notices") << false;
+    QTest::newRow("read again, no notice") << true;
+}
+
 void TestRecordEdit::pushUnderTheQuestionIsAskedAgain()
 {
+    QFETCH(bool, readAgain);
+
     ModalScript modal;
     Server peer;
     peer.held.name = "X";
     NxRecordEdit<Rec> edit(Rec{});
     describe(edit, peer);
-    // While the first question is open the other console saves the name Z and a new volume.
+    if (readAgain)
+        readAgainFrom(edit, peer);
     modal.onBox = [&peer](BaseMessageDialog*) {
         if (peer.held.name == "X") {
             peer.held.name = "Z";
@@ -176,6 +254,7 @@ void TestRecordEdit::pushUnderTheQuestionIsAskedAgain()
     QCOMPARE(modal.texts(),
              (QStringList{QStringLiteral("Name was changed on the server meanwhile to \"X\". Replace it with \"Mine\"?"),
                           QStringLiteral("Name was changed on the server meanwhile to \"Z\". Replace it with \"Mine\"?")}));
+    QCOMPARE(peer.reads, readAgain ? 3 : 0);
     QCOMPARE(peer.sent.size(), 1);
     QCOMPARE(peer.sent.first().name, std::string("Mine"));
     QCOMPARE(peer.sent.first().volume, 65);
@@ -203,7 +282,8 @@ void TestRecordEdit::failedReadMergesOverTheHeldRecord_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("sends");
 
-    QTest::newRow("read refused or late") << int(NxEdit::Unread) << int(NxEdit::Done) << QStringList() << 1;
+    QTest::newRow("read refused or late, sent on the operator's word")
+        << int(NxEdit::Unread) << int(NxEdit::Done) << QStringList{unreadQuestion} << 1;
     QTest::newRow("the list read again is without it")
         << int(NxEdit::Deleted) << int(NxEdit::Gone)
         << QStringList{QStringLiteral("This record was deleted on the server meanwhile. Nothing was sent for it.")} << 0;
@@ -234,6 +314,86 @@ void TestRecordEdit::failedReadMergesOverTheHeldRecord()
         QCOMPARE(peer.sent.first().name, std::string("Lobby"));
         QCOMPARE(peer.sent.first().volume, 60);
     }
+}
+
+// A read again that fails neither blocks the OK nor sends blindly: the operator is asked, and
+// only Yes sends, over the copy held.
+void TestRecordEdit::failedReadAsksTheOperator_data()
+{
+    QTest::addColumn<bool>("typesAName");
+    QTest::addColumn<bool>("failsUnderTheQuestion");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("sends");
+
+    const QString conflict =
+        QStringLiteral("Name was changed on the server meanwhile to \"X\". Replace it with \"Mine\"?");
+    QTest::newRow("No keeps the dialog") << true << false << 0 << int(NxEdit::Kept) << QStringList{unreadQuestion} << 0;
+    QTest::newRow("Yes sends") << true << false << 1 << int(NxEdit::Done) << QStringList{unreadQuestion} << 1;
+    QTest::newRow("nothing changed: nothing asked") << false << false << 1 << int(NxEdit::Done) << QStringList() << 0;
+    QTest::newRow("the read after a question fails")
+        << true << true << 1 << int(NxEdit::Done) << QStringList{conflict, unreadQuestion} << 1;
+}
+
+void TestRecordEdit::failedReadAsksTheOperator()
+{
+    QFETCH(bool, typesAName);
+    QFETCH(bool, failsUnderTheQuestion);
+    QFETCH(int, answer);
+    QFETCH(int, outcome);
+    QFETCH(QStringList, texts);
+    QFETCH(int, sends);
+
+    ModalScript modal;
+    modal.boxAnswer = answer;
+    Server peer;
+    // The console's copy holds another console's volume (and, where the read fails under a
+    // question, its name); the server then takes a newer volume, which only a read that works
+    // brings.
+    peer.held.volume = 60;
+    if (failsUnderTheQuestion)
+        peer.held.name = "X";
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    readAgainFrom(edit, peer);
+    peer.held.volume = 80;
+    if (failsUnderTheQuestion)
+        modal.onBox = [&peer](BaseMessageDialog*) { peer.readFails = true; };
+    else
+        peer.readFails = true;
+    Rec typed;
+    if (typesAName)
+        typed.name = "Mine";
+    QCOMPARE(int(edit.submit(typed)), outcome);
+    QCOMPARE(modal.texts(), texts);
+    QCOMPARE(peer.sent.size(), sends);
+    if (sends) {
+        QCOMPARE(peer.sent.first().name, std::string("Mine"));
+        QCOMPARE(peer.sent.first().volume, failsUnderTheQuestion ? 80 : 60);
+    }
+}
+
+// The edit lives across OKs. Its first send was answered, but no notice brought it to the
+// console's copy: a second OK whose read fails merges over what this console sent, and asks
+// nothing about its own change.
+void TestRecordEdit::afterAnAnsweredSendTheConsoleHoldsWhatItSent()
+{
+    ModalScript modal;
+    Server peer;
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    readAgainFrom(edit, peer);
+    Rec typed;
+    typed.name = "Lobby";
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    peer.readFails = true;
+    peer.copy = Rec{};   // what the console read before its change
+    typed.name = "Foyer";
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(modal.texts(), QStringList{unreadQuestion});
+    QCOMPARE(peer.sent.size(), 2);
+    QCOMPARE(peer.sent.last().name, std::string("Foyer"));
 }
 
 void TestRecordEdit::unansweredChange_data()
@@ -278,6 +438,68 @@ void TestRecordEdit::unansweredChange()
     QCOMPARE(modal.texts().mid(1), told.isEmpty() ? QStringList() : QStringList{told});
     QCOMPARE(edit.submit(typed), NxEdit::Done);
     QCOMPARE(peer.sent.size(), 1 + sendsAtSecondOk);
+}
+
+// The late refusal names the name this operator sent, though another console renamed the record
+// meanwhile; the next OK asks over that console's name and sends.
+void TestRecordEdit::lateRefusalNamesWhatWasSent()
+{
+    ModalScript modal;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    edit.setReread([] {});
+    Rec typed;
+    typed.name = "Mine";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    peer.held.name = "Other";
+    edit.lateAnswer(peer.cseq, 1);
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(modal.texts().mid(1),
+             (QStringList{
+                 QStringLiteral("The server refused the change of \"Mine\" after all. OK sends it again."),
+                 QStringLiteral("Name was changed on the server meanwhile to \"Other\". Replace it with \"Mine\"?")}));
+    QCOMPARE(peer.sent.size(), 2);
+    QCOMPARE(peer.sent.last().name, std::string("Mine"));
+}
+
+// An unanswered change is settled as an add is: the server's record holding every field the
+// operator changed, in the server's form, is the change made, whatever another console did to
+// the other fields meanwhile.
+void TestRecordEdit::unansweredChangeInTheServersForm_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("sendsAtSecondOk");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("the name without its trailing blank") << QStringLiteral("Lobby") << 0 << QStringList();
+    QTest::newRow("another name")
+        << QStringLiteral("Foyer") << 1
+        << QStringList{QStringLiteral("Name was changed on the server meanwhile to \"Foyer\". Replace it with \"Lobby \"?")};
+}
+
+void TestRecordEdit::unansweredChangeInTheServersForm()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, sendsAtSecondOk);
+    QFETCH(QStringList, texts);
+
+    ModalScript modal;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    NxRecordEdit<Rec> edit(Rec{});
+    describe(edit, peer);
+    edit.setReread([] {});
+    Rec typed;
+    typed.name = "Lobby ";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    peer.held.name = stored.toStdString();
+    peer.held.volume = 70;
+    QCOMPARE(edit.submit(typed), NxEdit::Done);
+    QCOMPARE(modal.texts().mid(1), texts);
+    QCOMPARE(peer.sent.size(), 1 + sendsAtSecondOk);
+    QCOMPARE(edit.unanswered(), false);
 }
 
 // No page shows the record (a microphone's key rows): the time-out says only that the change
@@ -398,45 +620,258 @@ void TestRecordEdit::lateAddSuccessWithoutItsRecordSaysSo()
                                                   "record it made, so nothing further was sent."));
 }
 
+// The one finder of the record an unanswered add made, and the question before a second add
+// saying what is known of a record of the add's name.
+void TestRecordEdit::theOneFinderOfAnAddsRecord_data()
+{
+    QTest::addColumn<bool>("stoodBefore");
+    QTest::addColumn<QString>("arrives");   // a record that comes during the wait, or none
+    QTest::addColumn<int>("arrivesVolume");
+    QTest::addColumn<bool>("chosenId");
+    QTest::addColumn<QString>("question");   // the question before a second add, or none
+
+    const QString stoodAsSent =
+        QStringLiteral("No answer has come yet to the add of \"Hall \". The server holds a record of that name with the "
+                       "values sent, which stood before this add was sent. Add it again?");
+    QTest::newRow("another console's identical record stood before the send")
+        << true << QString() << 50 << false << stoodAsSent;
+    QTest::newRow("its record comes, the name without its trailing blank")
+        << false << QStringLiteral("Hall") << 50 << false << QString();
+    QTest::newRow("a record of its name with other values comes")
+        << false << QStringLiteral("Hall") << 99 << false
+        << QStringLiteral("No answer has come yet to the add of \"Hall \". The server holds a record of that name with "
+                          "other values than were sent. Add it again?");
+    QTest::newRow("none of its name")
+        << false << QStringLiteral("Lobby") << 50 << false
+        << QStringLiteral("No answer has come yet to the add of \"Hall \". The server holds no record of that name. Add "
+                          "it again?");
+    QTest::newRow("the console chose the id: the record at it, in any form")
+        << false << QStringLiteral("HALL") << 99 << true << QString();
+}
+
+void TestRecordEdit::theOneFinderOfAnAddsRecord()
+{
+    QFETCH(bool, stoodBefore);
+    QFETCH(QString, arrives);
+    QFETCH(int, arrivesVolume);
+    QFETCH(bool, chosenId);
+    QFETCH(QString, question);
+
+    ModalScript modal;
+    modal.boxAnswer = 0;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    Records records;
+    if (stoodBefore) {
+        Rec theirs;
+        theirs.id = 3;
+        records.list.push_back({3, theirs});
+    }
+    NxRecordEdit<Rec> edit(Rec{}, true);
+    describe(edit, peer);
+    edit.setListed([&records] { return records.listed(); });
+    if (chosenId) {
+        edit.setChosenId([](const Rec& r) { return r.id; });
+        edit.setSend([&peer](Rec& r, int* cseq) {
+            r.id = 7;
+            peer.sent << r;
+            *cseq = ++peer.cseq;
+            return int(NxUnanswered::NoAnswer);
+        });
+    }
+    Rec typed;
+    typed.name = "Hall ";
+    QCOMPARE(edit.submit(typed), NxEdit::Kept);
+    if (!arrives.isEmpty()) {
+        Rec made;
+        made.id = chosenId ? 7 : 5;
+        made.name = arrives.toStdString();
+        made.volume = arrivesVolume;
+        records.list.push_back({made.id, made});
+    }
+    QCOMPARE(int(edit.submit(typed)), int(question.isEmpty() ? NxEdit::Done : NxEdit::Kept));
+    QCOMPARE(modal.texts().mid(1), question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(peer.sent.size(), 1);
+    QCOMPARE(edit.adding(), !question.isEmpty());
+}
+
+// The dialog's OK and a row action in the edit's one shape.
+void TestRecordEdit::commitAndAct_data()
+{
+    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("rejected");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("sent") << int(NxEdit::Holds) << 0 << true << false << QStringList();
+    QTest::newRow("refused: kept open") << int(NxEdit::Holds) << 1 << false << false
+                                        << QStringList{QStringLiteral("Setting Error!")};
+    QTest::newRow("deleted: rejected")
+        << int(NxEdit::Deleted) << 0 << false << true
+        << QStringList{QStringLiteral("This record was deleted on the server meanwhile. Nothing was sent for it.")};
+}
+
+void TestRecordEdit::commitAndAct()
+{
+    QFETCH(int, read);
+    QFETCH(int, result);
+    QFETCH(bool, closes);
+    QFETCH(bool, rejected);
+    QFETCH(QStringList, texts);
+
+    ModalScript modal;
+    Server peer;
+    peer.read = NxEdit::Read(read);
+    peer.results << result;
+    {
+        QDialog dialog;
+        QSignalSpy rejects(&dialog, &QDialog::rejected);
+        NxRecordEdit<Rec> edit(Rec{});
+        describe(edit, peer);
+        Rec typed;
+        typed.name = "Lobby";
+        QCOMPARE(edit.commit(dialog, typed), closes);
+        QCOMPARE(rejects.count(), rejected ? 1 : 0);
+        QCOMPARE(modal.texts(), texts);
+    }
+    // A row action changes what the row showed: a volume the row could not show (7, shown as 0)
+    // stays the server's on a rename.
+    modal.boxes.clear();
+    peer.sent.clear();
+    peer.results << result;
+    peer.held = Rec{};
+    peer.held.volume = 7;
+    NxRecordEdit<Rec> row(peer.held);
+    describe(row, peer);
+    Rec shown = peer.held;
+    shown.volume = 0;
+    row.opened(shown);
+    QCOMPARE(row.act([](Rec& r) { r.name = "Foyer"; }), closes);
+    QCOMPARE(modal.texts(), texts);
+    QCOMPARE(peer.sent.size(), read == NxEdit::Deleted ? 0 : 1);
+    if (!peer.sent.isEmpty()) {
+        QCOMPARE(peer.sent.first().name, std::string("Foyer"));
+        QCOMPARE(peer.sent.first().volume, 7);
+    }
+}
+
+// A row action's send went unanswered and another console set the volume meanwhile: the next
+// action on that row is the same edit, which asks rather than sending over that change unasked.
+void TestRecordEdit::aRowsUnansweredEditSettlesItsNextAction()
+{
+    ModalScript modal;
+    modal.boxAnswer = 0;
+    Server peer;
+    peer.results << NxUnanswered::NoAnswer;
+    NxRowEdits<Rec> rows([&peer](NxRecordEdit<Rec>& edit, int) {
+        describe(edit, peer);
+        edit.setReread([] {});
+    });
+    const auto toSeventy = [](Rec& r) { r.volume = 70; };
+    QCOMPARE(rows.act(1, peer.held, toSeventy), false);
+    QVERIFY(rows.edit(1)->unanswered());
+    peer.held.volume = 60;
+    QCOMPARE(rows.act(1, peer.held, toSeventy), false);
+    QCOMPARE(modal.texts().mid(1), QStringList{QStringLiteral(
+                                       "Volume was changed on the server meanwhile to \"60\". Replace it with \"70\"?")});
+    QCOMPARE(peer.sent.size(), 1);
+    // Settled, the row's next action opens over what the row holds then.
+    rows.edit(1)->lateAnswer(peer.cseq, 1);
+    QCOMPARE(rows.act(1, peer.held, [](Rec& r) { r.volume = 75; }), true);
+    QCOMPARE(peer.sent.size(), 2);
+    QCOMPARE(peer.sent.last().volume, 75);
+}
+
 void TestRecordEdit::memberLists_data()
 {
     QTest::addColumn<bool>("ordered");
+    QTest::addColumn<std::vector<int>>("base");
+    QTest::addColumn<std::vector<int>>("shown");   // what the widgets could show of the base
     QTest::addColumn<std::vector<int>>("server");
     QTest::addColumn<std::vector<int>>("mine");
+    QTest::addColumn<bool>("rename");
     QTest::addColumn<std::vector<int>>("sent");
     QTest::addColumn<bool>("asked");
 
-    const std::vector<int> base{1, 2, 3};
+    using L = std::vector<int>;
+    const L base{1, 2, 3};
     QTest::newRow("server holds the base: the operator's order stands")
-        << true << base << std::vector<int>{3, 1, 2} << std::vector<int>{3, 1, 2} << false;
+        << true << base << base << base << L{3, 1, 2} << false << L{3, 1, 2} << false;
     QTest::newRow("unordered, both changed: merged member by member")
-        << false << std::vector<int>{1, 2, 3, 9} << std::vector<int>{1, 3, 4} << std::vector<int>{1, 3, 9, 4} << false;
+        << false << base << base << L{1, 2, 3, 9} << L{1, 3, 4} << false << L{1, 3, 9, 4} << false;
     QTest::newRow("ordered, both changed: asked")
-        << true << std::vector<int>{1, 2, 3, 9} << std::vector<int>{3, 2, 1} << std::vector<int>{3, 2, 1} << true;
+        << true << base << base << L{1, 2, 3, 9} << L{3, 2, 1} << false << L{3, 2, 1} << true;
     QTest::newRow("a member twice on the server is kept once")
-        << false << std::vector<int>{1, 2, 2, 3} << std::vector<int>{1, 2, 3, 5} << std::vector<int>{1, 2, 3, 5}
-        << false;
+        << false << base << base << L{1, 2, 2, 3} << L{1, 2, 3, 5} << false << L{1, 2, 3, 5} << false;
+    QTest::newRow("a member the widgets did not show stays when another is ticked")
+        << false << L{1, 2, 9} << L{1, 2} << L{1, 2, 9} << L{1, 2, 3} << false << L{1, 2, 9, 3} << false;
+    QTest::newRow("a member the widgets did not show stays when one is unticked")
+        << false << L{1, 2, 9} << L{1, 2} << L{1, 2, 9} << L{1} << false << L{1, 9} << false;
+    QTest::newRow("a member the server listed twice is sent once on a rename")
+        << false << L{1, 2, 2, 3} << base << L{1, 2, 2, 3} << base << true << base << false;
+    QTest::newRow("a member ticked twice is sent once")
+        << false << base << base << base << L{1, 2, 3, 4, 4} << false << L{1, 2, 3, 4} << false;
 }
 
 void TestRecordEdit::memberLists()
 {
     QFETCH(bool, ordered);
+    QFETCH(std::vector<int>, base);
+    QFETCH(std::vector<int>, shown);
     QFETCH(std::vector<int>, server);
     QFETCH(std::vector<int>, mine);
+    QFETCH(bool, rename);
     QFETCH(std::vector<int>, sent);
     QFETCH(bool, asked);
 
     ModalScript modal;
     Server peer;
     peer.held.members = server;
-    NxRecordEdit<Rec> edit(Rec{});
+    Rec opening;
+    opening.members = base;
+    NxRecordEdit<Rec> edit(opening);
     describe(edit, peer, ordered);
-    Rec typed;
+    Rec widgets = opening;
+    widgets.members = shown;
+    edit.opened(widgets);
+    Rec typed = widgets;
     typed.members = mine;
+    if (rename)
+        typed.name = "Lobby";
     QCOMPARE(edit.submit(typed), NxEdit::Done);
     QCOMPARE(modal.count(), asked ? 1 : 0);
     QCOMPARE(peer.sent.size(), 1);
     QCOMPARE(peer.sent.first().members, sent);
+}
+
+// 100,000 members on both sides: the merge compares O(n log n) times, not O(n * n).
+void TestRecordEdit::memberMergeIsNLogN()
+{
+    const int n = 100000;
+    std::vector<Counted> shown;
+    std::vector<Counted> mine;
+    std::vector<Counted> current;
+    for (int i = 0; i < n; ++i) {
+        shown.push_back(Counted{i});
+        if (i % 10 != 0)
+            mine.push_back(Counted{i});
+        if (i % 7 != 0)
+            current.push_back(Counted{i});
+    }
+    for (int i = 0; i < n / 10; ++i) {
+        mine.push_back(Counted{n + i});
+        current.push_back(Counted{2 * n + i});
+    }
+    Counted::comparisons = 0;
+    NxRecordEdit<Rec>::mergeMemberList(shown, mine, current);
+    // 2 n log2 n for each of the sorts, searches and the set of members taken.
+    const long long bound = 3LL * 2 * n * 17 * 2;
+    QVERIFY2(Counted::comparisons < bound, qPrintable(QString::number(Counted::comparisons)));
+    std::size_t kept = 0;
+    for (int i = 0; i < n; ++i)
+        kept += i % 7 != 0 && i % 10 != 0 ? 1 : 0;
+    QCOMPARE(current.size(), kept + 2 * (n / 10));
 }
 
 QTEST_MAIN(TestRecordEdit)

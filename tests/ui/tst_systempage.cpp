@@ -32,6 +32,13 @@
 
 #include <memory>
 
+namespace {
+// Asked before a change goes over a parameter list that could not be read again.
+const QString unreadQuestion =
+    QStringLiteral("The server's record could not be read again: changes another console made since this console "
+                   "last read it would be replaced. Send anyway?");
+} // namespace
+
 class TestSystemPage : public QObject, SystemPageFixture
 {
     Q_OBJECT
@@ -227,7 +234,8 @@ private slots:
         box->setChecked(true);
         field->setText(typed);
         child<QPushButton>(*page, "fVadpushButton")->click();
-        QCOMPARE(modal.texts(), QStringList{message});
+        // The refused read again is asked about first; the page's own refusal reads nothing.
+        QCOMPARE(modal.texts(), serverRefuses ? (QStringList{unreadQuestion, message}) : QStringList{message});
         QCOMPARE(field->text(), typed);
         QCOMPARE(mark->text(), QString("[未设置]"));
 
@@ -242,7 +250,7 @@ private slots:
         QVERIFY(!box->isChecked());
         QCOMPARE(field->text(), QString("600"));
         QCOMPARE(mark->text(), QString("[已设置]"));
-        QCOMPARE(modal.count(), 1);
+        QCOMPARE(modal.count(), serverRefuses ? 2 : 1);
     }
 
     // A change the server refuses shows the error and marks nothing as set.
@@ -262,7 +270,8 @@ private slots:
         setIn(*page, "fTitleNameGb", "fSaveTileBtn");
         QCOMPARE(stored.count(), 0);
         QCOMPARE(page->systemName(), QString("Campus broadcast centre"));
-        QCOMPARE(modal.texts(), (QStringList{"Setting Error!", "Setting Error!"}));
+        // The refused reads again are asked about, and Yes sends.
+        QCOMPARE(modal.texts(), (QStringList{unreadQuestion, "Setting Error!", unreadQuestion, "Setting Error!"}));
         QCOMPARE(posts("SystemParameter"), 2);
 
         fixture.clearFaults();
@@ -273,7 +282,7 @@ private slots:
         // (The list read before each change reports the server's name again.)
         QCOMPARE(stored.last().at(0).toString(), QString("North"));
         QCOMPARE(page->systemName(), QString("North"));
-        QCOMPARE(modal.count(), 2);
+        QCOMPARE(modal.count(), 4);
         setParameter("System_Name", "Campus broadcast centre");
         setParameter("Record_Server", "127.0.0.1:8906");
 
@@ -341,7 +350,9 @@ private slots:
         box->setChecked(true);
         field->setText(typed);
         child<QPushButton>(*page, button.toLatin1().constData())->click();
-        QCOMPARE(modal.texts(), QStringList{"Setting Error!"});
+        // The password is in no list; every other read again is refused too, asked about first.
+        QCOMPARE(modal.texts(), group == "fUserPassGb" ? QStringList{"Setting Error!"}
+                                                       : (QStringList{unreadQuestion, "Setting Error!"}));
         QCOMPARE(QByteArray::fromStdString(body(type.constData())), sent);
         QCOMPARE(field->text(), typed);
         QVERIFY(box->isChecked());
@@ -351,7 +362,7 @@ private slots:
         fixture.clearFaults();
         fixture.sim.clearReceived();
         child<QPushButton>(*page, button.toLatin1().constData())->click();
-        QCOMPARE(modal.count(), 1);
+        QCOMPARE(modal.count(), group == "fUserPassGb" ? 1 : 2);
         QCOMPARE(QByteArray::fromStdString(body(type.constData())), sent);
         QVERIFY(!box->isChecked());
         if (label)
@@ -460,9 +471,9 @@ private slots:
         QCOMPARE(modal.count(), 0);
     }
 
-    // The name is sent though the list read again before it gets no answer in time, and that
-    // list, which shows the name before the change, does not put the old name back when it
-    // comes: neither in the field nor in the title.
+    // The name is sent, on the operator's word, though the list read again before it gets no
+    // answer in time, and that list, which shows the name before the change, does not put the
+    // old name back when it comes: neither in the field nor in the title.
     void lateReadKeepsTheSentName()
     {
         ModalScript modal;
@@ -482,7 +493,8 @@ private slots:
         child<QLineEdit>(*page, "fTitleLe")->setText("North");
         child<QPushButton>(*page, "fSaveTileBtn")->click();
         QCOMPARE(fixture.sim.heldCount(), 1);
-        QCOMPARE(modal.texts(), QStringList{});
+        // Sent on the operator's word (the script answers Yes).
+        QCOMPARE(modal.texts(), QStringList{unreadQuestion});
         QCOMPARE(body("SystemParameter"), std::string("{\"Action\":\"Mod\",\"Name\":\"System_Name\",\"Value\":\"North\"}\n"));
         QCOMPARE(page->title(), QString("North"));
         // The held list goes out now; a request answered after it shows it dispatched, and the
@@ -499,7 +511,9 @@ private slots:
     }
 
     // Another console changes the name again while the question about its first change is
-    // open: the question is put again with the newest name, and OK then sends the operator's.
+    // open (only the server's stored name changes; no notice tells of it): the page reads the
+    // list again when the question is answered, puts the question again with the newest name,
+    // and OK then sends the operator's.
     void nameChangedUnderTheQuestion()
     {
         ModalScript modal;
@@ -513,7 +527,6 @@ private slots:
             if (++boxes != 1)
                 return;
             setParameter("System_Name", "Third");
-            QCOMPARE(NxServerConfigMgr::instance()->requestSystemParameter(), 0);
         };
         fixture.sim.clearReceived();
         child<QGroupBox>(*page, "fTitleNameGb")->setChecked(true);
@@ -583,7 +596,8 @@ private slots:
         if (!typed.isEmpty())
             field->setText(typed);
         child<QPushButton>(*page, button.toLatin1().constData())->click();
-        QCOMPARE(listReads(), std::size_t(1));
+        // Read before the merge, and again once a question was answered OK.
+        QCOMPARE(listReads(), std::size_t(!question.isEmpty() && answer == 1 ? 2 : 1));
         QCOMPARE(modal.texts(), question.isEmpty() ? QStringList{} : QStringList{question});
         if (sent.isEmpty()) {
             QCOMPARE(posts("SystemParameter"), 0);

@@ -45,12 +45,11 @@ int cachedSchemeOf(int taskId)
     return NxSsTaskDataMgr::instance()->findTask(taskId, t) ? t.schemeId : -100;
 }
 
-// Whether the boxes are the one question the edit puts before sending over a record whose read
-// again failed.
-bool askedUnread(const QStringList& texts)
+// The question before sending over a record whose read again failed.
+QString unreadAsked()
 {
-    return texts.size() == 1 && texts.first().startsWith(QLatin1String("The server's record could not be read again:"))
-           && texts.first().endsWith(QLatin1String("Send anyway?"));
+    return QStringLiteral("The server's record could not be read again: changes another console made since this "
+                          "console last read it would be replaced. Send anyway?");
 }
 
 NxScheme cachedScheme(int id)
@@ -505,7 +504,7 @@ private slots:
             QVERIFY(schemePosts().isEmpty());
             return;
         }
-        QVERIFY2(askedUnread(script.texts()), qPrintable(script.texts().join('|')));
+        QCOMPARE(script.texts(), QStringList{unreadAsked()});
         if (answer == 0) {
             QCOMPARE(result, 0);
             QCOMPARE(kept, QString("Work days"));
@@ -566,7 +565,7 @@ private slots:
         ModalScript script;
         script.boxAnswer = answer;
         TaskScreen::click(page->schemePane(), "fSchEnableBtn");
-        QVERIFY2(askedUnread(script.texts()), qPrintable(script.texts().join('|')));
+        QCOMPARE(script.texts(), QStringList{unreadAsked()});
         const Json::Value stored = fx.installation->rowCopy("timerplan", 2);
         if (answer == 0) {
             QVERIFY(schemePosts().isEmpty());

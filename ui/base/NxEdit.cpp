@@ -95,6 +95,12 @@ QString NxEdit::conflictText(const QString& label, const QString& theirs, const 
         .arg(label, NxPeerText::cellText(theirs), NxPeerText::cellText(mine));
 }
 
+QString NxEdit::unreadText()
+{
+    return tr("The server's record could not be read again: changes another console made since this console last "
+              "read it would be replaced. Send anyway?");
+}
+
 QString NxEdit::deletedText()
 {
     return NxDeletedWatch::deletedText();

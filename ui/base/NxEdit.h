@@ -9,21 +9,24 @@ class NxDeletedWatch;
 // edit shows, the question put for a field both changed, and the late answer of a send whose
 // wait ran out.
 //
-// The rules every edit follows, in one place:
+// The rules every edit follows, in one place (docs/edits.md says each in full):
 // - The operator's change is what a widget shows now against what it showed at opening (or at
 //   the last send that was answered): a field the widget could not show or read keeps the
-//   server's value.
+//   server's text.
 // - OK sends the operator's changes on the record as the server holds it when sent; a field
 //   both changed, to different values, is asked, with the values as the dialog shows them. The
-//   question runs an event loop: the record is taken again when it is answered, and a field
-//   that changed again is asked again, the others take the newest value.
-// - A read again that fails (refused, late, no list of such records) does not block the OK: it
-//   merges over the record the console holds. A record the server deleted (its removal notice,
-//   or a list read again without it) is told and nothing is sent.
+//   question runs an event loop: the record is taken again when it is answered (read again where
+//   no notice keeps it current), and a field that changed again is asked again.
+// - Unordered member lists merge member by member; a member the widgets did not show is never
+//   removed, and each member is sent once.
+// - After an answered send, the record this edit holds is what it sent.
+// - A read again that fails asks the operator before anything is sent. A record the server
+//   deleted (its removal notice, or a list read again without it) is told and nothing is sent.
 // - A send whose wait ran out is no refusal: it is told as such and the page is read again. Its
-//   late answer decides: a success makes the sent record the base, a refusal is told by name
-//   and the next OK sends again. A change the server shows made is not sent again; an add whose
-//   record the server does not show is sent a second time only when the operator confirms it.
+//   late answer decides: a success makes the sent record the base, a refusal is told naming what
+//   was sent and the next OK sends again. Before it, a change the server shows made (every field
+//   the operator changed, in the server's form) is not sent again; an add whose record the one
+//   finder does not find is sent a second time only when the operator confirms it.
 class NxEdit : public QObject
 {
     Q_OBJECT
@@ -69,6 +72,8 @@ public:
 
     // "%1 was changed on the server meanwhile to \"%2\". Replace it with \"%3\"?"
     static QString conflictText(const QString& label, const QString& theirs, const QString& mine);
+    // The question before a send over a record that could not be read again.
+    static QString unreadText();
     // "This record was deleted on the server meanwhile. Nothing was sent for it."
     static QString deletedText();
     // "The server refused to add \"%1\" after all. OK sends it again."

@@ -65,6 +65,7 @@ public:
                             [member](Record& to, const Record& from) { to.*member = from.*member; },
                             [member, show](const Record& r) { return QString(show(r.*member)); },
                             {},
+                            {},
                             [member](const Record& held, const Record& sent) {
                                 return storedSame(held.*member, sent.*member);
                             }});
@@ -82,7 +83,7 @@ public:
     {
         m_fields.push_back({label, [get](const Record& a, const Record& b) { return get(a) == get(b); },
                             [get, set](Record& to, const Record& from) { set(to, get(from)); },
-                            [get, show](const Record& r) { return QString(show(get(r))); }, {},
+                            [get, show](const Record& r) { return QString(show(get(r))); }, {}, {},
                             [get](const Record& held, const Record& sent) { return storedSame(get(held), get(sent)); }});
     }
 
@@ -95,13 +96,20 @@ public:
     {
         Field f{label, [get](const Record& a, const Record& b) { return get(a) == get(b); },
                 [get, set](Record& to, const Record& from) { set(to, get(from)); },
-                [get, show](const Record& r) { return QString(show(get(r))); }, {},
+                [get, show](const Record& r) { return QString(show(get(r))); }, {}, {},
                 [get](const Record& held, const Record& sent) { return get(held) == get(sent); }};
         if (!ordered) {
-            f.mergeMembers = [get, set](const Record& base, const Record& mine, Record& out) {
+            f.mergeMembers = [get, set](const Record& shown, const Record& mine, Record& out) {
                 auto merged = get(out);
-                mergeMemberList(get(base), get(mine), merged);
+                mergeMemberList(get(shown), get(mine), merged);
                 set(out, merged);
+            };
+            // A member the server listed twice is sent once.
+            f.once = [get, set](Record& out) {
+                const auto list = get(out);
+                const auto once = onceInOrder(list);
+                if (once.size() != list.size())
+                    set(out, once);
             };
             // The server may list a set's members in an order of its own.
             f.stored = [get](const Record& held, const Record& sent) {
@@ -190,7 +198,7 @@ public:
     {
         if (watchedDeleted())
             return gone();
-        if (unanswered() && !settlePending())
+        if (unanswered() && m_adding && !settleAdd())
             return Kept;
         if (m_unfound) {
             NxModal::message(madeUnfoundText(nameOf(m_pendingSent)), 1, NxTipsInfo::tipsText());
@@ -198,10 +206,14 @@ public:
         }
         Record out = mine;
         if (!m_adding) {
-            Record current = m_base;
-            const Read read = m_readAgain ? m_readAgain(current) : take(current);
+            m_unreadSeen = false;
+            Record current;
+            const Read read = readNow(current);
             if (read == Deleted || watchedDeleted())
                 return gone();
+            // An unanswered change the server shows made is not sent again.
+            if (unanswered() && read == Holds && showsMade(current))
+                adopt(current);
             m_gone = false;
             if (!merge(mine, current, out))
                 return Kept;
@@ -214,6 +226,14 @@ public:
                 m_last = current;
                 return Done;
             }
+            // The record could not be read again: what is sent may undo another console's
+            // change made since this console last read it, so only on the operator's word.
+            if (m_unreadSeen && NxModal::message(unreadText(), 3) != 1)
+                return Kept;
+        }
+        for (const Field& f : m_fields) {
+            if (f.once)
+                f.once(out);
         }
         return send(out, mine);
     }
@@ -223,34 +243,50 @@ public:
     const Record& base() const { return m_base; }
     bool adding() const { return m_adding; }
 
-    // The member merge: the operator's additions and removals (base to mine) applied to the
-    // server's current list, in its order, with the operator's additions after it.
+    // The member merge: the operator's additions and removals (what the widgets showed to
+    // mine) applied to the server's current list, in its order, with the operator's additions
+    // after it, each member once. A member the widgets did not show (one no cache knows, or a
+    // text no id reads from) is neither added nor removed by the operator: it stays as the
+    // server holds it. Sorting and binary searches keep it O(n log n).
     template <typename T>
-    static void mergeMemberList(const std::vector<T>& base, const std::vector<T>& mine, std::vector<T>& current)
+    static void mergeMemberList(const std::vector<T>& shown, const std::vector<T>& mine, std::vector<T>& current)
     {
-        if (current == base) {
-            current = mine;
+        if (current == shown) {
+            current = onceInOrder(mine);
             return;
         }
-        const std::vector<T> inBase = sorted(base);
+        const std::vector<T> inShown = sorted(shown);
         const std::vector<T> inMine = sorted(mine);
         auto holds = [](const std::vector<T>& set, const T& member) {
             return std::binary_search(set.begin(), set.end(), member);
         };
         std::vector<T> merged;
         merged.reserve(current.size() + mine.size());
-        // Each member once, also where a list holds one twice.
         std::set<T> taken;
         for (const T& member : current) {
-            const bool removedByMe = holds(inBase, member) && !holds(inMine, member);
+            const bool removedByMe = holds(inShown, member) && !holds(inMine, member);
             if (!removedByMe && taken.insert(member).second)
                 merged.push_back(member);
         }
         for (const T& member : mine) {
-            if (!holds(inBase, member) && taken.insert(member).second)
+            if (!holds(inShown, member) && taken.insert(member).second)
                 merged.push_back(member);
         }
         current.swap(merged);
+    }
+
+    // The list with each member once, where it first stands.
+    template <typename T>
+    static std::vector<T> onceInOrder(const std::vector<T>& list)
+    {
+        std::vector<T> out;
+        out.reserve(list.size());
+        std::set<T> taken;
+        for (const T& member : list) {
+            if (taken.insert(member).second)
+                out.push_back(member);
+        }
+        return out;
     }
 
     static QString valueText(int value) { return QString::number(value); }
@@ -275,8 +311,9 @@ private:
         std::function<bool(const Record&, const Record&)> same;
         std::function<void(Record& to, const Record& from)> take;
         std::function<QString(const Record&)> show;
-        // Unordered member lists: the member merge of both sides' changes.
-        std::function<void(const Record& base, const Record& mine, Record& out)> mergeMembers;
+        // Unordered member lists: the member merge of both sides' changes, and each member once.
+        std::function<void(const Record& shown, const Record& mine, Record& out)> mergeMembers;
+        std::function<void(Record& out)> once;
         // Whether `held` holds what `sent` sent, in the form the server stores it.
         std::function<bool(const Record& held, const Record& sent)> stored;
     };
@@ -332,26 +369,52 @@ private:
         return Gone;
     }
 
-    // An OK while a send's answer has not come: the server's record decides where it can. False
-    // when the operator declined a second add.
-    bool settlePending()
+    // An OK while an add's answer has not come: the record it made, where the server shows it,
+    // is the base of further changes; otherwise the operator decides whether it is sent again.
+    // False when the operator declined.
+    bool settleAdd()
     {
-        if (m_adding) {
-            Record made;
-            if (findMade(made)) {
-                adopt(made);
-                return true;
-            }
-            if (NxModal::message(addAgainText(nameOf(m_pendingSent), standsNow()), 3) != 1)
-                return false;
-            unpend();
-            m_looking = false;
+        Record made;
+        if (findMade(made)) {
+            adopt(made);
             return true;
         }
-        Record current = m_base;
-        if (take(current) == Holds && holdsAll(current, m_pendingSent))
-            adopt(current);
+        if (NxModal::message(addAgainText(nameOf(m_pendingSent), standsNow()), 3) != 1)
+            return false;
+        unpend();
+        m_looking = false;
         return true;
+    }
+
+    // Whether `held` shows the unanswered change made: every field the operator changed holds
+    // what was sent, in the server's form. The fields the operator left are not looked at:
+    // another console may have changed them since.
+    bool showsMade(const Record& held) const
+    {
+        for (const Field& f : m_fields) {
+            if (!f.same(m_pendingShown, m_shown) && !f.stored(held, m_pendingSent))
+                return false;
+        }
+        return true;
+    }
+
+    // Takes the server's record: read again where no notice keeps it current, else the cache's.
+    // A read that fails leaves the copy the console holds: what this edit sent, where that was
+    // answered after the last read; and the OK then sends only on the operator's word.
+    Read readNow(Record& current)
+    {
+        Record read = m_base;
+        const Read result = m_readAgain ? m_readAgain(read) : take(read);
+        if (result == Holds) {
+            current = read;
+            m_held = read;
+            m_heldMine = false;
+        } else if (result == Unread) {
+            current = m_heldMine ? m_held : read;
+            if (m_readAgain)
+                m_unreadSeen = true;
+        }
+        return result;
     }
 
     // The unanswered send was made: what it sent is the base of further changes.
@@ -371,6 +434,8 @@ private:
             m_base = m_pendingSent;
             m_shown = m_pendingShown;
             m_last = m_pendingSent;
+            m_held = m_pendingSent;
+            m_heldMine = true;
             return;
         }
         Record made;
@@ -469,12 +534,18 @@ private:
             std::vector<int> asks;
             for (int i = 0; i < static_cast<int>(m_fields.size()); ++i) {
                 const Field& f = m_fields[static_cast<std::size_t>(i)];
-                if (f.same(mine, m_shown) || f.same(mine, current))
+                if (f.same(mine, m_shown))
+                    continue;
+                // Member by member also where the server's list is the base: members the
+                // widgets did not show stay.
+                if (f.mergeMembers) {
+                    f.mergeMembers(m_shown, mine, out);
+                    continue;
+                }
+                if (f.same(mine, current))
                     continue;
                 if (f.same(current, m_base)) {
                     f.take(out, mine);
-                } else if (f.mergeMembers) {
-                    f.mergeMembers(m_base, mine, out);
                 } else if (confirmed.contains(i) && f.same(confirmed.value(i), current)) {
                     f.take(out, mine);
                 } else {
@@ -489,10 +560,11 @@ private:
                     return false;
                 confirmed.insert(i, current);
             }
-            // The questions ran an event loop: the record is taken again as it stands now, and
-            // a field that changed under a question is asked again.
-            Record now = current;
-            const Read read = take(now);
+            // The questions ran an event loop: the record is taken again as it stands now (read
+            // again where no notice keeps it current), and a field that changed under a question
+            // is asked again. A read that fails keeps the record the questions were about.
+            Record now;
+            const Read read = readNow(now);
             if (read == Deleted || watchedDeleted()) {
                 m_gone = true;
                 return true;
@@ -519,6 +591,9 @@ private:
         if (result == 0) {
             unpend();
             m_base = out;
+            // No notice may follow: what the server holds now is what was sent.
+            m_held = out;
+            m_heldMine = true;
             m_shown = mine;
             m_adding = false;
             return Done;
@@ -553,6 +628,12 @@ private:
     // The record was deleted under a question.
     bool m_gone = false;
     bool m_sendUnchanged = false;
+    // The server's record as this edit last knew it, and whether that is what it sent (answered
+    // after the last read).
+    Record m_held;
+    bool m_heldMine = false;
+    // A read again failed during this OK.
+    bool m_unreadSeen = false;
     bool m_sentOnce = false;
     std::vector<Field> m_fields;
     Take m_current;
