@@ -122,17 +122,20 @@ NxScheme QtSchemePropertyDialog::typed(const NxScheme& base) const
 void QtSchemePropertyDialog::readAgainFrom(NxRecordEdit<NxScheme>& edit, int kind, const std::function<int()>& reread)
 {
     // No notice of another console's change of a scheme reaches this console: the list is read
-    // again before the merge. A read that fails merges over the scheme the console holds.
+    // again before the merge. A read that fails (refused, late, an answer that is no list) gives
+    // the scheme the console holds, which the edit sends over only on the operator's word.
     edit.setReadAgain([kind, reread](NxScheme& out) {
         NxSchemeListMgr* cache = schemeCache();
         if (!cache)
             return NxEdit::Unread;
+        const unsigned listsBefore = cache->listsRead();
         const int read = reread();
         NxScheme held;
         const bool found = cache->findScheme(out.id, kind, held);
         if (found)
             out = held;
-        if (read != 0)
+        // An answer that is no list of schemes leaves the cache as it was: no read either.
+        if (read != 0 || cache->listsRead() == listsBefore)
             return NxEdit::Unread;
         return found ? NxEdit::Holds : NxEdit::Deleted;
     });
