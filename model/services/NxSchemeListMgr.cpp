@@ -54,6 +54,13 @@ int NxSchemeListMgr::requestSchemeList(int kind)
         [this, kind] { return NxRetry::whileBusy(10, [this, kind] { return centerGetSchemeList(centre(), kind); }); });
 }
 
+unsigned NxSchemeListMgr::listsRead() const
+{
+    NxManageCenter *c = centre();
+    const NxSchemeManage *m = c ? c->findManager<NxSchemeManage>() : nullptr;
+    return m ? m->listsRead() : 0;
+}
+
 NxListAskState *NxSchemeListMgr::askState(int kind)
 {
     return validKind(kind) ? &m_asks[kind] : nullptr;

@@ -45,6 +45,9 @@ public:
     // Asks for the list of that kind (every 10 ms while busy) and records the outcome in its
     // askState; the last result, -1 for a kind outside 0..3 (nothing sent).
     int requestSchemeList(int kind);
+    // How many answers to the list asks were lists of schemes: an ask that returned 0 without
+    // adding one was answered with no list (JSON of another shape, an empty body).
+    unsigned listsRead() const;
     // Whether the last ask of that kind's list failed, and whether that was told; null for a
     // kind outside 0..3.
     NxListAskState *askState(int kind);

@@ -52,11 +52,13 @@ void NxSchemeManage::onResponse(int code, const std::string &body)
         // A list asked before a change that went out since is older than that change: the
         // records held, with the change's own answer and notices, are newer than it.
         const int cseq = answeredCSeq();
-        if (cseq >= 0 && cseq < m_lastChangeCSeq)
-            return;
         // Every kind sends the same query, so every list answer is read the same way.
         std::vector<NxScheme> rows;
         const bool parsed = parseSchemeList(body, rows);
+        if (parsed)
+            ++m_listsRead;
+        if (cseq >= 0 && cseq < m_lastChangeCSeq)
+            return;
         if (parsed)
             m_schemes = rows;
         if (!parsed && body.empty())
@@ -377,6 +379,12 @@ std::vector<NxScheme> NxSchemeManage::schemeList() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_schemes;
+}
+
+unsigned NxSchemeManage::listsRead() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_listsRead;
 }
 
 NxScheme NxSchemeManage::currentScheme() const

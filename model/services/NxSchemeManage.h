@@ -79,6 +79,9 @@ public:
 
     std::vector<NxScheme> schemeList() const;
     NxScheme currentScheme() const;
+    // How many list answers were lists of schemes (a JSON array), counted before the request's
+    // waiter hears of its answer: an answer that is no list, or an empty body, counts nothing.
+    unsigned listsRead() const;
 
 private:
     std::string buildPostBody(int cseq, const char *action, const NxScheme &scheme, bool add);
@@ -99,6 +102,7 @@ private:
     // The CSeq of the last add, change or delete sent: a list asked before it and answered after
     // it is older than the change and is not taken.
     int m_lastChangeCSeq = -1;
+    unsigned m_listsRead = 0;
 
     // What an add, change or delete request was about, by its CSeq.
     struct Context

@@ -1533,9 +1533,10 @@ private slots:
         modal.onDialog<NxTimerTaskEditDialog>(add);
         click(page.get(), "fNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
-        // Before the refusal came, the second add goes out only on the operator's word.
-        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server now "
-                                             "holds a record of that name, which may be the one it made. Add it again?");
+        // Before the refusal came, the second add goes out only on the operator's word, told that
+        // the task of the name holds other values than were sent.
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server holds "
+                                             "a record of that name with other values than were sent. Add it again?");
         const QStringList told = waitForAnswer ? (QStringList{unanswered(), refused}) : (QStringList{unanswered(), again});
         QCOMPARE(modal.texts(), told);
         // The refusal that comes after the next OK made the task tells nothing.
@@ -1761,14 +1762,73 @@ private slots:
             list->setCurrentCell(rowWithId(list, id), 0);
         click(page.get(), id == 0 ? "fNewBtn" : "fEditBtn");
         QCOMPARE(results, (QList<int>{0, 0}));
-        // A second add goes out on the operator's word, told that a task of the name stands.
-        const QString again = QStringLiteral("No answer has come yet to the add of \"%1\". The server now holds a "
-                                             "record of that name, which may be the one it made. Add it again?")
+        // A second add goes out on the operator's word, told that a task of the name stands with
+        // other values.
+        const QString again = QStringLiteral("No answer has come yet to the add of \"%1\". The server holds a record "
+                                             "of that name with other values than were sent. Add it again?")
                                   .arg(name);
         QCOMPARE(modal.texts(), id == 0 ? (QStringList{unanswered(), again, unanswered()})
                                         : (QStringList{unanswered(), unanswered()}));
         QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(2));
         QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+    }
+
+    // A task that holds every field an add sends stood before the add was sent (an earlier add
+    // of the same task). The server neither makes nor answers the new add: the standing task is
+    // not the one it made. The next OK asks before adding again, told that the task of the name
+    // holding the values sent stood before the send; on the operator's word it adds again.
+    void addLikeAStandingTask_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sound-source editor") << 1;
+        QTest::newRow("task editor") << 2;
+    }
+
+    void addLikeAStandingTask()
+    {
+        QFETCH(int, kind);
+        auto reset = qScopeGuard([&] {
+            fx.clearFaults();
+            QVERIFY(TaskScreen::resetTasks(*fx.installation, fx.center));
+        });
+        std::unique_ptr<NxBaseTaskMgrForm> page(taskPage(kind));
+        QTableWidget* list = table(page.get(), "fTaskTableWidget");
+        QTRY_VERIFY(list->rowCount() > 0);
+        ModalScript modal;
+        int opened = 0;
+        QList<int> results;
+        const auto add = [&](NxBaseTaskEditDialog* d) {
+            ++opened;
+            TaskScreen::setText(d, "fNameEdit", "Morning bell");
+            setType(d, 3);
+            child<QTextEdit>(d, "fTtsContentTextEdit")->setPlainText("Ring the bell");
+            if (QTableWidget* terms = d->findChild<QTableWidget*>("fTerminalTable")) {
+                QTRY_VERIFY(rowWithId(terms, 1001) >= 0);
+                clickItem(terms, rowWithId(terms, 1001));
+            }
+            if (opened == 2)
+                fx.mute("SoundSource");
+            click(d, "fOkBtn");
+            results << d->result();
+            if (opened == 1)
+                return;
+            fx.clearFaults();
+            click(d, "fOkBtn");
+            results << d->result();
+        };
+        modal.onDialog<NxPlanTaskEditDialog>(add);
+        modal.onDialog<NxTimerTaskEditDialog>(add);
+        click(page.get(), "fNewBtn");
+        QTRY_COMPARE(storedNamed(*fx.installation, "Morning bell").size(), 1);
+        QTRY_VERIFY(rowNamed(list, "Morning bell") >= 0);
+        click(page.get(), "fNewBtn");
+        QCOMPARE(results, (QList<int>{int(QDialog::Accepted), 0, int(QDialog::Accepted)}));
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server holds a "
+                                             "record of that name with the values sent, which stood before this add was "
+                                             "sent. Add it again?");
+        QCOMPARE(modal.texts(), (QStringList{unanswered(), again}));
+        QCOMPARE(fx.sim.received("POST", "SoundSource").size(), size_t(3));
+        QTRY_COMPARE(storedNamed(*fx.installation, "Morning bell").size(), 2);
     }
 
     // 预案管理's editor has no terminal table: a terminal of the task that another console

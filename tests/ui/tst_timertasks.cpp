@@ -45,6 +45,13 @@ int cachedSchemeOf(int taskId)
     return NxSsTaskDataMgr::instance()->findTask(taskId, t) ? t.schemeId : -100;
 }
 
+// The question before sending over a record whose read again failed.
+QString unreadAsked()
+{
+    return QStringLiteral("The server's record could not be read again: changes another console made since this "
+                          "console last read it would be replaced. Send anyway?");
+}
+
 NxScheme cachedScheme(int id)
 {
     NxScheme s;
@@ -447,21 +454,25 @@ private slots:
     }
 
     // 方案属性's OK reads the list again first. A read that fails (no answer in time, refused, or
-    // an answer that is no list of schemes) does not block the OK: the operator is asked, and on
-    // Yes the rename goes out over the scheme the console holds. A list without the scheme (an
-    // empty one) is a deletion: told, nothing sent.
+    // an answer that is no list of schemes) does not block the OK, nor does it send blindly over
+    // the scheme the console read last, whose texts another console may have changed since: it
+    // asks. Yes sends the rename; No sends nothing and keeps the dialog with what was typed. A
+    // list without the scheme (an empty one) is a deletion: told, nothing sent.
     void propertiesAfterAFailedRead_data()
     {
         QTest::addColumn<QString>("read"); // "slow", "refused", "no list", "empty list"
-        QTest::newRow("no answer in time") << "slow";
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("an answer that is no list") << "no list";
-        QTest::newRow("an empty list") << "empty list";
+        QTest::addColumn<int>("answer");   // to the question
+        QTest::newRow("no answer in time") << "slow" << 1;
+        QTest::newRow("refused") << "refused" << 1;
+        QTest::newRow("refused, No") << "refused" << 0;
+        QTest::newRow("an answer that is no list") << "no list" << 1;
+        QTest::newRow("an empty list") << "empty list" << 1;
     }
 
     void propertiesAfterAFailedRead()
     {
         QFETCH(QString, read);
+        QFETCH(int, answer);
         chooseScheme(2);
         auto restore = qScopeGuard([&] {
             fx.clearFaults();
@@ -470,7 +481,9 @@ private slots:
             fx.sim.answerNextWith("schemelist", std::string(), 0);
         });
         ModalScript script;
+        script.boxAnswer = answer;
         int result = -1;
+        QString kept;
         script.onDialog<QtSchemePropertyDialog>([&](QtSchemePropertyDialog* d) {
             TaskScreen::setText(d, "fSchemeNameLe", "Work days");
             if (read == "slow")
@@ -481,6 +494,7 @@ private slots:
                 fx.sim.answerNextWith("schemelist", read == "no list" ? "{}" : "[]");
             TaskScreen::click(d, "fOkButton");
             result = d->result();
+            kept = TaskScreen::child<QLineEdit>(d, "fSchemeNameLe")->text();
             if (result != QDialog::Accepted)
                 TaskScreen::click(d, "fCancelButton");
         });
@@ -490,10 +504,13 @@ private slots:
             QVERIFY(schemePosts().isEmpty());
             return;
         }
-        // Sent on the operator's word (the script answers Yes).
-        QCOMPARE(script.texts(), QStringList{QStringLiteral("The server's record could not be read again: changes "
-                                                       "another console made since this console last read it "
-                                                       "would be replaced. Send anyway?")});
+        QCOMPARE(script.texts(), QStringList{unreadAsked()});
+        if (answer == 0) {
+            QCOMPARE(result, 0);
+            QCOMPARE(kept, QString("Work days"));
+            QVERIFY(schemePosts().isEmpty());
+            return;
+        }
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(schemePosts().size(), 1);
         const std::string body = schemePosts().last().body;
@@ -505,6 +522,62 @@ private slots:
         fx.sim.releaseHeld();
         flushSchemeNotices();
         QCOMPARE(cell(schemes, rowOf(schemes, 2), 0), QString("Work days"));
+    }
+
+    // 启用/禁用方案 after another console renamed the scheme, of which this console hears
+    // nothing, when the list read again fails: the toggle would send the name this console read
+    // last, so it asks first. No sends nothing, and the server keeps the other console's name
+    // and the flag; Yes sends the flag over the scheme as this console holds it.
+    void toggleAfterAFailedRead_data()
+    {
+        QTest::addColumn<QString>("read"); // "slow", "refused", "no list"
+        QTest::addColumn<int>("answer");   // to the question
+        QTest::newRow("refused, No") << "refused" << 0;
+        QTest::newRow("refused, Yes") << "refused" << 1;
+        QTest::newRow("an answer that is no list, No") << "no list" << 0;
+        QTest::newRow("no answer in time, No") << "slow" << 0;
+    }
+
+    void toggleAfterAFailedRead()
+    {
+        QFETCH(QString, read);
+        QFETCH(int, answer);
+        chooseScheme(2);
+        QCOMPARE(cachedScheme(2).enable, 1);
+        auto restore = qScopeGuard([&] {
+            fx.clearFaults();
+            fx.sim.holdAnswer("schemelist", 0, 0);
+            fx.sim.releaseHeld();
+            fx.sim.answerNextWith("schemelist", std::string(), 0);
+        });
+        {
+            std::lock_guard<std::recursive_mutex> lock(fx.installation->lock());
+            Json::Value* row = fx.installation->table("timerplan")->find(2);
+            QVERIFY(row);
+            (*row)["name"] = "Work days";
+        }
+        if (read == "slow")
+            fx.sim.holdAnswer("schemelist", 60000);
+        else if (read == "refused")
+            fx.refuse("schemelist");
+        else
+            fx.sim.answerNextWith("schemelist", "{}");
+        ModalScript script;
+        script.boxAnswer = answer;
+        TaskScreen::click(page->schemePane(), "fSchEnableBtn");
+        QCOMPARE(script.texts(), QStringList{unreadAsked()});
+        const Json::Value stored = fx.installation->rowCopy("timerplan", 2);
+        if (answer == 0) {
+            QVERIFY(schemePosts().isEmpty());
+            QCOMPARE(QString::fromStdString(stored["name"].asString()), QString("Work days"));
+            QCOMPARE(QString::fromStdString(stored["enable"].asString()), QString("1"));
+            return;
+        }
+        QCOMPARE(schemePosts().size(), 1);
+        const std::string body = schemePosts().last().body;
+        for (const char* fragment : {"\"Id\":\"2\"", "\"Name\":\"Weekdays\"", "\"Enable\":\"0\""})
+            QVERIFY2(body.find(fragment) != std::string::npos, body.c_str());
+        QCOMPARE(QString::fromStdString(stored["enable"].asString()), QString("0"));
     }
 
     // 启用/禁用方案 after another console renamed the scheme and set its comment, of which this
@@ -657,8 +730,8 @@ private slots:
         });
         TaskScreen::click(page->schemePane(), "fSchNewBtn");
         QCOMPARE(results, (QList<int>{0, int(QDialog::Accepted)}));
-        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server now "
-                                             "holds a record of that name, which may be the one it made. Add it again?");
+        const QString again = QStringLiteral("No answer has come yet to the add of \"Morning bell\". The server holds "
+                                             "a record of that name with other values than were sent. Add it again?");
         const QStringList told = waitForAnswer ? (QStringList{unanswered(), refused}) : (QStringList{unanswered(), again});
         QCOMPARE(script.texts(), told);
         // The refusal that comes after the next OK made the scheme tells nothing.
@@ -755,7 +828,8 @@ private slots:
         });
         TaskScreen::click(page->schemePane(), "fSchEditBtn");
         QCOMPARE(script.texts(), QStringList{deletedMeanwhile()});
-        QVERIFY(result != 0);
+        // Closed as a cancel closes it: nothing was saved.
+        QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(schemePosts().isEmpty());
         flushSchemeNotices();
         QCOMPARE(rowOf(schemes, 3), -1);

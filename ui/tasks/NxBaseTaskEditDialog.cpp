@@ -174,24 +174,6 @@ NxSsTaskDataMgr* taskCache()
     return NxViewCtrCenter::instance() ? NxSsTaskDataMgr::instance() : nullptr;
 }
 
-// A name as a server that keeps no blanks at its ends stores it.
-std::string trimmedName(const std::string& name)
-{
-    return QString::fromLocal8Bit(name.c_str()).trimmed().toLocal8Bit().toStdString();
-}
-
-// Whether `held` holds every field `sent` sent, its name in the server's own form.
-bool holdsSent(const NxSsTask& held, const NxSsTask& sent)
-{
-    NxSsTask left = held;
-    NxSsTask right = sent;
-    left.id = right.id = 0;
-    left.state = right.state = 0;
-    left.name = trimmedName(left.name);
-    right.name = trimmedName(right.name);
-    return buildSsTaskBody(left, NxSsTask::OpAdd) == buildSsTaskBody(right, NxSsTask::OpAdd);
-}
-
 } // namespace
 
 NxSsTask NxBaseTaskEditDialog::readQuietly()
@@ -232,6 +214,7 @@ void NxBaseTaskEditDialog::setCommit(Commit commit)
     const bool adding = m_base.id == 0;
     m_edit.reset(new NxRecordEdit<NxSsTask>(m_base, adding));
     stateFields(*m_edit);
+    m_edit->setWatch(m_deleted);
     const int id = m_base.id;
     // The task cache follows the server's notices of every task change.
     m_edit->setCurrent([id](NxSsTask& out) {
@@ -246,95 +229,36 @@ void NxBaseTaskEditDialog::setCommit(Commit commit)
     });
     m_edit->setSend([this](NxSsTask& sent, int* cseq) {
         leaveOutDeletedTerminals(sent);
-        const bool add = m_edit->adding();
-        if (add) {
-            m_sentAdd = sent;
-            m_madeId = 0;
-            m_looking = true;
-            m_heldBefore.clear();
-            if (NxSsTaskDataMgr* cache = taskCache()) {
-                for (const NxSsTask& held : cache->getTaskList())
-                    m_heldBefore.insert(held.id);
-            }
-        }
-        const int result = m_commit.send(sent, add ? NxSsTask::OpAdd : NxSsTask::OpMod, cseq);
-        // As sent: the page's send may complete the record.
-        if (add)
-            m_sentAdd = sent;
+        const int result = m_commit.send(sent, m_edit->adding() ? NxSsTask::OpAdd : NxSsTask::OpMod, cseq);
         if (m_commit.lastResult)
             *m_commit.lastResult = result;
-        // The task an add made is looked for as its notice comes, before another console may
-        // change it.
-        if (add && result == NxUnanswered::NoAnswer)
-            lookForMade();
-        else
-            m_looking = false;
         return result;
     });
-    m_edit->setRefusedText(m_commit.refusedText);
+    m_edit->followAnswers();
     m_edit->setReread(m_commit.reread);
-    m_edit->setName([](const NxSsTask& t) { return QString::fromLocal8Bit(t.name.c_str()); });
-    m_edit->setWatch(m_deleted);
     if (adding) {
-        m_edit->setMade([this](const NxSsTask&, NxSsTask& made) { return findMade(made); });
-        m_edit->setNameStands([](const NxSsTask& sent) {
-            NxSsTaskDataMgr* cache = taskCache();
-            if (!cache)
-                return false;
-            for (const NxSsTask& held : cache->getTaskList()) {
-                if (trimmedName(held.name) == trimmedName(sent.name))
-                    return true;
+        // The tasks of the page the add goes to (its kind, and a timer task's scheme), among
+        // which the edit finds the one an unanswered add made, as its notice comes.
+        const int kind = m_base.kind;
+        const int scheme = m_base.schemeId;
+        m_edit->setListed([kind, scheme] {
+            NxRecordEdit<NxSsTask>::Listed listed;
+            if (NxSsTaskDataMgr* cache = taskCache()) {
+                for (const NxSsTask& held : cache->getTaskList()) {
+                    if (held.kind == kind && (kind != 3 || held.schemeId == scheme))
+                        listed.emplace_back(held.id, held);
+                }
             }
-            return false;
+            return listed;
         });
         if (NxSsTaskDataMgr* cache = taskCache()) {
-            connect(cache, &NxSsTaskDataMgr::taskChanged, this, &NxBaseTaskEditDialog::lookForMade);
-            connect(cache, &NxSsTaskDataMgr::gotTaskList, this, &NxBaseTaskEditDialog::lookForMade);
+            m_edit->lookOn(cache, &NxSsTaskDataMgr::taskChanged);
+            m_edit->lookOn(cache, &NxSsTaskDataMgr::gotTaskList);
         }
-        // A refused add made nothing: what came since is another console's.
-        connect(m_edit.get(), &NxEdit::settled, this, [this](int result) {
-            if (result != 0) {
-                m_looking = false;
-                m_madeId = 0;
-            }
-        });
     }
-    m_edit->followAnswers();
+    m_edit->setRefusedText(m_commit.refusedText);
+    m_edit->setName([](const NxSsTask& t) { return QString::fromLocal8Bit(t.name.c_str()); });
     m_edit->opened(m_opened);
-}
-
-bool NxBaseTaskEditDialog::isMade(const NxSsTask& held) const
-{
-    return m_looking && !m_heldBefore.contains(held.id) && holdsSent(held, m_sentAdd);
-}
-
-void NxBaseTaskEditDialog::lookForMade()
-{
-    NxSsTaskDataMgr* cache = taskCache();
-    if (!m_looking || m_madeId != 0 || !cache)
-        return;
-    for (const NxSsTask& held : cache->getTaskList()) {
-        if (isMade(held)) {
-            m_madeId = held.id;
-            return;
-        }
-    }
-}
-
-bool NxBaseTaskEditDialog::findMade(NxSsTask& made) const
-{
-    NxSsTaskDataMgr* cache = taskCache();
-    if (!cache)
-        return false;
-    if (m_madeId != 0)
-        return cache->findTask(m_madeId, made);
-    for (const NxSsTask& held : cache->getTaskList()) {
-        if (isMade(held)) {
-            made = held;
-            return true;
-        }
-    }
-    return false;
 }
 
 void NxBaseTaskEditDialog::acceptIfCommitted()
@@ -348,27 +272,11 @@ void NxBaseTaskEditDialog::acceptIfCommitted()
         accept();
         return;
     }
-    int result = -1;
-    int* const last = m_commit.lastResult;
-    m_commit.lastResult = &result;
-    const NxEdit::Outcome outcome = m_edit->submit(*task);
-    m_commit.lastResult = last;
-    if (last && result != -1)
-        *last = result;
-    switch (outcome) {
-    case NxEdit::Done:
-        *task = m_edit->sent();
-        accept();
+    if (!m_edit->commit(*this, *task))
         return;
-    case NxEdit::Gone:
-        reject();
-        return;
-    case NxEdit::Kept:
-        // Without the page's error text the editor closes on any answer.
-        if (m_commit.refusedText.isEmpty() && result != -1 && result != NxUnanswered::NoAnswer)
-            accept();
-        return;
-    }
+    // What was sent, as the page's record of the accepted editor.
+    *task = m_edit->sent();
+    accept();
 }
 
 void NxBaseTaskEditDialog::stateFields(NxRecordEdit<NxSsTask>& edit) const

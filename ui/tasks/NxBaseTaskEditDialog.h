@@ -7,7 +7,6 @@
 #include "ui/tasks/NxTaskEditors.h"
 
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QTime>
 
@@ -161,11 +160,6 @@ private:
     NxSsTask m_opened;
     bool m_quiet = false;
     std::unique_ptr<NxRecordEdit<NxSsTask>> m_edit;
-    // The last add sent, the tasks held before it, and the one it made once found.
-    NxSsTask m_sentAdd;
-    QSet<int> m_heldBefore;
-    int m_madeId = 0;
-    bool m_looking = false;
     // Names of the task's play terminals at opening, for telling one the server deleted.
     QMap<int, QString> m_terminalNames;
     NxDeletedWatch* m_deletedTerminals = nullptr;
@@ -173,11 +167,6 @@ private:
     void leaveOutDeletedTerminals(NxSsTask& sent);
     // The widgets read into a copy of the opening record, quietly.
     NxSsTask readQuietly();
-    // For an add whose answer has not come: looks for the task it made among the tasks that
-    // came since the send.
-    void lookForMade();
-    bool isMade(const NxSsTask& held) const;
-    bool findMade(NxSsTask& made) const;
     NxDeletedWatch* m_deleted = nullptr; // an existing task's removal by the server
     // A stored duration of a day or more, which the time field can only show within the day,
     // and the time it shows for it: kept at OK while the time is left as shown.

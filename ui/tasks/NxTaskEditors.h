@@ -23,9 +23,9 @@ namespace NxTaskEditors {
 
 // How an editor sends what its OK made of the record (ui/base/NxRecordEdit holds the rules):
 // `send` the request of `op` (NxSsTask::OpAdd or OpMod), the request's result and, where known,
-// its CSeq; `refusedText` the page's error of a prompt refusal, which keeps the editor open
-// (without one the editor closes on any answer); `reread` asks for the list again after a send
-// whose answer did not come; `lastResult`, when given, takes each send's result.
+// its CSeq; `refusedText` the page's error of a prompt refusal, which keeps the editor open;
+// `reread` asks for the list again after a send whose answer did not come; `lastResult`, when
+// given, takes each send's result.
 struct Commit
 {
     std::function<int(NxSsTask& task, int op, int* cseq)> send;

@@ -357,7 +357,5 @@ void QtSchemeInfo::startOrStopSchemeClicked()
     edit.setRefusedText(tr("Setting Error!"));
     edit.setReread([this] { readSchemesAgain(); });
     edit.opened(shown);
-    NxScheme toggled = shown;
-    toggled.enable = shown.enable == 1 ? 0 : 1;
-    edit.submit(toggled);
+    edit.act([](NxScheme& scheme) { scheme.enable = scheme.enable == 1 ? 0 : 1; });
 }

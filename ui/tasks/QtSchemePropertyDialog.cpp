@@ -7,11 +7,8 @@
 #include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
-#include "ui/base/NxUnanswered.h"
 #include "ui/tasks/QtSchemeInfo.h"
 #include "ui_SchemePropertyDialog.h"
-
-#include <QSet>
 
 namespace {
 
@@ -107,16 +104,6 @@ void QtSchemePropertyDialog::mouseReleaseEvent(QMouseEvent* event)
     drag.mouseReleaseEvent(event);
 }
 
-namespace {
-
-// A name as a server that keeps no blanks at its ends stores it.
-std::string trimmedName(const std::string& name)
-{
-    return QString::fromLocal8Bit(name.c_str()).trimmed().toLocal8Bit().toStdString();
-}
-
-} // namespace
-
 void QtSchemePropertyDialog::stateFields(NxRecordEdit<NxScheme>& edit)
 {
     edit.field(tr("Name"), &NxScheme::name);
@@ -135,17 +122,20 @@ NxScheme QtSchemePropertyDialog::typed(const NxScheme& base) const
 void QtSchemePropertyDialog::readAgainFrom(NxRecordEdit<NxScheme>& edit, int kind, const std::function<int()>& reread)
 {
     // No notice of another console's change of a scheme reaches this console: the list is read
-    // again before the merge. A read that fails merges over the scheme the console holds.
+    // again before the merge. A read that fails (refused, late, an answer that is no list) gives
+    // the scheme the console holds, which the edit sends over only on the operator's word.
     edit.setReadAgain([kind, reread](NxScheme& out) {
         NxSchemeListMgr* cache = schemeCache();
         if (!cache)
             return NxEdit::Unread;
+        const unsigned listsBefore = cache->listsRead();
         const int read = reread();
         NxScheme held;
         const bool found = cache->findScheme(out.id, kind, held);
         if (found)
             out = held;
-        if (read != 0)
+        // An answer that is no list of schemes leaves the cache as it was: no read either.
+        if (read != 0 || cache->listsRead() == listsBefore)
             return NxEdit::Unread;
         return found ? NxEdit::Holds : NxEdit::Deleted;
     });
@@ -171,82 +161,37 @@ void QtSchemePropertyDialog::addScheme(QtSchemeInfo* pane, int kind, const QStri
     blank.id = -1;
     NxRecordEdit<NxScheme> edit(blank, true);
     stateFields(edit);
+    // Once the add is made, further OKs change the scheme it made.
     readAgainFrom(edit, kind, reread);
-    // The scheme an unanswered add made: one not held before the send that holds what it sent
-    // (its name as the server may store it), looked for as it comes.
-    NxScheme sentAdd;
-    QSet<int> heldBefore;
-    bool looking = false;
-    int madeId = -1;
-    const auto isMade = [&](const NxScheme& held) {
-        return looking && !heldBefore.contains(held.id) && trimmedName(held.name) == trimmedName(sentAdd.name)
-               && held.comment == sentAdd.comment;
-    };
-    const auto lookForMade = [&] {
-        if (!looking || madeId >= 0)
-            return;
-        for (const NxScheme& held : schemesOf(cache, kind)) {
-            if (isMade(held)) {
-                madeId = held.id;
-                return;
-            }
-        }
-    };
-    if (NxQtViewCtrl* ctrl = cache ? cache->getViewCtrl(kind) : nullptr) {
-        if (NxQtViewSignal* sig = ctrl->signalObject()) {
-            connect(sig, &NxQtViewSignal::addTerminal, &dialog, lookForMade);
-            connect(sig, &NxQtViewSignal::updateTerminal, &dialog, lookForMade);
-            connect(sig, &NxQtViewSignal::haveTerminals, &dialog, lookForMade);
-        }
-    }
-    connect(&edit, &NxEdit::settled, &dialog, [&](int result) {
-        if (result != 0) {
-            looking = false;
-            madeId = -1;
-        }
-    });
-    edit.setMade([&](const NxScheme&, NxScheme& made) {
-        if (madeId >= 0)
-            return cache && cache->findScheme(madeId, kind, made);
-        for (const NxScheme& held : schemesOf(cache, kind)) {
-            if (isMade(held)) {
-                made = held;
-                return true;
-            }
-        }
-        return false;
-    });
-    edit.setNameStands([&](const NxScheme& sent) {
-        for (const NxScheme& held : schemesOf(cache, kind)) {
-            if (trimmedName(held.name) == trimmedName(sent.name))
-                return true;
-        }
-        return false;
-    });
-    edit.setSend([&](NxScheme& sent, int* cseq) {
+    edit.setSend([&edit, cache, kind](NxScheme& sent, int* cseq) {
         if (!cache)
             return -1;
         if (!edit.adding())
             return cache->modScheme(sent, kind, cseq);
-        sentAdd = sent;
-        madeId = -1;
-        looking = true;
-        heldBefore.clear();
-        for (const NxScheme& held : schemesOf(cache, kind))
-            heldBefore.insert(held.id);
         NxScheme request = sent;
-        const int result = cache->addScheme(request, kind, cseq);
-        if (result == NxUnanswered::NoAnswer)
-            lookForMade();
-        else
-            looking = false;
-        return result;
+        return cache->addScheme(request, kind, cseq);
     });
-    edit.setRefusedText(errorText);
-    edit.setReread([&reread] { reread(); });
     edit.followAnswers();
-    edit.opened(dialog.typed(blank));
-    dialog.setCommit([&] { return edit.submit(dialog.typed(edit.base())) != NxEdit::Kept; });
+    edit.setReread([&reread] { reread(); });
+    // The schemes of the kind, among which the edit finds the one an unanswered add made, as
+    // the notices of the list bring it.
+    edit.setListed([cache, kind] {
+        NxRecordEdit<NxScheme>::Listed listed;
+        for (const NxScheme& held : schemesOf(cache, kind))
+            listed.emplace_back(held.id, held);
+        return listed;
+    });
+    if (NxQtViewCtrl* ctrl = cache ? cache->getViewCtrl(kind) : nullptr) {
+        if (NxQtViewSignal* sig = ctrl->signalObject()) {
+            edit.lookOn(sig, &NxQtViewSignal::addTerminal);
+            edit.lookOn(sig, &NxQtViewSignal::updateTerminal);
+            edit.lookOn(sig, &NxQtViewSignal::haveTerminals);
+        }
+    }
+    edit.setRefusedText(errorText);
+    const auto shown = [&] { return dialog.typed(edit.base()); };
+    edit.opened(shown());
+    dialog.setCommit([&] { return edit.commit(dialog, shown()); });
     NxModal::exec(dialog);
 }
 
@@ -258,6 +203,8 @@ void QtSchemePropertyDialog::editScheme(QtSchemeInfo* pane, const NxScheme& sche
         return;
     QtSchemePropertyDialog dialog(pane);
     dialog.setSchemeText(QString::fromLocal8Bit(scheme.name.c_str()), QString::fromLocal8Bit(scheme.comment.c_str()));
+    NxRecordEdit<NxScheme> edit(scheme);
+    stateFields(edit);
     // A scheme the server deletes while the dialog is open is not sent again: that would bring
     // it back.
     NxDeletedWatch* deleted = new NxDeletedWatch(&dialog, scheme.id);
@@ -265,22 +212,14 @@ void QtSchemePropertyDialog::editScheme(QtSchemeInfo* pane, const NxScheme& sche
         if (NxQtViewSignal* sig = ctrl->signalObject())
             deleted->watchRecord(sig, &NxQtViewSignal::delTerminal);
     }
-    NxRecordEdit<NxScheme> edit(scheme);
-    stateFields(edit);
+    edit.setWatch(deleted);
     readAgainFrom(edit, kind, reread);
     edit.setSend([cache, kind](NxScheme& sent, int* cseq) { return cache->modScheme(sent, kind, cseq); });
-    edit.setRefusedText(errorText);
-    edit.setReread([&reread] { reread(); });
-    edit.setWatch(deleted);
     edit.followAnswers();
-    edit.opened(dialog.typed(scheme));
-    dialog.setCommit([&] {
-        // Unchanged texts send nothing, and need no read of the list.
-        const NxScheme mine = dialog.typed(edit.base());
-        if (!edit.unanswered() && !deleted->deleted() && mine.name == scheme.name && mine.comment == scheme.comment
-            && edit.base().name == scheme.name && edit.base().comment == scheme.comment)
-            return true;
-        return edit.submit(mine) != NxEdit::Kept;
-    });
+    edit.setReread([&reread] { reread(); });
+    edit.setRefusedText(errorText);
+    const auto shown = [&] { return dialog.typed(edit.base()); };
+    edit.opened(shown());
+    dialog.setCommit([&] { return edit.commit(dialog, shown()); });
     NxModal::exec(dialog);
 }

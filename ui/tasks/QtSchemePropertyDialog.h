@@ -36,20 +36,15 @@ public:
     std::string getSchemeComment() const;
 
     // What the pane's buttons run, with the dialog opened on `pane`. Each sends from inside the
-    // dialog, so a refusal (`errorText`) leaves it open with what was typed; a send whose answer
-    // did not come is told as such and `reread` asks for the pane's list again (its result). The
-    // late answer, when it comes, decides: a refusal is told by name and the next OK sends again.
+    // dialog through one edit (NxRecordEdit), which holds every rule: a refusal (`errorText`)
+    // leaves the dialog open with what was typed; a send whose answer did not come is told as
+    // such and `reread` asks for the pane's list again (its result); the late answer decides.
     //
-    // A new scheme of the pane's kind. After an unanswered add, a scheme that came since the send
-    // holding what the add sent (its name as the server stores it) is the one the server added:
-    // further OKs send the operator's changes of it as editScheme does, and nothing when nothing
-    // further was typed. Before the late answer an OK adds again only when the operator says so.
+    // A new scheme of the pane's kind: the edit finds the scheme an unanswered add made among
+    // the schemes of the kind, and further OKs change that scheme.
     static void addScheme(QtSchemeInfo* pane, int kind, const QString& errorText, const std::function<int()>& reread);
-    // The name and comment of `scheme`. No notice tells this console of another console's change
-    // of a scheme, so OK reads the list again and sends the operator's changes over the scheme as
-    // the server holds it now, a field both changed asked for; a read that fails merges over the
-    // scheme the console holds. Unchanged texts send nothing; a scheme the server does not hold now
-    // is told of and nothing is sent.
+    // The name and comment of `scheme`, read again before the merge (no notice tells this
+    // console of another console's change of a scheme).
     static void editScheme(QtSchemeInfo* pane, const NxScheme& scheme, int kind, const QString& errorText,
                            const std::function<int()>& reread);
 
