@@ -76,13 +76,14 @@ NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
     nameEdit->setWatch(watch);
     NxTermMerge::fields(*nameEdit);
     nameEdit->setCurrent([cache, id](NxFAlarm& out) { return cache->getFAlarm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    nameEdit->setSend([this, cache](NxFAlarm& sent, int*) {
-        const int result = cache->modFAlarm(&sent);
+    nameEdit->setSend([this, cache](NxFAlarm& sent, int* cseq) {
+        const int result = cache->modFAlarm(&sent, cseq);
         // The server may have taken it: the page reloads the list.
         if (result == NxUnanswered::NoAnswer)
             changed = true;
         return result;
     });
+    nameEdit->followAnswers();
     nameEdit->setRefusedText(QStringLiteral("设置错误！"));
     nameEdit->setReread([cache] { cache->requestFAlarmList(); });
     nameEdit->setName([](const NxFAlarm& a) { return QString::fromLocal8Bit(a.name.c_str()); });
@@ -183,7 +184,7 @@ void NxFAlarmSettingDialog::rereadChannels()
     ui->fChannelTb->setCurrentCell(current, 0);
 }
 
-int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& name)
+int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& name, int* cseq)
 {
     NxFAlarmTrigger trigger;
     trigger.terminalId = record->terminalId;
@@ -192,7 +193,7 @@ int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& n
     trigger.sourceId = taskId;
     trigger.triggerSwitch = 1;
     trigger.stopPlay = 0;
-    const int result = NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger);
+    const int result = NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger, cseq);
     // The server may have set the channel: the page reloads the list.
     if (result == NxUnanswered::NoAnswer)
         changed = true;
@@ -251,7 +252,8 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     edit.field(prefix + NxTermMerge::nameLabel(), &NxFAlarmChannel::name);
     edit.setWatch(watch);
     edit.setCurrent([this, row](NxFAlarmChannel& out) { return heldChannel(row, out) ? NxEdit::Holds : NxEdit::Unread; });
-    edit.setSend([this, row](NxFAlarmChannel& sent, int*) { return sendChannel(row, sent.taskId, sent.name); });
+    edit.setSend([this, row](NxFAlarmChannel& sent, int* cseq) { return sendChannel(row, sent.taskId, sent.name, cseq); });
+    edit.followAnswers();
     edit.setRefusedText(channelErrorText(row));
     edit.setReread([this] { rereadChannels(); });
     edit.setName([row](const NxFAlarmChannel&) { return channelWord(row); });

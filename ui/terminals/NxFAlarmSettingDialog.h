@@ -53,7 +53,7 @@ private:
     QString taskName(int taskId) const;
     bool refuseTriggered(int row);
     // The request for one channel; no box.
-    int sendChannel(int row, int taskId, const std::string& name);
+    int sendChannel(int row, int taskId, const std::string& name, int* cseq = nullptr);
     // sendChannel, telling a refusal or no answer here; 0 when the server took the channel.
     int saveChannel(int row, int taskId, const std::string& name);
     static QString channelErrorText(int row);

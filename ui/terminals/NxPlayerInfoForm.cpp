@@ -575,11 +575,12 @@ void NxPlayerInfoForm::slot_setTermClicked()
     NxTermMerge::fields(edit);
     edit.setWatch(watch);
     edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    edit.setSend([this, cache](NxTerminal& sent, int*) {
+    edit.setSend([this, cache](NxTerminal& sent, int* cseq) {
         // A late refusal of this send is told by the edit, not by the page.
         m_unansweredChanges.remove(sent.terminalId);
-        return cache->setPlayTermVolume(sent);
+        return cache->setPlayTermVolume(sent, cseq);
     });
+    edit.followAnswers();
     edit.setRefusedText(tr("Setting Error!"));
     edit.setReread([this] { rereadKeepingSelection(); });
     // Named as the page shows it: the cache keeps the terminal as it was until the server
