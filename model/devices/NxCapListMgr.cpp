@@ -68,11 +68,11 @@ int NxCapListMgr::requestList()
     return refreshCapList(viewCentre());
 }
 
-int NxCapListMgr::modCap(NxManageCenter* centre, const NxCap& cap)
+int NxCapListMgr::modCap(NxManageCenter* centre, const NxCap& cap, int* cseq)
 {
     if (!centre)
         return NxResult::NoCentre;
-    const int result = centerModCap(centre, &cap);
+    const int result = centerModCap(centre, &cap, cseq);
     if (result == NxResult::Done) {
         applyPush(cap);
         m_count = NxListCache::count();

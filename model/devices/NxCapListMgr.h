@@ -30,8 +30,9 @@ public:
     QList<NxCap>* lockCapList() { return lockList(); }
     bool getCap(int id, NxCap& out) const { return getRecord(id, out); }
     // One "CapD53Set"; the record is applied only when the server accepted it. The result of
-    // the request (-1 without a centre).
-    int modCap(NxManageCenter* centre, const NxCap& cap);
+    // the request (-1 without a centre). `cseq`, when given, takes the request's CSeq, under
+    // which NxChangeAnswers reports its answer.
+    int modCap(NxManageCenter* centre, const NxCap& cap, int* cseq = nullptr);
     // One "RemoveDevice"; the unit leaves the list only when the server accepted it. The result
     // of the request (-1 without a centre). No view notice.
     int delCap(NxManageCenter* centre, const NxCap& cap);

@@ -9,6 +9,7 @@ NxCapManage::NxCapManage()
 {
     setHandledCodes({75, 76, 77});
     setTypeName("CAP");
+    setChangeCodes({NxCode::CapMod});
 }
 
 std::string NxCapManage::buildCapListRequest(int cseq)
@@ -33,8 +34,15 @@ std::string NxCapManage::buildCapSetJson(const NxCap& cap)
 
 void NxCapManage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (code == NxCode::CapList)
         onCapList(body);
+}
+
+int NxCapManage::onFailure(int code, const std::string &)
+{
+    reportChangeAnswer(code, false);
+    return 0;
 }
 
 bool NxCapManage::onPush(const std::string &key, const std::string &body)
@@ -101,13 +109,12 @@ int centerGetCapList(NxManageCenter* centre)
     });
 }
 
-int centerModCap(NxManageCenter* centre, const NxCap* cap)
+int centerModCap(NxManageCenter* centre, const NxCap* cap, int* sentCSeq)
 {
     if (!cap)
         return -1;
-    return nxCenterRequest<NxCapManage>(centre, NxCode::CapMod, [cap](NxCapManage& m, int cseq) {
-        return m.buildCapSetCommit(*cap, cseq);
-    });
+    return nxCenterRequest<NxCapManage>(
+        centre, NxCode::CapMod, [cap](NxCapManage& m, int cseq) { return m.buildCapSetCommit(*cap, cseq); }, sentCSeq);
 }
 
 void NxCapManage::setPushedCallback(const NxCapPushedCallback& onPushed)

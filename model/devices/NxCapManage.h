@@ -27,6 +27,7 @@ public:
     static std::string buildCapSetJson(const NxCap& cap);
 
     void onResponse(int code, const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
     bool onPush(const std::string &key, const std::string &body) override;
     bool onXmlPush(const std::string &body) override;
     void onRemoved(int id) override;

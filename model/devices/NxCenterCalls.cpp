@@ -87,13 +87,13 @@ int centerSetPlayTermPower(NxManageCenter *centre, int id, const char *text, int
     });
 }
 
-int centerModPlayTerm(NxManageCenter *centre, const NxTerminal *terminal)
+int centerModPlayTerm(NxManageCenter *centre, const NxTerminal *terminal, int *sentCSeq)
 {
     if (!terminal)
         return -1;
-    return nxCenterRequest<NxTerminalManage>(centre, NxCode::PlayTermMod, [&](NxTerminalManage &m, int cseq) {
-        return m.buildModRequest(cseq, *terminal);
-    });
+    return nxCenterRequest<NxTerminalManage>(
+        centre, NxCode::PlayTermMod, [&](NxTerminalManage &m, int cseq) { return m.buildModRequest(cseq, *terminal); },
+        sentCSeq);
 }
 
 int centerRemoveDevice(NxManageCenter *centre, int id, const std::string &type)

@@ -28,28 +28,40 @@ M *nxCenterManager(NxManageCenter *centre)
 }
 
 // Sends the request that build(manager, cseq) writes, under `code`, through the
-// first manager of type M in the centre.
+// first manager of type M in the centre. `sentCSeq`, when given, takes the CSeq
+// the request was built under (-1 when none was built).
 template <class M, class Build>
-int nxCenterRequest(NxManageCenter *centre, int code, Build build)
+int nxCenterRequest(NxManageCenter *centre, int code, Build build, int *sentCSeq = nullptr)
 {
+    if (sentCSeq)
+        *sentCSeq = -1;
     M *manager = nxCenterManager<M>(centre);
     if (!manager)
         return -1;
-    return centre->requestBuilt(code, [&](int cseq) { return build(*manager, cseq); });
+    return centre->requestBuilt(code, [&](int cseq) {
+        if (sentCSeq)
+            *sentCSeq = cseq;
+        return build(*manager, cseq);
+    });
 }
 
 // As nxCenterRequest, for managers whose builders write no text for a code they
 // have no request for: that gives -1 and nothing is sent. The text is built
 // under the next CSeq before the link state is looked at.
 template <class M, class Build>
-int nxCenterSendBuilt(NxManageCenter *centre, int code, Build build)
+int nxCenterSendBuilt(NxManageCenter *centre, int code, Build build, int *sentCSeq = nullptr)
 {
+    if (sentCSeq)
+        *sentCSeq = -1;
     M *manager = nxCenterManager<M>(centre);
     if (!manager)
         return -1;
-    const std::string text = build(*manager, centre->nextCSeq());
+    const int cseq = centre->nextCSeq();
+    const std::string text = build(*manager, cseq);
     if (text.empty())
         return -1;
+    if (sentCSeq)
+        *sentCSeq = cseq;
     return centre->requestCode(code, text);
 }
 
@@ -94,7 +106,8 @@ int centerGetSystemTime(NxManageCenter *centre);
 // Play terminals and IP amplifiers; removal of any device.
 int centerGetPlayTermList(NxManageCenter *centre);
 int centerSetPlayTermPower(NxManageCenter *centre, int id, const char *text, int on);
-int centerModPlayTerm(NxManageCenter *centre, const NxTerminal *terminal);
+// `sentCSeq`, when given, takes the CSeq the request was built under.
+int centerModPlayTerm(NxManageCenter *centre, const NxTerminal *terminal, int *sentCSeq = nullptr);
 int centerRemoveDevice(NxManageCenter *centre, int id, const std::string &type);
 int centerPostPlayTerm(NxManageCenter *centre, const NxTerminal *terminal);
 int centerCheckPlayTermSpeaker(NxManageCenter *centre, const NxTerminal *terminal);
@@ -107,21 +120,22 @@ int centerGetSsTaskList(NxManageCenter *centre);
 int centerModSsTask(NxManageCenter *centre, const NxSsTask *task, int op, int *sentCSeq = nullptr);
 int centerSetSsTaskCallback(NxManageCenter *centre, const NxResultCallback &callback);
 
-// Declared here for the kinds that define them in their own files.
+// Declared here for the kinds that define them in their own files. `sentCSeq`, where
+// a change request takes it, receives the CSeq the request was built under.
 int centerGetCapList(NxManageCenter *centre);
-int centerModCap(NxManageCenter *centre, const NxCap *cap);
+int centerModCap(NxManageCenter *centre, const NxCap *cap, int *sentCSeq = nullptr);
 int centerGetFAlarmList(NxManageCenter *centre);
-int centerModFAlarm(NxManageCenter *centre, const NxFAlarm *alarm);
+int centerModFAlarm(NxManageCenter *centre, const NxFAlarm *alarm, int *sentCSeq = nullptr);
 // Sent under NxCode::FAlarmTrigger.
-int centerSetFAlarmTrigger(NxManageCenter *centre, const NxFAlarmTrigger *trigger);
+int centerSetFAlarmTrigger(NxManageCenter *centre, const NxFAlarmTrigger *trigger, int *sentCSeq = nullptr);
 int centerGetD52List(NxManageCenter *centre);
 int centerGetD52BtnCallList(NxManageCenter *centre, const NxMic *mic);
-int centerModD52(NxManageCenter *centre, const NxMic *mic);
+int centerModD52(NxManageCenter *centre, const NxMic *mic, int *sentCSeq = nullptr);
 // Only the four rows of the settings dialog are sent; any other count gives -1.
 int centerModD52BtnCall(NxManageCenter *centre, const std::vector<NxMicBtnCall> *rows);
 int centerGetD54List(NxManageCenter *centre);
 int centerGetD54BtnCallList(NxManageCenter *centre, const NxMic *mic);
-int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode);
+int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode, int *sentCSeq = nullptr);
 int centerModD54BtnCall(NxManageCenter *centre, const NxMicBtnCall *row);
 int centerGetD62List(NxManageCenter *centre);
 int centerGetD62(NxManageCenter *centre, int id);
@@ -130,7 +144,7 @@ int centerGetD62SubList(NxManageCenter *centre, const NxRequestParam *param);
 int centerModD62Book(NxManageCenter *centre, const NxRequestParam *param);
 int centerGetMicList(NxManageCenter *centre);
 int centerGetMic(NxManageCenter *centre, int id);
-int centerModMic(NxManageCenter *centre, const NxMic *mic);
+int centerModMic(NxManageCenter *centre, const NxMic *mic, int *sentCSeq = nullptr);
 int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param);
 int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param);
 int centerGetMicGroupList(NxManageCenter *centre);
@@ -140,7 +154,7 @@ int centerGetRegionList(NxManageCenter *centre);
 // sentCSeq as for centerModMicGroup.
 int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action, int *sentCSeq = nullptr);
 int centerGetTtsList(NxManageCenter *centre);
-int centerModTts(NxManageCenter *centre, const NxTts *tts);
+int centerModTts(NxManageCenter *centre, const NxTts *tts, int *sentCSeq = nullptr);
 int centerGetSchemeList(NxManageCenter *centre, int kind);
 // `sentCSeq`, when given, takes the CSeq the request was built under.
 int centerAddScheme(NxManageCenter *centre, const NxScheme *scheme, int kind, int *sentCSeq = nullptr);

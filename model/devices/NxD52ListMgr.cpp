@@ -30,9 +30,9 @@ int NxD52ListMgr::requestList()
     return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetD52List(center); }); });
 }
 
-int NxD52ListMgr::modD52(const NxMic &mic)
+int NxD52ListMgr::modD52(const NxMic &mic, int *cseq)
 {
-    return takeIfDone(centerModD52(center, &mic), mic);
+    return takeIfDone(centerModD52(center, &mic, cseq), mic);
 }
 
 int NxD52ListMgr::delD52(const NxMic &mic)

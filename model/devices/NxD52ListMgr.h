@@ -28,8 +28,9 @@ public:
     bool getD52(int id, NxMic &out) const { return getRecord(id, out); }
 
     // Sends the name and volumes; on result 0 the cache takes the record.
-    // 0 done, -1 any failure (nothing changed).
-    int modD52(const NxMic &mic);
+    // 0 done, -1 any failure (nothing changed). `cseq`, when given, takes the
+    // request's CSeq, under which NxChangeAnswers reports its answer.
+    int modD52(const NxMic &mic, int *cseq = nullptr);
     // Removes the microphone on the server; on result 0 also from the cache.
     // 0 done, -1 any failure.
     int delD52(const NxMic &mic);

@@ -8,6 +8,7 @@
 NxD52Manage::NxD52Manage()
     : NxKindManage<NxMic>({&NxD52Manage::parseD52List, NxD52Code::List, NxD52Code::Deleted, "D52", "SqlConfig_dsk52"})
 {
+    setChangeCodes({NxD52Code::Set});
 }
 
 std::string NxD52Manage::buildD52ListRequest(int cseq)
@@ -112,6 +113,7 @@ bool NxD52Manage::parseBtnCallList(const std::string &body, std::vector<NxMicBtn
 
 void NxD52Manage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (code == NxD52Code::List) {
         reportList(body);
     } else if (code == NxD52Code::BtnCallList) {
@@ -141,13 +143,12 @@ int centerGetD52BtnCallList(NxManageCenter *centre, const NxMic *mic)
     });
 }
 
-int centerModD52(NxManageCenter *centre, const NxMic *mic)
+int centerModD52(NxManageCenter *centre, const NxMic *mic, int *sentCSeq)
 {
     if (!mic)
         return -1;
-    return nxCenterRequest<NxD52Manage>(centre, NxD52Code::Set, [mic](NxD52Manage &m, int cseq) {
-        return m.buildD52SetCommit(cseq, *mic);
-    });
+    return nxCenterRequest<NxD52Manage>(
+        centre, NxD52Code::Set, [mic](NxD52Manage &m, int cseq) { return m.buildD52SetCommit(cseq, *mic); }, sentCSeq);
 }
 
 int centerModD52BtnCall(NxManageCenter *centre, const std::vector<NxMicBtnCall> *rows)

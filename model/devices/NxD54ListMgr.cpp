@@ -30,9 +30,9 @@ int NxD54ListMgr::requestList()
     return askList([this] { return NxRetry::whileBusy(0, [this] { return centerGetD54List(center); }); });
 }
 
-int NxD54ListMgr::modD54(const NxMic &mic, int mode)
+int NxD54ListMgr::modD54(const NxMic &mic, int mode, int *cseq)
 {
-    return takeIfDone(centerModD54(center, &mic, mode), mic);
+    return takeIfDone(centerModD54(center, &mic, mode, cseq), mic);
 }
 
 int NxD54ListMgr::delD54(const NxMic &mic)

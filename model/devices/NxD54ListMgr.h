@@ -26,8 +26,9 @@ public:
     bool getD54(int id, NxMic &out) const { return getRecord(id, out); }
 
     // Mode 0 the settings, 1 the LED settings, 2 the broadcast volume; on result
-    // 0 the cache takes the whole record. 0 done, -1 any failure.
-    int modD54(const NxMic &mic, int mode);
+    // 0 the cache takes the whole record. 0 done, -1 any failure. `cseq`, when
+    // given, takes the request's CSeq, under which NxChangeAnswers reports its answer.
+    int modD54(const NxMic &mic, int mode, int *cseq = nullptr);
     // 0 done (also removed from the cache), -1 any failure.
     int delD54(const NxMic &mic);
 

@@ -9,6 +9,8 @@
 NxD54Manage::NxD54Manage()
     : NxKindManage<NxMic>({&NxD54Manage::parseD54List, NxD54Code::List, NxD54Code::Deleted, "D54", "SqlConfig_dsk54"})
 {
+    // The LED settings' code is also the key row's, whose edit does not follow the answers.
+    setChangeCodes({NxD54Code::Set, NxD54Code::LedSet});
 }
 
 std::string NxD54Manage::buildD54ListRequest(int cseq)
@@ -111,6 +113,7 @@ bool NxD54Manage::parseD54List(const std::string &body, std::vector<NxMic> &list
 
 void NxD54Manage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (code == NxD54Code::List) {
         reportList(body);
     } else if (code == NxD54Code::BtnCallList) {
@@ -140,7 +143,7 @@ int centerGetD54BtnCallList(NxManageCenter *centre, const NxMic *mic)
     });
 }
 
-int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode)
+int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode, int *sentCSeq)
 {
     if (!mic)
         return -1;
@@ -148,13 +151,16 @@ int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode)
     // mode (the LED settings) under 244.
     const int code = mode == NxD54Mode::Settings || mode == NxD54Mode::BroadcastVolume ? NxD54Code::Set
                                                                                        : NxD54Code::LedSet;
-    return nxCenterRequest<NxD54Manage>(centre, code, [mic, mode](NxD54Manage &m, int cseq) {
-        if (mode == NxD54Mode::Settings)
-            return m.buildD54SetCommit(cseq, *mic);
-        if (mode == NxD54Mode::BroadcastVolume)
-            return m.buildIpAmpSetCommit(cseq, *mic);
-        return m.buildLedCommit(cseq, *mic);
-    });
+    return nxCenterRequest<NxD54Manage>(
+        centre, code,
+        [mic, mode](NxD54Manage &m, int cseq) {
+            if (mode == NxD54Mode::Settings)
+                return m.buildD54SetCommit(cseq, *mic);
+            if (mode == NxD54Mode::BroadcastVolume)
+                return m.buildIpAmpSetCommit(cseq, *mic);
+            return m.buildLedCommit(cseq, *mic);
+        },
+        sentCSeq);
 }
 
 int centerModD54BtnCall(NxManageCenter *centre, const NxMicBtnCall *row)

@@ -46,25 +46,25 @@ int NxFAlarmListMgr::delFAlarm(const NxFAlarm& alarm)
     });
 }
 
-int NxFAlarmListMgr::modFAlarm(const NxFAlarm* alarm)
+int NxFAlarmListMgr::modFAlarm(const NxFAlarm* alarm, int* cseq)
 {
     NxManageCenter* centre = m_centre;
     if (!centre)
         return NxResult::NoCentre;
     if (!alarm)
         return -1;
-    const int result = NxRetry::whileBusy(100, [&] { return centerModFAlarm(centre, alarm); });
+    const int result = NxRetry::whileBusy(100, [&] { return centerModFAlarm(centre, alarm, cseq); });
     if (result == NxResult::Done)
         receivePush(*alarm);
     return result;
 }
 
-int NxFAlarmListMgr::modFAlarmTrigger(const NxFAlarmTrigger* trigger)
+int NxFAlarmListMgr::modFAlarmTrigger(const NxFAlarmTrigger* trigger, int* cseq)
 {
     NxManageCenter* centre = m_centre;
     if (!centre)
         return NxResult::NoCentre;
-    return NxRetry::once(100, [&] { return centerSetFAlarmTrigger(centre, trigger); });
+    return NxRetry::once(100, [&] { return centerSetFAlarmTrigger(centre, trigger, cseq); });
 }
 
 int NxFAlarmListMgr::onFAlarmResult(unsigned code, void* record)

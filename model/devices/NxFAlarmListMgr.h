@@ -30,9 +30,11 @@ public:
     int delFAlarm(const NxFAlarm& alarm);
     // "SetFRName", every 100 ms while busy; on 0 the record replaces the held one (moved to the
     // end) and fAlarmChanged(id) is emitted.
-    int modFAlarm(const NxFAlarm* alarm);
+    int modFAlarm(const NxFAlarm* alarm, int* cseq = nullptr);
     // One "SetFRTrigger", then a 100 ms pause; the cache does not change.
-    int modFAlarmTrigger(const NxFAlarmTrigger* trigger);
+    int modFAlarmTrigger(const NxFAlarmTrigger* trigger, int* cseq = nullptr);
+    // For both: `cseq`, when given, takes the CSeq of the request last sent, under which
+    // NxChangeAnswers reports its answer.
 
     // Receive-thread result callback: 289 list, 290 one interface, 400 the interfaces of one
     // push (an NxFAlarmList), 292 a removed id.

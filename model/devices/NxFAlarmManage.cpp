@@ -16,6 +16,7 @@ NxFAlarmManage::NxFAlarmManage()
         codes.push_back(code);
     setHandledCodes(codes);
     setTypeName("FAlarm");
+    setChangeCodes({NxCode::FAlarmMod, NxCode::FAlarmTrigger});
 }
 
 std::string NxFAlarmManage::buildFAlarmListRequest(int cseq)
@@ -50,12 +51,19 @@ std::string NxFAlarmManage::buildTriggerCommit(const NxFAlarmTrigger& trigger, i
 
 void NxFAlarmManage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (handlesCode(code) != 0)
         return;
     if (code == FAlarmListCode)
         onFAlarmList(body);
     else if (code == FAlarmDetailCode)
         onFAlarmDetail(body);
+}
+
+int NxFAlarmManage::onFailure(int code, const std::string &)
+{
+    reportChangeAnswer(code, false);
+    return 0;
 }
 
 bool NxFAlarmManage::onPush(const std::string &key, const std::string &body)
@@ -128,25 +136,24 @@ int centerGetFAlarmList(NxManageCenter* centre)
     });
 }
 
-int centerModFAlarm(NxManageCenter* centre, const NxFAlarm* alarm)
+int centerModFAlarm(NxManageCenter* centre, const NxFAlarm* alarm, int* sentCSeq)
 {
     if (!alarm)
         return -1;
-    return nxCenterRequest<NxFAlarmManage>(centre, NxCode::FAlarmMod, [alarm](NxFAlarmManage& m, int cseq) {
-        return m.buildNameCommit(*alarm, cseq);
-    });
+    return nxCenterRequest<NxFAlarmManage>(
+        centre, NxCode::FAlarmMod, [alarm](NxFAlarmManage& m, int cseq) { return m.buildNameCommit(*alarm, cseq); },
+        sentCSeq);
 }
 
 // Under one fixed code rather than the interface's id, which could equal a code whose answer a
 // manager reads (an interface 289 would have its answer read as a list).
-int centerSetFAlarmTrigger(NxManageCenter* centre, const NxFAlarmTrigger* trigger)
+int centerSetFAlarmTrigger(NxManageCenter* centre, const NxFAlarmTrigger* trigger, int* sentCSeq)
 {
     if (!trigger)
         return -1;
-    return nxCenterRequest<NxFAlarmManage>(centre, NxCode::FAlarmTrigger,
-                                           [trigger](NxFAlarmManage& m, int cseq) {
-                                               return m.buildTriggerCommit(*trigger, cseq);
-                                           });
+    return nxCenterRequest<NxFAlarmManage>(
+        centre, NxCode::FAlarmTrigger,
+        [trigger](NxFAlarmManage& m, int cseq) { return m.buildTriggerCommit(*trigger, cseq); }, sentCSeq);
 }
 
 int centerSetFAlarmCallback(NxManageCenter* centre, const NxResultCallback& callback)

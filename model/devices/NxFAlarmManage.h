@@ -26,6 +26,7 @@ public:
     std::string buildTriggerCommit(const NxFAlarmTrigger& trigger, int cseq);
 
     void onResponse(int code, const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
     bool onPush(const std::string &key, const std::string &body) override;
     bool onXmlPush(const std::string &body) override;
     void onRemoved(int id) override;

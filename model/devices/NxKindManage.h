@@ -61,6 +61,13 @@ public:
 
     void onRemoved(int id) override { (void)id; }
 
+    int onFailure(int code, const std::string &body) override
+    {
+        (void)body;
+        reportChangeAnswer(code, false);
+        return 0;
+    }
+
 protected:
     explicit NxKindManage(const Kind &kind) : m_kind(kind) {}
 

@@ -69,9 +69,7 @@ int centerModMicGroup(NxManageCenter *centre, const NxMicGroup *group, int actio
         *sentCSeq = -1;
     if (!group)
         return -1;
-    return nxCenterRequest<NxMicGroupManage>(centre, NxCode::MicGroupMod, [&](NxMicGroupManage &m, int cseq) {
-        if (sentCSeq)
-            *sentCSeq = cseq;
-        return m.buildGroupCommit(cseq, *group, action);
-    });
+    return nxCenterRequest<NxMicGroupManage>(
+        centre, NxCode::MicGroupMod,
+        [&](NxMicGroupManage &m, int cseq) { return m.buildGroupCommit(cseq, *group, action); }, sentCSeq);
 }

@@ -150,9 +150,9 @@ NxMic *NxMicListMgr::findMic(int id) const
     return findRecord(id);
 }
 
-int NxMicListMgr::modMic(NxMic &mic)
+int NxMicListMgr::modMic(NxMic &mic, int *cseq)
 {
-    const int result = NxRetry::whileBusy(100, [this, &mic] { return centerModMic(center, &mic); });
+    const int result = NxRetry::whileBusy(100, [this, &mic, cseq] { return centerModMic(center, &mic, cseq); });
     return applyIfDone(result, [this, &mic] { updateMic(mic); });
 }
 

@@ -48,8 +48,10 @@ public:
     // A new copy the caller deletes, or null.
     NxMic *findMic(int id) const;
 
-    // 264, 100 ms pause, repeated while busy; the cache takes `mic` only on 0.
-    int modMic(NxMic &mic);
+    // 264, 100 ms pause, repeated while busy; the cache takes `mic` only on 0. `cseq`, when
+    // given, takes the CSeq of the request last sent, under which NxChangeAnswers reports its
+    // answer.
+    int modMic(NxMic &mic, int *cseq = nullptr);
     // One book commit (268, 271, 273, 275, 277), sent once, then a 100 ms pause.
     int modMicBook(NxRequestParam &param);
     // Removal (code 7), 100 ms pause, repeated while busy; on 0 the record leaves without a signal.

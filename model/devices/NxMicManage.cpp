@@ -93,10 +93,18 @@ NxMicManage::NxMicManage()
         codes.push_back(c);
     setHandledCodes(codes);
     setTypeName("MIC");
+    setChangeCodes({NxMicCode::Settings});
+}
+
+int NxMicManage::onFailure(int code, const std::string &)
+{
+    reportChangeAnswer(code, false);
+    return 0;
 }
 
 void NxMicManage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (handlesCode(code) != 0)
         return;
     switch (code) {
@@ -294,12 +302,13 @@ int centerGetMic(NxManageCenter *centre, int terminalId)
     });
 }
 
-int centerModMic(NxManageCenter *centre, const NxMic *mic)
+int centerModMic(NxManageCenter *centre, const NxMic *mic, int *sentCSeq)
 {
     if (!mic)
         return -1;
     return nxCenterSendBuilt<NxMicManage>(centre, NxMicCode::Settings,
-                                          [mic](NxMicManage &m, int cseq) { return m.buildMicSetCommit(cseq, *mic); });
+                                          [mic](NxMicManage &m, int cseq) { return m.buildMicSetCommit(cseq, *mic); },
+                                          sentCSeq);
 }
 
 int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param)

@@ -47,6 +47,7 @@ public:
     NxMicManage();
 
     void onResponse(int code, const std::string &body) override;
+    int onFailure(int code, const std::string &body) override;
     bool onPush(const std::string &key, const std::string &body) override;
     bool onXmlPush(const std::string &body) override;
     void onDelete(const std::string &typeName, int id) override;
@@ -85,7 +86,8 @@ private:
 // request result.
 int centerGetMicList(NxManageCenter *centre);
 int centerGetMic(NxManageCenter *centre, int terminalId);
-int centerModMic(NxManageCenter *centre, const NxMic *mic);
+// `sentCSeq` as in NxCenterCalls.h, which gives it its default.
+int centerModMic(NxManageCenter *centre, const NxMic *mic, int *sentCSeq);
 int centerGetMicSubList(NxManageCenter *centre, const NxRequestParam *param);
 int centerModMicBook(NxManageCenter *centre, const NxRequestParam *param);
 int centerSetMicCallback(NxManageCenter *centre, const NxResultCallback &callback);

@@ -68,10 +68,10 @@ int NxPlayTermListMgr::setAmpPower(NxManageCenter *c, int id, const char *text, 
     return applyIfDone(result, [&] { setLocalPower(id, power != 0); });
 }
 
-int NxPlayTermListMgr::setPlayTermVolume(const NxTerminal &terminal)
+int NxPlayTermListMgr::setPlayTermVolume(const NxTerminal &terminal, int *cseq)
 {
     NxManageCenter *c = centre();
-    const int result = NxRetry::whileBusy(100, [&] { return centerModPlayTerm(c, &terminal); });
+    const int result = NxRetry::whileBusy(100, [&] { return centerModPlayTerm(c, &terminal, cseq); });
     return applyIfDone(result, [&] { updateRecord(terminal); });
 }
 

@@ -33,7 +33,9 @@ public:
     // they return the last result.
     int delPlayTerm(const NxTerminal &terminal);
     int setAmpPower(NxManageCenter *centre, int id, const char *text, int power);
-    int setPlayTermVolume(const NxTerminal &terminal);
+    // `cseq`, when given, takes the CSeq of the request last sent, under which NxChangeAnswers
+    // reports its answer.
+    int setPlayTermVolume(const NxTerminal &terminal, int *cseq = nullptr);
     int speakerCheck(NxManageCenter *centre, const NxTerminal *terminal);
     int setAmpConfig(NxManageCenter *centre, const NxTerminal *terminal);
     int modPlayTerm(NxManageCenter *centre, const NxTerminal *terminal);

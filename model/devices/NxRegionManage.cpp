@@ -96,9 +96,7 @@ int centerModRegion(NxManageCenter *centre, const NxRegion *region, int action, 
         *sentCSeq = -1;
     if (!region)
         return -1;
-    return nxCenterRequest<NxRegionManage>(centre, NxCode::RegionMod, [&](NxRegionManage &m, int cseq) {
-        if (sentCSeq)
-            *sentCSeq = cseq;
-        return m.buildRegionCommit(cseq, *region, action);
-    });
+    return nxCenterRequest<NxRegionManage>(
+        centre, NxCode::RegionMod, [&](NxRegionManage &m, int cseq) { return m.buildRegionCommit(cseq, *region, action); },
+        sentCSeq);
 }

@@ -1,5 +1,7 @@
 #include "model/devices/NxTermBaseManage.h"
 
+#include "core/NxBaseMgr.h"
+#include "core/NxChangeAnswers.h"
 #include "model/devices/NxJsonRows.h"
 #include "model/devices/NxMic.h"
 
@@ -42,6 +44,16 @@ std::string NxTermBaseManage::buildIdValueRequest(int id, const std::string &pac
 std::string NxTermBaseManage::buildPostRequest(const std::string &packetType, const std::string &body, int cseq)
 {
     return m_request.buildPost(cseq, packetType, body);
+}
+
+void NxTermBaseManage::reportChangeAnswer(int code, bool ok) const
+{
+    for (int changeCode : m_changeCodes) {
+        if (changeCode == code) {
+            NxChangeAnswers::instance()->report(NxBaseMgr::answeredCSeq(), ok);
+            return;
+        }
+    }
 }
 
 Json::Value NxTermBaseManage::talkTerminalFields(const NxMic &mic)

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <vector>
 
 class NxMic;
 
@@ -38,7 +39,20 @@ public:
     static Json::Value talkTerminalFields(const NxMic &mic);
 
 protected:
+    // The codes of the kind's change requests (its settings, a rename): every answer to one,
+    // prompt or late, goes to NxChangeAnswers under its CSeq, so that a dialog kept open over a
+    // send whose wait ran out learns from the late answer whether the change was made. Set in
+    // the constructor.
+    void setChangeCodes(std::vector<int> codes) { m_changeCodes = std::move(codes); }
+    // Reports the answer being dispatched (NxBaseMgr::answeredCSeq), "200 OK" when `ok`, when
+    // `code` is one of the change codes; every manager calls it from its onResponse and
+    // onFailure. Receive thread.
+    void reportChangeAnswer(int code, bool ok) const;
+
     NxCommandRequest m_request;
+
+private:
+    std::vector<int> m_changeCodes;
 };
 
 #endif

@@ -10,6 +10,7 @@ NxTerminalManage::NxTerminalManage()
 {
     setHandledCodes({3, 4, 5, 6, 7, 8, 9});
     setTypeName("01");
+    setChangeCodes({NxCode::PlayTermMod});
 }
 
 std::string NxTerminalManage::buildListRequest(int cseq)
@@ -61,6 +62,7 @@ std::string NxTerminalManage::buildConfigRequest(int cseq, const NxTerminal &ter
 
 void NxTerminalManage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (code != NxCode::PlayTermList)
         return;
     std::vector<NxTerminal> list;
@@ -95,6 +97,7 @@ std::string NxTerminalManage::buildRemoval(int cseq, int id, const std::string &
 
 int NxTerminalManage::onFailure(int code, const std::string &body)
 {
+    reportChangeAnswer(code, false);
     if (code == NxCode::PlayTermMod || code == NxCode::PlayTermPower) {
         int id = 0;
         if (!m_changes.take(answeredCSeq(), id))

@@ -51,11 +51,11 @@ QList<NxTts>& NxTtsListMgr::getTtsList(QList<NxTts>& out) const
     return out;
 }
 
-int NxTtsListMgr::commitTts(const NxTts& tts)
+int NxTtsListMgr::commitTts(const NxTts& tts, int* cseq)
 {
     if (!m_centre)
         return NxResult::NoCentre;
-    const int result = centerModTts(m_centre, &tts);
+    const int result = centerModTts(m_centre, &tts, cseq);
     if (result == NxResult::Done)
         receivePush(tts);
     return result;

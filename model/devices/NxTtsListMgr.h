@@ -22,8 +22,9 @@ public:
     QList<NxTts>& getTtsList(QList<NxTts>& out) const;
     bool getTts(int id, NxTts& out) const { return getRecord(id, out); }
     // One "TTs71Name"; the unit is stored (TTsChanged) only when the server accepted it. The
-    // result of the request (-1 without a centre).
-    int commitTts(const NxTts& tts);
+    // result of the request (-1 without a centre). `cseq`, when given, takes the request's
+    // CSeq, under which NxChangeAnswers reports its answer.
+    int commitTts(const NxTts& tts, int* cseq = nullptr);
     // One "RemoveDevice"; the unit leaves the list (TTsDeleted) only when the server accepted
     // it. The result of the request (-1 without a centre).
     int delTts(const NxTts& tts);

@@ -6,6 +6,7 @@
 NxTtsManage::NxTtsManage()
     : NxKindManage<NxTts>({&parseTtsList, TtsListCode, TtsDeletedCode, "Tts", "SqlConfig_tts71"})
 {
+    setChangeCodes({NxCode::TtsMod});
 }
 
 std::string NxTtsManage::buildTtsListRequest(int cseq)
@@ -32,6 +33,7 @@ int NxTtsManage::reportPlayTaskCommit(int code)
 
 void NxTtsManage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (code == NxCode::TtsList)
         onTtsList(body);
 }
@@ -43,13 +45,12 @@ int centerGetTtsList(NxManageCenter* centre)
     });
 }
 
-int centerModTts(NxManageCenter* centre, const NxTts* tts)
+int centerModTts(NxManageCenter* centre, const NxTts* tts, int* sentCSeq)
 {
     if (!tts)
         return -1;
-    return nxCenterRequest<NxTtsManage>(centre, NxCode::TtsMod, [tts](NxTtsManage& m, int cseq) {
-        return m.buildTtsNameCommit(*tts, cseq);
-    });
+    return nxCenterRequest<NxTtsManage>(
+        centre, NxCode::TtsMod, [tts](NxTtsManage& m, int cseq) { return m.buildTtsNameCommit(*tts, cseq); }, sentCSeq);
 }
 
 int centerSetTtsCallback(NxManageCenter* centre, const NxResultCallback& callback)

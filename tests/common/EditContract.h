@@ -422,6 +422,9 @@ public:
                 // out before the change's notice): the sent record is the base, so the operator's
                 // next OK changes nothing and asks nothing.
                 heard = otherConsoleSets(k, f, f.theirs.empty() ? f.opening : f.theirs);
+                // The late answer's report was posted before the notice reached the cache: the
+                // console's loop hands it to the editor before the operator's next click.
+                QCoreApplication::processEvents();
                 k.ok(editor);
             }
             sendsAfterLate = sentCount(k, row);

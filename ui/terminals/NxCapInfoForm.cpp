@@ -177,7 +177,8 @@ void NxCapInfoForm::slot_setNameClicked()
     NxTermMerge::fields(edit);
     edit.setWatch(watch);
     edit.setCurrent([cache, id](NxCap& out) { return cache->getCap(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    edit.setSend([cache](NxCap& sent, int*) { return cache->modCap(manageCenter(), sent); });
+    edit.setSend([cache](NxCap& sent, int* cseq) { return cache->modCap(manageCenter(), sent, cseq); });
+    edit.followAnswers();
     edit.setRefusedText(tr("Setting Error!"));
     edit.setReread([cache] { cache->requestCapList(); });
     edit.setName([](const NxCap& c) { return localToQString(c.name.c_str()); });

@@ -118,7 +118,9 @@ void NxD52InfoForm::slot_edit_clicked()
     rows.editCurrent<NxD52SettingDialog>(
         cache, &NxD52ListMgr::d52Deleted, [cache](NxD52SettingDialog& dialog, NxMic& mic, NxDeletedWatch& watch) {
             std::shared_ptr<NxRecordEdit<NxMic>> settings = NxMicBasicFields::kindEdit(
-                *cache, mic, &watch, [cache](const NxMic& sent) { return cache->modD52(sent); }, tr("Setting Error!"));
+                *cache, mic, &watch, [cache](const NxMic& sent, int* cseq) { return cache->modD52(sent, cseq); },
+                tr("Setting Error!"));
+            settings->followAnswers();
             NxMicBasicFields::fields(*settings);
             // The settings go on every OK, changed or not, while the server holds them as opened;
             // the key rows likewise.

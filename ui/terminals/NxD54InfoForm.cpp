@@ -169,16 +169,18 @@ void NxD54InfoForm::slot_edit_clicked()
             // Each request carries the fields it does not set as the server holds them: the cache
             // takes the whole record a request sends.
             std::shared_ptr<NxRecordEdit<NxMic>> settings = NxMicBasicFields::kindEdit(
-                *cache, mic, &watch, [cache](const NxMic& sent) { return cache->modD54(sent, 0); },
+                *cache, mic, &watch, [cache](const NxMic& sent, int* cseq) { return cache->modD54(sent, 0, cseq); },
                 tr("Setting Error!"));
+            settings->followAnswers();
             NxMicBasicFields::fields(*settings);
             // The settings go on every OK, changed or not, while the server holds them as opened;
             // the key rows likewise.
             settings->setSendUnchanged(true);
             settings->opened(dialog.shownRecord());
             std::shared_ptr<NxRecordEdit<NxMic>> led = NxMicBasicFields::kindEdit(
-                *cache, mic, &watch, [cache](const NxMic& sent) { return cache->modD54(sent, 1); },
+                *cache, mic, &watch, [cache](const NxMic& sent, int* cseq) { return cache->modD54(sent, 1, cseq); },
                 tr("Led Config Setting Error!"));
+            led->followAnswers();
             NxMicBasicFields::ledFields(*led);
             led->opened(dialog.shownRecord());
             // The key row has no notice: each OK reads it again, and the operator's change goes
@@ -278,7 +280,7 @@ void NxD54InfoForm::setRowVolume(int id, int v)
             return;
         }
         edit = NxMicBasicFields::kindEdit(
-            *cache, shown, nullptr, [cache](const NxMic& sent) { return cache->modD54(sent, 2); }, tr("Setting Error!"));
+            *cache, shown, nullptr, [cache](const NxMic& sent, int*) { return cache->modD54(sent, 2); }, tr("Setting Error!"));
         NxMicBasicFields::volumeField(*edit);
         auto* watch = new NxDeletedWatch(edit.get(), id);
         watch->watchRecord(cache, &NxD54ListMgr::d54Deleted);

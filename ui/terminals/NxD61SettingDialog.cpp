@@ -91,11 +91,12 @@ void NxD61SettingDialog::initEdits()
     basicEdit->setCurrent([cache, id = mic->terminalId](NxMic& out) {
         return cache->getMic(id, out) ? NxEdit::Holds : NxEdit::Unread;
     });
-    basicEdit->setSend([this, cache](NxMic& sent, int*) {
-        const int result = cache->modMic(sent);
+    basicEdit->setSend([this, cache](NxMic& sent, int* cseq) {
+        const int result = cache->modMic(sent, cseq);
         basicStored = result == 0;
         return result;
     });
+    basicEdit->followAnswers();
     basicEdit->setRefusedText(tr("Setting Error!"));
     basicEdit->setReread([cache] { cache->requestMicList(); });
     basicEdit->setWatch(&deletedWatch());

@@ -76,7 +76,8 @@ NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
     nameEdit->setWatch(watch);
     NxTermMerge::fields(*nameEdit);
     nameEdit->setCurrent([cache, id](NxFAlarm& out) { return cache->getFAlarm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    nameEdit->setSend([this, cache](NxFAlarm& sent, int*) { return noteSent(cache->modFAlarm(&sent)); });
+    nameEdit->setSend([this, cache](NxFAlarm& sent, int* cseq) { return noteSent(cache->modFAlarm(&sent, cseq)); });
+    nameEdit->followAnswers();
     nameEdit->setRefusedText(QStringLiteral("设置错误！"));
     nameEdit->setReread([cache] { cache->requestFAlarmList(); });
     nameEdit->setName([](const NxFAlarm& a) { return QString::fromLocal8Bit(a.name.c_str()); });
@@ -169,7 +170,7 @@ void NxFAlarmSettingDialog::rereadChannels()
     ui->fChannelTb->setCurrentCell(current, 0);
 }
 
-int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& name)
+int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& name, int* cseq)
 {
     NxFAlarmTrigger trigger;
     trigger.terminalId = record->terminalId;
@@ -178,7 +179,7 @@ int NxFAlarmSettingDialog::sendChannel(int row, int taskId, const std::string& n
     trigger.sourceId = taskId;
     trigger.triggerSwitch = 1;
     trigger.stopPlay = 0;
-    return noteSent(NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger));
+    return noteSent(NxFAlarmListMgr::instance()->modFAlarmTrigger(&trigger, cseq));
 }
 
 int NxFAlarmSettingDialog::noteSent(int result)
@@ -218,7 +219,8 @@ void NxFAlarmSettingDialog::stateChannelEdit(NxRecordEdit<NxFAlarmChannel>& edit
     edit.field(prefix + NxTermMerge::nameLabel(), &NxFAlarmChannel::name);
     edit.setWatch(watch);
     edit.setCurrent([this, row](NxFAlarmChannel& out) { return heldChannel(row, out) ? NxEdit::Holds : NxEdit::Unread; });
-    edit.setSend([this, row](NxFAlarmChannel& sent, int*) { return sendChannel(row, sent.taskId, sent.name); });
+    edit.setSend([this, row](NxFAlarmChannel& sent, int* cseq) { return sendChannel(row, sent.taskId, sent.name, cseq); });
+    edit.followAnswers();
     edit.setRefusedText(channelErrorText(row));
     edit.setReread([this] { rereadChannels(); });
     edit.setName([row](const NxFAlarmChannel&) { return channelWord(row); });

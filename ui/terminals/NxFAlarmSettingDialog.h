@@ -56,7 +56,7 @@ private:
     QString taskName(int taskId) const;
     bool refuseTriggered(int row);
     // The request for one channel; no box.
-    int sendChannel(int row, int taskId, const std::string& name);
+    int sendChannel(int row, int taskId, const std::string& name, int* cseq = nullptr);
     // Notes a send's result for isChanged and isStored; returns it.
     int noteSent(int result);
     static QString channelErrorText(int row);

@@ -89,14 +89,14 @@ void NxMicBasicFields::ledFields(NxRecordEdit<NxMic>& edit)
 
 std::unique_ptr<NxRecordEdit<NxMic>> NxMicBasicFields::kindEdit(NxMicKindCache& cache, const NxMic& base,
                                                                 NxDeletedWatch* watch,
-                                                                std::function<int(const NxMic& sent)> send,
+                                                                std::function<int(const NxMic& sent, int* cseq)> send,
                                                                 const QString& refusedText)
 {
     auto edit = std::make_unique<NxRecordEdit<NxMic>>(base);
     edit->setCurrent([&cache, id = base.terminalId](NxMic& out) {
         return cache.getRecord(id, out) ? NxEdit::Holds : NxEdit::Unread;
     });
-    edit->setSend([send = std::move(send)](NxMic& sent, int*) { return send(sent); });
+    edit->setSend([send = std::move(send)](NxMic& sent, int* cseq) { return send(sent, cseq); });
     edit->setRefusedText(refusedText);
     edit->setReread([&cache] { cache.requestList(); });
     edit->setWatch(watch);

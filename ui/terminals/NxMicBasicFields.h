@@ -45,10 +45,11 @@ public:
 
     // The edit of a call or LED microphone's settings from its page: the server's record from
     // the kind's cache (its notices keep it current), `send` the request, `refusedText` its
-    // refusal; after a send whose wait ran out the page's list is read again.
+    // refusal; after a send whose wait ran out the page's list is read again. `send` fills
+    // `*cseq` with the request's CSeq, for an edit that follows the late answers.
     static std::unique_ptr<NxRecordEdit<NxMic>> kindEdit(NxMicKindCache& cache, const NxMic& base,
                                                          NxDeletedWatch* watch,
-                                                         std::function<int(const NxMic& sent)> send,
+                                                         std::function<int(const NxMic& sent, int* cseq)> send,
                                                          const QString& refusedText);
 
 private:

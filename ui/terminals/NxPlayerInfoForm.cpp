@@ -571,6 +571,8 @@ void NxPlayerInfoForm::slot_setTermClicked()
     NxRecordEdit<NxTerminal> edit(opening);
     stateEdit(edit);
     edit.setWatch(watch);
+    // The rename's late answer, by its CSeq, settles the edit while the dialog is open.
+    edit.followAnswers();
     edit.setReread([this] { rereadKeepingSelection(); });
     // A late refusal of the rename sent from this dialog: told, and the next OK sends it again.
     connect(cache, &NxPlayTermListMgr::changeRefused, &dialog, [&edit, id](int refused) {
@@ -603,11 +605,11 @@ void NxPlayerInfoForm::stateEdit(NxRecordEdit<NxTerminal>& edit)
     // meanwhile stays.
     NxTermMerge::fields(edit);
     edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    edit.setSend([this, cache](NxTerminal& sent, int*) {
+    edit.setSend([this, cache](NxTerminal& sent, int* cseq) {
         // The answer to this send decides what stands: a late refusal of an earlier change is
         // not told apart from this one's.
         m_unansweredChanges.remove(sent.terminalId);
-        return cache->setPlayTermVolume(sent);
+        return cache->setPlayTermVolume(sent, cseq);
     });
     edit.setRefusedText(tr("Setting Error!"));
     // Named by what this operator sent: another console may have renamed the terminal since.

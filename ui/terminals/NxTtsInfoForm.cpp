@@ -135,7 +135,8 @@ void NxTtsInfoForm::slot_editTtsClicked()
     NxTermMerge::fields(edit);
     edit.setWatch(watch);
     edit.setCurrent([cache, id](NxTts& out) { return cache->getTts(id, out) ? NxEdit::Holds : NxEdit::Unread; });
-    edit.setSend([cache](NxTts& sent, int*) { return cache->commitTts(sent); });
+    edit.setSend([cache](NxTts& sent, int* cseq) { return cache->commitTts(sent, cseq); });
+    edit.followAnswers();
     edit.setRefusedText(tr("Setting Error!"));
     edit.setReread([cache] { cache->requestTtsList(); });
     edit.setName([](const NxTts& t) { return QString::fromLocal8Bit(t.name.c_str()); });
