@@ -139,7 +139,7 @@ int centerModD54(NxManageCenter *centre, const NxMic *mic, int mode, int *sentCS
 int centerModD54BtnCall(NxManageCenter *centre, const NxMicBtnCall *row);
 int centerGetD62List(NxManageCenter *centre);
 int centerGetD62(NxManageCenter *centre, int id);
-int centerModD62(NxManageCenter *centre, const NxD62 *terminal);
+int centerModD62(NxManageCenter *centre, const NxD62 *terminal, int *sentCSeq = nullptr);
 int centerGetD62SubList(NxManageCenter *centre, const NxRequestParam *param);
 int centerModD62Book(NxManageCenter *centre, const NxRequestParam *param);
 int centerGetMicList(NxManageCenter *centre);

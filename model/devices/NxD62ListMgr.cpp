@@ -75,10 +75,10 @@ int NxD62ListMgr::requestD62SubList(const NxRequestParam &param)
     return book->request(call);
 }
 
-int NxD62ListMgr::modD62(const NxD62 &d62)
+int NxD62ListMgr::modD62(const NxD62 &d62, int *cseq)
 {
     NxManageCenter *c = center;
-    const int result = NxRetry::whileBusy(ChangePauseMs, [c, &d62] { return centerModD62(c, &d62); });
+    const int result = NxRetry::whileBusy(ChangePauseMs, [c, &d62, cseq] { return centerModD62(c, &d62, cseq); });
     if (result == NxResult::Done)
         updateD62(d62);
     return result;

@@ -52,7 +52,7 @@ public:
 
     // Sends the name (again every 100 ms while busy); on result 0 the record
     // moves to the end of the list with d62Changed. The last result.
-    int modD62(const NxD62 &d62);
+    int modD62(const NxD62 &d62, int *cseq = nullptr);
     // Sends one book (284, 286, 288) once, then pauses 100 ms; the books held
     // are not changed. The result.
     int modD62Book(const NxRequestParam &param);

@@ -56,6 +56,8 @@ NxD62Manage::NxD62Manage()
         codes.push_back(code);
     setHandledCodes(codes);
     setTypeName(TypeName);
+    // The settings' answers settle a dialog's send whose wait ran out (its books' do not).
+    setChangeCodes({NxD62Code::Set});
 }
 
 std::string NxD62Manage::buildD62ListRequest(int cseq)
@@ -189,6 +191,7 @@ void NxD62Manage::onD62List(const std::string &body)
 
 void NxD62Manage::onResponse(int code, const std::string &body)
 {
+    reportChangeAnswer(code, true);
     if (handlesCode(code) != 0)
         return;
     switch (code) {
@@ -233,13 +236,13 @@ int centerGetD62(NxManageCenter *centre, int id)
                                         [id](NxD62Manage &m, int cseq) { return m.buildD62Request(cseq, id); });
 }
 
-int centerModD62(NxManageCenter *centre, const NxD62 *terminal)
+int centerModD62(NxManageCenter *centre, const NxD62 *terminal, int *sentCSeq)
 {
     if (!terminal)
         return -1;
-    return nxCenterRequest<NxD62Manage>(centre, NxD62Code::Set, [terminal](NxD62Manage &m, int cseq) {
-        return m.buildD62SetCommit(cseq, *terminal);
-    });
+    return nxCenterRequest<NxD62Manage>(
+        centre, NxD62Code::Set,
+        [terminal](NxD62Manage &m, int cseq) { return m.buildD62SetCommit(cseq, *terminal); }, sentCSeq);
 }
 
 int centerGetD62SubList(NxManageCenter *centre, const NxRequestParam *param)

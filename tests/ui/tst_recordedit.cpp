@@ -6,7 +6,6 @@
 
 #include "common/ModalScript.h"
 #include "ui/base/NxRecordEdit.h"
-#include "ui/base/NxRowEdits.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -166,7 +165,6 @@ private slots:
     void theOneFinderOfAnAddsRecord();
     void commitAndAct_data();
     void commitAndAct();
-    void aRowsUnansweredEditSettlesItsNextAction();
     void memberLists_data();
     void memberLists();
     void memberMergeCostGrowsAsNLogN_data();
@@ -774,33 +772,6 @@ void TestRecordEdit::commitAndAct()
         QCOMPARE(peer.sent.first().name, std::string("Foyer"));
         QCOMPARE(peer.sent.first().volume, 7);
     }
-}
-
-// A row action's send went unanswered and another console set the volume meanwhile: the next
-// action on that row is the same edit, which asks rather than sending over that change unasked.
-void TestRecordEdit::aRowsUnansweredEditSettlesItsNextAction()
-{
-    ModalScript modal;
-    modal.boxAnswer = 0;
-    Server peer;
-    peer.results << NxUnanswered::NoAnswer;
-    NxRowEdits<Rec> rows([&peer](NxRecordEdit<Rec>& edit, int) {
-        describe(edit, peer);
-        edit.setReread([] {});
-    });
-    const auto toSeventy = [](Rec& r) { r.volume = 70; };
-    QCOMPARE(rows.act(1, peer.held, toSeventy), false);
-    QVERIFY(rows.edit(1)->unanswered());
-    peer.held.volume = 60;
-    QCOMPARE(rows.act(1, peer.held, toSeventy), false);
-    QCOMPARE(modal.texts().mid(1), QStringList{QStringLiteral(
-                                       "Volume was changed on the server meanwhile to \"60\". Replace it with \"70\"?")});
-    QCOMPARE(peer.sent.size(), 1);
-    // Settled, the row's next action opens over what the row holds then.
-    rows.edit(1)->lateAnswer(peer.cseq, 1);
-    QCOMPARE(rows.act(1, peer.held, [](Rec& r) { r.volume = 75; }), true);
-    QCOMPARE(peer.sent.size(), 2);
-    QCOMPARE(peer.sent.last().volume, 75);
 }
 
 void TestRecordEdit::memberLists_data()

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
+#include <iterator>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,36 +259,49 @@ public:
             current = onceInOrder(mine);
             return;
         }
-        const std::vector<T> inShown = sorted(shown);
-        const std::vector<T> inMine = sorted(mine);
+        const std::vector<T> inShown = sortedOnce(shown);
+        const std::vector<T> inMine = sortedOnce(mine);
+        // What the operator changed, from what the widgets showed: usually a few members of many.
+        std::vector<T> removed;
+        std::vector<T> added;
+        std::set_difference(inShown.begin(), inShown.end(), inMine.begin(), inMine.end(), std::back_inserter(removed));
+        std::set_difference(inMine.begin(), inMine.end(), inShown.begin(), inShown.end(), std::back_inserter(added));
         auto holds = [](const std::vector<T>& set, const T& member) {
             return std::binary_search(set.begin(), set.end(), member);
         };
         std::vector<T> merged;
-        merged.reserve(current.size() + mine.size());
-        std::set<T> taken;
+        merged.reserve(current.size() + added.size());
         for (const T& member : current) {
-            const bool removedByMe = holds(inShown, member) && !holds(inMine, member);
-            if (!removedByMe && taken.insert(member).second)
+            if (!holds(removed, member))
                 merged.push_back(member);
         }
         for (const T& member : mine) {
-            if (!holds(inShown, member) && taken.insert(member).second)
+            if (holds(added, member))
                 merged.push_back(member);
         }
-        current.swap(merged);
+        // Each member once, also where a list holds one twice.
+        current = onceInOrder(merged);
     }
 
-    // The list with each member once, where it first stands.
+    // The list with each member once, where it first stands: one sort of the positions by member
+    // (stable, so the first of equal members comes first), no set of nodes.
     template <typename T>
     static std::vector<T> onceInOrder(const std::vector<T>& list)
     {
+        std::vector<std::size_t> order(list.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&list](std::size_t a, std::size_t b) { return list[a] < list[b]; });
+        std::vector<char> first(list.size(), 0);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (k == 0 || list[order[k - 1]] < list[order[k]])
+                first[order[k]] = 1;
+        }
         std::vector<T> out;
         out.reserve(list.size());
-        std::set<T> taken;
-        for (const T& member : list) {
-            if (taken.insert(member).second)
-                out.push_back(member);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (first[i])
+                out.push_back(list[i]);
         }
         return out;
     }
@@ -338,13 +352,6 @@ private:
     {
         std::sort(list.begin(), list.end());
         list.erase(std::unique(list.begin(), list.end()), list.end());
-        return list;
-    }
-
-    template <typename T>
-    static std::vector<T> sorted(std::vector<T> list)
-    {
-        std::sort(list.begin(), list.end());
         return list;
     }
 

@@ -59,11 +59,12 @@ void NxD62SettingDialog::initEdits()
     nameEdit->setCurrent([cache, id = d62->terminalId](NxD62& out) {
         return cache->getRecord(id, out) ? NxEdit::Holds : NxEdit::Unread;
     });
-    nameEdit->setSend([this, cache](NxD62& sent, int*) {
-        const int result = cache->modD62(sent);
+    nameEdit->setSend([this, cache](NxD62& sent, int* cseq) {
+        const int result = cache->modD62(sent, cseq);
         nameStored = result == 0;
         return result;
     });
+    nameEdit->followAnswers();
     nameEdit->setRefusedText(QStringLiteral("设置错误！"));
     nameEdit->setReread([cache] { cache->requestD62List(); });
     nameEdit->setWatch(&deletedWatch());
