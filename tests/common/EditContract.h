@@ -206,10 +206,12 @@ inline QString lateAddRefusalText(const QString& name)
 {
     return QStringLiteral("The server refused to add \"%1\" after all. OK sends it again.").arg(name);
 }
+// The question before a second add while another record of its name, with the values sent, stood
+// before the add was sent.
 inline QString addAgainText(const QString& name)
 {
-    return QStringLiteral("No answer has come yet to the add of \"%1\". The server now holds a record of that name, "
-                          "which may be the one it made. Add it again?")
+    return QStringLiteral("No answer has come yet to the add of \"%1\". The server holds a record of that name with "
+                          "the values sent, which stood before this add was sent. Add it again?")
         .arg(name);
 }
 inline QString unreadText()
@@ -258,6 +260,134 @@ public:
         }
         field = kind ? kind->field(fieldTag) : nullptr;
         return field != nullptr;
+    }
+
+    // --- Each rule's rows and its run over the current row -------------------------------------
+    // A test program's slots are pairs `<rule>_data() { tester-><rule>Rows(); }` and
+    // `<rule>() { tester->run<Rule>(); }`, the same in every program of the tester.
+
+    void changeSentRows() const { addRows(m_kinds, Rows::Editable); }
+    void otherChangeKeptRows() const { addRows(m_kinds, Rows::KeptByOther); }
+    void askedRows() const { addRows(m_kinds, Rows::Asked); }
+    void membersRows() const
+    {
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QString>("fieldTag");
+        for (const Kind& k : m_kinds) {
+            for (const Field& f : k.fields) {
+                if (f.members)
+                    QTest::newRow(qPrintable(k.name + ": " + f.tag)) << k.name << f.tag;
+            }
+        }
+    }
+    void deletedRows() const
+    {
+        addRows(m_kinds, Rows::Kind, [](const Kind& k) { return k.deletable && k.asks && askedField(k); });
+    }
+    void failedReadRows() const
+    {
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QString>("fieldTag");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes");
+        for (const Kind& k : m_kinds) {
+            if (k.readAgain.empty())
+                continue;
+            const Field* f = k.editableOther(nullptr);
+            for (const char* how : {"refused", "late", "{}", "empty"}) {
+                for (bool yes : {true, false}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3").arg(k.name, how, yes ? "Yes" : "No")))
+                        << k.name << f->tag << QString::fromLatin1(how) << yes;
+                }
+            }
+        }
+    }
+    void unansweredChangeRows() const
+    {
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QString>("fieldTag");
+        QTest::addColumn<bool>("refused");
+        for (const Kind& k : m_kinds) {
+            if (!k.staysOpen)
+                continue;
+            // A late answer settles the edit whatever field it sent: one field per kind.
+            const Field* f = k.editableOther(nullptr);
+            for (bool refused : {false, true}) {
+                QTest::newRow(qPrintable(k.name + ": " + f->tag + (refused ? ", refused late" : ", made late")))
+                    << k.name << f->tag << refused;
+            }
+        }
+    }
+    void otherLateAnswerRows() const
+    {
+        addRows(m_kinds, Rows::Kind, [](const Kind& k) { return k.staysOpen && bool(k.sendOther); });
+    }
+    void unansweredAddRows() const
+    {
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QString>("fieldTag");
+        QTest::addColumn<bool>("refused");
+        for (const Kind& k : m_kinds) {
+            if (!k.openNew)
+                continue;
+            for (bool refused : {false, true})
+                QTest::newRow(qPrintable(k.name + (refused ? ": refused late" : ": made late"))) << k.name << "name" << refused;
+        }
+    }
+    void standingRecordRows() const
+    {
+        QTest::addColumn<QString>("kindName");
+        QTest::addColumn<QString>("fieldTag");
+        QTest::addColumn<bool>("okFirst");
+        for (const Kind& k : m_kinds) {
+            if (!k.openNew)
+                continue;
+            for (bool okFirst : {false, true}) {
+                QTest::newRow(qPrintable(k.name + (okFirst ? ": OK before the refusal" : ": refusal told")))
+                    << k.name << "name" << okFirst;
+            }
+        }
+    }
+
+    void runChangeSent() { run([this](const Kind& k, const Field& f) { changeSent(k, f); }); }
+    void runOtherChangeKept() { run([this](const Kind& k, const Field& f) { otherChangeKept(k, f); }); }
+    void runBothChangedAsked() { run([this](const Kind& k, const Field& f) { bothChangedAsked(k, f); }); }
+    void runChangedAgain() { run([this](const Kind& k, const Field& f) { bothChangedAsked(k, f, ChangedAgain); }); }
+    void runMembersMerged() { run([this](const Kind& k, const Field& f) { membersMerged(k, f); }); }
+    void runDeletedUnderQuestion()
+    {
+        run([this](const Kind& k, const Field&) { bothChangedAsked(k, *askedField(k), Deleted); });
+    }
+    // A rule's own columns are fetched once the row is known to be there.
+    void runFailedRead()
+    {
+        run([this](const Kind& k, const Field& f) {
+            QFETCH(QString, how);
+            QFETCH(bool, yes);
+            failedRead(k, f, how, yes);
+        });
+    }
+    void runUnansweredChange()
+    {
+        run([this](const Kind& k, const Field& f) {
+            QFETCH(bool, refused);
+            unansweredChange(k, f, refused);
+        });
+    }
+    void runOtherLateAnswerIgnored() { run([this](const Kind& k, const Field& f) { otherLateAnswerIgnored(k, f); }); }
+    void runUnansweredAdd()
+    {
+        run([this](const Kind& k, const Field&) {
+            QFETCH(bool, refused);
+            unansweredAdd(k, refused);
+        });
+    }
+    void runStandingRecordNotTaken()
+    {
+        run([this](const Kind& k, const Field&) {
+            QFETCH(bool, okFirst);
+            standingRecordNotTaken(k, okFirst);
+        });
     }
 
     // --- Rules -------------------------------------------------------------------------------
@@ -378,7 +508,8 @@ public:
         if (yes) {
             QCOMPARE(sentCount(k, row), 1);
             QCOMPARE(sentValue(k, f, row), text(f.mine));
-            QVERIFY2(turn.accepted, "the editor closed as saved");
+            // A row action has no editor to close.
+            QVERIFY2(!turn.dialog || turn.accepted, "the editor closed as saved");
         } else {
             QCOMPARE(modal.count(), 1);
             QCOMPARE(sentCount(k, row), 0);
@@ -643,6 +774,33 @@ public:
     }
 
 private:
+    // Runs `rule` over the current data row's kind and field; a rule no kind of this program has
+    // rows for is skipped.
+    void run(const std::function<void(const Kind&, const Field&)>& rule)
+    {
+        if (!QTest::currentDataTag()) {
+            QTest::qSkip("no kind here has a row for this rule", __FILE__, __LINE__);
+            return;
+        }
+        const Kind* k = nullptr;
+        const Field* f = nullptr;
+        if (!pick(k, f)) {
+            QTest::qFail("the row names a kind and field the tester holds", __FILE__, __LINE__);
+            return;
+        }
+        rule(*k, *f);
+    }
+
+    // The first field of the kind that a question can ask, or null.
+    static const Field* askedField(const Kind& k)
+    {
+        for (const Field& f : k.fields) {
+            if (f.asks())
+                return &f;
+        }
+        return nullptr;
+    }
+
     // One row's record: set to the kind's opening values (and held so by the console where
     // notices keep it current) at the start, put back as it was at the end; the faults and
     // held answers the row set end with it.

@@ -43,14 +43,6 @@
 
 using namespace EditContract;
 
-// The kind and field of the current data row; a rule no kind here has rows for is skipped.
-#define PICK_ROW(k, f)                                                                                      \
-    do {                                                                                                   \
-        if (!QTest::currentDataTag())                                                                      \
-            QSKIP("no kind here has a row for this rule");                                                 \
-        QVERIFY(tester->pick(k, f));                                                                       \
-    } while (false)
-
 namespace {
 
 template <typename T>
@@ -517,7 +509,10 @@ class TestEditContractTasks : public QObject
             if (std::string(p.name) == "System_Name")
                 f.shown = [](const std::string& v) { return v.size() > 256 ? cutText(v) : QString::fromStdString(v); };
             k.fields.push_back(f);
-            k.refresh = [param, edit, server, this](QWidget* page) {
+            k.refresh = [param, group, edit, server, this](QWidget* page) {
+                // A ticked group keeps what was typed (a row that kept the page with it): the
+                // operator unticks it before the row begins.
+                need<QGroupBox>(page, group)->setChecked(false);
                 if (NxServerConfigMgr::instance()->requestSystemParameter() != 0)
                     return false;
                 const std::string stored = SimInstallation::text(
@@ -566,194 +561,29 @@ private slots:
 
     void cleanupTestCase() { tester.reset(); }
 
-    void changeSent_data() { addRows(tester->kinds(), Rows::Editable); }
-    void changeSent()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        tester->changeSent(*k, *f);
-    }
-
-    void otherChangeKept_data() { addRows(tester->kinds(), Rows::KeptByOther); }
-    void otherChangeKept()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        tester->otherChangeKept(*k, *f);
-    }
-
-    void bothChangedAsked_data() { addRows(tester->kinds(), Rows::Asked); }
-    void bothChangedAsked()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        tester->bothChangedAsked(*k, *f);
-    }
-
-    void changeUnderQuestionAskedAgain_data() { addRows(tester->kinds(), Rows::Asked); }
-    void changeUnderQuestionAskedAgain()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        tester->bothChangedAsked(*k, *f, Tester::ChangedAgain);
-    }
-
-    void membersMerged_data()
-    {
-        QTest::addColumn<QString>("kindName");
-        QTest::addColumn<QString>("fieldTag");
-        for (const Kind& k : tester->kinds()) {
-            for (const Field& f : k.fields) {
-                if (f.members)
-                    QTest::newRow(qPrintable(k.name + ": " + f.tag)) << k.name << f.tag;
-            }
-        }
-    }
-    void membersMerged()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        tester->membersMerged(*k, *f);
-    }
-
-    void deletedUnderQuestion_data()
-    {
-        addRows(tester->kinds(), Rows::Kind, [](const Kind& k) {
-            if (!k.deletable || !k.asks)
-                return false;
-            for (const Field& f : k.fields) {
-                if (f.asks())
-                    return true;
-            }
-            return false;
-        });
-    }
-    void deletedUnderQuestion()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        for (const Field& asked : k->fields) {
-            if (asked.asks()) {
-                tester->bothChangedAsked(*k, asked, Tester::Deleted);
-                return;
-            }
-        }
-    }
-
-    void failedRead_data()
-    {
-        QTest::addColumn<QString>("kindName");
-        QTest::addColumn<QString>("fieldTag");
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("yes");
-        for (const Kind& k : tester->kinds()) {
-            if (k.readAgain.empty())
-                continue;
-            const Field* f = k.editableOther(nullptr);
-            for (const char* how : {"refused", "late", "{}", "empty"}) {
-                for (bool yes : {true, false}) {
-                    QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3").arg(k.name, how, yes ? "Yes" : "No")))
-                        << k.name << f->tag << QString::fromLatin1(how) << yes;
-                }
-            }
-        }
-    }
-    void failedRead()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        QFETCH(QString, how);
-        QFETCH(bool, yes);
-        tester->failedRead(*k, *f, how, yes);
-    }
-
-    void unansweredChange_data()
-    {
-        QTest::addColumn<QString>("kindName");
-        QTest::addColumn<QString>("fieldTag");
-        QTest::addColumn<bool>("refused");
-        for (const Kind& k : tester->kinds()) {
-            if (!k.staysOpen)
-                continue;
-            // A late answer settles the edit whatever field it sent: one field per kind.
-            const Field* f = k.editableOther(nullptr);
-            for (bool refused : {false, true}) {
-                QTest::newRow(qPrintable(k.name + ": " + f->tag + (refused ? ", refused late" : ", made late")))
-                    << k.name << f->tag << refused;
-            }
-        }
-    }
-    void unansweredChange()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        QFETCH(bool, refused);
-        tester->unansweredChange(*k, *f, refused);
-    }
-
-    void otherLateAnswerIgnored_data()
-    {
-        addRows(tester->kinds(), Rows::Kind, [](const Kind& k) { return k.staysOpen && bool(k.sendOther); });
-    }
-    void otherLateAnswerIgnored()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        tester->otherLateAnswerIgnored(*k, *f);
-    }
-
-    void unansweredAdd_data()
-    {
-        QTest::addColumn<QString>("kindName");
-        QTest::addColumn<QString>("fieldTag");
-        QTest::addColumn<bool>("refused");
-        for (const Kind& k : tester->kinds()) {
-            if (!k.openNew)
-                continue;
-            for (bool refused : {false, true})
-                QTest::newRow(qPrintable(k.name + (refused ? ": refused late" : ": made late"))) << k.name << "name" << refused;
-        }
-    }
-    void unansweredAdd()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        QFETCH(bool, refused);
-        tester->unansweredAdd(*k, refused);
-    }
-
-    void standingRecordNotTaken_data()
-    {
-        QTest::addColumn<QString>("kindName");
-        QTest::addColumn<QString>("fieldTag");
-        QTest::addColumn<bool>("okFirst");
-        for (const Kind& k : tester->kinds()) {
-            if (!k.openNew)
-                continue;
-            for (bool okFirst : {false, true}) {
-                QTest::newRow(qPrintable(k.name + (okFirst ? ": OK before the refusal" : ": refusal told")))
-                    << k.name << "name" << okFirst;
-            }
-        }
-    }
-    void standingRecordNotTaken()
-    {
-        const Kind* k;
-        const Field* f;
-        PICK_ROW(k, f);
-        QFETCH(bool, okFirst);
-        tester->standingRecordNotTaken(*k, okFirst);
-    }
+    // The rules (EditContract.h), the same slots in every program of the tester.
+    void changeSent_data() { tester->changeSentRows(); }
+    void changeSent() { tester->runChangeSent(); }
+    void otherChangeKept_data() { tester->otherChangeKeptRows(); }
+    void otherChangeKept() { tester->runOtherChangeKept(); }
+    void bothChangedAsked_data() { tester->askedRows(); }
+    void bothChangedAsked() { tester->runBothChangedAsked(); }
+    void changeUnderQuestionAskedAgain_data() { tester->askedRows(); }
+    void changeUnderQuestionAskedAgain() { tester->runChangedAgain(); }
+    void membersMerged_data() { tester->membersRows(); }
+    void membersMerged() { tester->runMembersMerged(); }
+    void deletedUnderQuestion_data() { tester->deletedRows(); }
+    void deletedUnderQuestion() { tester->runDeletedUnderQuestion(); }
+    void failedRead_data() { tester->failedReadRows(); }
+    void failedRead() { tester->runFailedRead(); }
+    void unansweredChange_data() { tester->unansweredChangeRows(); }
+    void unansweredChange() { tester->runUnansweredChange(); }
+    void otherLateAnswerIgnored_data() { tester->otherLateAnswerRows(); }
+    void otherLateAnswerIgnored() { tester->runOtherLateAnswerIgnored(); }
+    void unansweredAdd_data() { tester->unansweredAddRows(); }
+    void unansweredAdd() { tester->runUnansweredAdd(); }
+    void standingRecordNotTaken_data() { tester->standingRecordRows(); }
+    void standingRecordNotTaken() { tester->runStandingRecordNotTaken(); }
 };
 
 QTEST_MAIN(TestEditContractTasks)
