@@ -106,6 +106,8 @@ bool parseSsTaskList(const std::string &body, std::vector<NxSsTask> &out)
         // Numbers as the server wrote them: only a value beyond the int range is its nearer end.
         t.volume = NxJson::volume(row, "playVol");
         t.playTimes = NxJson::toInt(row, "playTimes");
+        t.playTimesText = NxJson::text(row, "playTimes");
+        t.playTimesRead = true;
         t.duration = NxJson::toInt(row, "duration");
         t.openAmp = NxJson::toInt(row, "openAmp");
         // A mask of the seven days: the bits of the number, the others dropped.
@@ -137,7 +139,8 @@ std::string buildSsTaskBody(const NxSsTask &task, int op)
         body["ExecuteTime"] = task.executeTime;
         body["Name"] = task.name;
         body["OpenAmp"] = std::to_string(task.openAmp);
-        body["PlayTimes"] = std::to_string(task.playTimes);
+        const bool ownText = task.playTimesRead && readInt(task.playTimesText) == task.playTimes;
+        body["PlayTimes"] = ownText ? task.playTimesText : std::to_string(task.playTimes);
         body["PlayVol"] = std::to_string(task.volume);
         body["SourceCategory"] = std::to_string(task.kind);
         body["SourceContent"] = task.content;

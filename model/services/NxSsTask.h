@@ -39,6 +39,11 @@ public:
     int volume = 70;
     int duration = 0;
     int playTimes = 1;
+    // The play count's text as the server sent it: a change sends it back while it still reads
+    // as playTimes, so a count the console could not read ("" or "abc", read 0) keeps the
+    // server's text whatever else the operator changes.
+    std::string playTimesText;
+    bool playTimesRead = false;
     int openAmp = 0;
     int week = 0;          // bit 0 Monday .. bit 6 Sunday
     int startDate = 0;     // seconds since 1970 UTC

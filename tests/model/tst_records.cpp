@@ -40,6 +40,8 @@ private slots:
     void taskLists();
     void execTimeNameCut();
     void taskBodies();
+    void playCountKeepsTheServersText_data();
+    void playCountKeepsTheServersText();
 };
 
 void TestRecords::typeIndex_data()
@@ -494,6 +496,42 @@ void TestRecords::taskBodies()
     QVERIFY(buildSsTaskBody(t, NxSsTask::OpMod).find("\"Action\":\"Mod\"") != std::string::npos);
     QCOMPARE(QString(ssTaskPacketType(2)), QString("SoundSource"));
     QCOMPARE(QString(ssTaskPacketType(3)), QString("SoundSourceSwitch"));
+}
+
+// A play count the server wrote in a form the console cannot read goes back as the server wrote
+// it while the task's count still reads as that text; a count the operator changed, or one of a
+// task the console made, goes as its number.
+void TestRecords::playCountKeepsTheServersText_data()
+{
+    QTest::addColumn<QString>("served");  // the row's playTimes
+    QTest::addColumn<int>("setTo");       // the count before the send; -1 leaves it as read
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("empty, kept") << "" << -1 << "";
+    QTest::newRow("not a number, kept") << "abc" << -1 << "abc";
+    QTest::newRow("a number, kept") << "3" << -1 << "3";
+    QTest::newRow("empty, the operator's 2") << "" << 2 << "2";
+    QTest::newRow("3, the operator's 0") << "3" << 0 << "0";
+}
+
+void TestRecords::playCountKeepsTheServersText()
+{
+    QFETCH(QString, served);
+    QFETCH(int, setTo);
+    QFETCH(QString, sent);
+    std::vector<NxSsTask> tasks;
+    const std::string row = R"([{"sourceId":"9","name":"Bell","playTimes":")" + served.toStdString() + R"("}])";
+    QVERIFY(parseSsTaskList(row, tasks));
+    QCOMPARE(int(tasks.size()), 1);
+    NxSsTask task = tasks[0];
+    task.volume = 55;
+    if (setTo >= 0)
+        task.playTimes = setTo;
+    const std::string body = buildSsTaskBody(task, NxSsTask::OpMod);
+    QVERIFY2(body.find("\"PlayTimes\":\"" + sent.toStdString() + "\"") != std::string::npos, body.c_str());
+    // A task this console made has no server's text: its count of 0 goes as "0".
+    NxSsTask made;
+    made.playTimes = 0;
+    QVERIFY(buildSsTaskBody(made, NxSsTask::OpAdd).find("\"PlayTimes\":\"0\"") != std::string::npos);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
