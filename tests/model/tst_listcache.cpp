@@ -383,7 +383,7 @@ void TestListCache::pushWorkWhateverTheOrder_data()
 
 // A push of N rows (new and held ids) onto M held records reads ids about (N + M) log N times,
 // whatever the order of the ids: no row costs a pass over the list (a changed record moved to
-// the end used to take the positions of every record after it again).
+// the end must not take the positions of every record after it again).
 void TestListCache::pushWorkWhateverTheOrder()
 {
     QFETCH(int, rule);
