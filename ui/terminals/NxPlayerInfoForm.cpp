@@ -604,7 +604,9 @@ void NxPlayerInfoForm::stateEdit(NxRecordEdit<NxTerminal>& edit)
     // the terminal as the server holds it when it is sent, so a value another console set
     // meanwhile stays.
     NxTermMerge::fields(edit);
-    edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    // The cache applies the server's removals: a terminal it no longer holds was deleted, also
+    // before the dialog's watch has heard of it.
+    edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Deleted; });
     edit.setSend([this, cache](NxTerminal& sent, int* cseq) {
         // The answer to this send decides what stands: a late refusal of an earlier change is
         // not told apart from this one's.
