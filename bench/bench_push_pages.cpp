@@ -12,7 +12,8 @@
 //    the region page shows it, and its deletion and return under its open editor, each against
 //    the same for a region of a short name and one member;
 //  - the member merge of 100,000 members (NxRecordEdit::mergeMemberList, the operator and the
-//    server each changed 1,000), against sorting the 100,000 ids once.
+//    server each changed 1,000), with the added ids far from the others and next to them, against
+//    sorting the 100,000 ids once.
 
 #include "NxBenchSupport.h"
 #include "NxLatenessProbe.h"
@@ -270,8 +271,9 @@ struct MergeRecord
 };
 
 // The merge of `count` members with 1,000 removed by the operator, 1,000 added by the operator and
-// 1,000 added by the server: median of 5.
-double mergeMs(int count)
+// 1,000 added by the server: median of 5. The added ids lie far from the others (`far`) or next
+// to them.
+double mergeMs(int count, bool far)
 {
     std::vector<int> base(count);
     for (int i = 0; i < count; ++i)
@@ -281,8 +283,8 @@ double mergeMs(int count)
     std::vector<int> mine(base.begin() + 1000, base.end());
     std::vector<int> current = base;
     for (int i = 0; i < 1000; ++i) {
-        mine.push_back(10000000 + i);
-        current.push_back(20000000 + i);
+        mine.push_back(far ? 10000000 + i : 1000 + count + i);
+        current.push_back(far ? 20000000 + i : 1000 + count + 1000 + i);
     }
     std::vector<double> ms;
     for (int rep = 0; rep < 5; ++rep) {
@@ -324,10 +326,11 @@ int main(int argc, char** argv)
     const auto runs = [&only](const char* part) { return only.isEmpty() || only.contains(part); };
 
     if (runs("merge")) {
-        const double merge = mergeMs(kMembers);
         const double sort = sortMs(kMembers);
-        NxBench::report("member merge of 100,000 members (median of 5)", merge, "ms", "one sort of the 100,000 ids",
-                        sort);
+        NxBench::report("member merge of 100,000 members, the added ids far from the others (median of 5)",
+                        mergeMs(kMembers, true), "ms", "one sort of the 100,000 ids", sort);
+        NxBench::report("member merge of 100,000 members, the added ids next to the others (median of 5)",
+                        mergeMs(kMembers, false), "ms", "one sort of the 100,000 ids", sort);
     }
 
     auto installation = std::make_shared<SimInstallation>();

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QtTest>
+#include <limits>
+#include <random>
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -170,6 +172,8 @@ private slots:
     void memberMergeCostGrowsAsNLogN_data();
     void memberMergeCostGrowsAsNLogN();
     void memberMergeIsNLogN();
+    void idMergeAgreesWithTheComparedMerge_data();
+    void idMergeAgreesWithTheComparedMerge();
 };
 
 void TestRecordEdit::oneField_data()
@@ -903,6 +907,105 @@ void TestRecordEdit::memberMergeIsNLogN()
     for (int i = 0; i < n; ++i)
         kept += i % 7 != 0 && i % 10 != 0 ? 1 : 0;
     QCOMPARE(current.size(), kept + 2 * (n / 10));
+}
+
+// An id merged as any other member: by comparisons, not by the radix sort ids take.
+template <typename T>
+struct Wrapped
+{
+    T id{};
+    bool operator<(const Wrapped& o) const { return id < o.id; }
+    bool operator==(const Wrapped& o) const { return id == o.id; }
+};
+
+// Members drawn from `pool` (with repeats), a few hundred per list.
+template <typename T>
+std::vector<T> drawn(std::mt19937& random, const std::vector<T>& pool, int count)
+{
+    std::vector<T> out;
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    for (int i = 0; i < count; ++i)
+        out.push_back(pool[pick(random)]);
+    return out;
+}
+
+// The merge and the helpers it shares with the OK give ids the same lists the compared path gives.
+template <typename T>
+void compareMerges(const std::vector<T>& pool)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 50; ++round) {
+        const std::vector<T> shown = drawn(random, pool, 300);
+        std::vector<T> mine(shown.begin() + 20, shown.end());
+        const std::vector<T> more = drawn(random, pool, 40);
+        mine.insert(mine.end(), more.begin(), more.end());
+        std::vector<T> current = drawn(random, pool, 300);
+        auto wrap = [](const std::vector<T>& ids) {
+            std::vector<Wrapped<T>> out;
+            for (T id : ids)
+                out.push_back(Wrapped<T>{id});
+            return out;
+        };
+        auto unwrap = [](const std::vector<Wrapped<T>>& members) {
+            std::vector<T> out;
+            for (const Wrapped<T>& m : members)
+                out.push_back(m.id);
+            return out;
+        };
+        std::vector<Wrapped<T>> compared = wrap(current);
+        NxRecordEdit<Rec>::mergeMemberList(wrap(shown), wrap(mine), compared);
+        NxRecordEdit<Rec>::mergeMemberList(shown, mine, current);
+        QCOMPARE(current, unwrap(compared));
+        QCOMPARE(NxRecordEdit<Rec>::onceInOrder(mine), unwrap(NxRecordEdit<Rec>::onceInOrder(wrap(mine))));
+        std::vector<T> sorted = mine;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        QCOMPARE(NxMemberMerge::sortedOnce(mine), sorted);
+    }
+}
+
+void TestRecordEdit::idMergeAgreesWithTheComparedMerge_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("close");
+    QTest::newRow("ids around zero and at the ends of the int range") << "int" << false;
+    QTest::newRow("ids close together, negative ones too") << "int" << true;
+    QTest::newRow("64-bit ids, also past 32 bits") << "long long" << false;
+    QTest::newRow("64-bit ids close together past 32 bits") << "long long" << true;
+    QTest::newRow("unsigned ids") << "unsigned" << false;
+    QTest::newRow("unsigned ids close together at the top of the range") << "unsigned" << true;
+}
+
+// Ids close together are marked in a table over their range, others radix-sorted: both agree
+// with the merge members of any other type get.
+void TestRecordEdit::idMergeAgreesWithTheComparedMerge()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, close);
+    auto range = [](auto from, int count) {
+        std::vector<decltype(from)> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(from + i);
+        return out;
+    };
+    const int lowest = std::numeric_limits<int>::min();
+    const int highest = std::numeric_limits<int>::max();
+    if (kind == "int" && close) {
+        compareMerges<int>(range(-300, 600));
+    } else if (kind == "int") {
+        compareMerges<int>({lowest, lowest + 1, -65536, -257, -256, -255, -1, 0, 1, 255, 256, 257, 65535, 65536,
+                            1 << 24, highest - 1, highest});
+    } else if (kind == "long long" && close) {
+        compareMerges<long long>(range((1LL << 40) - 200, 400));
+    } else if (kind == "long long") {
+        const long long big = 1LL << 40;
+        compareMerges<long long>({std::numeric_limits<long long>::min(), -big, -1, 0, 1, 255, 256, 1LL << 32,
+                                  big, big + 256, std::numeric_limits<long long>::max()});
+    } else if (close) {
+        compareMerges<unsigned>(range(0xffffffffu - 499, 500));
+    } else {
+        compareMerges<unsigned>({0u, 1u, 255u, 256u, 0x80000000u, 0xffffff00u, 0xffffffffu});
+    }
 }
 
 QTEST_MAIN(TestRecordEdit)

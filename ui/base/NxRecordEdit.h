@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/base/NxEdit.h"
+#include "ui/base/NxMemberMerge.h"
 #include "ui/base/NxModal.h"
 #include "ui/base/NxTipsInfo.h"
 #include "ui/base/NxUnanswered.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
-#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,7 +251,7 @@ public:
     // mine) applied to the server's current list, in its order, with the operator's additions
     // after it, each member once. A member the widgets did not show (one no cache knows, or a
     // text no id reads from) is neither added nor removed by the operator: it stays as the
-    // server holds it. Sorting and binary searches keep it O(n log n).
+    // server holds it. Linear in the lists' length for ids, O(n log n) for other members.
     template <typename T>
     static void mergeMemberList(const std::vector<T>& shown, const std::vector<T>& mine, std::vector<T>& current)
     {
@@ -259,51 +259,14 @@ public:
             current = onceInOrder(mine);
             return;
         }
-        const std::vector<T> inShown = sortedOnce(shown);
-        const std::vector<T> inMine = sortedOnce(mine);
-        // What the operator changed, from what the widgets showed: usually a few members of many.
-        std::vector<T> removed;
-        std::vector<T> added;
-        std::set_difference(inShown.begin(), inShown.end(), inMine.begin(), inMine.end(), std::back_inserter(removed));
-        std::set_difference(inMine.begin(), inMine.end(), inShown.begin(), inShown.end(), std::back_inserter(added));
-        auto holds = [](const std::vector<T>& set, const T& member) {
-            return std::binary_search(set.begin(), set.end(), member);
-        };
-        std::vector<T> merged;
-        merged.reserve(current.size() + added.size());
-        for (const T& member : current) {
-            if (!holds(removed, member))
-                merged.push_back(member);
-        }
-        for (const T& member : mine) {
-            if (holds(added, member))
-                merged.push_back(member);
-        }
-        // Each member once, also where a list holds one twice.
-        current = onceInOrder(merged);
+        NxMemberMerge::merge(shown, mine, current);
     }
 
-    // The list with each member once, where it first stands: one sort of the positions by member
-    // (stable, so the first of equal members comes first), no set of nodes.
+    // The list with each member once, where it first stands.
     template <typename T>
     static std::vector<T> onceInOrder(const std::vector<T>& list)
     {
-        std::vector<std::size_t> order(list.size());
-        std::iota(order.begin(), order.end(), std::size_t(0));
-        std::stable_sort(order.begin(), order.end(),
-                         [&list](std::size_t a, std::size_t b) { return list[a] < list[b]; });
-        std::vector<char> first(list.size(), 0);
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            if (k == 0 || list[order[k - 1]] < list[order[k]])
-                first[order[k]] = 1;
-        }
-        std::vector<T> out;
-        out.reserve(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (first[i])
-                out.push_back(list[i]);
-        }
-        return out;
+        return NxMemberMerge::onceInOrder(list);
     }
 
     static QString valueText(int value) { return QString::number(value); }
@@ -348,11 +311,9 @@ private:
     static bool storedSame(const QString& held, const QString& sent) { return held.trimmed() == sent.trimmed(); }
 
     template <typename T>
-    static std::vector<T> sortedOnce(std::vector<T> list)
+    static std::vector<T> sortedOnce(const std::vector<T>& list)
     {
-        std::sort(list.begin(), list.end());
-        list.erase(std::unique(list.begin(), list.end()), list.end());
-        return list;
+        return NxMemberMerge::sortedOnce(list);
     }
 
     Read take(Record& out) const
