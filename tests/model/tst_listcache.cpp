@@ -143,6 +143,7 @@ private slots:
     void readersCopy();
     void busyRetry_data();
     void busyRetry();
+    void pauseTakesTheWindowsEvents();
     void onlyDoneApplies_data();
     void onlyDoneApplies();
 };
@@ -558,6 +559,19 @@ void TestListCache::busyRetry()
     QCOMPARE(NxRetry::once(100, [&] { ++made; return 2; }), 2);
     NxRetry::setSleeper(nullptr);
     QCOMPARE(made, 1);
+}
+
+// A pause taken on the application's thread handles its events meanwhile: a timer due during it
+// runs before it ends, and the pause still lasts at least as long as asked.
+void TestListCache::pauseTakesTheWindowsEvents()
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    QElapsedTimer clock;
+    clock.start();
+    NxRetry::pause(60);
+    QVERIFY(ran);
+    QVERIFY(clock.elapsed() >= 60);
 }
 
 void TestListCache::onlyDoneApplies_data()
