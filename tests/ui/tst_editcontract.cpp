@@ -17,6 +17,8 @@
 #include "ui/terminals/NxD54InfoForm.h"
 #include "ui/terminals/NxD54SettingDialog.h"
 #include "ui/terminals/NxD61SettingDialog.h"
+#include "ui/terminals/NxD62InfoForm.h"
+#include "ui/terminals/NxD62SettingDialog.h"
 #include "ui/terminals/NxFAlarmInfoForm.h"
 #include "ui/terminals/NxFAlarmSettingDialog.h"
 #include "ui/terminals/NxMicInfoForm.h"
@@ -512,7 +514,36 @@ class TestEditContract : public QObject
 
     std::vector<Kind> micKinds()
     {
+        // Mobile terminal: the settings dialog's name (its books have tests of their own).
+        Kind mobile;
+        mobile.name = "mobile terminal settings";
+        mobile.table = "d62";
+        mobile.id = 1402;
+        mobile.packet = "ModTalkTerminal";
+        mobile.page = [] { return new NxD62InfoForm; };
+        mobile.open = [id = mobile.id](ModalScript& m, QWidget* page, const std::function<void(QWidget*)>& turn) {
+            m.onDialog<NxD62SettingDialog>([turn](NxD62SettingDialog* d) {
+                turn(d);
+                if (d->result() != QDialog::Accepted)
+                    d->reject();
+            });
+            QVERIFY(selectRecord(page, nullptr, id));
+            QVERIFY(QMetaObject::invokeMethod(page, "slot_editClicked"));
+        };
+        mobile.ok = [](QWidget* d) { click(d, "fOkBtn"); };
+        mobile.held = [id = mobile.id](const std::string&) {
+            NxD62 d62;
+            return NxD62ListMgr::instance()->getD62(id, d62) ? d62.name : std::string();
+        };
+        mobile.fields.push_back(nameField("mobile", [](QWidget* d, const std::string& v) { typeName(d, v); }));
+        mobile.fields.back().label = QStringLiteral("名称");
+        mobile.sendOther = [] {
+            NxD62 other;
+            NxD62ListMgr::instance()->getD62(1403, other);
+            return NxD62ListMgr::instance()->modD62(other);
+        };
         return {
+            mobile,
             micSettings<NxD52SettingDialog>("call microphone settings", "dsk52", 1202, [] { return new NxD52InfoForm; },
                                             "fEditBtn", [](int id, NxMic& m) { return NxD52ListMgr::instance()->getD52(id, m); }),
             micSettings<NxD54SettingDialog>("LED microphone settings", "dsk54", 1301, [] { return new NxD54InfoForm; },
@@ -553,6 +584,7 @@ private slots:
         QCOMPARE(NxD62ListMgr::instance()->requestD62List(), 0);
         QTRY_VERIFY(NxSsTaskDataMgr::instance()->hasList());
         QTRY_VERIFY(NxD52ListMgr::instance()->hasList() && NxD54ListMgr::instance()->hasList());
+        QTRY_VERIFY(NxD62ListMgr::instance()->hasList());
         std::vector<Kind> kinds = terminalKinds();
         for (Kind& k : micKinds())
             kinds.push_back(std::move(k));
