@@ -542,8 +542,34 @@ class TestEditContract : public QObject
             NxD62ListMgr::instance()->getD62(1403, other);
             return NxD62ListMgr::instance()->modD62(other);
         };
+        // LED microphone volume: the volume bar's release sends every selected row.
+        Kind led;
+        led.name = "LED microphone volume";
+        led.table = "dsk54";
+        led.id = 1302;
+        led.packet = "IpAmpSet";
+        led.staysOpen = false;
+        led.asks = false;
+        led.page = [] { return new NxD54InfoForm; };
+        led.open = [id = led.id](ModalScript&, QWidget* page, const std::function<void(QWidget*)>& turn) {
+            QVERIFY(selectRecord(page, nullptr, id));
+            turn(page);
+        };
+        led.ok = [](QWidget* page) { QTest::mouseRelease(need<QSlider>(page, "fVolumeSlider"), Qt::LeftButton); };
+        led.held = [id = led.id](const std::string& c) {
+            NxMic mic;
+            if (!NxD54ListMgr::instance()->getD54(id, mic))
+                return std::string();
+            return c == "name" ? mic.name : std::to_string(mic.broVol);
+        };
+        led.fields.push_back(numberField("volume", "Broadcast volume", "broVol", "BroVol", {"40", "63"},
+                                         [](QWidget* page, const std::string& v) {
+                                             need<QSlider>(page, "fVolumeSlider")->setValue(std::stoi(v));
+                                         }));
+        led.fields.push_back(nameField("volume", {}));
         return {
             mobile,
+            led,
             micSettings<NxD52SettingDialog>("call microphone settings", "dsk52", 1202, [] { return new NxD52InfoForm; },
                                             "fEditBtn", [](int id, NxMic& m) { return NxD52ListMgr::instance()->getD52(id, m); }),
             micSettings<NxD54SettingDialog>("LED microphone settings", "dsk54", 1301, [] { return new NxD54InfoForm; },
