@@ -234,6 +234,33 @@ Kind micSettings(const QString& name, const std::string& table, int id, std::fun
     return k;
 }
 
+// A page's volume bar: its release sends every selected row, the bar's volume on each record as
+// the server holds it (a row action: no dialog, nothing asked). The row is found in `table`
+// (the page's only table where null) by the id in `idColumn`.
+Kind volumeBar(const QString& name, const std::string& table, int id, std::function<QWidget*()> page,
+               const char* rows, int idColumn, const char* label, std::function<std::string(const std::string&)> held)
+{
+    Kind k;
+    k.name = name;
+    k.table = table;
+    k.id = id;
+    k.packet = "IpAmpSet";
+    k.staysOpen = false;
+    k.asks = false;
+    k.page = std::move(page);
+    k.open = [id, rows, idColumn](ModalScript&, QWidget* p, const std::function<void(QWidget*)>& turn) {
+        QVERIFY(selectRecord(p, rows, id, idColumn));
+        turn(p);
+    };
+    k.ok = [](QWidget* p) { QTest::mouseRelease(need<QSlider>(p, "fVolumeSlider"), Qt::LeftButton); };
+    k.held = std::move(held);
+    k.fields.push_back(numberField("volume", label, "broVol", "BroVol", {"40", "63"}, [](QWidget* p, const std::string& v) {
+        need<QSlider>(p, "fVolumeSlider")->setValue(std::stoi(v));
+    }));
+    k.fields.push_back(nameField("volume", {}));
+    return k;
+}
+
 } // namespace
 
 class TestEditContract : public QObject
@@ -269,30 +296,10 @@ class TestEditContract : public QObject
             };
             kinds.push_back(k);
         }
-        // Play-terminal volume: the slider's release sends every selected row.
-        {
-            Kind k;
-            k.name = "play-terminal volume";
-            k.table = "ipamp";
-            k.id = 1003;
-            k.packet = "IpAmpSet";
-            k.staysOpen = false;
-            k.asks = false;
-            k.page = [] { return new NxPlayerInfoForm; };
-            k.open = [id = k.id](ModalScript&, QWidget* page, const std::function<void(QWidget*)>& turn) {
-                QVERIFY(selectRecord(page, "fTerListViewWidget", id, 2));
-                turn(page);
-            };
-            k.ok = [](QWidget* page) { QTest::mouseRelease(need<QSlider>(page, "fVolumeSlider"), Qt::LeftButton); };
-            k.held = [id = k.id](const std::string& c) { return heldTerminal(id, c); };
-            k.fields.push_back(numberField("volume", "Volume", "broVol", "BroVol", {"40", "63"},
-                                           [](QWidget* page, const std::string& v) {
-                                               need<QSlider>(page, "fVolumeSlider")->setValue(std::stoi(v));
-                                           }));
-            Field name = nameField("volume", {});
-            k.fields.push_back(name);
-            kinds.push_back(k);
-        }
+        // Play-terminal volume.
+        kinds.push_back(volumeBar("play-terminal volume", "ipamp", 1003, [] { return new NxPlayerInfoForm; },
+                                  "fTerListViewWidget", 2, "Volume",
+                                  [](const std::string& c) { return heldTerminal(1003, c); }));
         // Default settings: one row per local terminal, sent by the page after the OK.
         {
             Kind k;
@@ -542,31 +549,14 @@ class TestEditContract : public QObject
             NxD62ListMgr::instance()->getD62(1403, other);
             return NxD62ListMgr::instance()->modD62(other);
         };
-        // LED microphone volume: the volume bar's release sends every selected row.
-        Kind led;
-        led.name = "LED microphone volume";
-        led.table = "dsk54";
-        led.id = 1302;
-        led.packet = "IpAmpSet";
-        led.staysOpen = false;
-        led.asks = false;
-        led.page = [] { return new NxD54InfoForm; };
-        led.open = [id = led.id](ModalScript&, QWidget* page, const std::function<void(QWidget*)>& turn) {
-            QVERIFY(selectRecord(page, nullptr, id));
-            turn(page);
-        };
-        led.ok = [](QWidget* page) { QTest::mouseRelease(need<QSlider>(page, "fVolumeSlider"), Qt::LeftButton); };
-        led.held = [id = led.id](const std::string& c) {
-            NxMic mic;
-            if (!NxD54ListMgr::instance()->getD54(id, mic))
-                return std::string();
-            return c == "name" ? mic.name : std::to_string(mic.broVol);
-        };
-        led.fields.push_back(numberField("volume", "Broadcast volume", "broVol", "BroVol", {"40", "63"},
-                                         [](QWidget* page, const std::string& v) {
-                                             need<QSlider>(page, "fVolumeSlider")->setValue(std::stoi(v));
-                                         }));
-        led.fields.push_back(nameField("volume", {}));
+        // LED microphone volume.
+        Kind led = volumeBar("LED microphone volume", "dsk54", 1302, [] { return new NxD54InfoForm; }, nullptr, 0,
+                             "Broadcast volume", [](const std::string& c) {
+                                 NxMic mic;
+                                 if (!NxD54ListMgr::instance()->getD54(1302, mic))
+                                     return std::string();
+                                 return c == "name" ? mic.name : std::to_string(mic.broVol);
+                             });
         return {
             mobile,
             led,
