@@ -12,6 +12,8 @@
 //   them, a server's long text cut), and OK sends the operator's value;
 // - a change under the open question is asked again;
 // - a deletion under the question sends nothing and is told;
+// - an OK after the cache dropped the deleted record, before its removal notice reached the
+//   dialog, sends nothing and tells the deletion;
 // - a failed read before the send (refused, late, "{}", an empty body), for kinds that read the
 //   record again, asks before it replaces what another console may have changed;
 // - a send whose answer comes late: a late success makes the sent record the base (nothing sent
@@ -24,6 +26,7 @@
 #include "common/ModalScript.h"
 #include "common/SimInstallFixture.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,6 +34,7 @@
 #include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -284,6 +288,11 @@ public:
     {
         addRows(m_kinds, Rows::Kind, [](const Kind& k) { return k.deletable && k.asks && askedField(k); });
     }
+    // Kinds whose cache follows the server's removals.
+    void deletedBeforeTheNoticeRows() const
+    {
+        addRows(m_kinds, Rows::Kind, [](const Kind& k) { return k.deletable && k.notices; });
+    }
     void failedReadRows() const
     {
         QTest::addColumn<QString>("kindName");
@@ -358,6 +367,7 @@ public:
     {
         run([this](const Kind& k, const Field&) { bothChangedAsked(k, *askedField(k), Deleted); });
     }
+    void runDeletedBeforeTheNotice() { run([this](const Kind& k, const Field& f) { deletedBeforeTheNotice(k, f); }); }
     // A rule's own columns are fetched once the row is known to be there.
     void runFailedRead()
     {
@@ -481,6 +491,35 @@ public:
         QCOMPARE(sentCount(k, row), 1);
         QCOMPARE(sentValue(k, f, row), text(f.mine));
         QTRY_COMPARE(text(stored(k, f)), text(f.mine));
+    }
+
+    // The server deletes the record and the console's receive thread drops it from the cache;
+    // the operator's OK comes before the cache's removal notice reaches the dialog's watch. The
+    // deletion is told and nothing is sent (the server would refuse a change of a record it no
+    // longer holds).
+    void deletedBeforeTheNotice(const Kind& k, const Field& f)
+    {
+        Row row(*this, k);
+        QVERIFY(row.ready());
+        ModalScript modal;
+        Turn turn;
+        bool dropped = false;
+        k.open(modal, page(k), [&](QWidget* editor) {
+            turn.watch(editor);
+            f.type(editor, f.mine);
+            dropped = cacheDropsUnheard(k);
+            if (!dropped)
+                return;
+            k.ok(editor);
+            turn.look(editor);
+        });
+        QVERIFY2(dropped, "the console's cache dropped the deleted record");
+        QCOMPARE(modal.unhandled, QStringList());
+        QCOMPARE(modal.texts(), k.deletedTexts);
+        QCOMPARE(sentCount(k, row), 0);
+        QVERIFY2(turn.closedFirst || !turn.dialog, "the editor closed at the OK");
+        // A rows dialog closes as saved: the page sends its other rows.
+        QVERIFY2(!turn.accepted || !k.staysOpen, "the editor did not close as saved");
     }
 
     // The read before the send fails (`how`: "refused", "late", "{}", "empty"): asked whether to
@@ -758,6 +797,22 @@ public:
         }
         return m_fx.installation->setValue(k.table, k.id, f.column, text)
                && QTest::qWaitFor([&] { return f.read(k.held(f.column)) == value; }, 10000);
+    }
+
+    // Another console deletes the record: true once the console's receive thread has dropped it
+    // from the cache. Polled without the event loop, which would hand the cache's removal notice,
+    // posted to this thread, to the open dialog.
+    bool cacheDropsUnheard(const Kind& k)
+    {
+        if (!m_fx.installation->removeRow(k.table, k.id))
+            return false;
+        const QDeadlineTimer deadline(10000);
+        while (!k.held(k.fields.front().column).empty()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(2);
+        }
+        return true;
     }
 
     bool otherConsoleDeletes(const Kind& k)

@@ -17,6 +17,8 @@
 #include "ui/terminals/NxD54InfoForm.h"
 #include "ui/terminals/NxD54SettingDialog.h"
 #include "ui/terminals/NxD61SettingDialog.h"
+#include "ui/terminals/NxD62InfoForm.h"
+#include "ui/terminals/NxD62SettingDialog.h"
 #include "ui/terminals/NxFAlarmInfoForm.h"
 #include "ui/terminals/NxFAlarmSettingDialog.h"
 #include "ui/terminals/NxMicInfoForm.h"
@@ -232,6 +234,33 @@ Kind micSettings(const QString& name, const std::string& table, int id, std::fun
     return k;
 }
 
+// A page's volume bar: its release sends every selected row, the bar's volume on each record as
+// the server holds it (a row action: no dialog, nothing asked). The row is found in `table`
+// (the page's only table where null) by the id in `idColumn`.
+Kind volumeBar(const QString& name, const std::string& table, int id, std::function<QWidget*()> page,
+               const char* rows, int idColumn, const char* label, std::function<std::string(const std::string&)> held)
+{
+    Kind k;
+    k.name = name;
+    k.table = table;
+    k.id = id;
+    k.packet = "IpAmpSet";
+    k.staysOpen = false;
+    k.asks = false;
+    k.page = std::move(page);
+    k.open = [id, rows, idColumn](ModalScript&, QWidget* p, const std::function<void(QWidget*)>& turn) {
+        QVERIFY(selectRecord(p, rows, id, idColumn));
+        turn(p);
+    };
+    k.ok = [](QWidget* p) { QTest::mouseRelease(need<QSlider>(p, "fVolumeSlider"), Qt::LeftButton); };
+    k.held = std::move(held);
+    k.fields.push_back(numberField("volume", label, "broVol", "BroVol", {"40", "63"}, [](QWidget* p, const std::string& v) {
+        need<QSlider>(p, "fVolumeSlider")->setValue(std::stoi(v));
+    }));
+    k.fields.push_back(nameField("volume", {}));
+    return k;
+}
+
 } // namespace
 
 class TestEditContract : public QObject
@@ -267,30 +296,10 @@ class TestEditContract : public QObject
             };
             kinds.push_back(k);
         }
-        // Play-terminal volume: the slider's release sends every selected row.
-        {
-            Kind k;
-            k.name = "play-terminal volume";
-            k.table = "ipamp";
-            k.id = 1003;
-            k.packet = "IpAmpSet";
-            k.staysOpen = false;
-            k.asks = false;
-            k.page = [] { return new NxPlayerInfoForm; };
-            k.open = [id = k.id](ModalScript&, QWidget* page, const std::function<void(QWidget*)>& turn) {
-                QVERIFY(selectRecord(page, "fTerListViewWidget", id, 2));
-                turn(page);
-            };
-            k.ok = [](QWidget* page) { QTest::mouseRelease(need<QSlider>(page, "fVolumeSlider"), Qt::LeftButton); };
-            k.held = [id = k.id](const std::string& c) { return heldTerminal(id, c); };
-            k.fields.push_back(numberField("volume", "Volume", "broVol", "BroVol", {"40", "63"},
-                                           [](QWidget* page, const std::string& v) {
-                                               need<QSlider>(page, "fVolumeSlider")->setValue(std::stoi(v));
-                                           }));
-            Field name = nameField("volume", {});
-            k.fields.push_back(name);
-            kinds.push_back(k);
-        }
+        // Play-terminal volume.
+        kinds.push_back(volumeBar("play-terminal volume", "ipamp", 1003, [] { return new NxPlayerInfoForm; },
+                                  "fTerListViewWidget", 2, "Volume",
+                                  [](const std::string& c) { return heldTerminal(1003, c); }));
         // Default settings: one row per local terminal, sent by the page after the OK.
         {
             Kind k;
@@ -512,7 +521,45 @@ class TestEditContract : public QObject
 
     std::vector<Kind> micKinds()
     {
+        // Mobile terminal: the settings dialog's name (its books have tests of their own).
+        Kind mobile;
+        mobile.name = "mobile terminal settings";
+        mobile.table = "d62";
+        mobile.id = 1402;
+        mobile.packet = "ModTalkTerminal";
+        mobile.page = [] { return new NxD62InfoForm; };
+        mobile.open = [id = mobile.id](ModalScript& m, QWidget* page, const std::function<void(QWidget*)>& turn) {
+            m.onDialog<NxD62SettingDialog>([turn](NxD62SettingDialog* d) {
+                turn(d);
+                if (d->result() != QDialog::Accepted)
+                    d->reject();
+            });
+            QVERIFY(selectRecord(page, nullptr, id));
+            QVERIFY(QMetaObject::invokeMethod(page, "slot_editClicked"));
+        };
+        mobile.ok = [](QWidget* d) { click(d, "fOkBtn"); };
+        mobile.held = [id = mobile.id](const std::string&) {
+            NxD62 d62;
+            return NxD62ListMgr::instance()->getD62(id, d62) ? d62.name : std::string();
+        };
+        mobile.fields.push_back(nameField("mobile", [](QWidget* d, const std::string& v) { typeName(d, v); }));
+        mobile.fields.back().label = QStringLiteral("名称");
+        mobile.sendOther = [] {
+            NxD62 other;
+            NxD62ListMgr::instance()->getD62(1403, other);
+            return NxD62ListMgr::instance()->modD62(other);
+        };
+        // LED microphone volume.
+        Kind led = volumeBar("LED microphone volume", "dsk54", 1302, [] { return new NxD54InfoForm; }, nullptr, 0,
+                             "Broadcast volume", [](const std::string& c) {
+                                 NxMic mic;
+                                 if (!NxD54ListMgr::instance()->getD54(1302, mic))
+                                     return std::string();
+                                 return c == "name" ? mic.name : std::to_string(mic.broVol);
+                             });
         return {
+            mobile,
+            led,
             micSettings<NxD52SettingDialog>("call microphone settings", "dsk52", 1202, [] { return new NxD52InfoForm; },
                                             "fEditBtn", [](int id, NxMic& m) { return NxD52ListMgr::instance()->getD52(id, m); }),
             micSettings<NxD54SettingDialog>("LED microphone settings", "dsk54", 1301, [] { return new NxD54InfoForm; },
@@ -553,6 +600,7 @@ private slots:
         QCOMPARE(NxD62ListMgr::instance()->requestD62List(), 0);
         QTRY_VERIFY(NxSsTaskDataMgr::instance()->hasList());
         QTRY_VERIFY(NxD52ListMgr::instance()->hasList() && NxD54ListMgr::instance()->hasList());
+        QTRY_VERIFY(NxD62ListMgr::instance()->hasList());
         std::vector<Kind> kinds = terminalKinds();
         for (Kind& k : micKinds())
             kinds.push_back(std::move(k));
@@ -574,6 +622,8 @@ private slots:
     void membersMerged() { tester->runMembersMerged(); }
     void deletedUnderQuestion_data() { tester->deletedRows(); }
     void deletedUnderQuestion() { tester->runDeletedUnderQuestion(); }
+    void deletedBeforeTheNotice_data() { tester->deletedBeforeTheNoticeRows(); }
+    void deletedBeforeTheNotice() { tester->runDeletedBeforeTheNotice(); }
     void failedRead_data() { tester->failedReadRows(); }
     void failedRead() { tester->runFailedRead(); }
     void unansweredChange_data() { tester->unansweredChangeRows(); }

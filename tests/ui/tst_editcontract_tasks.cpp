@@ -574,6 +574,8 @@ private slots:
     void membersMerged() { tester->runMembersMerged(); }
     void deletedUnderQuestion_data() { tester->deletedRows(); }
     void deletedUnderQuestion() { tester->runDeletedUnderQuestion(); }
+    void deletedBeforeTheNotice_data() { tester->deletedBeforeTheNoticeRows(); }
+    void deletedBeforeTheNotice() { tester->runDeletedBeforeTheNotice(); }
     void failedRead_data() { tester->failedReadRows(); }
     void failedRead() { tester->runFailedRead(); }
     void unansweredChange_data() { tester->unansweredChangeRows(); }

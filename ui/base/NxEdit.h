@@ -62,6 +62,9 @@ public:
 
     // Whether a send's wait ran out and its late answer has not come.
     bool unanswered() const { return m_pending; }
+    // Whether an OK or action told that the record was deleted on the server (nothing sent):
+    // a dialog that holds the record's part (an interface's channel) closes the whole.
+    bool toldDeleted() const { return m_toldDeleted; }
     // Follows the late answers the managers report by CSeq (NxChangeAnswers) for the
     // unanswered send. Off by default: a caller whose manager tells late answers otherwise calls
     // lateAnswer itself.
@@ -121,10 +124,12 @@ protected:
     // Asks one field both changed; true for OK.
     static bool ask(const QString& label, const QString& theirs, const QString& mine);
     bool watchedDeleted() const;
+    void noteToldDeleted() { m_toldDeleted = true; }
 
 private:
     NxDeletedWatch* m_watch = nullptr;
     bool m_pending = false;
     int m_cseq = -1;
     bool m_following = false;
+    bool m_toldDeleted = false;
 };

@@ -28,7 +28,7 @@
 //   NxRecordEdit<NxTts> edit(tts);                    // the record as the dialog opens it
 //   NxTermMerge::fields(edit);                        // field / fieldBy / members
 //   edit.setWatch(watch);                             // the record's removal notice
-//   edit.setCurrent([](NxTts& out) { ... });          // or setReadAgain, no notice keeps it
+//   edit.setCurrentHeld([](NxTts& out) { ... });      // or setReadAgain, no notice keeps it
 //   edit.setSend([](NxTts& sent, int* cseq) { ... });
 //   edit.setRefusedText(tr("Setting Error!"));
 //   edit.setName([](const NxTts& t) { ... });         // names the record given, never the cache's
@@ -123,6 +123,14 @@ public:
     // Where the server's record is taken from now, without a request (a cache that notices
     // keep current); also after each question.
     void setCurrent(Take take) { m_current = std::move(take); }
+    // setCurrent from a cache that applies the server's removals, for a record it held when the
+    // edit opened: a record it no longer holds was deleted. The cache drops the record on the
+    // receive thread before its removal notice reaches the dialog's watch, so an OK in between
+    // tells the deletion and sends nothing (a send would be refused for a record that is gone).
+    void setCurrentHeld(std::function<bool(Record& out)> held)
+    {
+        setCurrent([held = std::move(held)](Record& out) { return held(out) ? Holds : Deleted; });
+    }
     // A read of the record from the server before the OK merges, for a record no notice keeps
     // current; without one, the OK takes setCurrent's.
     void setReadAgain(Take read) { m_readAgain = std::move(read); }
@@ -336,6 +344,7 @@ private:
 
     Outcome gone()
     {
+        noteToldDeleted();
         NxModal::message(m_deletedText.isEmpty() ? deletedText() : m_deletedText, 1, NxTipsInfo::tipsText());
         return Gone;
     }

@@ -176,7 +176,7 @@ void NxCapInfoForm::slot_setNameClicked()
     NxRecordEdit<NxCap> edit(opening);
     NxTermMerge::fields(edit);
     edit.setWatch(watch);
-    edit.setCurrent([cache, id](NxCap& out) { return cache->getCap(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setCurrentHeld([cache, id](NxCap& out) { return cache->getCap(id, out); });
     edit.setSend([cache](NxCap& sent, int* cseq) { return cache->modCap(manageCenter(), sent, cseq); });
     edit.followAnswers();
     edit.setRefusedText(tr("Setting Error!"));

@@ -274,11 +274,11 @@ void NxD54InfoForm::setRowVolume(int id, int v)
     // The row's edit opens over the record the row shows now; one whose send is unanswered
     // stays, so that the server's record settles it first.
     if (!edit || !edit->unanswered()) {
+        // A row whose microphone the cache no longer holds was deleted, its removal notice not
+        // yet here: the edit tells it and sends nothing.
         NxMic shown;
-        if (!cache->getD54(id, shown)) {
-            volumeEdits.remove(id);
-            return;
-        }
+        shown.terminalId = id;
+        cache->getD54(id, shown);
         edit = NxMicBasicFields::kindEdit(
             *cache, shown, nullptr, [cache](const NxMic& sent, int*) { return cache->modD54(sent, 2); }, tr("Setting Error!"));
         NxMicBasicFields::volumeField(*edit);
@@ -286,7 +286,10 @@ void NxD54InfoForm::setRowVolume(int id, int v)
         watch->watchRecord(cache, &NxD54ListMgr::d54Deleted);
         edit->setWatch(watch);
     }
-    if (!edit->act([v](NxMic& mic) { mic.broVol = v; })) {
+    // Held here as well: the send runs an event loop, in which another action may replace the
+    // row's edit.
+    const std::shared_ptr<NxRecordEdit<NxMic>> acting = edit;
+    if (!acting->act([v](NxMic& mic) { mic.broVol = v; })) {
         // The slider shows again what the server holds (after a time-out: as read again).
         showHeldVolume();
         return;

@@ -88,9 +88,7 @@ void NxD61SettingDialog::initEdits()
     basicEdit = std::make_unique<NxRecordEdit<NxMic>>(*mic);
     NxMicBasicFields::fields(*basicEdit);
     NxMicBasicFields::pttField(*basicEdit);
-    basicEdit->setCurrent([cache, id = mic->terminalId](NxMic& out) {
-        return cache->getMic(id, out) ? NxEdit::Holds : NxEdit::Unread;
-    });
+    basicEdit->setCurrentHeld([cache, id = mic->terminalId](NxMic& out) { return cache->getMic(id, out); });
     basicEdit->setSend([this, cache](NxMic& sent, int* cseq) {
         const int result = cache->modMic(sent, cseq);
         basicStored = result == 0;

@@ -56,9 +56,7 @@ void NxD62SettingDialog::initEdits()
     nameEdit->field(QStringLiteral("名称"), static_cast<std::string NxD62::*>(&NxD62::name),
                     [](const std::string& name) { return QString::fromLocal8Bit(name.c_str()); });
     nameEdit->setName([](const NxD62& d) { return QString::fromLocal8Bit(d.name.c_str()); });
-    nameEdit->setCurrent([cache, id = d62->terminalId](NxD62& out) {
-        return cache->getRecord(id, out) ? NxEdit::Holds : NxEdit::Unread;
-    });
+    nameEdit->setCurrentHeld([cache, id = d62->terminalId](NxD62& out) { return cache->getRecord(id, out); });
     nameEdit->setSend([this, cache](NxD62& sent, int* cseq) {
         const int result = cache->modD62(sent, cseq);
         nameStored = result == 0;

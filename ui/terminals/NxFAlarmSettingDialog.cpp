@@ -75,7 +75,7 @@ NxFAlarmSettingDialog::NxFAlarmSettingDialog(NxFAlarm* edited)
     const int id = record->terminalId;
     nameEdit->setWatch(watch);
     NxTermMerge::fields(*nameEdit);
-    nameEdit->setCurrent([cache, id](NxFAlarm& out) { return cache->getFAlarm(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    nameEdit->setCurrentHeld([cache, id](NxFAlarm& out) { return cache->getFAlarm(id, out); });
     nameEdit->setSend([this, cache](NxFAlarm& sent, int* cseq) { return noteSent(cache->modFAlarm(&sent, cseq)); });
     nameEdit->followAnswers();
     nameEdit->setRefusedText(QStringLiteral("设置错误！"));
@@ -197,18 +197,20 @@ QString NxFAlarmSettingDialog::channelErrorText(int row)
     return channelWord(row) + QStringLiteral("设置错误！");
 }
 
-bool NxFAlarmSettingDialog::heldChannel(int row, NxFAlarmChannel& out) const
+NxEdit::Read NxFAlarmSettingDialog::heldChannel(int row, NxFAlarmChannel& out) const
 {
+    // The cache applies the server's removals: an interface it no longer holds was deleted, also
+    // before the watch has heard of it.
     NxFAlarm held;
     if (!NxFAlarmListMgr::instance()->getFAlarm(record->terminalId, held))
-        return false;
+        return NxEdit::Deleted;
     const std::vector<NxFAlarmChannelText> channels = nxParseFAlarmChannels(held.broadcast);
     const std::size_t at = static_cast<std::size_t>(row);
     if (at >= channels.size())
-        return false;
+        return NxEdit::Unread;
     out.taskId = channels[at].taskId;
     out.name = channels[at].name;
-    return true;
+    return NxEdit::Holds;
 }
 
 void NxFAlarmSettingDialog::stateChannelEdit(NxRecordEdit<NxFAlarmChannel>& edit, int row)
@@ -218,7 +220,7 @@ void NxFAlarmSettingDialog::stateChannelEdit(NxRecordEdit<NxFAlarmChannel>& edit
     edit.field(prefix + tr("Task"), &NxFAlarmChannel::taskId, [this](int id) { return taskName(id); });
     edit.field(prefix + NxTermMerge::nameLabel(), &NxFAlarmChannel::name);
     edit.setWatch(watch);
-    edit.setCurrent([this, row](NxFAlarmChannel& out) { return heldChannel(row, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setCurrent([this, row](NxFAlarmChannel& out) { return heldChannel(row, out); });
     edit.setSend([this, row](NxFAlarmChannel& sent, int* cseq) { return sendChannel(row, sent.taskId, sent.name, cseq); });
     edit.followAnswers();
     edit.setRefusedText(channelErrorText(row));
@@ -235,10 +237,10 @@ NxFAlarmChannel NxFAlarmSettingDialog::shownChannel(int row) const
     return shown;
 }
 
-bool NxFAlarmSettingDialog::closeIfDeleted(bool done)
+bool NxFAlarmSettingDialog::closeIfDeleted(const NxEdit& edit, bool done)
 {
     // The edit told that the interface went and sent nothing: its settings close too.
-    if (!done && watch->deleted())
+    if (!done && edit.toldDeleted())
         reject();
     return done;
 }
@@ -265,7 +267,7 @@ void NxFAlarmSettingDialog::slot_editChannelClicked()
     };
     edit.opened(shown());
     // Sent from the channel dialog's OK, so a refusal gives it back with what was chosen.
-    dialog.setCommit([&] { return closeIfDeleted(edit.commit(dialog, shown())); });
+    dialog.setCommit([&] { return closeIfDeleted(edit, edit.commit(dialog, shown())); });
     if (NxModal::exec(dialog) != QDialog::Accepted)
         return;
     setChannelRow(row, edit.sent().taskId, edit.sent().name);
@@ -287,7 +289,7 @@ void NxFAlarmSettingDialog::slot_delChannelClicked()
         c.taskId = 0;
         c.name = nxDefaultChannelName(row + 1);
     });
-    if (closeIfDeleted(done))
+    if (closeIfDeleted(edit, done))
         setChannelRow(row, edit.sent().taskId, edit.sent().name);
 }
 

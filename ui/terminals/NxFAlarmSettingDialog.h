@@ -67,9 +67,10 @@ private:
     NxFAlarmChannel shownChannel(int row) const;
     // After a channel's edit: when the interface was deleted (told by the edit), closes; `done`
     // unchanged.
-    bool closeIfDeleted(bool done);
-    // The channel as the cached interface holds it now; false when it holds none there.
-    bool heldChannel(int row, NxFAlarmChannel& out) const;
+    bool closeIfDeleted(const NxEdit& edit, bool done);
+    // The channel as the cached interface holds it now: Deleted when the cache no longer holds
+    // the interface, Unread when the interface's channel text holds no such channel.
+    NxEdit::Read heldChannel(int row, NxFAlarmChannel& out) const;
     // The interface's name and trigger type as the widgets show them.
     NxFAlarm shownInterface() const;
     // Asks for the interface list again and shows the channels the cache then holds.

@@ -244,9 +244,7 @@ protected:
             return;
         NxRecordEdit<Record> edit(record, kind == 4);
         stateFields(edit);
-        edit.setCurrent([this, &edit](Record& out) {
-            return cachedRecord(edit.base().id, out) ? NxEdit::Holds : NxEdit::Deleted;
-        });
+        edit.setCurrentHeld([this, &edit](Record& out) { return cachedRecord(edit.base().id, out); });
         edit.setReadAgain([this, &edit](Record& out) {
             const ListRead read = readListAgain();
             if (read == NoSets)

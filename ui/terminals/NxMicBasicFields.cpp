@@ -93,9 +93,7 @@ std::unique_ptr<NxRecordEdit<NxMic>> NxMicBasicFields::kindEdit(NxMicKindCache& 
                                                                 const QString& refusedText)
 {
     auto edit = std::make_unique<NxRecordEdit<NxMic>>(base);
-    edit->setCurrent([&cache, id = base.terminalId](NxMic& out) {
-        return cache.getRecord(id, out) ? NxEdit::Holds : NxEdit::Unread;
-    });
+    edit->setCurrentHeld([&cache, id = base.terminalId](NxMic& out) { return cache.getRecord(id, out); });
     edit->setSend([send = std::move(send)](NxMic& sent, int* cseq) { return send(sent, cseq); });
     edit->setRefusedText(refusedText);
     edit->setReread([&cache] { cache.requestList(); });

@@ -604,9 +604,7 @@ void NxPlayerInfoForm::stateEdit(NxRecordEdit<NxTerminal>& edit)
     // the terminal as the server holds it when it is sent, so a value another console set
     // meanwhile stays.
     NxTermMerge::fields(edit);
-    // The cache applies the server's removals: a terminal it no longer holds was deleted, also
-    // before the dialog's watch has heard of it.
-    edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Deleted; });
+    edit.setCurrentHeld([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out); });
     edit.setSend([this, cache](NxTerminal& sent, int* cseq) {
         // The answer to this send decides what stands: a late refusal of an earlier change is
         // not told apart from this one's.
@@ -750,10 +748,11 @@ void NxPlayerInfoForm::progressVolumnChange(int volumn)
 
 bool NxPlayerInfoForm::setVolume(int id, int volume, bool& unanswered)
 {
+    // Opened over the terminal as the cache holds it. A row whose terminal the cache no longer
+    // holds was deleted, its removal notice not yet here: the edit tells it and sends nothing.
     NxTerminal terminal;
-    if (!NxPlayTermListMgr::instance()->getPlayTerm(id, terminal))
-        return true;
-    // Opened over the terminal as its row shows it.
+    terminal.terminalId = id;
+    NxPlayTermListMgr::instance()->getPlayTerm(id, terminal);
     NxRecordEdit<NxTerminal> edit(terminal);
     stateEdit(edit);
     // The operator chose a volume: it goes out even where it equals what the server holds.

@@ -2,6 +2,7 @@
 
 #include "core/NxStringUtil.h"
 #include "model/devices/NxPlayTermListMgr.h"
+#include "ui/base/NxDeletedWatch.h"
 #include "ui/base/NxPeerText.h"
 #include "ui/base/NxRecordEdit.h"
 #include "ui/base/NxTableHelper.h"
@@ -124,11 +125,13 @@ void NxSetTCPForm::accept()
         NxRecordEdit<NxTerminal> edit(base);
         edit.field(QStringLiteral("%1: ").arg(localToQString(base.name.c_str())) + NxTermMerge::tcpLabel(),
                    &NxTerminal::tcpTransport, [](int mode) { return NxRecordEdit<NxTerminal>::valueText(mode == 1); });
-        edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Deleted; });
+        edit.setCurrentHeld([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out); });
         edit.setSend([&merged](NxTerminal& sent, int*) {
             merged << sent;
             return 0;
         });
+        // The dialog sends several terminals: the text names the one that went.
+        edit.setDeletedText(NxDeletedWatch::memberDeletedText(localToQString(base.name.c_str())));
         edit.opened(shown);
         // A question the operator cancels keeps the dialog open as it is; nothing is sent.
         if (edit.submit(mine) == NxEdit::Kept)

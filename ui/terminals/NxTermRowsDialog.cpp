@@ -42,7 +42,7 @@ void NxTermRowsDialog::acceptRows(int nameColumn, const std::function<void(int r
         // deleted, which the edit tells, and the row is left out.
         NxRecordEdit<NxTerminal> edit(base);
         NxTermMerge::fields(edit, QStringLiteral("%1: ").arg(localToQString(base.name.c_str())));
-        edit.setCurrent([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out) ? NxEdit::Holds : NxEdit::Deleted; });
+        edit.setCurrentHeld([cache, id](NxTerminal& out) { return cache->getPlayTerm(id, out); });
         edit.setSend([](NxTerminal&, int*) { return 0; });
         edit.setDeletedText(NxDeletedWatch::memberDeletedText(localToQString(base.name.c_str())));
         const NxEdit::Outcome outcome = edit.submit(mine);

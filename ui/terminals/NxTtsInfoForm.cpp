@@ -134,7 +134,7 @@ void NxTtsInfoForm::slot_editTtsClicked()
     NxRecordEdit<NxTts> edit(tts);
     NxTermMerge::fields(edit);
     edit.setWatch(watch);
-    edit.setCurrent([cache, id](NxTts& out) { return cache->getTts(id, out) ? NxEdit::Holds : NxEdit::Unread; });
+    edit.setCurrentHeld([cache, id](NxTts& out) { return cache->getTts(id, out); });
     edit.setSend([cache](NxTts& sent, int* cseq) { return cache->commitTts(sent, cseq); });
     edit.followAnswers();
     edit.setRefusedText(tr("Setting Error!"));
