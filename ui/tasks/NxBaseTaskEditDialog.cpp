@@ -48,10 +48,10 @@ void NxBaseTaskEditDialog::setVisible(bool visible)
 {
     ShadowWidget<QDialog>::setVisible(visible);
     // Showing the form's widgets posts their layout requests, which the event loop would take
-    // only after the window's first paint: their geometry then changes under that paint and Qt
-    // draws the whole window a second time in the same block of the event loop. Taken here,
-    // before the window system's expose, the first paint draws the settled layout once. The
-    // posted requests of every window go, which only settles the others sooner.
+    // only after the window's first paint; taken then, they make Qt draw the whole window a
+    // second time in the same block of the event loop. Taken here, before the window system's
+    // expose, the first paint draws the settled layout once. The posted requests of every window
+    // go, which only settles the others sooner.
     if (visible)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
