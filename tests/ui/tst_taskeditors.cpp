@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -147,6 +148,30 @@ std::unique_ptr<QDialog> openEditor(bool timer, NxSsTask* task)
         return std::make_unique<NxTimerTaskEditDialog>(task);
     return std::make_unique<NxPlanTaskEditDialog>(task);
 }
+
+// Counts the paints of a window that cover all of it.
+class WholePaints : public QObject
+{
+public:
+    explicit WholePaints(QWidget* window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint
+            && static_cast<QPaintEvent*>(event)->rect().contains(m_window->rect()))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
 
 NxTaskMediaListViewCtrl* mediaBrowserOf(QDialog* d)
 {
@@ -646,6 +671,41 @@ private slots:
         QCOMPARE(columnTexts(table(&d, "fPlayTableWidget")), QStringList());
         QCOMPARE(modal.texts(), QStringList{"The file name must not contain \"@#$%\", \"#$%\" or \"!!!\":\n"
                                             "/media/Mp3Root/in@#$%side/ok.mp3"});
+    }
+
+    void openingPaintsTheWindowOnce_data()
+    {
+        QTest::addColumn<bool>("timer");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sound-source editor") << false << 1;
+        QTest::newRow("sound-source editor opened again") << false << 1;
+        QTest::newRow("timer task editor") << true << 3;
+    }
+
+    // An editor draws its whole window once as it opens: the layout its widgets ask for while
+    // they are shown is settled before the first paint, not under it, which drew every widget of
+    // the window a second time in the same turn. What is queued after the first paint is taken
+    // (the listing's rows draw only their table).
+    void openingPaintsTheWindowOnce()
+    {
+        QFETCH(bool, timer);
+        QFETCH(int, kind);
+        NxSsTask task;
+        task.kind = kind;
+        std::unique_ptr<QDialog> d;
+        std::unique_ptr<WholePaints> paints;
+        // From the event loop, as a page's button opens it.
+        QTimer::singleShot(0, [&] {
+            d = openEditor(timer, &task);
+            paints.reset(new WholePaints(d.get()));
+            d->show();
+        });
+        QTRY_VERIFY(paints && paints->count > 0);
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(paints->count, 1);
+        QTRY_COMPARE(columnTexts(table(d.get(), "fFileTableWidget")), QStringList{"bad"} + rootNames());
+        QCOMPARE(paints->count, 1);
     }
 
     void listingPendingLeavesTheEditorUsable_data()

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,18 @@ NxBaseTaskEditDialog::~NxBaseTaskEditDialog()
 NxTaskMediaListViewCtrl* NxBaseTaskEditDialog::mediaBrowser() const
 {
     return content->browser();
+}
+
+void NxBaseTaskEditDialog::setVisible(bool visible)
+{
+    ShadowWidget<QDialog>::setVisible(visible);
+    // Showing the form's widgets posts their layout requests, which the event loop would take
+    // only after the window's first paint; taken then, they make Qt draw the whole window a
+    // second time in the same block of the event loop. Taken here, before the window system's
+    // expose, the first paint draws the settled layout once. The posted requests of every window
+    // go, which only settles the others sooner.
+    if (visible)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void NxBaseTaskEditDialog::initEditor(const NxTaskEditWidgets& widgets)

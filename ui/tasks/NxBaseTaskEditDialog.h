@@ -98,6 +98,9 @@ public:
 
     NxTaskMediaListViewCtrl* mediaBrowser() const;
 
+    // Shows the editor with its layout settled before the window's first paint (see the .cpp).
+    void setVisible(bool visible) override;
+
 public slots:
     virtual void slot_okClicked() = 0;
     void slot_stateChanged(int state);
