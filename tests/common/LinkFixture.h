@@ -6,6 +6,7 @@
 #include "core/NxLoginNetHandle.h"
 #include "core/NxManageCenter.h"
 #include "sim/SimServer.h"
+#include "ThreadLog.h"
 
 #include <QObject>
 #include <QTest>
@@ -42,6 +43,7 @@ public:
 
     LinkFixture()
     {
+        ThreadLog::install();
         NxClock::setInstance(&clock);
         sim.addAccount("admin", "secret");
         sim.start(0);

@@ -6,6 +6,7 @@
 #include "model/devices/NxViewCtrCenter.h"
 #include "sim/SimInstallation.h"
 #include "sim/SimServer.h"
+#include "ThreadLog.h"
 
 #include <QTest>
 
@@ -32,6 +33,7 @@ public:
 
     bool start()
     {
+        ThreadLog::install();
         sim.addAccount("admin", "secret");
         sim.addHandler(std::make_shared<SimFunctionHandler>([this](const SimRequest &r, SimReply &reply) {
             std::function<void(const SimRequest &)> observe;
