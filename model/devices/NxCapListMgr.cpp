@@ -11,6 +11,7 @@ NxListRules capRules()
     NxListRules rules;
     rules.listSort = NxListSort::IdDescending;
     rules.changePlace = NxChangePlace::MoveToEnd;
+    rules.pushNoticesTogether = true; // its page takes a push as one burst
     return rules;
 }
 

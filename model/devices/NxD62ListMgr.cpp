@@ -20,6 +20,7 @@ NxListRules d62Rules()
     rules.changeSort = NxListSort::None;
     rules.changePlace = NxChangePlace::MoveToEnd;
     rules.listAtStart = true;
+    rules.pushNoticesTogether = true; // its page takes a push as one burst
     return rules;
 }
 

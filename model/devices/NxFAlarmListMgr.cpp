@@ -12,6 +12,7 @@ NxListRules fAlarmRules()
     rules.listSort = NxListSort::IdDescending;
     rules.changePlace = NxChangePlace::MoveToEnd;
     rules.listAtStart = true;
+    rules.pushNoticesTogether = true; // its page takes a push as one burst
     return rules;
 }
 } // namespace

@@ -2,6 +2,7 @@
 #define NXLISTCACHE_H
 
 #include "core/NxLog.h"
+#include "model/devices/NxNoticeBatch.h"
 #include "model/devices/NxRowTally.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -180,6 +182,11 @@ struct NxListRules
     NxListSort changeSort = NxListSort::None;  // applied after every single change
     NxChangePlace changePlace = NxChangePlace::InPlace;
     bool listAtStart = false;                  // false: no list (and pushes dropped) until the first answer
+    // The notices of a push whose rows came on another thread are told on the window's thread,
+    // the push's together behind one posted event (NxNoticeBatch), rather than as one queued
+    // signal per record: a push of thousands of records costs the window one event, and its
+    // receivers see the burst. false: each notice is sent from the thread that applied the push.
+    bool pushNoticesTogether = false;
 };
 
 // Appends records to list keeping one record per id: a record whose id the list already holds
@@ -500,17 +507,19 @@ public:
         }
     }
     // The notices go out in row order once the mutex is released, one per id as for single
-    // pushes: a changed notice for a replaced record, an appended one for a new record.
+    // pushes: a changed notice for a replaced record, an appended one for a new record. With
+    // pushNoticesTogether they are told as one batch on the window's thread.
     void receivePushes(std::vector<Record> &rows)
     {
-        std::vector<std::pair<int, PushResult>> results;
-        applyPushes(rows, results);
-        for (const auto &r : results) {
-            if (r.second == PushReplaced)
-                notifyChanged(r.first);
-            else if (r.second == PushAppended)
-                notifyAppended(r.first);
+        auto results = std::make_shared<std::vector<std::pair<int, PushResult>>>();
+        applyPushes(rows, *results);
+        if (!m_rules.pushNoticesTogether) {
+            tellPushed(*results);
+            return;
         }
+        if (results->empty() || results->front().second == PushDropped)
+            return;
+        NxNoticeBatch::tellInWindowThread(m_alive, [this, results] { tellPushed(*results); });
     }
     void receiveDelete(int id)
     {
@@ -562,6 +571,27 @@ protected:
     }
 
 private:
+    // The notices of one push applied, in row order, as one NxNoticeBatch.
+    void tellPushed(const std::vector<std::pair<int, PushResult>> &results)
+    {
+        int told = 0;
+        int added = 0;
+        for (const auto &r : results) {
+            told += r.second != PushDropped;
+            added += r.second == PushAppended;
+        }
+        NxNoticeBatch batch(told, added);
+        for (const auto &r : results) {
+            if (r.second == PushDropped)
+                continue;
+            batch.telling(r.second == PushAppended);
+            if (r.second == PushReplaced)
+                notifyChanged(r.first);
+            else
+                notifyAppended(r.first);
+        }
+    }
+
     // Whether every change keeps the list in the order a full list is given: then no change
     // needs a sort, and a record is found by halving.
     bool keptInOrder() const
@@ -708,6 +738,8 @@ private:
     // was handed out by lockList).
     mutable QHash<int, int> m_index;
     mutable bool m_indexStale = true;
+    // Expires with the cache: a batch of notices posted to the window's thread is then dropped.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 #endif

@@ -12,6 +12,7 @@ NxListRules micKindRules()
     rules.changePlace = NxChangePlace::InPlace;
     // Pushes add terminals even before the first list answer.
     rules.listAtStart = true;
+    rules.pushNoticesTogether = true; // its page takes a push as one burst
     return rules;
 }
 } // namespace

@@ -16,6 +16,7 @@ NxListRules micRules()
     rules.listSort = NxListSort::IdDescending;
     rules.changePlace = NxChangePlace::MoveToEnd;
     rules.listAtStart = true; // an empty list, which pushes fill before the first answer
+    rules.pushNoticesTogether = true; // its page takes a push as one burst
     return rules;
 }
 

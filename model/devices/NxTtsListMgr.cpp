@@ -12,6 +12,7 @@ NxListRules ttsRules()
 {
     NxListRules rules;
     rules.listAtStart = true;
+    rules.pushNoticesTogether = true; // its page takes a push as one burst
     return rules;
 }
 } // namespace

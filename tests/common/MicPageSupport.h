@@ -4,11 +4,15 @@
 #include "common/ModalScript.h"
 #include "model/devices/NxListCache.h"
 #include "model/devices/NxMic.h"
+#include "model/devices/NxMicKindCache.h"
+#include "sim/SimMessage.h"
+#include "ui/base/NxSlicedFill.h"
 #include "sim/SimTalkTerminals.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTableWidget>
 #include <QtTest>
@@ -163,6 +167,50 @@ public:
         drop(mic.terminalId);
         QTRY_COMPARE(table()->rowCount(), rows);
         QCOMPARE(page->findRowById(mic.terminalId), -1);
+    }
+
+    // One push of many new microphones is drawn by one refill: no row is inserted at the top
+    // one by one (each would move every row below it), and the last pushed one ends on top.
+    // The list read again afterwards drops them (the simulated server never held them).
+    void checkPushOfManyDrawnByARefill(NxMicKindCache* cache, const char* tableName)
+    {
+        const int rows = table()->rowCount();
+        int topInserts = 0;
+        const auto counting = QObject::connect(table()->model(), &QAbstractItemModel::rowsInserted, table(),
+                                               [this, &topInserts](const QModelIndex&, int first, int last) {
+                                                   if (first == 0 && table()->rowCount() > last + 1)
+                                                       ++topInserts;
+                                               });
+        bool reread = false;
+        const auto restore = qScopeGuard([&] {
+            QObject::disconnect(counting);
+            if (!reread)
+                cache->requestList();
+        });
+        const int pushed = 300;
+        const int firstId = 96001;
+        Json::Value pushRows(Json::arrayValue);
+        Json::Value row = fx.installation->rowsCopy(tableName)[0];
+        for (int i = 0; i < pushed; ++i) {
+            row["terminalId"] = std::to_string(firstId + i);
+            row["name"] = "Pushed " + std::to_string(i);
+            pushRows.append(row);
+        }
+        fx.sim.push(SimText::push("SqlConfig", tableName, SimInstallation::rowsText(pushRows)));
+        QTRY_VERIFY_WITH_TIMEOUT(table()->rowCount() == rows + pushed && page->itemId(0, 0) == firstId + pushed - 1,
+                                 60000);
+        QCOMPARE(topInserts, 0);
+        QCOMPARE(cell(firstId, 0), QStringLiteral("Pushed 0"));
+        // The next test starts on the page as the list read again leaves it, its refill done.
+        bool refilled = false;
+        QTableWidget* shown = table();
+        NxSlicedFill::setWatcher([&refilled, shown](NxSlicedFill::Step step, const QTableWidget* filled) {
+            refilled = refilled || (filled == shown && step == NxSlicedFill::Step::Finished);
+        });
+        const auto unwatch = qScopeGuard([] { NxSlicedFill::setWatcher({}); });
+        reread = true;
+        cache->requestList();
+        QTRY_VERIFY_WITH_TIMEOUT(refilled && table()->rowCount() == rows, 60000);
     }
 
     // The delete flow: a microphone on line is refused with its message and no request; a refused

@@ -1,5 +1,7 @@
 #include "model/devices/NxListCache.h"
 
+#include "common/PostedCalls.h"
+
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace {
@@ -113,6 +116,35 @@ protected:
     void notifyDeleted(int) override {}
 };
 
+// A kind whose pushes are told together on the application's thread: each notice is kept with
+// the thread it came on and what the batch said follows it. Its removal notice is posted to the
+// application's thread, as a queued signal is.
+class BatchCache : public NxListCache<Row>
+{
+public:
+    BatchCache(const NxListRules &rules, QStringList &notices) : NxListCache<Row>(rules), m_notices(notices) {}
+
+protected:
+    void notifyList() override { m_notices << "list"; }
+    void notifyChanged(int id) override
+    {
+        m_notices << QString("changed %1, %2 left, %3 new, %4")
+                         .arg(id)
+                         .arg(NxNoticeBatch::left())
+                         .arg(NxNoticeBatch::addedLeft())
+                         .arg(QThread::currentThread() == qApp->thread() ? "app thread" : "other thread");
+    }
+    void notifyDeleted(int id) override
+    {
+        QStringList *notices = &m_notices;
+        QMetaObject::invokeMethod(qApp, [notices, id] { *notices << QString("deleted %1").arg(id); },
+                                  Qt::QueuedConnection);
+    }
+
+private:
+    QStringList &m_notices;
+};
+
 std::atomic<int> pauses{0};
 std::atomic<int> pausedMs{0};
 void countPause(int ms)
@@ -135,6 +167,7 @@ private slots:
     void pushOfRepeatedIds();
     void pushesAppliedTogether_data();
     void pushesAppliedTogether();
+    void pushNoticesToldTogether();
     void pushWorkWhateverTheOrder_data();
     void pushWorkWhateverTheOrder();
     void indexFollowsChanges();
@@ -369,6 +402,50 @@ void TestListCache::pushesAppliedTogether()
     early.receivePushes(few);
     QVERIFY(!early.hasList());
     QVERIFY(early.notices.isEmpty());
+}
+
+// A push applied on the link's thread reaches the application's thread as one posted call, its
+// notices told there in row order, each knowing how many of the push (and how many new records)
+// follow it; a removal sent after the push is told after them. A cache gone before the call
+// runs tells nothing.
+void TestListCache::pushNoticesToldTogether()
+{
+    NxListRules rules;
+    rules.listAtStart = true;
+    rules.pushNoticesTogether = true;
+    QStringList notices;
+    BatchCache cache(rules, notices);
+    cache.receiveList(rows({1, 2, 3}));
+    std::vector<Row> push{Row{2, "b"}, Row{5, "e"}, Row{1, "a"}, Row{6, "f"}};
+    PostedCalls posted;
+    std::unique_ptr<QThread> link(QThread::create([&cache, &push] {
+        cache.receivePushes(push);
+        cache.receiveDelete(5);
+    }));
+    link->start();
+    QVERIFY(link->wait(30000));
+    QCOMPARE(notices, QStringList{"list"});
+    QTRY_COMPARE(notices.size(), 6);
+    QCOMPARE(notices, (QStringList{"list", "changed 2, 3 left, 2 new, app thread", "changed 5, 2 left, 1 new, app thread",
+                                   "changed 1, 1 left, 1 new, app thread", "changed 6, 0 left, 0 new, app thread",
+                                   "deleted 5"}));
+    QCOMPARE(posted.count, 2);
+    QCOMPARE(NxNoticeBatch::left(), 0);
+
+    // Told at once on the application's thread itself.
+    std::vector<Row> here{Row{7, "g"}};
+    cache.receivePushes(here);
+    QCOMPARE(notices.last(), QString("changed 7, 0 left, 0 new, app thread"));
+
+    QStringList goneNotices;
+    auto gone = std::make_unique<BatchCache>(rules, goneNotices);
+    std::vector<Row> late{Row{9, "i"}};
+    link.reset(QThread::create([&gone, &late] { gone->receivePushes(late); }));
+    link->start();
+    QVERIFY(link->wait(30000));
+    gone.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(goneNotices.isEmpty());
 }
 
 void TestListCache::pushWorkWhateverTheOrder_data()

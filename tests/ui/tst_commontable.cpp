@@ -5,6 +5,7 @@
 #include "ui/base/NxSlicedFill.h"
 #include "ui/base/NxTipsInfo.h"
 #include "common/ModalScript.h"
+#include "common/PostedCalls.h"
 #include "common/SimInstallFixture.h"
 
 #include "ui_fCommonTableForm.h"
@@ -179,6 +180,73 @@ private slots:
         QCOMPARE(page.itemId(0, 0), 880001 + pushed - 1);
         QCOMPARE(page.findRowById(880001), pushed - 1);
         QCOMPARE(page.tableWidget()->item(0, 1)->text(), QString("Burst %1").arg(pushed - 1));
+    }
+
+    // One push of many units, applied on the link's thread, reaches the window as one posted
+    // call rather than a queued notice per unit, and the page takes it as one burst: new units
+    // are drawn by a refill with no top row inserted one by one before it, changed ones are
+    // rewritten in slices after their notices rather than inside them.
+    void pushTakenAsOneBurst()
+    {
+        Page page;
+        page.ctrl.refill();
+        QTableWidget* table = page.tableWidget();
+        NxTtsListMgr* cache = NxTtsListMgr::instance();
+        int rewrittenInNotices = 0;
+        int rewrites = 0;
+        QObject::connect(cache, &NxTtsListMgr::TTsChanged, &page, [&](int id) {
+            const int before = rewrites;
+            page.ctrl.change(id);
+            rewrittenInNotices += rewrites - before;
+        });
+        QObject::connect(cache, &NxTtsListMgr::gotTTsList, &page, [&page] { page.ctrl.refill(); });
+        const int held = cache->count();
+        QTRY_VERIFY(!page.ctrl.filling());
+        int topInserts = 0;
+        QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, &page,
+                         [&topInserts, table](const QModelIndex&, int first, int last) {
+                             if (first == 0 && table->rowCount() > last + 1)
+                                 ++topInserts;
+                         });
+        QObject::connect(table->model(), &QAbstractItemModel::dataChanged, &page,
+                         [&rewrites](const QModelIndex& from, const QModelIndex&) { rewrites += from.column() == 1; });
+        const auto restore = qScopeGuard([cache] { cache->requestTtsList(); });
+        const int pushed = 300;
+        const Json::Value model = fx.installation->rowsCopy("tts71")[0];
+        const auto push = [&](const QString& name) {
+            Json::Value rows(Json::arrayValue);
+            for (int i = 0; i < pushed; ++i) {
+                Json::Value row = model;
+                row["terminalId"] = std::to_string(890001 + i);
+                row["name"] = QString("%1 %2").arg(name).arg(i).toStdString();
+                rows.append(row);
+            }
+            fx.sim.push(SimText::push("SqlConfig", "tts71", SimInstallation::rowsText(rows)));
+        };
+        const auto shows = [&](const QString& name) {
+            for (int i = 0; i < pushed; ++i) {
+                const int row = page.findRowById(890001 + i);
+                if (row < 0 || table->item(row, 1)->text() != QString("%1 %2").arg(name).arg(i))
+                    return false;
+            }
+            return !page.ctrl.filling();
+        };
+        struct Case
+        {
+            const char* name;
+            int rows;
+        };
+        for (const Case& c : {Case{"New", held + pushed}, Case{"Changed", held + pushed}}) {
+            PostedCalls posted;
+            topInserts = 0;
+            rewrittenInNotices = 0;
+            push(c.name);
+            QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() == c.rows && shows(c.name), 60000);
+            QVERIFY2(posted.count < pushed / 4, qPrintable(QString("%1: %2 posted calls").arg(c.name).arg(posted.count)));
+            QCOMPARE(topInserts, 0);
+            QCOMPARE(rewrittenInNotices, 0);
+        }
+        QCOMPARE(page.itemId(0, 0), 890001 + pushed - 1);
     }
 
     void deleteDeclinedOrRefused()

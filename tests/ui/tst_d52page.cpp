@@ -36,6 +36,7 @@ private slots:
     void lateMergedKeyRowsNotSentAgain();
     void removedRowStillHeldAfterTimeOutSentAgain();
     void newRecordAddedOnTopThenRemoved();
+    void pushOfManyDrawnByARefill();
     void deleteOnlineRefusedOfflineRemoved();
 
 };
@@ -526,6 +527,11 @@ void TestD52Page::newRecordAddedOnTopThenRemoved()
 void TestD52Page::deleteOnlineRefusedOfflineRemoved()
 {
     checkDeleteFlow(NxD52ListMgr::instance(), 1201, 1204, "DSK52");
+}
+
+void TestD52Page::pushOfManyDrawnByARefill()
+{
+    checkPushOfManyDrawnByARefill(NxD52ListMgr::instance(), "dsk52");
 }
 
 QTEST_MAIN(TestD52Page)

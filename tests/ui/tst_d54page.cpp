@@ -42,6 +42,7 @@ private slots:
     void keyRowMergedOntoServer_data();
     void keyRowMergedOntoServer();
     void newRecordAddedOnTopThenRemoved();
+    void pushOfManyDrawnByARefill();
     void deleteOffline();
 
 private:
@@ -530,6 +531,11 @@ void TestD54Page::newRecordAddedOnTopThenRemoved()
 void TestD54Page::deleteOffline()
 {
     checkDeleteFlow(NxD54ListMgr::instance(), 1301, 1303, "DSK54");
+}
+
+void TestD54Page::pushOfManyDrawnByARefill()
+{
+    checkPushOfManyDrawnByARefill(NxD54ListMgr::instance(), "dsk54");
 }
 
 QTEST_MAIN(TestD54Page)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/devices/NxListCache.h"
+#include "model/devices/NxNoticeBatch.h"
 #include "ui/base/NxLateRemovals.h"
 #include "ui/base/NxNoticeBurst.h"
 #include "ui/base/NxSlicedFill.h"
@@ -179,12 +180,20 @@ public:
             return;
         const int row = m_page.findRowById(id);
         if (row >= 0) {
+            // A push of many changed records, told together: their rows are drawn again in
+            // slices from the next turn, and the notices that follow only note their ids.
+            if (NxNoticeBatch::left() >= BurstLimit) {
+                m_slices.redrawLater(m_page.widget(), id, heldTest(), [this](int held) { redrawAfterFill(held); },
+                                     [this](int gone) { m_page.removeRowById(gone); });
+                return;
+            }
             // The page's rewrite: some pages rewrite column 0 too.
             m_page.updateRow(row, id);
             return;
         }
-        // A push of many new records: past the first few of a turn, one refill draws them all.
-        if (!m_adds.take(m_page.widget()))
+        // A push of many new records: past the first few of a turn (or at once, when the rest of
+        // the push told together would pass them), one refill draws them all.
+        if (!m_adds.take(m_page.widget(), NxNoticeBatch::addedLeft()))
             return;
         Record record;
         if (find && find(id, record))
@@ -273,15 +282,20 @@ private:
         return row;
     }
 
+    // Whether the cache still holds a record of the id.
+    std::function<bool(int)> heldTest()
+    {
+        return [this](int id) {
+            Record record;
+            return find && find(id, record);
+        };
+    }
+
     void fillFinished()
     {
         m_fill.clear();
-        m_slices.redrawChangedInSlices(
-            [this](int id) {
-                Record record;
-                return find && find(id, record);
-            },
-            [this](int id) { redrawAfterFill(id); }, [this](int id) { m_page.removeRowById(id); });
+        m_slices.redrawChangedInSlices(heldTest(), [this](int id) { redrawAfterFill(id); },
+                                       [this](int id) { m_page.removeRowById(id); });
     }
 
     void writeCells(int row, const Record& record, int firstColumn)
@@ -295,6 +309,8 @@ private:
 
     // The copy being drawn by a fill.
     QList<Record> m_fill;
-    // Each new top row moves every row below it: a burst beyond this many is drawn by a refill.
-    NxNoticeBurst m_adds{64, [this] { refill(); }};
+    // Each new top row moves every row below it: a burst beyond this many is drawn by a refill;
+    // a push of more changed records than this is drawn again in slices.
+    static constexpr int BurstLimit = 64;
+    NxNoticeBurst m_adds{BurstLimit, [this] { refill(); }};
 };

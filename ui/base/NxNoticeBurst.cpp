@@ -10,7 +10,7 @@ NxNoticeBurst::NxNoticeBurst(int limit, std::function<void()> overflow)
 {
 }
 
-bool NxNoticeBurst::take(QObject* owner)
+bool NxNoticeBurst::take(QObject* owner, int following)
 {
     if (m_count == 0 && owner) {
         // A zero timer runs after the notices queued in this turn.
@@ -24,5 +24,7 @@ bool NxNoticeBurst::take(QObject* owner)
     if (!owner)
         return true;
     ++m_count;
+    if (m_count <= m_limit && following > m_limit - m_count)
+        m_count = m_limit + 1;
     return m_count <= m_limit;
 }

@@ -16,8 +16,11 @@ public:
     NxNoticeBurst(int limit, std::function<void()> overflow);
 
     // True when this notice acts at once; false when the turn had `limit` already, and then
-    // `overflow` runs once in the next turn. `owner` carries that turn's timer.
-    bool take(QObject* owner);
+    // `overflow` runs once in the next turn. `owner` carries that turn's timer. `following`
+    // notices are known to come after this one in the same turn (the rest of a push told
+    // together, NxNoticeBatch): when they would pass the limit, this one and they go to the
+    // overflow at once, so a burst does no single steps that its overflow draws again.
+    bool take(QObject* owner, int following = 0);
     // Whether an overflow waits for the next turn.
     bool overflowDue() const { return m_count > m_limit; }
 

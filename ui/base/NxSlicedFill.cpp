@@ -259,6 +259,28 @@ void NxSlicedFill::redrawChangedInSlices(std::function<bool(int)> held, std::fun
     runRedraw(m_generation);
 }
 
+void NxSlicedFill::redrawLater(QObject* owner, int id, std::function<bool(int)> held,
+                               std::function<void(int)> redraw, std::function<void(int)> remove)
+{
+    m_changed.insert(id);
+    if (filling())
+        return;
+    if (!owner) {
+        redrawChangedInSlices(std::move(held), std::move(redraw), std::move(remove));
+        return;
+    }
+    m_owner = owner;
+    m_held = std::move(held);
+    m_redraw = std::move(redraw);
+    m_remove = std::move(remove);
+    m_redrawing = true;
+    const unsigned generation = m_generation;
+    QTimer::singleShot(PauseMs, owner, [this, generation] {
+        if (generation == m_generation && m_redrawing)
+            runRedraw(generation);
+    });
+}
+
 void NxSlicedFill::runRedraw(unsigned generation)
 {
     // Copies: a drawn row may start a fill, which lets go of the page's functions.

@@ -67,6 +67,12 @@ public:
     // meanwhile are drawn by it too. filling() holds until the last one is drawn.
     void redrawChangedInSlices(std::function<bool(int)> held, std::function<void(int)> redraw,
                                std::function<void(int)> remove);
+    // Notes the id and, when no fill or redraw runs, draws the noted ids as redrawChangedInSlices
+    // does from the next turn on (`owner` carries the timers; without one they are drawn at
+    // once). filling() holds from now until the last is drawn, so the notices that follow in
+    // this turn only note their ids: a push of thousands of changed records is drawn in slices.
+    void redrawLater(QObject* owner, int id, std::function<bool(int)> held, std::function<void(int)> redraw,
+                     std::function<void(int)> remove);
 
 private:
     void runSlice(unsigned generation);

@@ -42,20 +42,10 @@ void NxMicPageTable::redraw(int row, int id)
 
 void NxMicPageTable::changed(int id)
 {
-    NxMic mic;
-    if (!find(id, mic))
-        return;
-    const int row = m_page.findRowById(id);
-    // A row not drawn yet comes when the fill ends.
-    if (m_slices.noteChanged(id)) {
-        if (row >= 0)
-            setRow(row, mic);
-        return;
-    }
-    if (row < 0)
-        addRow(mic);
-    else
-        setRow(row, mic);
+    // The shared path: a drawn row is rewritten by the page's updateRow (redraw), a new record
+    // added as the top row, a burst of them drawn by a refill; while a fill runs the id is noted
+    // and drawn when it ends.
+    change(id);
 }
 
 bool NxMicPageTable::currentRecord(NxMic& mic) const

@@ -58,9 +58,6 @@ public:
         NxModal::exec(dialog);
     }
 
-protected:
-    void redrawAfterFill(int id) override { changed(id); }
-
 private:
     int m_stateColumn = -1;
     QList<int> m_rewritten;
