@@ -379,6 +379,9 @@ void TestModelSim::playTermPushOutOfIdOrder()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("^SqlConfig_ipamp: %1 rows repeat an id").arg(added)));
     }
     SignalLog changed(cache, &NxPlayTermListMgr::playTermChanged);
+    // The notices of the reads before (this row's and the last row's read again) were posted
+    // before their requests returned: delivered now, so that only the push's are counted.
+    QCoreApplication::processEvents();
     lists.clear();
     m_link->sim.push(SimText::push("SqlConfig", "ipamp", SimInstallation::rowsText(rows)));
     QTRY_COMPARE(cache->count(), held + added);
