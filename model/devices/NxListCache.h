@@ -187,6 +187,10 @@ struct NxListRules
     // signal per record: a push of thousands of records costs the window one event, and its
     // receivers see the burst. false: each notice is sent from the thread that applied the push.
     bool pushNoticesTogether = false;
+    // A cache whose receivers read the whole list again on a new record's notice: the new
+    // records of one push are announced by one notice (of the first of them), after the push's
+    // changed records, rather than one each.
+    bool newRecordsAnnouncedOnce = false;
 };
 
 // Appends records to list keeping one record per id: a record whose id the list already holds
@@ -581,15 +585,23 @@ private:
             added += r.second == PushAppended;
         }
         NxNoticeBatch batch(told, added);
+        int firstNew = 0;
+        bool anyNew = false;
         for (const auto &r : results) {
             if (r.second == PushDropped)
                 continue;
             batch.telling(r.second == PushAppended);
-            if (r.second == PushReplaced)
+            if (r.second == PushReplaced) {
                 notifyChanged(r.first);
-            else
+            } else if (!m_rules.newRecordsAnnouncedOnce) {
                 notifyAppended(r.first);
+            } else if (!anyNew) {
+                firstNew = r.first;
+                anyNew = true;
+            }
         }
+        if (anyNew)
+            notifyAppended(firstNew);
     }
 
     // Whether every change keeps the list in the order a full list is given: then no change

@@ -20,6 +20,8 @@ NxListRules playTermRules()
     rules.changeSort = NxListSort::IdAscending;
     rules.changePlace = NxChangePlace::MoveToEnd;
     rules.listAtStart = false;
+    // A new terminal's notice is a list notice: the page reads the whole list again.
+    rules.newRecordsAnnouncedOnce = true;
     return rules;
 }
 
